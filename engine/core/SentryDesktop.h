@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/CrashReportSender.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -11,15 +13,6 @@
 #include <string_view>
 
 namespace F2 {
-
-class CrashReportSender;
-
-// Result of one pass over the folder of pending crash reports.
-struct PendingReportsResult {
-    int sent = 0;    // accepted by the endpoint and deleted
-    int kept = 0;    // not accepted (or no endpoint): left for the next start
-    int removed = 0; // empty or unreadable files, deleted without sending
-};
 
 // Crash reporting of the process: fatal signals leave a report file in the database folder; the next
 // start sends the pending reports to the endpoint given by the DSN. Error events go to the same endpoint.
