@@ -59,6 +59,7 @@ private:
     std::uint32_t m_windowId = 0;
     WindowRect m_windowed;
     WindowSize m_lastSize;
+    bool m_restoreMaximized = false;
     std::deque<PlatformEvent> m_pending;
 };
 
