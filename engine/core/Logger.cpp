@@ -1,18 +1,161 @@
 #include "engine/core/Logger.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/ringbuffer_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
 namespace F2 {
 
-spdlog::logger& getLogger()
-{
-    static std::shared_ptr<spdlog::logger> instance = [] {
-        auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        auto created = std::make_shared<spdlog::logger>("Trading App", sink);
-        created->set_level(spdlog::level::info);
+namespace {
+
+constexpr const char* linePattern = "[%Y-%m-%d %H:%M:%S.%e] [%n] [%l] [%t] %v";
+constexpr const char* sessionBanner = "\n\n\nStart new log session...\n";
+constexpr spdlog::level::level_enum defaultLevel = spdlog::level::info;
+
+void reportLoggerFailure(const std::string& message) {
+    // spdlog names exceptions that are not std::exception this way.
+    const bool unknown = message.find("unknown exception") != std::string::npos;
+    std::fputs(unknown ? "Unknown exception in logger" : message.c_str(), stderr);
+    std::fputc('\n', stderr);
+}
+
+// Every logger writes into one distributing sink, so that sinks can be added and removed while other
+// threads log.
+struct LoggerState {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::sinks::dist_sink_mt> fanout = std::make_shared<spdlog::sinks::dist_sink_mt>();
+    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> recent =
+        std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(recentLogLineCount);
+    std::shared_ptr<spdlog::sinks::sink> debugger = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    std::shared_ptr<spdlog::sinks::sink> file;
+    std::string filePath;
+    spdlog::level::level_enum level = defaultLevel;
+    std::shared_ptr<spdlog::logger> main;
+    std::map<std::string, std::shared_ptr<spdlog::logger>> children;
+
+    LoggerState() {
+        fanout->set_level(spdlog::level::trace);
+        prepare(*recent);
+        prepare(*debugger);
+        fanout->add_sink(debugger);
+        fanout->add_sink(recent);
+        main = makeLogger(defaultApplicationName);
+    }
+
+    void prepare(spdlog::sinks::sink& sink) {
+        sink.set_pattern(linePattern);
+        sink.set_level(level);
+    }
+
+    std::shared_ptr<spdlog::logger> makeLogger(const std::string& name) {
+        auto created = std::make_shared<spdlog::logger>(name, fanout);
+        created->set_level(level);
+        created->set_error_handler(reportLoggerFailure);
         return created;
-    }();
+    }
+};
+
+LoggerState& state() {
+    // Never destroyed: threads and static destructors may log until the very end.
+    static LoggerState* instance = new LoggerState();
     return *instance;
+}
+
+} // namespace
+
+spdlog::logger& getLogger() {
+    return *state().main;
+}
+
+spdlog::logger& getChildLogger(const std::string& name) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    auto& child = s.children[name];
+    if (!child)
+        child = s.makeLogger(name);
+    return *child;
+}
+
+void setLoggerName(const std::string& name) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.main->name() == name)
+        return;
+    // spdlog fixes a logger's name at construction; swapping keeps the object callers hold.
+    spdlog::logger renamed(name, s.fanout);
+    renamed.set_level(s.level);
+    renamed.set_error_handler(reportLoggerFailure);
+    s.main->swap(renamed);
+}
+
+bool openLogFile(const std::string& path) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::shared_ptr<spdlog::sinks::sink> sink;
+    try {
+        std::error_code error;
+        if (std::filesystem::exists(std::filesystem::u8path(path), error)) {
+            std::ofstream existing(std::filesystem::u8path(path), std::ios::binary | std::ios::app);
+            existing << sessionBanner;
+        }
+        sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, logFileMaxBytes, logFileMaxFiles);
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "Cannot open the log file '%s': %s. Logging goes on without it.\n", path.c_str(),
+                     failure.what());
+        return false;
+    }
+    s.prepare(*sink);
+    if (s.file)
+        s.fanout->remove_sink(s.file);
+    s.file = sink;
+    s.fanout->add_sink(sink);
+    s.filePath = path;
+    return true;
+}
+
+std::string currentLogFilePath() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.filePath;
+}
+
+void setLogLevel(spdlog::level::level_enum level) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.level = level;
+    s.main->set_level(level);
+    for (auto& [name, child] : s.children)
+        child->set_level(level);
+    for (auto& sink : s.fanout->sinks())
+        sink->set_level(level);
+}
+
+std::string recentLogText() {
+    std::string text;
+    for (const auto& line : state().recent->last_formatted())
+        text += line;
+    return text;
+}
+
+void addLogSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    if (!sink)
+        return;
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.prepare(*sink);
+    s.fanout->add_sink(sink);
+}
+
+void removeLogSink(const std::shared_ptr<spdlog::sinks::sink>& sink) {
+    if (sink)
+        state().fanout->remove_sink(sink);
 }
 
 } // namespace F2

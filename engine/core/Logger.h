@@ -1,11 +1,55 @@
 #pragma once
 
+#include <memory>
 #include <spdlog/spdlog.h>
+#include <string>
 
 namespace F2 {
 
-// The program-wide logger: created on first use, the same object afterwards.
+// The program-wide logger: created on first use, the same object afterwards, kept for the life of the
+// process. It writes to the debugger output (standard error), an in-memory ring of the last
+// recentLogLineCount formatted lines and, once openLogFile succeeded, a rotating log file.
 spdlog::logger& getLogger();
-inline spdlog::logger& logger() { return getLogger(); }
+inline spdlog::logger& logger() {
+    return getLogger();
+}
+
+// A named logger ("Request", "Response") that writes to the same sinks as the program-wide one and
+// follows its level. Created on first use.
+spdlog::logger& getChildLogger(const std::string& name);
+
+inline constexpr const char* defaultApplicationName = "Trading App";
+inline constexpr std::size_t recentLogLineCount = 32;
+inline constexpr std::size_t logFileMaxBytes = 5 * 1024 * 1024;
+inline constexpr std::size_t logFileMaxFiles = 3;
+
+// Renames the program-wide logger; the reference getLogger() returned stays valid.
+void setLoggerName(const std::string& name);
+inline void setApplicationName(const std::string& name) {
+    setLoggerName(name);
+}
+
+// Makes `path` (UTF-8) the target of the rotating file sink, replacing an earlier file. An existing file
+// first gets the session banner appended. On failure the reason goes to standard error, the other sinks
+// keep working and false is returned.
+bool openLogFile(const std::string& path);
+inline bool setLogFile(const std::string& path) {
+    return openLogFile(path);
+}
+// The path given to the last successful openLogFile, empty before.
+std::string currentLogFilePath();
+
+// Sets the level of every logger and every sink. Lines below it are neither formatted nor written.
+void setLogLevel(spdlog::level::level_enum level);
+inline void setLogLevel(int level) {
+    setLogLevel(static_cast<spdlog::level::level_enum>(level));
+}
+
+// The last recentLogLineCount formatted lines (oldest first), concatenated.
+std::string recentLogText();
+
+// Extra sinks, for tests and diagnostics tools. They get the logger's pattern and level.
+void addLogSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
+void removeLogSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
 
 } // namespace F2

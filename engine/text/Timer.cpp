@@ -1,0 +1,145 @@
+#include "engine/text/Timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+namespace F2 {
+
+namespace {
+
+struct TimerRegistry {
+    std::mutex mutex;
+    // Slots of destroyed timers hold null until a tick that is not inside another tick drops them.
+    std::vector<Timer*> active;
+    std::vector<Timer*> pending;
+    int walking = 0;
+};
+
+TimerRegistry& registry() {
+    // Never destroyed: timers with static storage may unregister after other statics are gone.
+    static TimerRegistry* instance = new TimerRegistry();
+    return *instance;
+}
+
+std::int64_t systemTicks() {
+    using namespace std::chrono;
+    return duration_cast<duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+               system_clock::now().time_since_epoch())
+        .count();
+}
+
+std::atomic<Timer::Clock> g_clock{&systemTicks};
+
+} // namespace
+
+Timer::Timer() {
+    registerTimer();
+}
+
+Timer::Timer(Callback callback, std::int64_t intervalMs, bool repeat, std::int32_t phase)
+    : m_interval(intervalMs)
+    , m_phase(phase)
+    , m_callback(std::move(callback))
+    , m_repeat(repeat) {
+    registerTimer();
+}
+
+Timer::~Timer() {
+    unregisterTimer();
+}
+
+void Timer::registerTimer() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    if (std::find(r.active.begin(), r.active.end(), this) == r.active.end() &&
+        std::find(r.pending.begin(), r.pending.end(), this) == r.pending.end())
+        r.pending.push_back(this);
+}
+
+void Timer::unregisterTimer() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    std::replace(r.active.begin(), r.active.end(), this, static_cast<Timer*>(nullptr));
+    std::erase(r.pending, this);
+}
+
+void Timer::setClock(Clock clock) {
+    g_clock.store(clock ? clock : &systemTicks);
+}
+
+std::int64_t Timer::nowTicks() {
+    return g_clock.load()();
+}
+
+void Timer::start() {
+    bool idle = false;
+    if (m_running.compare_exchange_strong(idle, true))
+        m_deadline = nowMs() + m_interval;
+}
+
+void Timer::stop() {
+    bool running = true;
+    m_running.compare_exchange_strong(running, false);
+}
+
+void Timer::restart() {
+    stop();
+    start();
+}
+
+void Timer::singleShot(std::int64_t intervalMs, Callback callback) {
+    auto* timer = new Timer();
+    timer->setInterval(intervalMs);
+    timer->setRepeat(false);
+    timer->setCallback([timer, callback = std::move(callback)] {
+        callback();
+        delete timer;
+    });
+    timer->start();
+}
+
+void Timer::tick(std::int32_t phase) {
+    auto& r = registry();
+    std::size_t count = 0;
+    {
+        std::lock_guard lock(r.mutex);
+        if (r.walking == 0)
+            std::erase(r.active, static_cast<Timer*>(nullptr));
+        r.active.insert(r.active.end(), r.pending.begin(), r.pending.end());
+        r.pending.clear();
+        if (r.active.empty())
+            return;
+        count = r.active.size();
+        ++r.walking;
+    }
+    const std::int64_t now = nowTicks();
+    const std::int64_t nowInMs = now / 10000;
+
+    for (std::size_t i = 0; i < count; ++i) {
+        // The slot and the timer's fields are read under the lock, so that a timer destroyed on another
+        // thread is seen either whole or as null. The callback runs on a copy outside the lock: it may
+        // create, stop or destroy timers, its own included.
+        Callback callback;
+        {
+            std::lock_guard lock(r.mutex);
+            Timer* timer = r.active[i];
+            if (!timer || !timer->m_running.load() || timer->m_phase != phase ||
+                now < timer->m_deadline * 10000)
+                continue;
+            if (timer->m_repeat)
+                timer->m_deadline = nowInMs + timer->m_interval;
+            else
+                timer->m_running.store(false);
+            callback = timer->m_callback;
+        }
+        if (callback)
+            callback();
+    }
+
+    std::lock_guard lock(r.mutex);
+    --r.walking;
+}
+
+} // namespace F2
