@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace F2 {
+
+// True when the UTF-8 path names an existing file or directory.
+bool fileExists(const std::string& path);
+
+// The path, one "/" (only when the path is not empty and does not already end with
+// one) and the component.
+std::string appendPathComponent(std::string_view path, std::string_view component);
+
+// The whole file; empty after "Unable to load file: '{}': {}" when it cannot be read.
+std::vector<std::uint8_t> loadFile(const std::string& path);
+
+// Replaces the file with the bytes: they go to a temporary file beside it that is then
+// renamed over it, so readers see the old or the new contents, never a mix. With
+// `flush`, the data reaches the disk before the rename. False after
+// "Unable to save file: '{}': {}".
+bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush = false);
+bool saveFile(const std::string& path, std::string_view bytes, bool flush = false);
+
+} // namespace F2

@@ -1,0 +1,134 @@
+#include "engine/io/FileSystem.h"
+
+#include "engine/io/MVInputFileStream.h"
+#include "engine/io/testing/LogCapture.h"
+#include "engine/io/testing/TempDir.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace F2;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string contents(const std::string& path) {
+    const auto bytes = loadFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+std::size_t entriesIn(const fs::path& folder) {
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(folder), fs::directory_iterator()));
+}
+
+} // namespace
+
+TEST(AppendPathComponent, AddsOneSeparatorOnlyWhereNeeded) {
+    struct Case {
+        const char* path;
+        const char* component;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data/Zurered", "cfg.dat", "/data/Zurered/cfg.dat"},
+        {"/data/Zurered/", "cfg.dat", "/data/Zurered/cfg.dat"},
+        {"", "cfg.dat", "cfg.dat"},
+        {"/", "tmp", "/tmp"},
+        {"a", "", "a/"},
+        {"files/", "sub/x.txt", "files/sub/x.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(appendPathComponent(c.path, c.component), c.expected) << c.path << " + " << c.component;
+    }
+}
+
+TEST(FileExists, FilesAndFoldersButNothingElse) {
+    test::TempDir dir;
+    ASSERT_TRUE(saveFile(dir.file("a.txt"), std::string_view("x")));
+    EXPECT_TRUE(fileExists(dir.file("a.txt")));
+    EXPECT_TRUE(fileExists(dir.path().string()));
+    EXPECT_FALSE(fileExists(dir.file("missing.txt")));
+    EXPECT_FALSE(fileExists(""));
+}
+
+TEST(LoadFile, ReadsWholeFilesAndLogsWhatCannotBeRead) {
+    test::TempDir dir;
+    std::string big(200000, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i % 253);
+    }
+    ASSERT_TRUE(saveFile(dir.file("big.bin"), big));
+    EXPECT_EQ(contents(dir.file("big.bin")), big);
+    ASSERT_TRUE(saveFile(dir.file("empty"), std::string_view()));
+    EXPECT_TRUE(loadFile(dir.file("empty")).empty());
+
+    for (const std::string& path : {dir.file("missing"), dir.path().string()}) {
+        test::LogCapture log;
+        EXPECT_TRUE(loadFile(path).empty());
+        ASSERT_EQ(log.errors().size(), 1u) << path;
+        EXPECT_EQ(log.errors()[0].rfind("Unable to load file: '" + path + "': ", 0), 0u) << log.errors()[0];
+    }
+}
+
+TEST(SaveFile, ReplacesContentsAndLeavesNoTemporaryFiles) {
+    test::TempDir dir;
+    const std::string path = dir.file("cfg.dat");
+    ASSERT_TRUE(saveFile(path, std::string_view("first version, longer")));
+    // A reader that opened the old file keeps seeing it whole: the new one is put in
+    // place by a rename, not written over it.
+    MVInputFileStream reader(path);
+    ASSERT_TRUE(saveFile(path, std::string_view("second"), true));
+    EXPECT_EQ(contents(path), "second");
+    EXPECT_EQ(reader.readAll(), "first version, longer");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(SaveFile, KeepsPermissionsOfTheFileItReplaces) {
+    test::TempDir dir;
+    const std::string path = dir.file("key");
+    ASSERT_TRUE(saveFile(path, std::string_view("a")));
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    ASSERT_TRUE(saveFile(path, std::string_view("b")));
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST(SaveFile, FailureLogsAndKeepsTheOldContents) {
+    test::TempDir dir;
+    {
+        test::LogCapture log;
+        const std::string path = dir.file("no-such-folder/cfg.dat");
+        EXPECT_FALSE(saveFile(path, std::string_view("x")));
+        EXPECT_TRUE(log.hasError("Unable to save file: '" + path + "': "));
+    }
+    {
+        // The rename cannot replace a folder: the temporary file must not stay behind.
+        const std::string folder = dir.file("folder");
+        fs::create_directories(folder + "/inside");
+        test::LogCapture log;
+        EXPECT_FALSE(saveFile(folder, std::string_view("x")));
+        EXPECT_TRUE(log.hasError("Unable to save file: '" + folder + "': "));
+        EXPECT_TRUE(fs::is_directory(folder + "/inside"));
+        EXPECT_EQ(entriesIn(dir.path()), 1u);
+    }
+}
+
+TEST(SaveFile, ReadOnlyFolderKeepsTheOldFile) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes into read-only folders";
+    }
+    test::TempDir dir;
+    const std::string path = dir.file("locked/cfg.dat");
+    fs::create_directory(dir.file("locked"));
+    ASSERT_TRUE(saveFile(path, std::string_view("old")));
+    fs::permissions(dir.file("locked"), fs::perms::owner_read | fs::perms::owner_exec);
+    test::LogCapture log;
+    EXPECT_FALSE(saveFile(path, std::string_view("new")));
+    EXPECT_TRUE(log.hasError("Unable to save file: '" + path + "': Permission denied"));
+    EXPECT_EQ(contents(path), "old");
+    fs::permissions(dir.file("locked"), fs::perms::owner_all);
+    EXPECT_EQ(entriesIn(dir.file("locked")), 1u);
+}

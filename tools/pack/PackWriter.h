@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace F2::pack {
+
+// Builds a resource pack in the layout of engine/io/PackFormat.h. Entries are written
+// sorted by name, so the same inputs always give the same bytes.
+class PackWriter {
+public:
+    // Every regular file below `folder`, named by its path relative to it with "/"
+    // separators. Names with a component starting with "." (editor and VCS files) are
+    // left out.
+    bool addDirectory(const std::filesystem::path& folder);
+    bool addFile(const std::string& name, const std::filesystem::path& file);
+    bool addBytes(const std::string& name, std::vector<std::uint8_t> bytes);
+
+    std::size_t entryCount() const { return m_entries.size(); }
+    std::vector<std::uint8_t> build() const;
+    // Writes build() to `out` through a temporary file and a rename.
+    bool write(const std::filesystem::path& out) const;
+
+    // Why the last call failed.
+    const std::string& error() const { return m_error; }
+
+private:
+    bool fail(std::string message) const;
+
+    std::map<std::string, std::vector<std::uint8_t>> m_entries;
+    mutable std::string m_error;
+};
+
+} // namespace F2::pack
