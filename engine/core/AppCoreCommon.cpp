@@ -1,0 +1,312 @@
+#include "engine/core/AppCoreCommon.h"
+
+#include "engine/core/AppCore.h"
+#include "engine/core/AppInfo.h"
+#include "engine/core/LocalStorage.h"
+#include "engine/core/Logger.h"
+#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/io/MVDataSource.h"
+#include "engine/text/Timer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace F2 {
+
+namespace {
+
+std::atomic<AppCoreCommon*> g_core{nullptr};
+volatile std::sig_atomic_t g_exitSignalled = 0;
+
+std::int64_t steadyMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t steadyNs() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// No vertical sync yet: about sixty frames a second.
+constexpr std::int64_t frameIntervalNs = 16'666'667;
+
+} // namespace
+
+std::int32_t AppCoreCommon::OneShotSignal::connect(std::function<void()> callback) {
+    std::lock_guard lock(m_mutex);
+    const std::int32_t id = m_nextId++;
+    m_pending.emplace_back(id, std::move(callback));
+    return id;
+}
+
+std::int32_t AppCoreCommon::OneShotSignal::connect(std::weak_ptr<const void> owner,
+                                                   std::function<void()> callback) {
+    return connect([owner = std::move(owner), callback = std::move(callback)] {
+        if (const auto alive = owner.lock())
+            callback();
+    });
+}
+
+bool AppCoreCommon::OneShotSignal::disconnect(std::int32_t id) {
+    std::lock_guard lock(m_mutex);
+    const auto it = std::find_if(m_pending.begin(), m_pending.end(),
+                                 [id](const auto& entry) { return entry.first == id; });
+    if (it == m_pending.end())
+        return false;
+    m_pending.erase(it);
+    return true;
+}
+
+void AppCoreCommon::OneShotSignal::emit() {
+    std::vector<std::pair<std::int32_t, std::function<void()>>> taken;
+    {
+        std::lock_guard lock(m_mutex);
+        taken.swap(m_pending);
+    }
+    for (auto& [id, callback] : taken) {
+        if (callback)
+            callback();
+    }
+}
+
+std::size_t AppCoreCommon::OneShotSignal::pendingCount() const {
+    std::lock_guard lock(m_mutex);
+    return m_pending.size();
+}
+
+std::int32_t AppCoreCommon::FrameSignal::connect(std::function<void()> callback) {
+    const std::int32_t id = m_nextId++;
+    m_callbacks.emplace_back(id, std::move(callback));
+    return id;
+}
+
+bool AppCoreCommon::FrameSignal::disconnect(std::int32_t id) {
+    const auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(),
+                                 [id](const auto& entry) { return entry.first == id; });
+    if (it == m_callbacks.end())
+        return false;
+    m_callbacks.erase(it);
+    return true;
+}
+
+void AppCoreCommon::FrameSignal::emit() {
+    // A copy, so that callbacks may connect or disconnect; changes take effect at the next emit.
+    const auto callbacks = m_callbacks;
+    for (const auto& [id, callback] : callbacks) {
+        if (callback)
+            callback();
+    }
+}
+
+AppCoreCommon::AppCoreCommon()
+    : m_nowMs(steadyMs)
+    , m_stageTick([](int stage) { Timer::tick(stage); }) {
+    AppCoreCommon* expected = nullptr;
+    if (!g_core.compare_exchange_strong(expected, this))
+        getLogger().error("A second application core was created; the first stays the process's core");
+    elapsedMs();
+}
+
+AppCoreCommon::~AppCoreCommon() {
+    // The application and the services may still reach the core while they go.
+    m_application.reset();
+    m_serviceRegistry.reset();
+    m_localStorage.reset();
+    AppCoreCommon* expected = this;
+    g_core.compare_exchange_strong(expected, nullptr);
+}
+
+AppCoreCommon* AppCoreCommon::instance() {
+    return g_core.load();
+}
+
+services::ServiceRegistry* AppCoreCommon::serviceRegistry() {
+    const AppCoreCommon* core = instance();
+    return core ? core->m_serviceRegistry.get() : nullptr;
+}
+
+LocalStorage* AppCoreCommon::localStorage() {
+    const AppCoreCommon* core = instance();
+    return core ? core->m_localStorage.get() : nullptr;
+}
+
+ApplicationVoz* AppCoreCommon::application() {
+    const AppCoreCommon* core = instance();
+    return core ? core->m_application.get() : nullptr;
+}
+
+ResourceManager* AppCoreCommon::resourceManager() {
+    const AppCoreCommon* core = instance();
+    return core ? core->m_resourceManager : nullptr;
+}
+
+MVMessageQueueImpl* AppCoreCommon::messageQueue() {
+    const AppCoreCommon* core = instance();
+    return core ? core->m_messageQueue : nullptr;
+}
+
+std::int64_t AppCoreCommon::elapsedMs() {
+    using namespace std::chrono;
+    static const std::int64_t base =
+        duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() - base;
+}
+
+int AppCoreCommon::platformKind() {
+    return F2::platformKind;
+}
+
+void AppCoreCommon::setServiceRegistry(std::shared_ptr<services::ServiceRegistry> registry) {
+    m_serviceRegistry = std::move(registry);
+}
+
+void AppCoreCommon::releaseServiceRegistry() {
+    // Services looking the registry up while they stop find none.
+    auto registry = std::move(m_serviceRegistry);
+    registry.reset();
+}
+
+void AppCoreCommon::setLocalStorage(std::unique_ptr<LocalStorage> storage) {
+    m_localStorage = std::move(storage);
+}
+
+void AppCoreCommon::setApplication(std::shared_ptr<ApplicationVoz> application,
+                                   std::function<void()> onExit) {
+    m_application = std::move(application);
+    m_applicationExit = std::move(onExit);
+}
+
+void AppCoreCommon::releaseApplication() {
+    m_frameWork = nullptr;
+    m_applicationExit = nullptr;
+    auto application = std::move(m_application);
+    application.reset();
+}
+
+void AppCoreCommon::processFrame() {
+    const std::int64_t startNs = steadyNs();
+
+    // Stage 0: per-frame work, storage, one-shot callbacks, delayed tasks.
+    if (!m_starting && m_frameWork)
+        m_frameWork();
+    if (m_localStorage)
+        m_localStorage->flush();
+    m_nextFrame.emit();
+    runDelayedTasks();
+    m_beforeUpdate.emit();
+    tickStage(0);
+
+    // Stage 1: input and window events, then the update of what is shown.
+    processInput();
+    tickStage(1);
+
+    // Stage 2: drawing, the bus's queued tasks, end-of-frame callbacks.
+    if (m_drawHook)
+        m_drawHook();
+    if (m_messageQueue)
+        m_messageQueue->processTasks();
+    m_afterFrame.emit();
+    tickStage(2);
+
+    ++m_frameCount;
+    m_frameDurationNs = steadyNs() - startNs;
+}
+
+void AppCoreCommon::tickStage(int stage) {
+    if (m_stageTick)
+        m_stageTick(stage);
+}
+
+void AppCoreCommon::postDelayed(std::function<void()> task, std::int64_t delayMs) {
+    if (!task)
+        return;
+    std::lock_guard lock(m_delayedMutex);
+    m_delayed.push_back(
+        {m_nowMs() + std::max<std::int64_t>(delayMs, 0), m_delayedSequence++, std::move(task)});
+}
+
+std::size_t AppCoreCommon::delayedTaskCount() const {
+    std::lock_guard lock(m_delayedMutex);
+    return m_delayed.size();
+}
+
+void AppCoreCommon::runDelayedTasks() {
+    // The due tasks are taken out first: tasks they post, even with no delay, wait for the next frame.
+    std::vector<DelayedTask> due;
+    {
+        std::lock_guard lock(m_delayedMutex);
+        if (m_delayed.empty())
+            return;
+        const std::int64_t now = m_nowMs();
+        const auto firstLater = std::stable_partition(
+            m_delayed.begin(), m_delayed.end(), [now](const DelayedTask& task) { return task.dueMs <= now; });
+        due.assign(std::make_move_iterator(m_delayed.begin()), std::make_move_iterator(firstLater));
+        m_delayed.erase(m_delayed.begin(), firstLater);
+    }
+    std::sort(due.begin(), due.end(), [](const DelayedTask& a, const DelayedTask& b) {
+        return a.dueMs != b.dueMs ? a.dueMs < b.dueMs : a.sequence < b.sequence;
+    });
+    for (auto& task : due)
+        task.task();
+}
+
+bool AppCoreCommon::isExitRequested() const {
+    return m_exitRequested.load() || g_exitSignalled != 0;
+}
+
+void AppCoreCommon::requestExitFromSignal() {
+    g_exitSignalled = 1;
+}
+
+int AppCoreCommon::run() {
+    getLogger().info("Main loop started");
+    while (!isExitRequested()) {
+        const std::int64_t startNs = steadyNs();
+        processFrame();
+        pumpEvents();
+        if (!isExitRequested())
+            waitForNextFrame(startNs);
+    }
+    if (g_exitSignalled != 0)
+        getLogger().info("Termination requested by a signal");
+    getLogger().info("Main loop ended after {} frames", m_frameCount);
+    return 0;
+}
+
+void AppCoreCommon::waitForNextFrame(std::int64_t frameStartNs) {
+    const std::int64_t remaining = frameIntervalNs - (steadyNs() - frameStartNs);
+    if (remaining > 0)
+        std::this_thread::sleep_for(std::chrono::nanoseconds(remaining));
+}
+
+void AppCoreCommon::exitApp() {
+    if (m_exited)
+        return;
+    m_exited = true;
+    getLogger().info("exitApp");
+    m_exitSignal.emit();
+    if (m_applicationExit)
+        m_applicationExit();
+    if (m_localStorage)
+        m_localStorage->flush();
+}
+
+std::string AppCoreCommon::readResource(const std::string& name) {
+    AppCore* core = platform();
+    if (!core || !core->hasPackEntry(name))
+        return {};
+    const auto source = core->openPackEntry(name);
+    if (!source)
+        return {};
+    return source->readAll();
+}
+
+bool AppCoreCommon::hasResource(const std::string& name) {
+    AppCore* core = platform();
+    return core && core->hasPackEntry(name);
+}
+
+} // namespace F2

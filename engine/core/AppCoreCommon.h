@@ -1,0 +1,206 @@
+#pragma once
+
+#include "engine/core/MVMessage.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace F2 {
+
+class AppCore;
+class ApplicationVoz;
+class LocalStorage;
+class MVMessageQueueImpl;
+class ResourceManager;
+namespace services {
+class ServiceRegistry;
+}
+
+// Bus event posted after the window's size changed.
+ZR_MESSAGE(EventResize);
+
+// The platform-independent application core: one per process, on the main thread. It owns the service
+// registry, the local storage and the application object, and runs the frame loop.
+class AppCoreCommon {
+public:
+    // Callbacks that run once, on the main thread, when the owning frame step comes. Connecting is safe
+    // from any thread; a callback connected while the list runs waits for the next frame.
+    class OneShotSignal {
+    public:
+        // Ids start at 1, so 0 never names a connection.
+        std::int32_t connect(std::function<void()> callback);
+        // Runs only while the owner is alive.
+        std::int32_t connect(std::weak_ptr<const void> owner, std::function<void()> callback);
+        // Forgets a callback that has not run yet; false for an unknown id.
+        bool disconnect(std::int32_t id);
+        void emit();
+        std::size_t pendingCount() const;
+
+    private:
+        mutable std::mutex m_mutex;
+        std::vector<std::pair<std::int32_t, std::function<void()>>> m_pending;
+        std::int32_t m_nextId = 1;
+    };
+
+    // A plain list of callbacks run on every emit, in connection order; main thread only.
+    class FrameSignal {
+    public:
+        std::int32_t connect(std::function<void()> callback);
+        bool disconnect(std::int32_t id);
+        void emit();
+
+    private:
+        std::vector<std::pair<std::int32_t, std::function<void()>>> m_callbacks;
+        std::int32_t m_nextId = 1;
+    };
+
+    AppCoreCommon();
+    virtual ~AppCoreCommon();
+    AppCoreCommon(const AppCoreCommon&) = delete;
+    AppCoreCommon& operator=(const AppCoreCommon&) = delete;
+
+    // The process's core, or null before it is made and after it is gone.
+    static AppCoreCommon* instance();
+    // Null while there is no core or no registry yet.
+    static services::ServiceRegistry* serviceRegistry();
+    static LocalStorage* localStorage();
+    static ApplicationVoz* application();
+    static ResourceManager* resourceManager();
+    static MVMessageQueueImpl* messageQueue();
+
+    // Wall-clock milliseconds since the time base, which the first call sets (so it answers 0).
+    static std::int64_t elapsedMs();
+    // Duration of the last frame in nanoseconds.
+    std::int64_t frameDuration() const { return m_frameDurationNs; }
+    std::int64_t frameTime() const { return m_frameDurationNs; }
+    std::uint64_t frameCount() const { return m_frameCount; }
+
+    // The platform operations, or null for a core without a platform (tests).
+    virtual AppCore* platform() { return nullptr; }
+
+    // Held as shared pointers made by the layers above, which know the complete types.
+    void setServiceRegistry(std::shared_ptr<services::ServiceRegistry> registry);
+    // Destroys the registry and with it every service.
+    void releaseServiceRegistry();
+    void setLocalStorage(std::unique_ptr<LocalStorage> storage);
+    // `onExit` runs from exitApp(), after the exit signal and before the last local-storage flush.
+    void setApplication(std::shared_ptr<ApplicationVoz> application, std::function<void()> onExit = {});
+    void releaseApplication();
+    // The bus whose incoming tasks each frame drains; not owned (the message-queue service owns it).
+    void setMessageQueue(MVMessageQueueImpl* queue) { m_messageQueue = queue; }
+
+    // While set, the frame skips its per-frame work (the application's included).
+    void setStarting(bool starting) { m_starting = starting; }
+    bool isStarting() const { return m_starting; }
+    // The application's per-frame work, run first in every frame.
+    void setFrameWork(std::function<void()> work) { m_frameWork = std::move(work); }
+    // Drawing; there is no renderer yet, so nothing is drawn unless a hook is set.
+    void setDrawHook(std::function<void()> draw) { m_drawHook = std::move(draw); }
+
+    // One pass of the main loop: stage 0 (per-frame work, local storage, next-frame callbacks, delayed
+    // tasks, before-update), stage 1 (input, update), stage 2 (drawing, bus tasks, after-frame
+    // callbacks); the timers of each stage are ticked at its end.
+    void processFrame();
+
+    // Runs the task on the main thread once `delayMs` milliseconds have passed (0: the next frame). Safe
+    // from any thread.
+    void postDelayed(std::function<void()> task, std::int64_t delayMs);
+    std::size_t delayedTaskCount() const;
+
+    OneShotSignal& nextFrameSignal() { return m_nextFrame; }
+    OneShotSignal& afterFrameSignal() { return m_afterFrame; }
+    FrameSignal& beforeUpdateSignal() { return m_beforeUpdate; }
+    FrameSignal& exitSignal() { return m_exitSignal; }
+    OneShotSignal& frameEndSignal() { return m_afterFrame; }
+    std::int32_t runOnNextFrame(std::function<void()> callback) {
+        return m_nextFrame.connect(std::move(callback));
+    }
+    std::int32_t queueOnNextFrame(std::function<void()> callback) {
+        return runOnNextFrame(std::move(callback));
+    }
+    std::int32_t callOnNextFrame(std::function<void()> callback) {
+        return runOnNextFrame(std::move(callback));
+    }
+    std::int32_t connectNextFrame(std::function<void()> callback) {
+        return runOnNextFrame(std::move(callback));
+    }
+    std::int32_t runOnceLater(std::function<void()> callback) { return runOnNextFrame(std::move(callback)); }
+    std::int32_t runAfterFrame(std::function<void()> callback) {
+        return m_afterFrame.connect(std::move(callback));
+    }
+
+    // The main loop: frames and platform events until an exit is requested.
+    int run();
+    // Asks the loop to end after the current frame; safe from any thread.
+    void requestExit() { m_exitRequested.store(true); }
+    bool isExitRequested() const;
+    // Async-signal-safe: for SIGTERM and SIGINT handlers.
+    static void requestExitFromSignal();
+    // Logs "exitApp", emits the exit signal, lets the application end and flushes the local storage.
+    void exitApp();
+
+    // Reads a whole resource of the pack; empty when it does not exist.
+    std::string readResource(const std::string& name);
+    bool hasResource(const std::string& name);
+
+    static bool animationsEnabled() { return true; }
+    static int platformKind();
+
+    // The steady clock, in milliseconds, that delayed tasks are measured with; replaceable in tests.
+    void setClockForTesting(std::function<std::int64_t()> nowMs) { m_nowMs = std::move(nowMs); }
+    // The per-stage timer tick; F2::Timer::tick unless a test records it.
+    void setStageTickForTesting(std::function<void(int)> tick) { m_stageTick = std::move(tick); }
+
+protected:
+    // Stage 1: the platform's queued input and window events.
+    virtual void processInput() {}
+    // Between frames: move the platform's pending events into the input queue.
+    virtual void pumpEvents() {}
+    // Paces frames when nothing else (vertical sync) does.
+    virtual void waitForNextFrame(std::int64_t frameStartNs);
+
+    void setResourceManagerPointer(ResourceManager* manager) { m_resourceManager = manager; }
+
+private:
+    struct DelayedTask {
+        std::int64_t dueMs = 0;
+        std::uint64_t sequence = 0;
+        std::function<void()> task;
+    };
+
+    void runDelayedTasks();
+    void tickStage(int stage);
+
+    std::shared_ptr<services::ServiceRegistry> m_serviceRegistry;
+    std::unique_ptr<LocalStorage> m_localStorage;
+    std::shared_ptr<ApplicationVoz> m_application;
+    std::function<void()> m_applicationExit;
+    MVMessageQueueImpl* m_messageQueue = nullptr;
+    ResourceManager* m_resourceManager = nullptr;
+
+    OneShotSignal m_nextFrame;
+    OneShotSignal m_afterFrame;
+    FrameSignal m_beforeUpdate;
+    FrameSignal m_exitSignal;
+    std::function<void()> m_frameWork;
+    std::function<void()> m_drawHook;
+    std::function<std::int64_t()> m_nowMs;
+    std::function<void(int)> m_stageTick;
+
+    mutable std::mutex m_delayedMutex;
+    std::vector<DelayedTask> m_delayed;
+    std::uint64_t m_delayedSequence = 0;
+
+    std::atomic<bool> m_exitRequested{false};
+    bool m_starting = false;
+    bool m_exited = false;
+    std::int64_t m_frameDurationNs = 0;
+    std::uint64_t m_frameCount = 0;
+};
+
+} // namespace F2

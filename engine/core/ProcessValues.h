@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace F2 {
+
+// Process-wide values set by the start-up code and the application object on the main thread, and
+// read by the rest of the program.
+
+// The two-letter interface language ("en", "th", "ru").
+std::string& currentLanguage();
+inline std::string& interfaceLanguage() {
+    return currentLanguage();
+}
+// The user's locale such as "en_US"; every new formatting context copies it.
+std::string& currentLocaleName();
+inline std::string& userLocale() {
+    return currentLocaleName();
+}
+// Extra translation groups, "&groups[]=" before each group name; empty by default.
+std::string& extraTranslationGroups();
+// The text the day-month-year formatter uses to choose month names.
+std::string& monthNameSetting();
+
+// The non-empty group names of an extra-groups text, in order.
+std::vector<std::string> splitTranslationGroups(std::string_view text);
+
+// Applies a "locale" switch: when longer than one character its first two characters become the
+// interface language and the whole text the user's locale. Answers whether anything changed.
+bool applyLocaleSwitch(std::string_view localeSwitch);
+
+} // namespace F2
