@@ -1,0 +1,304 @@
+#include "engine/json/WSMessage.h"
+
+#include <cstring>
+#include <fmt/format.h>
+#include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/writer.h>
+
+namespace {
+
+// Writer output that can be pointed at one of several buffers.
+struct RedirectableStream {
+    using Ch = char;
+    std::string* target = nullptr;
+    void Put(Ch c) { target->push_back(c); }
+    void Flush() {}
+};
+
+bool equalsLowerAscii(const char* text, size_t length, const char* lower) {
+    size_t lowerLength = std::strlen(lower);
+    if (length != lowerLength)
+        return false;
+    for (size_t i = 0; i < length; ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lower[i])
+            return false;
+    }
+    return true;
+}
+
+// The status comes as the number's source text: the integer part, negated modulo 2^32 for a
+// leading minus. An integer part beyond 32 bits has no sound reading and fails the message.
+bool parseStatus(const char* text, size_t length, int32_t& status) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < length && text[i] == '-') {
+        negative = true;
+        ++i;
+    }
+    uint64_t magnitude = 0;
+    for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(text[i] - '0');
+        if (magnitude > 0xFFFFFFFFull)
+            return false;
+    }
+    uint32_t bits = static_cast<uint32_t>(magnitude);
+    if (negative)
+        bits = 0u - bits;
+    status = static_cast<int32_t>(bits);
+    return true;
+}
+
+} // namespace
+
+// Streaming reader of one message: routing members go into fields, every other member is
+// re-written compactly into its own buffer while it is read.
+class WSMessageReader {
+public:
+    static constexpr int kMaxDepth = 1000;
+
+    WSMessageReader()
+        : m_writer(m_stream) {}
+
+    bool Null() {
+        return scalar([&] { m_writer.Null(); }, nullptr, 0, false);
+    }
+    bool Bool(bool value) {
+        return scalar([&] { m_writer.Bool(value); }, nullptr, 0, false);
+    }
+    bool Int(int) { return false; }
+    bool Uint(unsigned) { return false; }
+    bool Int64(int64_t) { return false; }
+    bool Uint64(uint64_t) { return false; }
+    bool Double(double) { return false; }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
+        return scalar([&] { m_writer.RawValue(text, length, rapidjson::kNumberType); }, text, length, true);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        return scalar([&] { m_writer.String(text, length); }, text, length, false);
+    }
+
+    bool StartObject() { return startContainer(true); }
+    bool StartArray() { return startContainer(false); }
+    bool EndObject(rapidjson::SizeType) { return endContainer(true); }
+    bool EndArray(rapidjson::SizeType) { return endContainer(false); }
+
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        if (m_capturing)
+            return m_writer.Key(text, length);
+        storePending();
+        m_expectName = m_expectMsName = m_expectRequestId = m_expectStatus = false;
+        m_fieldValue = true;
+        if (equalsLowerAscii(text, length, "name")) {
+            m_expectName = true;
+        } else if (equalsLowerAscii(text, length, "microservicename")) {
+            m_expectMsName = true;
+        } else if (equalsLowerAscii(text, length, "request_id")) {
+            m_expectRequestId = true;
+        } else if (equalsLowerAscii(text, length, "status")) {
+            m_expectStatus = true;
+        } else if (equalsLowerAscii(text, length, "msg")) {
+            m_fieldValue = false;
+            m_payload.clear();
+            m_stream.target = &m_payload;
+        } else {
+            m_fieldValue = false;
+            m_pendingKey.assign(text, length);
+            m_scratch.clear();
+            m_stream.target = &m_scratch;
+        }
+        if (m_fieldValue) {
+            // A routing member that holds a container is read past and dropped.
+            m_discard.clear();
+            m_stream.target = &m_discard;
+        }
+        m_captureRequested = true;
+        m_writer.Reset(m_stream);
+        return true;
+    }
+
+    void finish(WSMessage& message) {
+        storePending();
+        message.m_name = std::move(m_name);
+        message.m_msName = std::move(m_msName);
+        message.m_requestId = std::move(m_requestId);
+        message.m_msg = std::move(m_payload);
+        message.m_params = std::move(m_params);
+        message.m_status = m_status;
+    }
+
+private:
+    template <class WriteFn> bool scalar(WriteFn write, const char* text, size_t length, bool isNumber) {
+        if (m_depth == 0)
+            return false; // the root must be an object
+        if (m_capturing || (m_captureRequested && !m_fieldValue)) {
+            m_captureRequested = false;
+            write();
+            return true;
+        }
+        m_captureRequested = false;
+        if (isNumber) {
+            if (m_expectStatus) {
+                m_expectStatus = false;
+                return parseStatus(text, length, m_status);
+            }
+            return true;
+        }
+        if (!text)
+            return true;
+        if (m_expectName) {
+            m_name.assign(text, length);
+            m_expectName = false;
+        } else if (m_expectMsName) {
+            m_msName.assign(text, length);
+            m_expectMsName = false;
+        } else if (m_expectRequestId) {
+            m_requestId.assign(text, length);
+            m_expectRequestId = false;
+        }
+        return true;
+    }
+
+    bool startContainer(bool object) {
+        if (m_depth == 0) {
+            if (!object)
+                return false;
+            m_depth = 1;
+            return true;
+        }
+        if (m_depth >= kMaxDepth)
+            return false;
+        ++m_depth;
+        if (m_captureRequested) {
+            m_captureRequested = false;
+            m_capturing = true;
+        }
+        if (m_capturing)
+            return object ? m_writer.StartObject() : m_writer.StartArray();
+        return true;
+    }
+
+    bool endContainer(bool object) {
+        --m_depth;
+        if (m_capturing) {
+            if (object)
+                m_writer.EndObject();
+            else
+                m_writer.EndArray();
+            if (m_depth == 1)
+                m_capturing = false;
+        }
+        return true;
+    }
+
+    void storePending() {
+        if (m_pendingKey.empty())
+            return;
+        m_params[m_pendingKey] = m_scratch;
+        m_pendingKey.clear();
+        m_scratch.clear();
+    }
+
+    RedirectableStream m_stream;
+    rapidjson::Writer<RedirectableStream> m_writer;
+    int m_depth = 0;
+    bool m_expectName = false;
+    bool m_expectMsName = false;
+    bool m_expectRequestId = false;
+    bool m_expectStatus = false;
+    bool m_captureRequested = false;
+    bool m_capturing = false;
+    bool m_fieldValue = false;
+    std::string m_pendingKey;
+    std::string m_payload;
+    std::string m_scratch;
+    std::string m_discard;
+    std::string m_name;
+    std::string m_msName;
+    std::string m_requestId;
+    std::unordered_map<std::string, std::string> m_params;
+    int32_t m_status = 0;
+};
+
+WSMessage::WSMessage(std::string name, int32_t status)
+    : m_name(std::move(name))
+    , m_status(status) {}
+
+WSMessage::WSMessage(WSMessage&& other) noexcept
+    : m_name(std::move(other.m_name))
+    , m_msName(std::move(other.m_msName))
+    , m_requestId(std::move(other.m_requestId))
+    , m_msg(std::move(other.m_msg))
+    , m_params(std::move(other.m_params))
+    , m_status(other.m_status)
+    , m_traffic(std::move(other.m_traffic)) {
+    other.m_name.clear();
+    other.m_msName.clear();
+    other.m_requestId.clear();
+    other.m_msg.clear();
+    other.m_params.clear();
+}
+
+WSMessage& WSMessage::operator=(WSMessage&& other) noexcept {
+    if (this == &other)
+        return *this;
+    m_name = std::move(other.m_name);
+    m_msName = std::move(other.m_msName);
+    m_requestId = std::move(other.m_requestId);
+    m_msg = std::move(other.m_msg);
+    m_params = std::move(other.m_params);
+    m_status = other.m_status;
+    m_traffic = std::move(other.m_traffic);
+    other.m_name.clear();
+    other.m_msName.clear();
+    other.m_requestId.clear();
+    other.m_msg.clear();
+    other.m_params.clear();
+    return *this;
+}
+
+WSMessage WSMessage::fromText(const char* text, size_t length) {
+    WSMessage message;
+    if (!text)
+        return message;
+    if (length == 0)
+        length = std::strlen(text);
+    WSMessageReader handler;
+    rapidjson::MemoryStream stream(text, length);
+    rapidjson::Reader reader(nullptr, 256);
+    if (reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, handler).IsError())
+        return message;
+    handler.finish(message);
+    return message;
+}
+
+WSMessage WSMessage::fromSockJSFrame(const char* frame, size_t length) {
+    if (!frame)
+        return WSMessage();
+    if (length == 0)
+        length = std::strlen(frame);
+    if (length <= 2 || frame[0] != 'a')
+        return WSMessage();
+    rapidjson::Document document;
+    // Iterative: the outer array comes from the peer and may nest arbitrarily.
+    document.Parse<rapidjson::kParseIterativeFlag>(frame + 1, length - 1);
+    if (document.HasParseError() || !document.IsArray() || document.Empty() || !document[0].IsString())
+        return WSMessage();
+    const rapidjson::Value& first = document[0];
+    if (first.GetStringLength() == 0)
+        return WSMessage();
+    return fromText(first.GetString(), first.GetStringLength());
+}
+
+bool WSMessage::isSuccess() const {
+    return m_status == 0 || m_status == 200 || (m_status >= 2000 && m_status <= 2999);
+}
+
+std::string WSMessage::toLogString() const {
+    return fmt::format(R"({{"name":"{}","msName":"{}","request_id":"{}","status":{}, "msg":{}}})", m_name,
+                       m_msName, m_requestId, m_status, m_msg);
+}
