@@ -1,6 +1,7 @@
 #include "engine/core/CrashHandler.h"
 
 #include "engine/core/CrashReport.h"
+#include "engine/core/Logger.h"
 
 #include <algorithm>
 #include <array>
@@ -309,13 +310,9 @@ void CrashHandler::setUserId(std::int64_t id) {
     g_userId.store(id);
 }
 
-void CrashHandler::attachTo(spdlog::logger& logger) {
-    auto& sinks = logger.sinks();
-    const bool attached = std::any_of(sinks.begin(), sinks.end(), [](const spdlog::sink_ptr& sink) {
-        return dynamic_cast<CrashLogSink*>(sink.get()) != nullptr;
-    });
-    if (!attached)
-        sinks.push_back(std::make_shared<CrashLogSink>());
+void CrashHandler::attachLogSink() {
+    static std::once_flag attached;
+    std::call_once(attached, [] { addLogSink(std::make_shared<CrashLogSink>()); });
 }
 
 std::string CrashHandler::recentLogLines() {

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
-#include <spdlog/logger.h>
 #include <string>
 
 namespace F2 {
@@ -26,8 +24,8 @@ public:
 
     static void setUserId(std::int64_t id);
 
-    // Adds the sink that keeps the last log lines for the report to the logger, once per logger.
-    static void attachTo(spdlog::logger& logger);
+    // Adds the sink that keeps the last log lines for the report to the program's loggers; once.
+    static void attachLogSink();
 
     // The last lines the sink saw, oldest first, as the report's log section holds them.
     static std::string recentLogLines();

@@ -187,6 +187,8 @@ long CrashReportSender::postNow(const Endpoint& endpoint, const std::string& bod
     if (!curl)
         return 0;
     curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+    // No "100-continue" round trip: the bodies are small and some servers never answer it.
+    headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(curl, CURLOPT_URL, endpoint.url.c_str());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);

@@ -3,9 +3,9 @@
 #include "engine/core/CrashHandler.h"
 #include "engine/core/CrashReport.h"
 #include "engine/core/Logger.h"
+#include "engine/platform/Folders.h"
 
 #include <csignal>
-#include <cstdlib>
 #include <ctime>
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -101,14 +101,7 @@ std::filesystem::path SentryDesktop::databasePath() const {
 }
 
 std::filesystem::path SentryDesktop::defaultDatabasePath() {
-    std::filesystem::path base;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
-        base = data;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        base = std::filesystem::path(home) / ".local" / "share";
-    if (base.empty())
-        return std::filesystem::path("files") / "crashes" / "";
-    return base / "Zurered" / "crashes" / "";
+    return std::filesystem::path(platform::Folders::dataFolder()) / "crashes" / "";
 }
 
 bool SentryDesktop::init() {
@@ -119,7 +112,7 @@ bool SentryDesktop::init() {
         getLogger().error("Cannot create the crash report folder '{}': {}", folder.string(), error.message());
         return false;
     }
-    CrashHandler::attachTo(getLogger());
+    CrashHandler::attachLogSink();
     CrashHandler::setUserId(m_userId.load());
     if (!CrashHandler::install({folder, m_release, m_environment})) {
         getLogger().error("Crash handlers could not be installed");

@@ -1,0 +1,45 @@
+// Child process of the crash-reporting tests.
+//   CrashChild <report folder> segv|abort|raise   start crash reporting, log, then die by the signal
+//   CrashChild <report folder> start <dsn>  start crash reporting (which sends pending reports) and wait
+#include "engine/core/Logger.h"
+#include "engine/core/SentryDesktop.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <string_view>
+#include <sys/mman.h>
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 2;
+    const std::string_view mode = argv[2];
+    auto& crash = F2::SentryDesktop::instance();
+    crash.setDsn(mode == "start" && argc > 3 ? argv[3] : "");
+    crash.setRelease("7.1.0-test");
+    crash.setEnvironment("integration");
+    crash.setDatabasePath(argv[1]);
+    if (!crash.init())
+        return 3;
+    crash.setUser(77);
+
+    if (mode == "start")
+        return crash.flush(std::chrono::seconds(30)) ? 0 : 4;
+
+    for (int i = 0; i < 40; ++i)
+        F2::getLogger().info("child line {}", i);
+    F2::getLogger().error("last words\nsecond line");
+    if (mode == "segv") {
+        // A real access fault, on a page that may not be touched (a null store would be caught by the
+        // undefined-behaviour checker before it faults).
+        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED)
+            return 6;
+        *static_cast<volatile int*>(page) = 1;
+    } else if (mode == "abort") {
+        std::abort();
+    } else if (mode == "raise") {
+        crash.crashForTesting();
+    }
+    return 5;
+}
