@@ -113,6 +113,7 @@ AppCoreCommon::AppCoreCommon()
 AppCoreCommon::~AppCoreCommon() {
     // The application and the services may still reach the core while they go.
     m_application.reset();
+    m_messageQueue.reset();
     m_serviceRegistry.reset();
     m_localStorage.reset();
     AppCoreCommon* expected = this;
@@ -145,7 +146,7 @@ ResourceManager* AppCoreCommon::resourceManager() {
 
 MVMessageQueueImpl* AppCoreCommon::messageQueue() {
     const AppCoreCommon* core = instance();
-    return core ? core->m_messageQueue : nullptr;
+    return core ? core->m_messageQueue.get() : nullptr;
 }
 
 std::int64_t AppCoreCommon::elapsedMs() {

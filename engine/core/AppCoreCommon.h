@@ -91,8 +91,8 @@ public:
     // `onExit` runs from exitApp(), after the exit signal and before the last local-storage flush.
     void setApplication(std::shared_ptr<ApplicationVoz> application, std::function<void()> onExit = {});
     void releaseApplication();
-    // The bus whose incoming tasks each frame drains; not owned (the message-queue service owns it).
-    void setMessageQueue(MVMessageQueueImpl* queue) { m_messageQueue = queue; }
+    // The bus whose incoming tasks each frame drains (the message-queue service's).
+    void setMessageQueue(std::shared_ptr<MVMessageQueueImpl> queue) { m_messageQueue = std::move(queue); }
 
     // While set, the frame skips its per-frame work (the application's included).
     void setStarting(bool starting) { m_starting = starting; }
@@ -134,6 +134,9 @@ public:
         return m_afterFrame.connect(std::move(callback));
     }
 
+    // Between frames: takes the platform's pending events for the next frame's input stage.
+    virtual void pumpEvents() {}
+
     // The main loop: frames and platform events until an exit is requested.
     int run();
     // Asks the loop to end after the current frame; safe from any thread.
@@ -159,8 +162,6 @@ public:
 protected:
     // Stage 1: the platform's queued input and window events.
     virtual void processInput() {}
-    // Between frames: move the platform's pending events into the input queue.
-    virtual void pumpEvents() {}
     // Paces frames when nothing else (vertical sync) does.
     virtual void waitForNextFrame(std::int64_t frameStartNs);
 
@@ -180,7 +181,7 @@ private:
     std::unique_ptr<LocalStorage> m_localStorage;
     std::shared_ptr<ApplicationVoz> m_application;
     std::function<void()> m_applicationExit;
-    MVMessageQueueImpl* m_messageQueue = nullptr;
+    std::shared_ptr<MVMessageQueueImpl> m_messageQueue;
     ResourceManager* m_resourceManager = nullptr;
 
     OneShotSignal m_nextFrame;

@@ -35,8 +35,8 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
     RecordingCore core;
     std::vector<std::string> log;
     core.log = &log;
-    MVMessageQueueImpl bus("incoming");
-    core.setMessageQueue(&bus);
+    auto bus = std::make_shared<MVMessageQueueImpl>("incoming");
+    core.setMessageQueue(bus);
     core.setStageTickForTesting([&log](int stage) { log.push_back("tick" + std::to_string(stage)); });
     core.setFrameWork([&log] { log.push_back("work"); });
     core.setDrawHook([&log] { log.push_back("draw"); });
@@ -44,7 +44,7 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
     core.runOnNextFrame([&log] { log.push_back("nextFrame"); });
     core.runAfterFrame([&log] { log.push_back("afterFrame"); });
     core.postDelayed([&log] { log.push_back("delayed"); }, 0);
-    bus.pushTask([&log] { log.push_back("busTask"); });
+    bus->pushTask([&log] { log.push_back("busTask"); });
 
     core.processFrame();
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+namespace F2 {
+
+class AppCoreCommon;
+
+// The application object. It is created once the message-queue service is registered, does the
+// application's share of every frame, and ends the application when the core exits.
+class ApplicationVoz {
+public:
+    explicit ApplicationVoz(AppCoreCommon& core);
+    ~ApplicationVoz();
+    ApplicationVoz(const ApplicationVoz&) = delete;
+    ApplicationVoz& operator=(const ApplicationVoz&) = delete;
+
+    // Runs the start-up steps on the main thread, after "Running application...".
+    void run();
+    // The application's work at the start of every frame.
+    void frameWork();
+    // Logs "Exiting application..."; called once by the core's exit.
+    void exit();
+
+    bool isRunning() const { return m_running; }
+    std::uint64_t framesWorked() const { return m_framesWorked; }
+
+private:
+    AppCoreCommon& m_core;
+    bool m_running = false;
+    bool m_exited = false;
+    std::uint64_t m_framesWorked = 0;
+};
+
+} // namespace F2

@@ -1,0 +1,74 @@
+#include "app/shell/StartupSwitches.h"
+
+#include "engine/core/AppInfo.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/Logger.h"
+#include "engine/io/MVConfiguration.h"
+
+#include <string_view>
+
+namespace F2 {
+
+StartupSwitches& startupSwitches() {
+    static StartupSwitches switches;
+    return switches;
+}
+
+void readLocalSwitches(const MVConfiguration& configuration) {
+    StartupSwitches& s = startupSwitches();
+    const auto text = [&](const char* name, std::string& value) {
+        value = configuration.getString(name, value);
+    };
+    const auto flag = [&](const std::string& name, bool& value) {
+        value = configuration.getBool(name, value);
+    };
+    const auto number = [&](const char* name, int& value) {
+        value = static_cast<int>(configuration.getInt(name, value));
+    };
+
+    text("show-active-id-and-type", s.showActiveIdAndType);
+    text("balanceId", s.balanceId);
+    text("locale", s.locale);
+    flag("use-d3d9", s.useD3d9);
+    text("libname", s.libname);
+    text("test-id", s.testId);
+    text("test-host", s.testHost);
+    text("test-port", s.testPort);
+
+    flag(developerModeSwitchName(), s.developerMode);
+    flag("debug-mode", s.debugMode);
+    flag("show-fps", s.showFps);
+    number("vsync-rate", s.vsyncRate);
+
+    if (s.developerMode) {
+        text("upd-ver", s.updVer);
+        text("datacenter-id", s.datacenterId);
+        flag("virtual-keyboard", s.virtualKeyboard);
+        number("sleep-delay", s.sleepDelay);
+        flag("emulate-touch", s.emulateTouch);
+        flag("crash-mode", s.crashMode);
+    }
+
+    if (s.debugMode)
+        setLogLevel(spdlog::level::trace);
+}
+
+std::string integrationHost() {
+    return "int." + std::string(builtInPlatformHost);
+}
+
+bool hasIntegrationTargetHost(int argc, const char* const* argv) {
+    if (argc <= 0 || !argv)
+        return false;
+    const std::string host = integrationHost();
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!argv[i] || !argv[i + 1])
+            continue;
+        if (std::string_view(argv[i]).find("-target-host") != std::string_view::npos &&
+            std::string_view(argv[i + 1]).find(host) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+} // namespace F2

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+
+namespace F2 {
+
+class MVConfiguration;
+
+// The start-up switch values, process-wide, set once from the command line before the window exists.
+struct StartupSwitches {
+    bool developerMode = false;
+    bool debugMode = false;
+    bool showFps = false;
+    bool useD3d9 = false;
+    bool virtualKeyboard = false;
+    bool emulateTouch = false;
+    bool crashMode = false;
+    int vsyncRate = -1;
+    int sleepDelay = 1200;
+    std::string showActiveIdAndType;
+    std::string balanceId;
+    std::string locale;
+    std::string libname;
+    std::string testId;
+    std::string updVer;
+    std::string datacenterId;
+    std::string testHost = "127.0.0.1";
+    std::string testPort = "9680";
+};
+
+StartupSwitches& startupSwitches();
+
+// Applies the switches of the command-line configuration; a switch not given keeps its value. The
+// developer switches count only in developer mode. "debug-mode" turns every logger to trace.
+void readLocalSwitches(const MVConfiguration& configuration);
+
+// The platform's integration host: "int." and the built-in host.
+std::string integrationHost();
+// True when some argument after the program name containing "-target-host" is followed by an argument
+// containing the integration host; chooses the crash-report environment.
+bool hasIntegrationTargetHost(int argc, const char* const* argv);
+
+} // namespace F2

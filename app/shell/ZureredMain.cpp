@@ -1,0 +1,204 @@
+// The entry of the desktop client: crash reporting, the platform core, the command line, the data
+// folder and log, the window, the message bus and the application object, then the main loop.
+#include "app/shell/ApplicationVoz.h"
+#include "app/shell/DesktopConfig.h"
+#include "app/shell/StartupSwitches.h"
+#include "engine/core/AppCoreWindows.h"
+#include "engine/core/AppInfo.h"
+#include "engine/core/CommandLine.h"
+#include "engine/core/LocalStorage.h"
+#include "engine/core/Logger.h"
+#include "engine/core/ProcessValues.h"
+#include "engine/core/SentryDesktop.h"
+#include "engine/io/FileSystem.h"
+#include "engine/platform/SystemInfo.h"
+#include "services/registry/MessageQueueService.h"
+#include "services/registry/ServiceRegistry.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <rapidjson/document.h>
+#include <string>
+
+namespace {
+
+using namespace F2;
+
+void onTerminationSignal(int) {
+    AppCoreCommon::requestExitFromSignal();
+}
+
+void installTerminationHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void startCrashReporting(int argc, const char* const* argv) {
+    SentryDesktop& sentry = SentryDesktop::instance();
+    sentry.setEnvironment(std::string(hasIntegrationTargetHost(argc, argv)
+                                          ? SentryDesktop::kIntegrationEnvironment
+                                          : SentryDesktop::kProductionEnvironment));
+    sentry.setRelease(std::string(programVersion));
+    if (!sentry.init())
+        getLogger().warn("Crash reporting is not available");
+}
+
+// "user_id" of "cfg.dat": an integer, 0 when the file or the key is missing or of another type.
+std::int64_t storedUserId(const AppCore& core) {
+    const std::string text = core.readDataFile("cfg.dat");
+    if (text.empty())
+        return 0;
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError() || !document.IsObject())
+        return 0;
+    const auto it = document.FindMember("user_id");
+    return it != document.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : 0;
+}
+
+platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& configuration) {
+    platform::WindowConfig config;
+    config.title = std::string(productName);
+    if (const auto desktop = DesktopConfig::parse(core.readDataFile(DesktopConfig::fileName))) {
+        if (desktop->hasGeometry) {
+            config.x = desktop->x;
+            config.y = desktop->y;
+            config.width = desktop->width;
+            config.height = desktop->height;
+        }
+        config.maximized = desktop->maximized;
+        config.fullScreen = desktop->fullScreen;
+    }
+    if (configuration.contains("rect")) {
+        const WindowRect rect = parseWindowRect(configuration.getString("rect"));
+        if (rect.valid) {
+            config.x = rect.x;
+            config.y = rect.y;
+            config.width = rect.width;
+            config.height = rect.height;
+        } else {
+            getLogger().warn("Ignoring -rect '{}': expected x,y,width,height",
+                             configuration.getString("rect"));
+        }
+    }
+    config.fullScreen = configuration.getBool("fullscreen", config.fullScreen);
+    return config;
+}
+
+void saveDesktopConfig(AppCoreWindows& core) {
+    const platform::IPlatformWindow* window = core.window();
+    if (!window)
+        return;
+    const platform::WindowRect geometry = window->geometry();
+    DesktopConfig desktop;
+    desktop.x = geometry.x;
+    desktop.y = geometry.y;
+    desktop.width = geometry.width;
+    desktop.height = geometry.height;
+    desktop.hasGeometry = true;
+    desktop.maximized = window->isMaximized();
+    desktop.fullScreen = core.isFullScreen();
+    core.writeDataFile(DesktopConfig::fileName, desktop.toJson());
+}
+
+int runZurered(int argc, const char* const* argv, const CommandLineResult& commandLine) {
+    startCrashReporting(argc, argv);
+    preferDiscreteGpu();
+    installTerminationHandlers();
+
+    AppCoreWindows core;
+    core.setStarting(true);
+
+    const std::string updateFolder = appendPathComponent(core.dataFolder(), "update");
+    if (fileExists(updateFolder)) {
+        // There is no relauncher to apply an update here; the program goes on with what it has.
+        getLogger().warn("Update folder '{}' found", updateFolder);
+        core.relaunch({});
+    }
+
+    const MVConfiguration& configuration = commandLine.configuration;
+    readLocalSwitches(configuration);
+    applyLocaleSwitch(startupSwitches().locale);
+
+    const bool dataFolderReady = core.ensureDataFolder();
+    if (!dataFolderReady) {
+        std::fprintf(
+            stderr,
+            "Zurered: the data folder '%s' cannot be created or written to; running without a log file "
+            "and without saving settings\n",
+            core.dataFolder().c_str());
+    } else if (!openLogFile(appendPathComponent(core.dataFolder(), "log.txt"))) {
+        std::fprintf(stderr, "Zurered: cannot write the log file in '%s'; logging to standard error only\n",
+                     core.dataFolder().c_str());
+    }
+    getLogger().info("Starting {} {}", productName, programVersion);
+    getLogger().info("User agent: {}", buildUserAgent());
+    getLogger().info("Data folder: {}", core.dataFolder());
+    if (startupSwitches().debugMode)
+        getLogger().info("Win version: {}", platform::SystemInfo::osVersionName());
+
+    core.setLocalStorage(
+        std::make_unique<LocalStorage>(appendPathComponent(core.dataFolder(), LocalStorage::fileName)));
+    const std::int64_t userId = storedUserId(core);
+    if (userId != 0)
+        getLogger().debug("Stored user id {}", userId);
+
+    if (!core.openWindow(windowConfig(core, configuration))) {
+        std::fprintf(stderr, "Zurered: cannot open the main window\n");
+        return 1;
+    }
+    core.window()->show();
+    getLogger().info("Main window opened");
+
+    auto registry = std::make_shared<services::ServiceRegistry>();
+    core.setServiceRegistry(registry);
+    auto messageQueueService = std::make_unique<services::MessageQueueService>();
+    services::MessageQueueService* messageQueue = messageQueueService.get();
+    if (!registry->registerService(std::move(messageQueueService))) {
+        getLogger().critical("Cannot start the message queue service");
+        return 1;
+    }
+    core.setMessageQueue(messageQueue->queue());
+
+    auto application = std::make_shared<ApplicationVoz>(core);
+    core.setApplication(application, [app = application.get()] { app->exit(); });
+    application.reset();
+    core.setStarting(false);
+    AppCoreCommon::application()->run();
+
+    core.run();
+
+    getLogger().info("Shutting down");
+    saveDesktopConfig(core);
+    core.exitApp();
+    core.releaseApplication();
+    core.setMessageQueue(nullptr);
+    core.releaseServiceRegistry();
+    core.closeWindow();
+    getLogger().info("Shutdown complete");
+    SentryDesktop::instance().flush(std::chrono::seconds(2));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Help and bad switches are answered before anything is set up or written.
+    const CommandLineResult commandLine = parseCommandLine(argc, argv);
+    if (commandLine.status == CommandLineResult::Status::HelpRequested) {
+        std::fputs(usageText().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine.status == CommandLineResult::Status::UnknownSwitch) {
+        std::fputs(usageText().c_str(), stderr);
+        std::fprintf(stderr, "\nZurered: unknown switch '-%s'\n", commandLine.unknownSwitch.c_str());
+        return 2;
+    }
+    return runZurered(argc, argv, commandLine);
+}

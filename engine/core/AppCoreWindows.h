@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/core/AppCore.h"
+#include "engine/core/AppCoreCommon.h"
+#include "engine/platform/IPlatformWindow.h"
+#include "engine/platform/PlatformEvent.h"
+#include "engine/ui/element/Signal.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+
+namespace F2 {
+
+namespace platform {
+class CursorController;
+class IClipboard;
+class ICursor;
+} // namespace platform
+
+// The application core of this platform: the platform operations over engine/platform (window,
+// cursor, clipboard, folders, processes) and the frame loop of AppCoreCommon.
+class AppCoreWindows : public AppCoreCommon, public AppCore {
+public:
+    // Creates the resource manager over this core's embedded pack.
+    AppCoreWindows();
+    ~AppCoreWindows() override;
+
+    // The process's core when it is this platform's.
+    static AppCoreWindows* instance();
+    AppCore* platform() override { return this; }
+    ResourceManager& resourceManagerRef() { return *m_resourceManager; }
+
+    // Opens the main window (SDL). False, logged, when the system gives none.
+    bool openWindow(const platform::WindowConfig& config);
+    // Takes a window made elsewhere (a recording window in tests), with its cursor and clipboard.
+    void setWindow(std::unique_ptr<platform::IPlatformWindow> window,
+                   std::unique_ptr<platform::ICursor> cursor,
+                   std::unique_ptr<platform::IClipboard> clipboard);
+    void closeWindow();
+    platform::IPlatformWindow* window() const { return m_window.get(); }
+    bool isWindowActive() const;
+    bool isMinimised() const;
+
+    // Creates the data folder when missing; false, logged, when it cannot be made or written.
+    bool ensureDataFolder();
+
+    // AppCore
+    std::string tempFolder() const override;
+    std::string dataFolder() const override;
+    std::string readDataFile(const std::string& name) const override;
+    bool writeDataFile(const std::string& name, std::string_view bytes) override;
+    std::shared_ptr<MVDataSource> openDataFile(const std::string& name) const override;
+    void setCursorKind(int kind) override;
+    int cursorKind() const override;
+    bool isFullScreen() const override;
+    void setFullScreen(bool on) override;
+    void bringToFront() override;
+    void openUrl(const std::string& address) override;
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& utf8) override;
+    std::vector<std::uint8_t> randomBytes(std::size_t count) const override;
+    bool hasPackEntry(std::string_view name) const override;
+    std::shared_ptr<MVDataSource> openPackEntry(std::string_view name) const override;
+    std::string packEntryMd5(std::string_view name) const override;
+
+    // The program folder's relauncher does not exist on this platform: the relaunch is logged as not
+    // started. Answers whether a relauncher was started.
+    bool relaunch(const std::string& text);
+    // The relauncher's command line: pid, the quoted program path, the quoted "x,y,w,h" window
+    // rectangle and, when not empty, the text.
+    std::string relaunchCommandLine(const std::string& text) const;
+
+    std::string installerPackageUrl() const { return F2::installerPackageUrl(); }
+
+    // After every change of full-screen mode, with the new state.
+    signal<void(bool)> fullScreenSignal;
+    // After the window's size changed, with the new width and height.
+    signal<void(float, float)> sizeSignal;
+
+    void pumpEvents() override;
+
+protected:
+    void processInput() override;
+
+private:
+    void handleWindowEvent(const platform::PlatformEvent& event);
+
+    std::unique_ptr<ResourceManager> m_resourceManager;
+    std::unique_ptr<platform::IPlatformWindow> m_window;
+    std::unique_ptr<platform::ICursor> m_cursor;
+    std::unique_ptr<platform::CursorController> m_cursorController;
+    std::unique_ptr<platform::IClipboard> m_clipboard;
+    std::deque<platform::PlatformEvent> m_events;
+    platform::WindowSize m_lastSize;
+    float m_pointerX = 0.0f;
+    float m_pointerY = 0.0f;
+    int m_requestedCursor = 0;
+    bool m_fullScreen = false;
+};
+
+} // namespace F2

@@ -1,0 +1,150 @@
+#include "engine/core/AppCoreWindows.h"
+
+#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/io/MVDataSource.h"
+#include "engine/io/testing/LogCapture.h"
+#include "engine/io/testing/TempDir.h"
+#include "engine/platform/testing/RecordingClipboard.h"
+#include "engine/platform/testing/RecordingCursor.h"
+#include "engine/platform/testing/RecordingWindow.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace F2 {
+namespace {
+
+using platform::CursorKind;
+using platform::PlatformEvent;
+using platform::PlatformEventKind;
+using platform::RecordingClipboard;
+using platform::RecordingCursor;
+using platform::RecordingWindow;
+
+// A core over a recording window, with the data folder in a fresh temporary folder.
+class AppCoreWindowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
+        auto window = std::make_unique<RecordingWindow>(platform::WindowSize{800, 600});
+        auto cursor = std::make_unique<RecordingCursor>();
+        auto clipboard = std::make_unique<RecordingClipboard>();
+        m_window = window.get();
+        m_cursor = cursor.get();
+        m_clipboard = clipboard.get();
+        m_core.setWindow(std::move(window), std::move(cursor), std::move(clipboard));
+        m_core.setMessageQueue(m_bus);
+        m_core.setStageTickForTesting([](int) {});
+    }
+
+    test::TempDir m_home;
+    AppCoreWindows m_core;
+    std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("incoming");
+    RecordingWindow* m_window = nullptr;
+    RecordingCursor* m_cursor = nullptr;
+    RecordingClipboard* m_clipboard = nullptr;
+};
+
+TEST_F(AppCoreWindowsTest, IsTheProcessCoreWithItsResourceManager) {
+    EXPECT_EQ(AppCoreWindows::instance(), &m_core);
+    EXPECT_EQ(AppCoreCommon::instance(), &m_core);
+    EXPECT_NE(AppCoreCommon::resourceManager(), nullptr);
+    EXPECT_EQ(m_core.platform(), static_cast<AppCore*>(&m_core));
+}
+
+TEST_F(AppCoreWindowsTest, ResizePostsEventResizeOncePerChange) {
+    int resizes = 0;
+    const auto handler = m_bus->subscribe<EventResize>([&resizes] { ++resizes; });
+    std::vector<std::pair<float, float>> sizes;
+    const auto keep = m_core.sizeSignal.connect([&sizes](float w, float h) { sizes.emplace_back(w, h); });
+
+    m_window->resizeForTesting({1024, 768});
+    m_core.pumpEvents();
+    EXPECT_EQ(resizes, 0) << "events wait for the frame's input stage";
+    m_core.processFrame();
+    EXPECT_EQ(resizes, 1);
+    EXPECT_EQ(sizes, (std::vector<std::pair<float, float>>{{1024.0f, 768.0f}}));
+
+    // A resize event that repeats the size in use changes nothing.
+    PlatformEvent same;
+    same.kind = PlatformEventKind::Resize;
+    same.width = 1024;
+    same.height = 768;
+    m_window->pushEvent(same);
+    m_core.pumpEvents();
+    m_core.processFrame();
+    EXPECT_EQ(resizes, 1);
+}
+
+TEST_F(AppCoreWindowsTest, CloseRequestEndsTheMainLoop) {
+    int frames = 0;
+    m_core.setFrameWork([&] {
+        if (++frames == 2)
+            m_window->requestClose();
+    });
+    EXPECT_EQ(m_core.run(), 0);
+    EXPECT_EQ(frames, 2);
+    EXPECT_TRUE(m_core.isExitRequested());
+}
+
+TEST_F(AppCoreWindowsTest, CursorKindIsAppliedAtTheNextFrameWhenItChanges) {
+    test::LogCapture log;
+    m_core.processFrame();
+    const std::size_t before = m_cursor->applied().size();
+    m_core.setCursorKind(3);
+    m_core.setCursor(3);
+    EXPECT_EQ(m_cursor->applied().size(), before);
+    m_core.processFrame();
+    m_core.processFrame();
+    ASSERT_EQ(m_cursor->applied().size(), before + 1);
+    EXPECT_EQ(m_cursor->applied().back(), CursorKind::Hand);
+
+    m_core.setCursorShape(9);
+    m_core.setCursorKind(-1);
+    EXPECT_EQ(m_core.cursorKind(), 3);
+    EXPECT_TRUE(log.hasError("Unhandled cursor type: 9"));
+}
+
+TEST_F(AppCoreWindowsTest, FullScreenSignalFollowsTheWindow) {
+    std::vector<bool> states;
+    const auto keep = m_core.fullScreenSignal.connect([&states](bool on) { states.push_back(on); });
+    m_core.setFullScreen(true);
+    EXPECT_TRUE(m_core.isFullScreen());
+    m_window->setFullScreenFailsForTesting(true);
+    m_core.setFullScreen(false);
+    EXPECT_TRUE(m_core.isFullScreen()) << "a refused change keeps the state";
+    m_window->setFullScreenFailsForTesting(false);
+    m_core.setFullScreen(false);
+    EXPECT_EQ(states, (std::vector<bool>{true, false}));
+}
+
+TEST_F(AppCoreWindowsTest, DataFiles) {
+    ASSERT_TRUE(m_core.ensureDataFolder());
+    EXPECT_EQ(m_core.dataFolder(), (m_home.path() / "Zurered").string() + "/");
+    EXPECT_EQ(m_core.readDataFile("cfg.dat"), "");
+    const std::string bytes("{\"a\":1}\0tail", 12);
+    EXPECT_TRUE(m_core.writeDataFile("cfg.dat", bytes));
+    EXPECT_EQ(m_core.readDataFile("cfg.dat"), bytes);
+    EXPECT_EQ(m_core.openDataFile("cfg.dat")->readAll(), bytes);
+    EXPECT_EQ(m_core.openDataFile("missing")->readAll(), "");
+}
+
+TEST_F(AppCoreWindowsTest, ClipboardIgnoresEmptyText) {
+    m_core.setClipboardText("copied");
+    m_core.setClipboardText("");
+    EXPECT_EQ(m_core.clipboardText(), "copied");
+    EXPECT_EQ(m_clipboard->writes().size(), 1u);
+}
+
+TEST_F(AppCoreWindowsTest, RelaunchCommandLine) {
+    m_window->setGeometry({10, 20, 800, 600});
+    const std::string line = m_core.relaunchCommandLine("--updated");
+    const std::string pid = std::to_string(::getpid());
+    EXPECT_EQ(line.rfind(pid + " \"", 0), 0u) << line;
+    EXPECT_NE(line.find("\" \"10,20,800,600\" --updated"), std::string::npos) << line;
+    EXPECT_EQ(m_core.relaunchCommandLine("").find("--updated"), std::string::npos);
+}
+
+} // namespace
+} // namespace F2
