@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
@@ -54,6 +56,21 @@ std::string normalizeKey(std::string_view key) {
     return {};
 }
 
+// Every call reads the file, so the same damage is logged only once.
+bool firstSightOfDamage(const std::string& path, const std::string& content) {
+    static std::mutex mutex;
+    static std::map<std::string, std::size_t> seen;
+    const std::size_t hash = std::hash<std::string>()(content);
+    std::lock_guard lock(mutex);
+    auto [it, inserted] = seen.try_emplace(path, hash);
+    if (inserted)
+        return true;
+    if (it->second == hash)
+        return false;
+    it->second = hash;
+    return true;
+}
+
 struct Loaded {
     rapidjson::Document document;
     bool damaged = false;
@@ -71,10 +88,12 @@ Loaded load(const std::string& path) {
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
     if (parsed.HasParseError() || !parsed.IsObject()) {
+        loaded.damaged = true;
+        if (!firstSightOfDamage(path, text))
+            return loaded;
         getLogger().error("Registry file '{}' is damaged and is read as empty: {}", path,
                           parsed.HasParseError() ? rapidjson::GetParseError_En(parsed.GetParseError())
                                                  : "not an object");
-        loaded.damaged = true;
         return loaded;
     }
     loaded.document.Swap(parsed);
@@ -117,7 +136,6 @@ bool update(const std::string& path, const std::function<bool(rapidjson::Documen
     if (change(loaded.document)) {
         if (loaded.damaged) {
             // Keep the damaged bytes for a person to look at; the store itself starts afresh.
-            std::error_code ignored;
             std::rename(path.c_str(), (path + ".damaged").c_str());
         }
         rapidjson::StringBuffer buffer;

@@ -1,0 +1,182 @@
+#include "engine/platform/RegistryStore.h"
+
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/Uuid.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace F2::platform {
+namespace {
+
+class RegistryStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("zr-registry-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_path = (m_folder / "registry.json").string();
+    }
+    void TearDown() override {
+        AtomicFile::setBeforeRenameHookForTesting({});
+        std::filesystem::remove_all(m_folder);
+    }
+
+    std::string fileContent() const {
+        std::ifstream in(m_path, std::ios::binary);
+        std::ostringstream out;
+        out << in.rdbuf();
+        return out.str();
+    }
+    void writeFile(const std::string& content) const { std::ofstream(m_path, std::ios::binary) << content; }
+
+    std::filesystem::path m_folder;
+    std::string m_path;
+};
+
+TEST_F(RegistryStoreTest, ValuesSurviveANewInstanceAndMatchWithoutRegardToCase) {
+    {
+        RegistryStore store(m_path);
+        EXPECT_TRUE(store.setString("HKCU\\Software\\Tolvane", "Name", "caf\xC3\xA9 \"quoted\" \\ back"));
+        EXPECT_TRUE(store.setInt("HKEY_CURRENT_USER\\Software\\Tolvane\\", "Count", -42));
+        EXPECT_TRUE(store.setInt("HKLM\\SOFTWARE\\Tolvane", "Big", 1LL << 40));
+    }
+    RegistryStore store(m_path);
+    EXPECT_EQ(store.readString("hkcu\\SOFTWARE\\tolvane", "name"), "caf\xC3\xA9 \"quoted\" \\ back");
+    EXPECT_EQ(store.readInt("HKCU\\Software\\Tolvane", "COUNT"), -42);
+    EXPECT_EQ(store.readInt("HKEY_LOCAL_MACHINE\\Software\\Tolvane", "Big"), 1LL << 40);
+
+    // Overwriting keeps one value, even when the name is spelt differently.
+    EXPECT_TRUE(store.setString("HKCU\\Software\\Tolvane", "NAME", "second"));
+    EXPECT_EQ(store.readString("HKCU\\Software\\Tolvane", "Name"), "second");
+    EXPECT_EQ(fileContent().find("caf"), std::string::npos);
+}
+
+TEST_F(RegistryStoreTest, MissingKeysValuesAndOtherTypesReadAsEmpty) {
+    RegistryStore store(m_path);
+    EXPECT_FALSE(store.hasKey("HKLM\\Software\\Microsoft\\Internet Explorer"));
+    EXPECT_EQ(store.readString("HKLM\\Software\\Microsoft\\Internet Explorer", "svcVersion"), "");
+    EXPECT_EQ(store.readInt("HKLM\\Software\\X", "n"), 0);
+
+    ASSERT_TRUE(store.setString("HKLM\\Software\\X\\Sub", "text", "12"));
+    EXPECT_TRUE(store.hasKey("HKLM\\Software\\X\\Sub"));
+    EXPECT_TRUE(store.hasKey("HKLM\\Software\\X")); // a key with sub-keys exists
+    EXPECT_FALSE(store.hasKey("HKLM\\Software\\X\\Su"));
+    EXPECT_FALSE(store.hasKey("HKCU\\Software\\X\\Sub")); // the other root
+    EXPECT_FALSE(store.intValue("HKLM\\Software\\X\\Sub", "text").has_value());
+    EXPECT_FALSE(store.stringValue("HKLM\\Software\\X\\Sub", "missing").has_value());
+
+    // A path without a known root is refused rather than stored somewhere unexpected.
+    EXPECT_FALSE(store.setString("Software\\X", "a", "b"));
+    EXPECT_FALSE(store.setString("HKCUX\\Software", "a", "b"));
+    EXPECT_FALSE(store.hasKey("Software\\X"));
+}
+
+TEST_F(RegistryStoreTest, RemovingAValueKeepsTheKeyAndRemovingAKeyTakesItsSubKeys) {
+    RegistryStore store(m_path);
+    ASSERT_TRUE(store.setString("HKCU\\A", "v", "1"));
+    ASSERT_TRUE(store.setString("HKCU\\A\\B", "v", "2"));
+    ASSERT_TRUE(store.setString("HKCU\\AB", "v", "3"));
+
+    EXPECT_TRUE(store.removeValue("HKCU\\A", "v"));
+    EXPECT_TRUE(store.hasKey("HKCU\\A"));
+    EXPECT_EQ(store.readString("HKCU\\A", "v"), "");
+
+    EXPECT_TRUE(store.removeKey("HKCU\\A"));
+    EXPECT_FALSE(store.hasKey("HKCU\\A\\B"));
+    EXPECT_EQ(store.readString("HKCU\\AB", "v"), "3"); // a sibling sharing the prefix stays
+}
+
+TEST_F(RegistryStoreTest, DamagedFileReadsAsEmptyAndIsKeptAsideOnTheNextWrite) {
+    const std::string cases[] = {
+        "{\"HKCU\\\\A\": {\"v\": \"1\"", // cut short mid-write
+        "not json at all",
+        "[1, 2, 3]",
+        std::string("{\"HKCU\\\\A\": {\"v\": \"\xFF\xFE\"}}"), // invalid UTF-8
+        "",
+    };
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content);
+        writeFile(content);
+        RegistryStore store(m_path);
+        EXPECT_FALSE(store.hasKey("HKCU\\A"));
+        EXPECT_EQ(store.readString("HKCU\\A", "v"), "");
+        ASSERT_TRUE(store.setString("HKCU\\A", "v", "fresh"));
+        EXPECT_EQ(store.readString("HKCU\\A", "v"), "fresh");
+        std::ifstream damaged(m_path + ".damaged", std::ios::binary);
+        std::ostringstream kept;
+        kept << damaged.rdbuf();
+        EXPECT_EQ(kept.str(), content);
+        std::filesystem::remove(m_path + ".damaged");
+    }
+}
+
+TEST_F(RegistryStoreTest, AWriterKilledBeforeTheRenameLeavesTheOldContent) {
+    RegistryStore store(m_path);
+    ASSERT_TRUE(store.setString("HKCU\\A", "v", "old"));
+    const std::string before = fileContent();
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        AtomicFile::setBeforeRenameHookForTesting([] { ::raise(SIGKILL); });
+        RegistryStore writer(m_path);
+        writer.setString("HKCU\\A", "v", "new");
+        ::_exit(0); // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_EQ(fileContent(), before);
+    EXPECT_EQ(store.readString("HKCU\\A", "v"), "old");
+    // The lock died with the writer and the leftover temporary file does not block the next write.
+    EXPECT_TRUE(store.setString("HKCU\\A", "v", "next"));
+    EXPECT_EQ(store.readString("HKCU\\A", "v"), "next");
+}
+
+TEST_F(RegistryStoreTest, AFailedWriteKeepsTheOldContentAndReportsFailure) {
+    RegistryStore store(m_path);
+    ASSERT_TRUE(store.setString("HKCU\\A", "v", "old"));
+    // A folder in the temporary file's place makes the write fail.
+    std::filesystem::create_directory(m_path + ".tmp");
+    EXPECT_FALSE(store.setString("HKCU\\A", "v", "new"));
+    EXPECT_EQ(store.readString("HKCU\\A", "v"), "old");
+}
+
+TEST_F(RegistryStoreTest, DeviceIdIsCreatedOnceAndPrefersTheMachineValue) {
+    const std::string maker = "SOFTWARE\\Tolvane";
+    std::string first;
+    {
+        RegistryStore store(m_path);
+        auto id = store.deviceId(maker);
+        ASSERT_TRUE(id.has_value());
+        first = *id;
+        EXPECT_TRUE(Uuid::parse(first).has_value());
+        EXPECT_EQ(store.readString("HKCU\\" + maker, "DeviceID"), first);
+    }
+    RegistryStore other(m_path);
+    EXPECT_EQ(other.deviceId(maker), first);
+
+    ASSERT_TRUE(other.setString("HKLM\\" + maker, "DeviceID", "MACHINE-ID"));
+    EXPECT_EQ(other.deviceId(maker), "MACHINE-ID");
+    // An empty machine value does not count.
+    ASSERT_TRUE(other.setString("HKLM\\" + maker, "DeviceID", ""));
+    EXPECT_EQ(other.deviceId(maker), first);
+}
+
+TEST_F(RegistryStoreTest, DeviceIdThatCannotBeStoredGivesNothing) {
+    RegistryStore store((m_folder / "missing-folder" / "registry.json").string());
+    EXPECT_FALSE(store.deviceId("SOFTWARE\\Tolvane").has_value());
+}
+
+} // namespace
+} // namespace F2::platform
