@@ -84,6 +84,8 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
         }
         posix_spawn_file_actions_adddup2(&setup.m_actions, pipeFds[1], STDOUT_FILENO);
     }
+    // Sockets, pipes and locks of this program stay here, whatever flags they were opened with.
+    posix_spawn_file_actions_addclosefrom_np(&setup.m_actions, STDERR_FILENO + 1);
     if (!options.workingDirectory.empty())
         posix_spawn_file_actions_addchdir_np(&setup.m_actions, options.workingDirectory.c_str());
 

@@ -70,6 +70,7 @@ public:
     // (maximised again when it was). Returns false, logged, when the system refuses.
     virtual bool setFullScreen(bool on) = 0;
 
+    // Text input (TextInput events, the input method) is on when the window opens.
     // Where the input method shows its candidate list, in window units.
     virtual void setTextInputRect(const WindowRect& rect) = 0;
     virtual void startTextInput() = 0;

@@ -250,7 +250,7 @@ void SdlWindow::requestClose() {
     event.window.windowID = m_windowId;
     event.window.event = SDL_WINDOWEVENT_CLOSE;
     event.window.timestamp = SDL_GetTicks();
-    if (SDL_PushEvent(&event) < 0) {
+    if (SDL_PushEvent(&event) <= 0) {
         // The queue refused (full or filtered): deliver it ourselves.
         PlatformEvent close;
         close.kind = PlatformEventKind::CloseRequest;

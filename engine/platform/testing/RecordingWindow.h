@@ -68,7 +68,7 @@ private:
     bool m_active = true;
     bool m_fullScreen = false;
     bool m_fullScreenFails = false;
-    bool m_textInput = false;
+    bool m_textInput = true;
 };
 
 } // namespace F2::platform
