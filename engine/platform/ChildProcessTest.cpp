@@ -1,7 +1,11 @@
 #include "engine/platform/ChildProcess.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <unistd.h>
 
 namespace F2::platform {
 namespace {
@@ -81,6 +85,29 @@ TEST(ChildProcessTest, WaitingRunningAndWorkingFolder) {
 
     options.workingDirectory = "/no/such/folder";
     EXPECT_FALSE(ChildProcess::start({"pwd"}, options).has_value());
+}
+
+TEST(ChildProcessTest, TheChildGetsNoneOfOurOpenFiles) {
+    // Opened without close-on-exec, as some libraries do.
+    const int opened = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(opened, 0);
+    // A number well above what ls opens for itself.
+    const int inherited = ::dup2(opened, 40);
+    ::close(opened);
+    ASSERT_EQ(inherited, 40);
+    SpawnOptions options;
+    options.captureOutput = true;
+    auto child = ChildProcess::start({"ls", "/proc/self/fd"}, options);
+    ASSERT_TRUE(child.has_value());
+    std::istringstream output(child->readOutput());
+    EXPECT_EQ(child->wait(), 0);
+    ::close(inherited);
+    std::vector<int> open;
+    for (int fd; output >> fd;)
+        open.push_back(fd);
+    // 0-2, plus the one ls opens to read the folder.
+    EXPECT_LE(open.size(), 4u);
+    EXPECT_EQ(std::count(open.begin(), open.end(), inherited), 0);
 }
 
 TEST(ChildProcessTest, MovedFromHandleOwnsNothing) {
