@@ -79,6 +79,7 @@ TEST(UStringConversion, Utf8EncodingOfUnits) {
         // A high surrogate takes the next unit unchecked, the terminating zero when it is last.
         {"\xE2\x91\x81", u"\xD800\u0041"},
         {"\xE2\x90\x80", u"\xD800"},
+        {"\xE2\x82\xAC\xE2\x82\xAC\xF4\x82\x80\x80", u"\u20AC\u20AC\xDBFF"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.bytes));

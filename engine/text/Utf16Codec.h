@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <string>
 #include <utf8.h>
 
@@ -72,17 +71,20 @@ template <typename String> inline void appendUtf8AsUtf16(const char* begin, cons
 // zero. Every other unit, a lone low surrogate too, is one code point. Units are 16 bits wide even
 // where the element type is wider.
 template <typename Unit> inline std::string utf16ToUtf8(const Unit* units, std::size_t count) {
-    std::string out;
-    out.reserve(count);
-    auto inserter = std::back_inserter(out);
+    // A unit gives at most three bytes and a pair of units four, except a high surrogate that is
+    // the last unit: combined with the terminating zero it can give four.
+    std::string out(count * 3 + 1, '\0');
+    char* const first = out.data();
+    char* at = first;
     for (std::size_t i = 0; i < count; ++i) {
         auto cp = static_cast<std::uint32_t>(units[i]) & 0xFFFF;
         if (cp >= 0xD800 && cp <= 0xDBFF) {
             std::uint32_t trail = i + 1 < count ? static_cast<std::uint32_t>(units[++i]) & 0xFFFF : 0;
             cp = (cp - 0xD800) * 0x400 + trail + 0x10000 - 0xDC00;
         }
-        inserter = utf8::unchecked::append(cp, inserter);
+        at = utf8::unchecked::append(cp, at);
     }
+    out.resize(static_cast<std::size_t>(at - first));
     return out;
 }
 
