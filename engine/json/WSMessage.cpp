@@ -5,17 +5,10 @@
 #include <rapidjson/document.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 namespace {
-
-// Writer output that can be pointed at one of several buffers.
-struct RedirectableStream {
-    using Ch = char;
-    std::string* target = nullptr;
-    void Put(Ch c) { target->push_back(c); }
-    void Flush() {}
-};
 
 bool equalsLowerAscii(const char* text, size_t length, const char* lower) {
     size_t lowerLength = std::strlen(lower);
@@ -62,7 +55,7 @@ public:
     static constexpr int kMaxDepth = 1000;
 
     WSMessageReader()
-        : m_writer(m_stream) {}
+        : m_writer(m_scratch) {}
 
     bool Null() {
         return scalar([&] { m_writer.Null(); }, nullptr, 0, false);
@@ -103,21 +96,21 @@ public:
             m_expectStatus = true;
         } else if (equalsLowerAscii(text, length, "msg")) {
             m_fieldValue = false;
-            m_payload.clear();
-            m_stream.target = &m_payload;
+            m_payload.Clear();
+            m_target = &m_payload;
         } else {
             m_fieldValue = false;
             m_pendingKey.assign(text, length);
-            m_scratch.clear();
-            m_stream.target = &m_scratch;
+            m_scratch.Clear();
+            m_target = &m_scratch;
         }
         if (m_fieldValue) {
             // A routing member that holds a container is read past and dropped.
-            m_discard.clear();
-            m_stream.target = &m_discard;
+            m_discard.Clear();
+            m_target = &m_discard;
         }
         m_captureRequested = true;
-        m_writer.Reset(m_stream);
+        m_writer.Reset(*m_target);
         return true;
     }
 
@@ -126,7 +119,7 @@ public:
         message.m_name = std::move(m_name);
         message.m_msName = std::move(m_msName);
         message.m_requestId = std::move(m_requestId);
-        message.m_msg = std::move(m_payload);
+        message.m_msg.assign(m_payload.GetString(), m_payload.GetSize());
         message.m_params = std::move(m_params);
         message.m_status = m_status;
     }
@@ -198,13 +191,17 @@ private:
     void storePending() {
         if (m_pendingKey.empty())
             return;
-        m_params[m_pendingKey] = m_scratch;
+        m_params[m_pendingKey].assign(m_scratch.GetString(), m_scratch.GetSize());
         m_pendingKey.clear();
-        m_scratch.clear();
+        m_scratch.Clear();
     }
 
-    RedirectableStream m_stream;
-    rapidjson::Writer<RedirectableStream> m_writer;
+    // The writer is pointed at one of the three buffers for each captured value.
+    rapidjson::StringBuffer m_payload;
+    rapidjson::StringBuffer m_scratch;
+    rapidjson::StringBuffer m_discard;
+    rapidjson::StringBuffer* m_target = &m_scratch;
+    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
     int m_depth = 0;
     bool m_expectName = false;
     bool m_expectMsName = false;
@@ -214,9 +211,6 @@ private:
     bool m_capturing = false;
     bool m_fieldValue = false;
     std::string m_pendingKey;
-    std::string m_payload;
-    std::string m_scratch;
-    std::string m_discard;
     std::string m_name;
     std::string m_msName;
     std::string m_requestId;

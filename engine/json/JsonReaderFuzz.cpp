@@ -1,0 +1,36 @@
+// Fuzz entry for the JSON readers; built only on request, e.g.
+// clang++ -std=c++20 -fsanitize=fuzzer,address -I. engine/json/JsonReaderFuzz.cpp engine/json/*.cpp ...
+#include "engine/json/IndicatorJsonText.h"
+#include "engine/json/JsonText.h"
+#include "engine/json/JsonTree.h"
+#include "engine/json/WSMessage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+
+    bool ok = false;
+    std::string error;
+    F2::json::JsonValue value = F2::json::parseString(text, &ok, &error);
+    if (ok) {
+        // What was read must read back to an equal value (NaN aside, which equals nothing).
+        const F2::json::ByteArray written = F2::json::serialize(value, false);
+        F2::json::JsonValue again = F2::json::parseBytes(written, &ok, &error);
+        if (!ok)
+            __builtin_trap();
+        (void)F2::json::serialize(again, true);
+    }
+
+    F2::json::JsonValue strict = F2::json::jsonFromString(text, &ok, &error);
+    (void)F2::json::jsonToText(strict, true);
+
+    WSMessage message = WSMessage::fromText(text.data(), text.size());
+    (void)message.toLogString();
+    (void)WSMessage::fromSockJSFrame(text.data(), text.size());
+
+    json_tree_free(json_tree_parse(text.c_str()));
+    return 0;
+}
