@@ -110,7 +110,8 @@ TEST_F(CrashHandlerTest, ChildDiesByItsSignalAndLeavesOneCompleteReport) {
         const char* name;
     };
     for (const Case& c : {Case{"segv", SIGSEGV, "SIGSEGV"}, Case{"abort", SIGABRT, "SIGABRT"},
-                          Case{"raise", SIGSEGV, "SIGSEGV"}}) {
+                          Case{"raise", SIGSEGV, "SIGSEGV"}, Case{"thread", SIGSEGV, "SIGSEGV"},
+                          Case{"overflow", SIGSEGV, "SIGSEGV"}}) {
         SCOPED_TRACE(c.mode);
         const fs::path file = crashChild(c.mode, c.signal);
         ASSERT_FALSE(file.empty());

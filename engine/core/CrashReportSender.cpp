@@ -47,17 +47,29 @@ bool endsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-std::optional<std::string> readSmallFile(const std::filesystem::path& path) {
+struct ReportFile {
+    bool readable = false;
+    std::string text; // empty for a file far larger than any report: not one of ours
+};
+
+ReportFile readReportFile(const std::filesystem::path& path) {
+    ReportFile file;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxReportSize)
-        return std::nullopt;
+    if (error)
+        return file;
+    if (size > kMaxReportSize) {
+        file.readable = true;
+        return file;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::nullopt;
+        return file;
     std::ostringstream content;
     content << in.rdbuf();
-    return content.str();
+    file.readable = !in.bad();
+    file.text = content.str();
+    return file;
 }
 
 void removeFile(const std::filesystem::path& path) {
@@ -242,8 +254,13 @@ PendingReportsResult CrashReportSender::sendPendingNow(const std::filesystem::pa
 
     bool reachable = endpoint.isValid();
     for (const auto& path : files) {
-        const auto content = readSmallFile(path);
-        const auto report = content ? CrashReport::parse(*content) : std::nullopt;
+        const ReportFile file = readReportFile(path);
+        if (!file.readable) {
+            getLogger().warn("Cannot read crash report '{}'; kept for the next start", path.string());
+            ++result.kept;
+            continue;
+        }
+        const auto report = CrashReport::parse(file.text);
         if (!report) {
             getLogger().error("Removed unreadable crash report '{}'", path.string());
             removeFile(path);

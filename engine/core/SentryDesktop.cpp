@@ -71,23 +71,27 @@ SentryDesktop::SentryDesktop() {
 SentryDesktop::~SentryDesktop() = default;
 
 void SentryDesktop::setDsn(std::string dsn) {
-    m_dsn = std::move(dsn);
-    auto endpoint = CrashReportSender::parseDsn(m_dsn);
-    if (!m_dsn.empty() && !endpoint.isValid())
+    auto endpoint = CrashReportSender::parseDsn(dsn);
+    if (!dsn.empty() && !endpoint.isValid())
         getLogger().error("Crash report address {} is not an http(s) URL; reports stay on disk",
-                          CrashReportSender::redactDsn(m_dsn));
+                          CrashReportSender::redactDsn(dsn));
     m_sender->setEndpoint(std::move(endpoint));
+    std::lock_guard lock(m_mutex);
+    m_dsn = std::move(dsn);
 }
 
 void SentryDesktop::setRelease(std::string release) {
+    std::lock_guard lock(m_mutex);
     m_release = cleanOption(std::move(release));
 }
 
 void SentryDesktop::setEnvironment(std::string environment) {
+    std::lock_guard lock(m_mutex);
     m_environment = cleanOption(std::move(environment));
 }
 
 void SentryDesktop::setDatabasePath(const std::filesystem::path& folder) {
+    std::lock_guard lock(m_mutex);
     m_databasePath = folder;
 }
 
@@ -97,6 +101,7 @@ void SentryDesktop::setHandlerPath(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path SentryDesktop::databasePath() const {
+    std::lock_guard lock(m_mutex);
     return m_databasePath.empty() ? defaultDatabasePath() : m_databasePath;
 }
 
@@ -105,22 +110,31 @@ std::filesystem::path SentryDesktop::defaultDatabasePath() {
 }
 
 bool SentryDesktop::init() {
-    const auto folder = databasePath();
     std::error_code error;
-    std::filesystem::create_directories(folder, error);
+    // Absolute, so that the handler still finds it after the working folder changed.
+    const auto folder = std::filesystem::absolute(databasePath(), error);
+    if (!error)
+        std::filesystem::create_directories(folder, error);
     if (error) {
         getLogger().error("Cannot create the crash report folder '{}': {}", folder.string(), error.message());
         return false;
     }
     CrashHandler::attachLogSink();
     CrashHandler::setUserId(m_userId.load());
-    if (!CrashHandler::install({folder, m_release, m_environment})) {
+    std::string release, environment, dsn;
+    {
+        std::lock_guard lock(m_mutex);
+        release = m_release;
+        environment = m_environment;
+        dsn = m_dsn;
+    }
+    if (!CrashHandler::install({folder, release, environment})) {
         getLogger().error("Crash handlers could not be installed");
         return false;
     }
     m_initialized = true;
     getLogger().info("Crash reporting started: release '{}', environment '{}', reports in '{}', sent to {}",
-                     m_release, m_environment, folder.string(), CrashReportSender::redactDsn(m_dsn));
+                     release, environment, folder.string(), CrashReportSender::redactDsn(dsn));
     sendPendingReports();
     return true;
 }
@@ -146,7 +160,7 @@ bool SentryDesktop::captureEvent(const rapidjson::Value& document) {
         return false;
     const auto level = document.FindMember("level");
     if (level == document.MemberEnd() || !level->value.IsString() ||
-        std::string_view(level->value.GetString()) != "error")
+        std::string_view(level->value.GetString(), level->value.GetStringLength()) != "error")
         return false;
 
     rapidjson::StringBuffer buffer;
@@ -157,9 +171,11 @@ bool SentryDesktop::captureEvent(const rapidjson::Value& document) {
     writer.Key("time");
     writer.Int64(static_cast<std::int64_t>(std::time(nullptr)));
     writer.Key("release");
+    std::unique_lock lock(m_mutex);
     writeString(writer, m_release);
     writer.Key("environment");
     writeString(writer, m_environment);
+    lock.unlock();
     writer.Key("user_id");
     writer.Int64(m_userId.load());
     writer.Key("event");

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <rapidjson/document.h>
 #include <string>
 #include <string_view>
@@ -67,6 +68,7 @@ public:
     static std::filesystem::path defaultDatabasePath();
 
 private:
+    mutable std::mutex m_mutex; // the options below; events may be captured on any thread
     std::string m_dsn;
     std::string m_release;
     std::string m_environment{kProductionEnvironment};

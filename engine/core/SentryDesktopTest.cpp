@@ -57,6 +57,7 @@ TEST_F(SentryDesktopTest, OnlyErrorEventsAreSent) {
         {R"({"message":"updater-info","level":"info"})", false},
         {R"({"message":"no level"})", false},
         {R"({"level":"ERROR"})", false},
+        {R"({"level":"error\u0000x"})", false},
         {R"({"level":4})", false},
         {R"(["level","error"])", false},
         {R"({"level":"error")", false},

@@ -1,6 +1,7 @@
 // Child process of the crash-reporting tests.
-//   CrashChild <report folder> segv|abort|raise   start crash reporting, log, then die by the signal
-//   CrashChild <report folder> start <dsn>  start crash reporting (which sends pending reports) and wait
+//   CrashChild <report folder> segv|thread|overflow|abort|raise   start crash reporting, log, then die by the
+//   signal CrashChild <report folder> start <dsn>  start crash reporting (which sends pending reports) and
+//   wait
 #include "engine/core/Logger.h"
 #include "engine/core/SentryDesktop.h"
 
@@ -9,6 +10,28 @@
 #include <cstdlib>
 #include <string_view>
 #include <sys/mman.h>
+#include <thread>
+
+namespace {
+
+void touchForbiddenPage() {
+    // A real access fault, on a page that may not be touched (a null store would be caught by the
+    // undefined-behaviour checker before it faults).
+    void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED)
+        *static_cast<volatile int*>(page) = 1;
+}
+
+// Every frame keeps a buffer alive, so the stack runs out long before the depth limit.
+int recurse(int depth) {
+    if (depth > 100'000'000)
+        return 0;
+    volatile char frame[1024];
+    frame[depth % sizeof(frame)] = static_cast<char>(depth);
+    return recurse(depth + 1) + frame[0];
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3)
@@ -30,12 +53,12 @@ int main(int argc, char** argv) {
         F2::getLogger().info("child line {}", i);
     F2::getLogger().error("last words\nsecond line");
     if (mode == "segv") {
-        // A real access fault, on a page that may not be touched (a null store would be caught by the
-        // undefined-behaviour checker before it faults).
-        void* page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (page == MAP_FAILED)
-            return 6;
-        *static_cast<volatile int*>(page) = 1;
+        touchForbiddenPage();
+    } else if (mode == "thread") {
+        std::thread worker(touchForbiddenPage);
+        worker.join();
+    } else if (mode == "overflow") {
+        return recurse(argc);
     } else if (mode == "abort") {
         std::abort();
     } else if (mode == "raise") {
