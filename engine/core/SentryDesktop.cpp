@@ -193,7 +193,7 @@ bool SentryDesktop::flush(std::chrono::milliseconds timeout) {
     return m_sender->flush(timeout);
 }
 
-void SentryDesktop::crashForTesting() {
+void SentryDesktop::produceTestCrash() {
     std::raise(SIGSEGV);
     // Only reached when the signal was ignored or handled without ending the process.
     std::abort();

@@ -61,7 +61,7 @@ public:
     bool flush(std::chrono::milliseconds timeout);
 
     // For the "crash-mode" switch: ends the process through the crash handler so a report is written.
-    [[noreturn]] void crashForTesting();
+    [[noreturn]] void produceTestCrash();
 
     std::filesystem::path databasePath() const;
     // "<data folder>/crashes/", the data folder being $XDG_DATA_HOME/Zurered or ~/.local/share/Zurered.

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     } else if (mode == "abort") {
         std::abort();
     } else if (mode == "raise") {
-        crash.crashForTesting();
+        crash.produceTestCrash();
     }
     return 5;
 }
