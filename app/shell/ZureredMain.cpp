@@ -171,17 +171,20 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     application.reset();
     core.setStarting(false);
     AppCoreCommon::application()->run();
+    getLogger().flush();
 
     core.run();
 
     getLogger().info("Shutting down");
-    saveDesktopConfig(core);
+    if (dataFolderReady)
+        saveDesktopConfig(core);
     core.exitApp();
     core.releaseApplication();
     core.setMessageQueue(nullptr);
     core.releaseServiceRegistry();
     core.closeWindow();
     getLogger().info("Shutdown complete");
+    getLogger().flush();
     SentryDesktop::instance().flush(std::chrono::seconds(2));
     return 0;
 }

@@ -1,0 +1,77 @@
+#include "app/shell/StartupSwitches.h"
+
+#include "engine/core/CommandLine.h"
+#include "engine/core/Logger.h"
+
+#include <gtest/gtest.h>
+
+namespace F2 {
+namespace {
+
+class StartupSwitchesTest : public ::testing::Test {
+protected:
+    void SetUp() override { startupSwitches() = {}; }
+    void TearDown() override {
+        startupSwitches() = {};
+        setLogLevel(spdlog::level::info);
+    }
+
+    static void apply(std::vector<std::string> arguments) {
+        readLocalSwitches(parseCommandLine(arguments).configuration);
+    }
+};
+
+TEST_F(StartupSwitchesTest, IntegrationTargetHost) {
+    const std::string integration = integrationHost();
+    const struct {
+        std::vector<std::string> argv;
+        bool expected;
+    } cases[] = {
+        {{"Zurered"}, false},
+        {{"Zurered", "-target-host", integration}, true},
+        {{"Zurered", "-target-host", "https://" + integration + "/"}, true},
+        {{"Zurered", "-locale", "en", "-target-host", integration}, true},
+        {{"Zurered", "-target-host", "other.host"}, false},
+        // The host must follow the switch, not precede it.
+        {{"Zurered", integration, "-target-host"}, false},
+        // The program name is never the switch.
+        {{"-target-host", integration}, false},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv;
+        for (const auto& argument : c.argv)
+            argv.push_back(argument.c_str());
+        EXPECT_EQ(hasIntegrationTargetHost(static_cast<int>(argv.size()), argv.data()), c.expected)
+            << c.argv.back();
+    }
+    EXPECT_FALSE(hasIntegrationTargetHost(0, nullptr));
+}
+
+TEST_F(StartupSwitchesTest, DeveloperSwitchesNeedDeveloperMode) {
+    apply({"-sleep-delay", "60", "-virtual-keyboard", "1", "-show-fps", "ON", "-vsync-rate", "2"});
+    EXPECT_EQ(startupSwitches().sleepDelay, 1200);
+    EXPECT_FALSE(startupSwitches().virtualKeyboard);
+    EXPECT_TRUE(startupSwitches().showFps);
+    EXPECT_EQ(startupSwitches().vsyncRate, 2);
+
+    apply({"-" + developerModeSwitchName(), "true", "-sleep-delay", "60", "-virtual-keyboard", "1"});
+    EXPECT_TRUE(startupSwitches().developerMode);
+    EXPECT_EQ(startupSwitches().sleepDelay, 60);
+    EXPECT_TRUE(startupSwitches().virtualKeyboard);
+    // Switches not given keep their values.
+    EXPECT_TRUE(startupSwitches().showFps);
+    EXPECT_EQ(startupSwitches().testHost, "127.0.0.1");
+    EXPECT_EQ(startupSwitches().testPort, "9680");
+}
+
+TEST_F(StartupSwitchesTest, DebugModeLogsEverything) {
+    apply({"-debug-mode"});
+    EXPECT_FALSE(startupSwitches().debugMode);
+    EXPECT_EQ(getLogger().level(), spdlog::level::info);
+    apply({"-debug-mode", "1"});
+    EXPECT_TRUE(startupSwitches().debugMode);
+    EXPECT_EQ(getLogger().level(), spdlog::level::trace);
+}
+
+} // namespace
+} // namespace F2

@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Runs the real Zurered program: zurered_program_test.sh <path to Zurered> <scenario>
+#   start-stop   opens its window, runs frames, ends cleanly on SIGTERM and on SIGINT, logs both ends
+#   usage        --help and -help print the usage; an unknown switch is refused before any set-up
+#   unwritable   a data folder that cannot exist gives a clear line, and the program still runs and ends
+#   exports      the hybrid-graphics values are in the program's dynamic symbols
+set -uo pipefail
+
+program="$1"
+scenario="$2"
+
+if [ -z "${DISPLAY:-}" ] && [ "$scenario" != usage ] && [ "$scenario" != exports ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
+
+# Under the sanitizer build: leaks of system libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/zr-program-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+export TMPDIR="$work/tmp" HOME="$work/home" XDG_DATA_HOME="$work/data"
+mkdir -p "$TMPDIR" "$HOME"
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Waits until the file holds the text; false after about $3 seconds.
+wait_for_text() {
+  local file="$1" text="$2" seconds="$3"
+  for ((i = 0; i < seconds * 10; i++)); do
+    if [ -f "$file" ] && grep -qF -- "$text" "$file"; then
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits for the process to end; its exit code, or 124 after killing it when it would not.
+wait_for_exit() {
+  local pid="$1" seconds="$2"
+  for ((i = 0; i < seconds * 10; i++)); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      return $?
+    fi
+    sleep 0.1
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 124
+}
+
+expect_in() {
+  local file="$1" text="$2"
+  grep -qF -- "$text" "$file" || fail "'$text' missing from $(basename "$file")"
+}
+
+# Starts the program, lets it run frames, sends the signal; leaves its output in $work/output.txt.
+run_until_signal() {
+  local signal="$1"
+  "$program" >"$work/output.txt" 2>&1 &
+  local pid=$!
+  if ! wait_for_text "$work/output.txt" "Main loop started" 60; then
+    fail "the main loop did not start"
+    cat "$work/output.txt"
+    kill -KILL "$pid" 2>/dev/null
+    return 1
+  fi
+  sleep 0.5
+  kill -"$signal" "$pid"
+  wait_for_exit "$pid" 60
+  local code=$?
+  [ "$code" -eq 0 ] || { fail "exit code $code after SIG$signal"; cat "$work/output.txt"; }
+  return 0
+}
+
+case "$scenario" in
+start-stop)
+  for signal in TERM INT; do
+    run_until_signal "$signal" || continue
+    log="$XDG_DATA_HOME/Zurered/log.txt"
+    [ -f "$log" ] || { fail "no log.txt"; continue; }
+    for line in "Starting Zurered 3529.10.7821.release" "Main window opened" "Running application..." \
+      "Main loop started" "Termination requested by a signal" "exitApp" "Exiting application..." \
+      "Shutdown complete"; do
+      expect_in "$log" "$line"
+    done
+    frames="$(sed -n 's/.*Main loop ended after \([0-9]*\) frames.*/\1/p' "$log" | tail -1)"
+    [ "${frames:-0}" -ge 2 ] || fail "only ${frames:-0} frames ran"
+    [ -s "$XDG_DATA_HOME/Zurered/desktop.cfg" ] || fail "desktop.cfg was not written"
+  done
+  # The second run appended to the same log.
+  [ "$(grep -c "Shutdown complete" "$XDG_DATA_HOME/Zurered/log.txt")" -eq 2 ] || fail "the log does not hold both runs"
+  ;;
+usage)
+  for switch in --help -help; do
+    "$program" "$switch" >"$work/stdout.txt" 2>"$work/stderr.txt"
+    code=$?
+    [ "$code" -eq 0 ] || fail "$switch exit code $code"
+    head -c 7 "$work/stdout.txt" | grep -qxF " Usage:" || fail "$switch output does not begin with ' Usage:'"
+    expect_in "$work/stdout.txt" "[host] [debug]"
+  done
+  "$program" -locale en -no-such-switch 1 >"$work/stdout.txt" 2>"$work/stderr.txt"
+  code=$?
+  [ "$code" -eq 2 ] || fail "unknown switch exit code $code"
+  expect_in "$work/stderr.txt" "unknown switch '-no-such-switch'"
+  expect_in "$work/stderr.txt" " Usage:"
+  [ ! -e "$XDG_DATA_HOME" ] || fail "a refused command line created the data folder"
+  ;;
+unwritable)
+  # A regular file where a folder should be: no one can create the data folder, root included.
+  : >"$work/blocker"
+  export XDG_DATA_HOME="$work/blocker/data"
+  if run_until_signal TERM; then
+    expect_in "$work/output.txt" "cannot be created or written to"
+    expect_in "$work/output.txt" "Exiting application..."
+    expect_in "$work/output.txt" "Shutdown complete"
+  fi
+  ;;
+exports)
+  symbols="$(nm -D --defined-only "$program")"
+  for name in NvOptimusEnablement AmdPowerXpressRequestHighPerformance; do
+    grep -qw "$name" <<<"$symbols" || fail "$name is not exported"
+  done
+  ;;
+*)
+  echo "unknown scenario $scenario"
+  exit 2
+  ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  exit 1
+fi
+echo "PASS: $scenario"
