@@ -79,8 +79,9 @@ TEST(JsonTreeTest, AcceptedAndRejectedTexts) {
         SCOPED_TRACE(c.label);
         Tree tree = parse(c.text);
         EXPECT_EQ(tree != nullptr, c.reads);
-        if (tree)
+        if (tree) {
             EXPECT_EQ(tree->type, c.type);
+        }
     }
     EXPECT_EQ(json_tree_parse(nullptr), nullptr);
     Tree array = parse("  [1, 2 ,3] x");

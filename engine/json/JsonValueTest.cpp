@@ -136,12 +136,14 @@ TEST(JsonValueTest, ConversionsAnswerForEveryKind) {
         EXPECT_EQ(v.asUInt(), c.asUInt);
         EXPECT_EQ(v.asInt64(), c.asInt64);
         EXPECT_EQ(v.asUInt64(), c.asUInt64);
-        if (std::isnan(c.asDouble))
+        if (std::isnan(c.asDouble)) {
             EXPECT_TRUE(std::isnan(v.asDouble()));
-        else
+        } else {
             EXPECT_EQ(v.asDouble(), c.asDouble);
-        if (c.asString)
+        }
+        if (c.asString) {
             EXPECT_EQ(v.asString(), *c.asString);
+        }
 
         // The to forms agree with the as forms except where there is nothing to convert.
         const bool empty = v.isNull() || v.isObject() || v.isArray();
@@ -150,8 +152,9 @@ TEST(JsonValueTest, ConversionsAnswerForEveryKind) {
         EXPECT_EQ(v.toUInt(77), empty ? 77u : c.asUInt);
         EXPECT_EQ(v.toInt64(77), empty ? 77 : c.asInt64);
         EXPECT_EQ(v.toUInt64(77), empty ? 77u : c.asUInt64);
-        if (empty)
+        if (empty) {
             EXPECT_EQ(v.toDouble(7.0), 7.0);
+        }
         EXPECT_EQ(v.toString("dflt"), empty ? "dflt" : v.asString());
     }
 }

@@ -35,8 +35,9 @@ TEST(ObjectBindingTest, MandatoryStringReportsWhyItFailed) {
         EXPECT_EQ(readMandatoryAttribute(attribute("title", title), context, value), c.ok);
         EXPECT_EQ(context.failed(), !c.ok);
         EXPECT_EQ(context.error(), c.error);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(title, "unchanged");
+        }
     }
 }
 
