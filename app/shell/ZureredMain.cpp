@@ -201,6 +201,11 @@ int main(int argc, char** argv) {
     if (commandLine.status == CommandLineResult::Status::UnknownSwitch) {
         std::fputs(usageText().c_str(), stderr);
         std::fprintf(stderr, "\nZurered: unknown switch '-%s'\n", commandLine.unknownSwitch.c_str());
+        if (MVConfiguration::toInt(commandLine.unknownSwitch) != 0 || commandLine.unknownSwitch == "0")
+            std::fputs(
+                "Zurered: a value that begins with '-' is read as the next switch; leave the switch out "
+                "to keep its default\n",
+                stderr);
         return 2;
     }
     return runZurered(argc, argv, commandLine);
