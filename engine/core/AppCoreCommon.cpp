@@ -77,30 +77,6 @@ std::size_t AppCoreCommon::OneShotSignal::pendingCount() const {
     return m_pending.size();
 }
 
-std::int32_t AppCoreCommon::FrameSignal::connect(std::function<void()> callback) {
-    const std::int32_t id = m_nextId++;
-    m_callbacks.emplace_back(id, std::move(callback));
-    return id;
-}
-
-bool AppCoreCommon::FrameSignal::disconnect(std::int32_t id) {
-    const auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(),
-                                 [id](const auto& entry) { return entry.first == id; });
-    if (it == m_callbacks.end())
-        return false;
-    m_callbacks.erase(it);
-    return true;
-}
-
-void AppCoreCommon::FrameSignal::emit() {
-    // A copy, so that callbacks may connect or disconnect; changes take effect at the next emit.
-    const auto callbacks = m_callbacks;
-    for (const auto& [id, callback] : callbacks) {
-        if (callback)
-            callback();
-    }
-}
-
 AppCoreCommon::AppCoreCommon()
     : m_nowMs(steadyMs)
     , m_stageTick([](int stage) { Timer::tick(stage); }) {

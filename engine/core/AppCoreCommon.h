@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/MVMessage.h"
+#include "engine/ui/element/Signal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -44,18 +45,6 @@ public:
     private:
         mutable std::mutex m_mutex;
         std::vector<std::pair<std::int32_t, std::function<void()>>> m_pending;
-        std::int32_t m_nextId = 1;
-    };
-
-    // A plain list of callbacks run on every emit, in connection order; main thread only.
-    class FrameSignal {
-    public:
-        std::int32_t connect(std::function<void()> callback);
-        bool disconnect(std::int32_t id);
-        void emit();
-
-    private:
-        std::vector<std::pair<std::int32_t, std::function<void()>>> m_callbacks;
         std::int32_t m_nextId = 1;
     };
 
@@ -114,8 +103,10 @@ public:
 
     OneShotSignal& nextFrameSignal() { return m_nextFrame; }
     OneShotSignal& afterFrameSignal() { return m_afterFrame; }
-    FrameSignal& beforeUpdateSignal() { return m_beforeUpdate; }
-    FrameSignal& exitSignal() { return m_exitSignal; }
+    // Every frame, after the delayed tasks and before the update of what is shown.
+    signal<void()>& beforeUpdateSignal() { return m_beforeUpdate; }
+    // When the program is asked to exit, before the application ends.
+    signal<void()>& exitSignal() { return m_exitSignal; }
     OneShotSignal& frameEndSignal() { return m_afterFrame; }
     std::int32_t runOnNextFrame(std::function<void()> callback) {
         return m_nextFrame.connect(std::move(callback));
@@ -186,8 +177,8 @@ private:
 
     OneShotSignal m_nextFrame;
     OneShotSignal m_afterFrame;
-    FrameSignal m_beforeUpdate;
-    FrameSignal m_exitSignal;
+    signal<void()> m_beforeUpdate;
+    signal<void()> m_exitSignal;
     std::function<void()> m_frameWork;
     std::function<void()> m_drawHook;
     std::function<std::int64_t()> m_nowMs;

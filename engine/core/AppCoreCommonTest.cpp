@@ -40,7 +40,7 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
     core.setStageTickForTesting([&log](int stage) { log.push_back("tick" + std::to_string(stage)); });
     core.setFrameWork([&log] { log.push_back("work"); });
     core.setDrawHook([&log] { log.push_back("draw"); });
-    core.beforeUpdateSignal().connect([&log] { log.push_back("beforeUpdate"); });
+    const auto beforeUpdate = core.beforeUpdateSignal().connect([&log] { log.push_back("beforeUpdate"); });
     core.runOnNextFrame([&log] { log.push_back("nextFrame"); });
     core.runAfterFrame([&log] { log.push_back("afterFrame"); });
     core.postDelayed([&log] { log.push_back("delayed"); }, 0);
@@ -202,7 +202,7 @@ TEST(AppCoreCommonTest, LocalStorageIsFlushedEachFrameAndAtExit) {
         EXPECT_EQ(LocalStorage(file).getValue("frame"), "1");
 
         std::vector<std::string> order;
-        core.exitSignal().connect([&] {
+        const auto onExit = core.exitSignal().connect([&] {
             order.push_back("exitSignal");
             AppCoreCommon::localStorage()->setValue("exit", "1");
         });
