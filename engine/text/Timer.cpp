@@ -74,9 +74,13 @@ std::int64_t Timer::nowTicks() {
 }
 
 void Timer::start() {
+    // Under the registry lock, so that a tick on the frame thread never sees the timer running with the
+    // deadline of an earlier run.
+    const std::int64_t deadline = nowMs() + m_interval;
+    std::lock_guard lock(registry().mutex);
     bool idle = false;
     if (m_running.compare_exchange_strong(idle, true))
-        m_deadline = nowMs() + m_interval;
+        m_deadline.store(deadline);
 }
 
 void Timer::stop() {
@@ -126,10 +130,10 @@ void Timer::tick(std::int32_t phase) {
             std::lock_guard lock(r.mutex);
             Timer* timer = r.active[i];
             if (!timer || !timer->m_running.load() || timer->m_phase != phase ||
-                now < timer->m_deadline * 10000)
+                now < timer->m_deadline.load() * 10000)
                 continue;
             if (timer->m_repeat)
-                timer->m_deadline = nowInMs + timer->m_interval;
+                timer->m_deadline.store(nowInMs + timer->m_interval);
             else
                 timer->m_running.store(false);
             callback = timer->m_callback;

@@ -35,7 +35,7 @@ public:
     void setPhase(std::int32_t phase) { m_phase = phase; }
 
     std::int64_t interval() const { return m_interval; }
-    std::int64_t deadline() const { return m_deadline; }
+    std::int64_t deadline() const { return m_deadline.load(); }
     std::int32_t phase() const { return m_phase; }
     bool repeats() const { return m_repeat; }
     bool isRunning() const { return m_running.load(); }
@@ -57,7 +57,7 @@ private:
     void unregisterTimer();
 
     std::int64_t m_interval = 0;
-    std::int64_t m_deadline = 0;
+    std::atomic<std::int64_t> m_deadline{0};
     std::int32_t m_phase = 0;
     Callback m_callback;
     bool m_repeat = true;
