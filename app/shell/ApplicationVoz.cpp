@@ -1,7 +1,12 @@
 #include "app/shell/ApplicationVoz.h"
 
+#include "app/shell/StartupSwitches.h"
+#include "engine/core/AppCore.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/Logger.h"
+#include "engine/core/ProcessValues.h"
+
+#include <rapidjson/document.h>
 
 namespace F2 {
 
@@ -19,6 +24,26 @@ ApplicationVoz::~ApplicationVoz() {
 void ApplicationVoz::run() {
     getLogger().info("Running application...");
     m_running = true;
+    setUpLocalisation();
+}
+
+void ApplicationVoz::setUpLocalisation() {
+    if (AppCore* platform = m_core.platform()) {
+        const std::string text = platform->readDataFile("cfg.dat");
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        if (!text.empty() && !document.HasParseError() && document.IsObject()) {
+            const auto take = [&document](const char* key, std::string& value) {
+                const auto it = document.FindMember(key);
+                if (it != document.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0)
+                    value.assign(it->value.GetString(), it->value.GetStringLength());
+            };
+            take("locale", currentLanguage());
+            take("user_locale", currentLocaleName());
+        }
+    }
+    applyLocaleSwitch(startupSwitches().locale);
+    getLogger().info("Interface language '{}', locale '{}'", currentLanguage(), currentLocaleName());
 }
 
 void ApplicationVoz::frameWork() {

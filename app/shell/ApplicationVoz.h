@@ -17,6 +17,9 @@ public:
 
     // Runs the start-up steps on the main thread, after "Running application...".
     void run();
+    // The interface language and the user's locale: "locale" and "user_locale" of "cfg.dat" when not
+    // empty, then the "locale" switch when it is longer than one character.
+    void setUpLocalisation();
     // The application's work at the start of every frame.
     void frameWork();
     // Logs "Exiting application..."; called once by the core's exit.

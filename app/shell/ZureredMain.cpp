@@ -8,7 +8,6 @@
 #include "engine/core/CommandLine.h"
 #include "engine/core/LocalStorage.h"
 #include "engine/core/Logger.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/core/SentryDesktop.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/SystemInfo.h"
@@ -124,7 +123,6 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
 
     const MVConfiguration& configuration = commandLine.configuration;
     readLocalSwitches(configuration);
-    applyLocaleSwitch(startupSwitches().locale);
 
     const bool dataFolderReady = core.ensureDataFolder();
     if (!dataFolderReady) {

@@ -28,6 +28,10 @@ AppCoreWindows::AppCoreWindows()
 }
 
 AppCoreWindows::~AppCoreWindows() {
+    // The application and the services may use the platform while they go.
+    releaseApplication();
+    setMessageQueue(nullptr);
+    releaseServiceRegistry();
     closeWindow();
     setResourceManagerPointer(nullptr);
 }
