@@ -58,6 +58,8 @@ struct LoggerState {
         auto created = std::make_shared<spdlog::logger>(name, fanout);
         created->set_level(level);
         created->set_error_handler(reportLoggerFailure);
+        // Errors reach the file at once: they are what a crash report or a support request needs.
+        created->flush_on(spdlog::level::err);
         return created;
     }
 };
@@ -89,10 +91,7 @@ void setLoggerName(const std::string& name) {
     if (s.main->name() == name)
         return;
     // spdlog fixes a logger's name at construction; swapping keeps the object callers hold.
-    spdlog::logger renamed(name, s.fanout);
-    renamed.set_level(s.level);
-    renamed.set_error_handler(reportLoggerFailure);
-    s.main->swap(renamed);
+    s.main->swap(*s.makeLogger(name));
 }
 
 bool openLogFile(const std::string& path) {

@@ -88,6 +88,9 @@ public:
         if (!existing)
             return;
         std::lock_guard lock(m_mutex);
+        // Connections dropped by their holders leave expired entries; a long-lived signal with many
+        // short-lived connections must not keep them all.
+        std::erase_if(m_callbacks, [](const std::weak_ptr<callback_base_t>& weak) { return weak.expired(); });
         m_callbacks.push_back(existing);
     }
 
@@ -140,6 +143,10 @@ public:
         return live;
     }
     bool empty() const { return size() == 0; }
+    std::size_t storedConnectionCountForTesting() const {
+        std::lock_guard lock(m_mutex);
+        return m_callbacks.size();
+    }
 
 private:
     std::vector<std::weak_ptr<callback_base_t>> m_callbacks;

@@ -84,4 +84,13 @@ TEST(Signal, ConnectingAndEmittingFromSeveralThreads) {
     EXPECT_EQ(sum.load(), 5000);
 }
 
+TEST(Signal, DroppedConnectionsDoNotAccumulate) {
+    F2::signal<void()> fired;
+    auto kept = fired.connect([] {});
+    for (int i = 0; i < 1000; ++i)
+        fired.connect([] {}); // dropped at once
+    EXPECT_EQ(fired.size(), 1u);
+    EXPECT_LE(fired.storedConnectionCountForTesting(), 2u);
+}
+
 } // namespace
