@@ -33,11 +33,7 @@ SDL_SystemCursor systemCursorOf(CursorKind kind) {
 
 } // namespace
 
-SdlCursor::SdlCursor() {
-    m_videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (!m_videoReady)
-        getLogger().error("Cursors are unavailable: {}", SDL_GetError());
-}
+SdlCursor::SdlCursor() = default;
 
 SdlCursor::~SdlCursor() {
     for (SDL_Cursor* cursor : m_cursors) {
@@ -50,13 +46,25 @@ SdlCursor::~SdlCursor() {
 
 bool SdlCursor::apply(CursorKind kind) {
     const int index = static_cast<int>(kind);
-    if (!m_videoReady || index < 0 || index >= kCursorKindCount)
+    if (index < 0 || index >= kCursorKindCount)
         return false;
+    // Shapes need the window system; until the window is up the next update tries again.
+    // Once up, it is held so that the loaded cursors stay valid while this object lives.
+    if (!m_videoReady) {
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            return false;
+        m_videoReady = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!m_videoReady)
+            return false;
+    }
     SDL_Cursor*& cursor = m_cursors[static_cast<std::size_t>(index)];
     if (!cursor) {
+        if (m_failed[static_cast<std::size_t>(index)])
+            return false;
         cursor = SDL_CreateSystemCursor(systemCursorOf(kind));
         if (!cursor) {
             getLogger().error("Cannot load cursor {}: {}", index, SDL_GetError());
+            m_failed[static_cast<std::size_t>(index)] = true;
             return false;
         }
     }

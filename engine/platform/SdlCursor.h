@@ -20,6 +20,8 @@ public:
 
 private:
     std::array<SDL_Cursor*, kCursorKindCount> m_cursors{};
+    // Kinds the system could not load; logged once, not tried again.
+    std::array<bool, kCursorKindCount> m_failed{};
     bool m_videoReady = false;
 };
 

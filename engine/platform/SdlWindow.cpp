@@ -6,6 +6,14 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL talks to the input method over D-Bus, whose library keeps a process-wide
+// buffer that only its debugging shutdown frees; that is not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace F2::platform {
 
 namespace {
@@ -172,6 +180,31 @@ PointerButton buttonFromSdl(Uint8 button) {
     }
 }
 
+// With an X display and no driver chosen by the user, X11 is asked for by name:
+// left to itself SDL passes over X11 when the server refuses one connection,
+// down to a driver that draws nowhere.
+bool startVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+        return SDL_InitSubSystem(kVideoSystems) == 0;
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    const char* display = SDL_getenv("DISPLAY");
+    if ((!chosen || !*chosen) && display && *display) {
+        // A busy X server now and then refuses a connection; a moment later it takes it.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            if (attempt > 0)
+                SDL_Delay(100);
+            started = SDL_InitSubSystem(kVideoSystems) == 0;
+        }
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        if (started)
+            return true;
+        getLogger().warn("Cannot open the X display: {}", SDL_GetError());
+    }
+    return SDL_InitSubSystem(kVideoSystems) == 0;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
@@ -180,7 +213,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
     // A click that activates the window also acts, as users expect from desktop programs.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    if (SDL_InitSubSystem(kVideoSystems) != 0) {
+    if (!startVideo()) {
         getLogger().error("Cannot start the video system: {}", SDL_GetError());
         return nullptr;
     }
