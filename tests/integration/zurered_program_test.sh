@@ -27,13 +27,14 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Waits until the file holds the text; false after about $3 seconds.
+# Waits until the file holds the text; false after about $3 seconds or once process $4 has ended.
 wait_for_text() {
-  local file="$1" text="$2" seconds="$3"
+  local file="$1" text="$2" seconds="$3" pid="$4"
   for ((i = 0; i < seconds * 10; i++)); do
     if [ -f "$file" ] && grep -qF -- "$text" "$file"; then
       return 0
     fi
+    kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
@@ -64,7 +65,7 @@ run_until_signal() {
   local signal="$1"
   "$program" >"$work/output.txt" 2>&1 &
   local pid=$!
-  if ! wait_for_text "$work/output.txt" "Main loop started" 60; then
+  if ! wait_for_text "$work/output.txt" "Main loop started" 60 "$pid"; then
     fail "the main loop did not start"
     cat "$work/output.txt"
     kill -KILL "$pid" 2>/dev/null
@@ -94,7 +95,8 @@ start-stop)
     [ -s "$XDG_DATA_HOME/Zurered/desktop.cfg" ] || fail "desktop.cfg was not written"
   done
   # The second run appended to the same log.
-  [ "$(grep -c "Shutdown complete" "$XDG_DATA_HOME/Zurered/log.txt")" -eq 2 ] || fail "the log does not hold both runs"
+  runs="$(grep -c "Shutdown complete" "$XDG_DATA_HOME/Zurered/log.txt" 2>/dev/null)"
+  [ "${runs:-0}" -eq 2 ] || fail "the log does not hold both runs"
   ;;
 usage)
   for switch in --help -help; do
