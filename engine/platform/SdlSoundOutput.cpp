@@ -4,6 +4,13 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// See SdlWindow.cpp.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+#endif
+
 namespace F2::platform {
 
 std::unique_ptr<SdlSoundOutput> SdlSoundOutput::open(const SoundFormat& format) {

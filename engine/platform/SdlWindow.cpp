@@ -7,9 +7,10 @@
 #include <cmath>
 
 #if defined(__SANITIZE_ADDRESS__)
-// SDL talks to the input method over D-Bus, whose library keeps a process-wide
-// buffer that only its debugging shutdown frees; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() {
+// SDL talks to the input method and the sound server over D-Bus, whose library
+// keeps a process-wide buffer that only its debugging shutdown frees; that is not
+// a leak of ours. Weak: every SDL user here carries the same definition.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
     return "leak:libdbus-1.so\n";
 }
 #endif
