@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <limits>
 #include <thread>
 
 namespace F2 {
@@ -37,7 +38,9 @@ constexpr std::int64_t frameIntervalNs = 16'666'667;
 
 std::int32_t AppCoreCommon::OneShotSignal::connect(std::function<void()> callback) {
     std::lock_guard lock(m_mutex);
-    const std::int32_t id = m_nextId++;
+    const std::int32_t id = m_nextId;
+    // Long sessions wrap around to 1 rather than overflow; pending ids are long gone by then.
+    m_nextId = id == std::numeric_limits<std::int32_t>::max() ? 1 : id + 1;
     m_pending.emplace_back(id, std::move(callback));
     return id;
 }
