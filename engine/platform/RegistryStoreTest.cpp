@@ -143,6 +143,35 @@ TEST_F(RegistryStoreTest, AWriterKilledBeforeTheRenameLeavesTheOldContent) {
     EXPECT_EQ(store.readString("HKCU\\A", "v"), "next");
 }
 
+TEST_F(RegistryStoreTest, WritersInSeveralProcessesLoseNoValues) {
+    constexpr int kWriters = 4;
+    constexpr int kValues = 15;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < kWriters; ++writer) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            RegistryStore store(m_path);
+            bool ok = true;
+            for (int value = 0; value < kValues; ++value)
+                ok = store.setInt("HKCU\\W" + std::to_string(writer), "v" + std::to_string(value), value) &&
+                     ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(child);
+    }
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    RegistryStore store(m_path);
+    for (int writer = 0; writer < kWriters; ++writer) {
+        for (int value = 0; value < kValues; ++value)
+            EXPECT_EQ(store.intValue("HKCU\\W" + std::to_string(writer), "v" + std::to_string(value)), value);
+    }
+}
+
 TEST_F(RegistryStoreTest, AFailedWriteKeepsTheOldContentAndReportsFailure) {
     RegistryStore store(m_path);
     ASSERT_TRUE(store.setString("HKCU\\A", "v", "old"));
