@@ -7,7 +7,8 @@
 #     one test program per *Test.cpp file of the folder (zr_json_JsonValueTest),
 #     registered with ctest; SUPPORT lists extra sources linked into each.
 #   zr_benchmarks(zr_json DEPS ...)
-#     one benchmark program from the folder's bench/*.cpp files.
+#     one benchmark program from the folder's bench/*.cpp files (main comes
+#     from benchmark_main).
 
 function(zr_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
@@ -39,7 +40,7 @@ function(zr_tests name)
     target_compile_definitions(${_exe} PRIVATE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
     gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300)
+                         TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
   endforeach()
 endfunction()
 
@@ -53,5 +54,5 @@ function(zr_benchmarks name)
     return()
   endif()
   add_executable(${name}_bench ${_benches})
-  target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_DEPS} benchmark::benchmark_main)
 endfunction()

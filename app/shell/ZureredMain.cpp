@@ -17,6 +17,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <rapidjson/document.h>
 #include <string>
@@ -44,6 +45,9 @@ void startCrashReporting(int argc, const char* const* argv) {
                                           ? SentryDesktop::kIntegrationEnvironment
                                           : SentryDesktop::kProductionEnvironment));
     sentry.setRelease(std::string(programVersion));
+    // The report endpoint is a deployment setting; without one, reports wait on disk.
+    if (const char* dsn = std::getenv("ZURERED_CRASH_DSN"); dsn && *dsn)
+        sentry.setDsn(dsn);
     if (!sentry.init())
         getLogger().warn("Crash reporting is not available");
 }
@@ -144,8 +148,10 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.setLocalStorage(
         std::make_unique<LocalStorage>(appendPathComponent(core.dataFolder(), LocalStorage::fileName)));
     const std::int64_t userId = storedUserId(core);
-    if (userId != 0)
+    if (userId != 0) {
         getLogger().debug("Stored user id {}", userId);
+        SentryDesktop::instance().setUser(userId);
+    }
 
     if (!core.openWindow(windowConfig(core, configuration))) {
         std::fprintf(stderr, "Zurered: cannot open the main window\n");

@@ -84,5 +84,3 @@ void BM_QueueProducers(benchmark::State& state) {
 BENCHMARK(BM_QueueProducers)->Arg(1)->Arg(4)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

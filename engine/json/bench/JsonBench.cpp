@@ -63,5 +63,3 @@ void BM_ReadWSMessage(benchmark::State& state) {
 BENCHMARK(BM_ReadWSMessage);
 
 } // namespace
-
-BENCHMARK_MAIN();

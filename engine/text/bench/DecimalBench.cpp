@@ -94,14 +94,3 @@ void toMillionths(benchmark::State& state) {
 BENCHMARK(toMillionths);
 
 } // namespace
-
-// Weak, so that another benchmark file of this folder may own main instead.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

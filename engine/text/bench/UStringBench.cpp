@@ -64,14 +64,3 @@ void base64Encode(benchmark::State& state) {
 BENCHMARK(base64Encode)->Arg(16)->Arg(4096);
 
 } // namespace
-
-// Weak, so that another benchmark file of this folder may own main instead.
-__attribute__((weak)) int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
