@@ -65,6 +65,17 @@ void Timer::unregisterTimer() {
     std::erase(r.pending, this);
 }
 
+void Timer::setCallback(Callback callback) {
+    std::lock_guard lock(registry().mutex);
+    m_callback = std::move(callback);
+    ++m_callbackGeneration;
+}
+
+bool Timer::hasCallback() const {
+    std::lock_guard lock(registry().mutex);
+    return static_cast<bool>(m_callback);
+}
+
 void Timer::setClock(Clock clock) {
     g_clock.store(clock ? clock : &systemTicks);
 }
@@ -98,7 +109,9 @@ void Timer::singleShot(std::int64_t intervalMs, Callback callback) {
     timer->setInterval(intervalMs);
     timer->setRepeat(false);
     timer->setCallback([timer, callback = std::move(callback)] {
-        callback();
+        // An empty callback would throw into the frame loop; the timer still goes away.
+        if (callback)
+            callback();
         delete timer;
     });
     timer->start();
@@ -123,12 +136,15 @@ void Timer::tick(std::int32_t phase) {
 
     for (std::size_t i = 0; i < count; ++i) {
         // The slot and the timer's fields are read under the lock, so that a timer destroyed on another
-        // thread is seen either whole or as null. The callback runs on a copy outside the lock: it may
-        // create, stop or destroy timers, its own included.
+        // thread is seen either whole or as null. The callback is moved out and runs outside the lock: it
+        // may create, stop or destroy timers, its own included. It goes back afterwards, with whatever
+        // state it changed, unless the timer is gone or was given another callback meanwhile.
+        Timer* timer = nullptr;
         Callback callback;
+        std::uint64_t generation = 0;
         {
             std::lock_guard lock(r.mutex);
-            Timer* timer = r.active[i];
+            timer = r.active[i];
             if (!timer || !timer->m_running.load() || timer->m_phase != phase ||
                 now < timer->m_deadline.load() * 10000)
                 continue;
@@ -136,10 +152,16 @@ void Timer::tick(std::int32_t phase) {
                 timer->m_deadline.store(nowInMs + timer->m_interval);
             else
                 timer->m_running.store(false);
-            callback = timer->m_callback;
+            callback = std::move(timer->m_callback);
+            timer->m_callback = nullptr;
+            generation = timer->m_callbackGeneration;
         }
-        if (callback)
-            callback();
+        if (!callback)
+            continue;
+        callback();
+        std::lock_guard lock(r.mutex);
+        if (r.active[i] == timer && timer->m_callbackGeneration == generation)
+            timer->m_callback = std::move(callback);
     }
 
     std::lock_guard lock(r.mutex);

@@ -30,7 +30,7 @@ public:
     void restart();
 
     void setInterval(std::int64_t intervalMs) { m_interval = intervalMs; }
-    void setCallback(Callback callback) { m_callback = std::move(callback); }
+    void setCallback(Callback callback);
     void setRepeat(bool repeat) { m_repeat = repeat; }
     void setPhase(std::int32_t phase) { m_phase = phase; }
 
@@ -39,7 +39,8 @@ public:
     std::int32_t phase() const { return m_phase; }
     bool repeats() const { return m_repeat; }
     bool isRunning() const { return m_running.load(); }
-    bool hasCallback() const { return static_cast<bool>(m_callback); }
+    // False while the timer's own callback runs (the tick holds it then).
+    bool hasCallback() const;
 
     // Runs `callback` once, in the first phase-0 tick at or after now + interval. It cannot be cancelled.
     static void singleShot(std::int64_t intervalMs, Callback callback);
@@ -60,6 +61,7 @@ private:
     std::atomic<std::int64_t> m_deadline{0};
     std::int32_t m_phase = 0;
     Callback m_callback;
+    std::uint64_t m_callbackGeneration = 0; // changes with every setCallback
     bool m_repeat = true;
     std::atomic<bool> m_running{false};
 };

@@ -1,10 +1,13 @@
 #include "engine/text/Timer.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -146,6 +149,44 @@ TEST_F(TimerTest, ANonRepeatingTimerIsAlreadyStoppedInsideItsCallback) {
     timer.start();
     frame();
     EXPECT_FALSE(runningInside);
+}
+
+TEST_F(TimerTest, CallbackStateLastsAcrossFiringsAndMayBeReplacedFromInside) {
+    std::vector<int> counts;
+    Timer counter([&counts, n = 0]() mutable { counts.push_back(++n); }, 0);
+    counter.start();
+    frame();
+    frame();
+    frame();
+    EXPECT_THAT(counts, ElementsAre(1, 2, 3));
+    EXPECT_TRUE(counter.hasCallback());
+
+    std::vector<std::string> calls;
+    Timer replaced;
+    replaced.setCallback([&] {
+        calls.push_back("first");
+        replaced.setCallback([&] { calls.push_back("second"); });
+    });
+    replaced.start();
+    frame();
+    frame();
+    EXPECT_THAT(calls, ElementsAre("first", "second"));
+
+    Timer emptied;
+    emptied.setCallback([&] {
+        calls.push_back("emptied");
+        emptied.setCallback(nullptr);
+    });
+    emptied.start();
+    frame();
+    frame();
+    EXPECT_FALSE(emptied.hasCallback());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "emptied"), 1);
+}
+
+TEST_F(TimerTest, SingleShotWithAnEmptyCallbackIsDroppedQuietly) {
+    Timer::singleShot(0, nullptr);
+    EXPECT_NO_THROW(frame());
 }
 
 TEST_F(TimerTest, TimersMadeAndDestroyedOnAnotherThreadWhileTicking) {
