@@ -76,6 +76,39 @@ TEST(AppCoreCommonTest, TimerPhasesFireOncePerFrameInOrder) {
     EXPECT_EQ(fired, (std::vector<int>{0, 1, 2, 0, 1, 2}));
 }
 
+TEST(AppCoreCommonTest, FramesFireRepeatingAndSingleShotTimersByPhase) {
+    static std::int64_t timerNowMs = 0;
+    timerNowMs = 5'000'000;
+    Timer::setClock([] { return timerNowMs * 10000; });
+    RecordingCore core;
+    std::vector<std::string> fired;
+    Timer repeating([&fired] { fired.push_back("repeat1"); }, 100, true, 1);
+    Timer once([&fired] { fired.push_back("once2"); }, 0, false, 2);
+    repeating.start();
+    once.start();
+    Timer::singleShot(0, [&fired] { fired.push_back("shot0"); });
+    // A single shot made by a phase-0 callback waits for the next frame.
+    Timer::singleShot(150, [&fired] {
+        fired.push_back("shot0 later");
+        Timer::singleShot(0, [&fired] { fired.push_back("shot0 next frame"); });
+    });
+
+    core.processFrame(); // repeat1 not due yet
+    timerNowMs += 100;
+    core.processFrame();
+    timerNowMs += 50;
+    core.processFrame();
+    core.processFrame();
+    timerNowMs += 50;
+    core.processFrame();
+    Timer::setClock(nullptr);
+
+    EXPECT_EQ(fired, (std::vector<std::string>{"shot0", "once2", "repeat1", "shot0 later", "shot0 next frame",
+                                               "repeat1"}));
+    EXPECT_TRUE(repeating.isRunning());
+    EXPECT_FALSE(once.isRunning());
+}
+
 TEST(AppCoreCommonTest, OneShotCallbacksRunExactlyOnce) {
     RecordingCore core;
     int runs = 0;
