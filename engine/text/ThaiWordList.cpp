@@ -1,0 +1,170 @@
+#include "engine/text/ThaiWordList.h"
+
+#include "engine/core/AppCore.h"
+#include "engine/core/AppCoreCommon.h"
+#include "engine/core/Logger.h"
+#include "engine/io/ResourceManager.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utf8.h>
+
+namespace F2 {
+
+std::u32string utf8ToCodePointsReplacingInvalid(std::string_view text) {
+    std::string valid;
+    valid.reserve(text.size());
+    utf8::replace_invalid(text.begin(), text.end(), std::back_inserter(valid), U'?');
+    std::u32string result;
+    result.reserve(valid.size());
+    utf8::unchecked::utf8to32(valid.begin(), valid.end(), std::back_inserter(result));
+    return result;
+}
+
+namespace {
+
+std::string toUtf8(const std::u32string& text) {
+    std::string result;
+    result.reserve(text.size() * 3);
+    utf8::unchecked::utf32to8(text.begin(), text.end(), std::back_inserter(result));
+    return result;
+}
+
+} // namespace
+
+bool ThaiWordList::load(const std::string& name) {
+    AppCoreCommon* core = AppCoreCommon::instance();
+    AppCore* platform = core ? core->platform() : nullptr;
+    ResourceManager* resources = AppCoreCommon::resourceManager();
+    if (platform == nullptr || resources == nullptr || !platform->hasPackEntry(name)) {
+        getLogger().error("File not exists: {}", name);
+        return false;
+    }
+    const std::string bytes = io::readAll(*resources, name);
+    if (bytes.empty()) {
+        getLogger().error("Thai words list file is empty: {}", name);
+        return false;
+    }
+    loadFromBytes(bytes);
+    return true;
+}
+
+void ThaiWordList::loadFromBytes(std::string_view bytes) {
+    const std::u32string text = utf8ToCodePointsReplacingInvalid(bytes);
+    std::u32string word;
+    for (char32_t c : text) {
+        if (c == U'\n' || c == U'\r') {
+            addWord(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    addWord(word);
+}
+
+void ThaiWordList::addWord(const std::u32string& word) {
+    if (word.empty()) {
+        return;
+    }
+    if (!std::all_of(word.begin(), word.end(), isThai)) {
+        getLogger().error("Ignored bad thai word: \"{}\"", toUtf8(word));
+        return;
+    }
+    const auto length = static_cast<std::uint32_t>(word.size());
+    auto [it, created] = m_groups.try_emplace(word.front());
+    Group& group = it->second;
+    if (created) {
+        group.maxLength = length;
+        group.minLength = length;
+    } else {
+        group.maxLength = std::max(group.maxLength, length);
+        group.minLength = std::min(group.minLength, length);
+    }
+    group.words.insert(word);
+}
+
+ThaiWordList::Piece ThaiWordList::findWord(const std::u32string& text, std::size_t start) const {
+    if (start >= text.size()) {
+        return {};
+    }
+    const auto firstThai =
+        std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), isThai);
+    const auto thaiAt = static_cast<std::size_t>(firstThai - text.begin());
+    if (thaiAt > start) {
+        return {text.substr(start, thaiAt - start), false};
+    }
+    const auto found = m_groups.find(text[start]);
+    if (found != m_groups.end()) {
+        const Group& group = found->second;
+        std::size_t limit = std::min<std::size_t>(group.maxLength, text.size() - start);
+        for (std::size_t i = 1; i < limit; ++i) {
+            if (!isThai(text[start + i])) {
+                limit = i;
+                break;
+            }
+        }
+        std::u32string candidate;
+        for (std::size_t length = limit; length >= group.minLength && length > 0; --length) {
+            candidate.assign(text, start, length);
+            if (group.words.count(candidate) != 0) {
+                return {std::move(candidate), true};
+            }
+        }
+    }
+    return {text.substr(start, 1), false};
+}
+
+std::vector<std::u32string> ThaiWordList::segment(const std::u32string& text) const {
+    std::vector<std::u32string> pieces;
+    std::u32string pending;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        Piece piece = findWord(text, position);
+        position += piece.text.size();
+        if (piece.isWord) {
+            if (!pending.empty()) {
+                pieces.push_back(std::move(pending));
+                pending.clear();
+            }
+            pieces.push_back(std::move(piece.text));
+        } else {
+            pending += piece.text;
+        }
+    }
+    if (!pending.empty()) {
+        pieces.push_back(std::move(pending));
+    }
+    return pieces;
+}
+
+std::u32string ThaiWordList::wordBreak(const std::u32string& text, char32_t separator) const {
+    if (m_groups.empty()) {
+        return text;
+    }
+    std::u32string result;
+    result.reserve(text.size() + text.size() / 4);
+    bool first = true;
+    for (const std::u32string& piece : segment(text)) {
+        if (!first) {
+            result.push_back(separator);
+        }
+        first = false;
+        result += piece;
+    }
+    return result;
+}
+
+std::string ThaiWordList::wordBreakUtf8(const std::string& text, char32_t separator) const {
+    return toUtf8(wordBreak(utf8ToCodePointsReplacingInvalid(text), separator));
+}
+
+std::size_t ThaiWordList::wordCount() const {
+    std::size_t count = 0;
+    for (const auto& [first, group] : m_groups) {
+        count += group.words.size();
+    }
+    return count;
+}
+
+} // namespace F2
