@@ -20,6 +20,8 @@ std::string statusName(GpuStatus s) {
         return "E_OUTOFMEMORY";
     case GpuStatus::invalidArg:
         return "E_INVALIDARG";
+    case GpuStatus::invalidCall:
+        return "DXGI_ERROR_INVALID_CALL";
     case GpuStatus::notFound:
         return "DXGI_ERROR_NOT_FOUND";
     case GpuStatus::unsupported:
@@ -52,6 +54,8 @@ std::string statusText(GpuStatus s) {
         return "Not enough memory resources are available to complete this operation.";
     case GpuStatus::invalidArg:
         return "One or more arguments are invalid.";
+    case GpuStatus::invalidCall:
+        return "The application made a call that is invalid.";
     case GpuStatus::notFound:
         return "The object was not found.";
     case GpuStatus::unsupported:

@@ -15,6 +15,7 @@ enum class GpuStatus : std::int32_t {
     fail = static_cast<std::int32_t>(0x80004005u),
     outOfMemory = static_cast<std::int32_t>(0x8007000Eu),
     invalidArg = static_cast<std::int32_t>(0x80070057u),
+    invalidCall = static_cast<std::int32_t>(0x887A0001u),
     notFound = static_cast<std::int32_t>(0x887A0002u),
     unsupported = static_cast<std::int32_t>(0x887A0004u),
     deviceRemoved = static_cast<std::int32_t>(0x887A0005u),
