@@ -93,6 +93,8 @@ struct Table {
     std::unordered_map<std::string, CurrencyInfo> byCode;
     // Codes in search order for the symbol lookups.
     std::vector<std::string> searchOrder;
+    // The entries of byCode in search order.
+    std::vector<const std::pair<const std::string, CurrencyInfo>*> searchEntries;
 
     void add(std::string code, CurrencyInfo info) {
         searchOrder.push_back(code);
@@ -145,6 +147,9 @@ Table buildTable() {
         }
     }
     table.searchOrder = std::move(order);
+    for (const std::string& code : table.searchOrder) {
+        table.searchEntries.push_back(&*table.byCode.find(code));
+    }
     return table;
 }
 
@@ -157,13 +162,20 @@ const Table& table() {
     return instance;
 }
 
+// The symbol equals the text, or the text with one blank before or after it.
+bool symbolMatches(std::string_view symbol, std::string_view text) {
+    if (symbol.size() == text.size()) {
+        return symbol == text;
+    }
+    return symbol.size() == text.size() + 1 &&
+           ((symbol.front() == ' ' && symbol.substr(1) == text) ||
+            (symbol.back() == ' ' && symbol.substr(0, text.size()) == text));
+}
+
 const std::string* findCodeBySymbol(std::string_view text) {
-    const std::string blankBefore = " " + std::string(text);
-    const std::string blankAfter = std::string(text) + " ";
-    for (const std::string& code : table().searchOrder) {
-        const std::string& symbol = table().byCode.at(code).symbol;
-        if (symbol == text || symbol == blankBefore || symbol == blankAfter) {
-            return &code;
+    for (const auto* entry : table().searchEntries) {
+        if (symbolMatches(entry->second.symbol, text)) {
+            return &entry->first;
         }
     }
     return nullptr;
