@@ -50,6 +50,7 @@ TEST_F(CompactAmounts, GroupedMoneyAbbreviatesOnlyAboveAllowedUnits) {
         {-5, true, true, false, 0, "AED", "–AED 5"},
         {5, true, false, true, 0, "USD", "+5"},
         {0, false, true, true, 0, "USD", "$0.00"},
+        {-0.0, false, true, true, 0, "USD", "$0.00"},
         {999.5, false, true, false, 1000, "EUR", "€999.50"},
         {1234, false, true, false, 0, "AED", "AED 1,234.00"},
         {12300, false, true, false, 1000, "RUB", "₽ 12.30K"},
@@ -139,6 +140,7 @@ TEST_F(CompactAmounts, Quantities) {
         {-3, false, "0"},
         {-3, true, "–3"},
         {0, true, "0"},
+        {-0.0, true, "0"},
         {1234567, false, "1235K"},
         {1000000, true, "+1000K"},
         {999999.6, false, "1000000"},
@@ -183,6 +185,7 @@ TEST_F(CompactAmounts, Percentages) {
     EXPECT_EQ(formatAbsoluteNumber(12.5, true, 2, false), "+12.5%");
     EXPECT_EQ(formatAbsoluteNumber(-3, true, 2, false), "–3%");
     EXPECT_EQ(formatAbsoluteNumber(0, true, 2, false), "0%");
+    EXPECT_EQ(formatAbsoluteNumber(-0.0, false, 2, false), "0.00%");
     EXPECT_EQ(formatAbsoluteNumber(100, true, 2, false), "+100%");
     EXPECT_EQ(formatAbsoluteNumber(100, true, 0, false), "+100%");
     EXPECT_EQ(formatAbsoluteNumber(-3.25, false, 2, true), "3.25%");
@@ -190,6 +193,7 @@ TEST_F(CompactAmounts, Percentages) {
     EXPECT_EQ(formatNumberOrNotAvailable(12.5, false, 2, false), "+12.50%");
     EXPECT_EQ(formatNumberOrNotAvailable(-0.75, false, 2, false), "–0.75%");
     EXPECT_EQ(formatNumberOrNotAvailable(0, false, 2, false), "0.00%");
+    EXPECT_EQ(formatNumberOrNotAvailable(-0.0, false, 2, false), "0.00%");
     EXPECT_EQ(formatNumberOrNotAvailable(-2, true, 2, true), "2%");
     EXPECT_EQ(formatNumberOrNotAvailable(kNaN, false, 2, false), "N/A");
 }
