@@ -5,6 +5,7 @@
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/Logger.h"
 #include "engine/core/ProcessValues.h"
+#include "engine/text/MVLocalization.h"
 
 #include <rapidjson/document.h>
 
@@ -44,6 +45,7 @@ void ApplicationVoz::setUpLocalisation() {
     }
     applyLocaleSwitch(startupSwitches().locale);
     getLogger().info("Interface language '{}', locale '{}'", currentLanguage(), currentLocaleName());
+    MVLocalization::instance().loadStartupLanguage();
 }
 
 void ApplicationVoz::frameWork() {
