@@ -1,6 +1,7 @@
 #include "engine/core/LocalStorage.h"
 
 #include "engine/core/Logger.h"
+#include "engine/io/FileSystem.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -15,43 +16,6 @@
 #include <unistd.h>
 
 namespace F2 {
-
-namespace {
-
-bool writeFileAtomically(const std::filesystem::path& file, const std::string& content, std::string& error) {
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error = std::strerror(errno);
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    if (std::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = std::strerror(errno);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 LocalStorage::LocalStorage(std::filesystem::path file)
     : m_file(std::move(file)) {
@@ -142,8 +106,10 @@ bool LocalStorage::flush() {
         content.assign(buffer.GetString(), buffer.GetSize());
         m_dirty = false;
     }
-    std::string error;
-    if (writeFileAtomically(m_file, content, error)) {
+    const int error =
+        replaceFile(m_file.string(),
+                    std::span(reinterpret_cast<const std::uint8_t*>(content.data()), content.size()), true);
+    if (error == 0) {
         m_loggedWriteFailure = false;
         return true;
     }
@@ -153,7 +119,7 @@ bool LocalStorage::flush() {
     }
     // Flushed every frame: say it once until a write succeeds again.
     if (!m_loggedWriteFailure)
-        getLogger().error("Unable to save file: '{}': {}", m_file.string(), error);
+        getLogger().error("Unable to save file: '{}': {}", m_file.string(), errorText(error));
     m_loggedWriteFailure = true;
     return false;
 }

@@ -6,15 +6,15 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace F2 {
 namespace {
 
-const char* errorText(int error) {
-    return std::strerror(error);
-}
+std::mutex g_hookMutex;
+std::function<void()> g_beforeRename;
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
@@ -104,16 +104,14 @@ std::vector<std::uint8_t> loadFile(const std::string& path) {
     return bytes;
 }
 
-bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush) {
+int replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush) {
     if (path.empty()) {
-        getLogger().error("Unable to save file: '{}': {}", path, errorText(ENOENT));
-        return false;
+        return ENOENT;
     }
     const std::string temporary = temporaryPathFor(path);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
-        getLogger().error("Unable to save file: '{}': {}", path, errorText(errno));
-        return false;
+        return errno;
     }
     // A replaced file keeps its permissions.
     struct stat existing {};
@@ -127,16 +125,34 @@ bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, bool
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = errno;
+    if (error == 0) {
+        std::function<void()> hook;
+        {
+            std::lock_guard lock(g_hookMutex);
+            hook = g_beforeRename;
+        }
+        if (hook) {
+            hook();
+        }
+        if (::rename(temporary.c_str(), path.c_str()) != 0) {
+            error = errno;
+        }
     }
     if (error != 0) {
         ::unlink(temporary.c_str());
-        getLogger().error("Unable to save file: '{}': {}", path, errorText(error));
-        return false;
+        return error;
     }
     if (flush) {
         syncParentDirectory(path);
+    }
+    return 0;
+}
+
+bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush) {
+    const int error = replaceFile(path, bytes, flush);
+    if (error != 0) {
+        getLogger().error("Unable to save file: '{}': {}", path, errorText(error));
+        return false;
     }
     return true;
 }
@@ -144,6 +160,15 @@ bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, bool
 bool saveFile(const std::string& path, std::string_view bytes, bool flush) {
     return saveFile(path, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
                     flush);
+}
+
+std::string errorText(int error) {
+    return std::strerror(error);
+}
+
+void setBeforeRenameHookForTesting(std::function<void()> hook) {
+    std::lock_guard lock(g_hookMutex);
+    g_beforeRename = std::move(hook);
 }
 
 } // namespace F2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,5 +25,16 @@ std::vector<std::uint8_t> loadFile(const std::string& path);
 // "Unable to save file: '{}': {}".
 bool saveFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush = false);
 bool saveFile(const std::string& path, std::string_view bytes, bool flush = false);
+
+// saveFile without the log line, for callers that report failures themselves: 0 on
+// success, else the errno value of the step that failed.
+int replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush);
+
+// The text of an errno value.
+std::string errorText(int error);
+
+// Runs after the temporary file is written and before it is renamed over the target,
+// so a test can kill the process at the worst moment.
+void setBeforeRenameHookForTesting(std::function<void()> hook);
 
 } // namespace F2

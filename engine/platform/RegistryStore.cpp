@@ -1,7 +1,7 @@
 #include "engine/platform/RegistryStore.h"
 
 #include "engine/core/Logger.h"
-#include "engine/platform/AtomicFile.h"
+#include "engine/io/FileSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Uuid.h"
 
@@ -141,7 +141,7 @@ bool update(const std::string& path, const std::function<bool(rapidjson::Documen
         rapidjson::StringBuffer buffer;
         rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
         loaded.document.Accept(writer);
-        saved = AtomicFile::write(path, std::string_view(buffer.GetString(), buffer.GetSize()));
+        saved = saveFile(path, std::string_view(buffer.GetString(), buffer.GetSize()), true);
     }
     ::flock(lockFd, LOCK_UN);
     ::close(lockFd);

@@ -1,6 +1,6 @@
 #include "engine/platform/RegistryStore.h"
 
-#include "engine/platform/AtomicFile.h"
+#include "engine/io/FileSystem.h"
 #include "engine/platform/Uuid.h"
 
 #include <csignal>
@@ -25,7 +25,7 @@ protected:
         m_path = (m_folder / "registry.json").string();
     }
     void TearDown() override {
-        AtomicFile::setBeforeRenameHookForTesting({});
+        F2::setBeforeRenameHookForTesting({});
         std::filesystem::remove_all(m_folder);
     }
 
@@ -126,7 +126,7 @@ TEST_F(RegistryStoreTest, AWriterKilledBeforeTheRenameLeavesTheOldContent) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        AtomicFile::setBeforeRenameHookForTesting([] { ::raise(SIGKILL); });
+        F2::setBeforeRenameHookForTesting([] { ::raise(SIGKILL); });
         RegistryStore writer(m_path);
         writer.setString("HKCU\\A", "v", "new");
         ::_exit(0); // not reached
@@ -175,9 +175,15 @@ TEST_F(RegistryStoreTest, WritersInSeveralProcessesLoseNoValues) {
 TEST_F(RegistryStoreTest, AFailedWriteKeepsTheOldContentAndReportsFailure) {
     RegistryStore store(m_path);
     ASSERT_TRUE(store.setString("HKCU\\A", "v", "old"));
-    // A folder in the temporary file's place makes the write fail.
-    std::filesystem::create_directory(m_path + ".tmp");
+    // The temporary file vanishing before the rename makes the write fail at its last step.
+    const std::string folder = std::filesystem::path(m_path).parent_path().string();
+    F2::setBeforeRenameHookForTesting([folder] {
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().filename().string().find(".tmp") != std::string::npos)
+                std::filesystem::remove(entry.path());
+    });
     EXPECT_FALSE(store.setString("HKCU\\A", "v", "new"));
+    F2::setBeforeRenameHookForTesting({});
     EXPECT_EQ(store.readString("HKCU\\A", "v"), "old");
 }
 
