@@ -1,8 +1,8 @@
 #include "engine/text/SignColours.h"
 
+#include "engine/text/MVLocalization.h"
 #include "engine/text/NumberFormat.h"
 #include "engine/text/StringUtils.h"
-#include "engine/text/TextLookup.h"
 
 #include <cmath>
 #include <limits>
@@ -25,11 +25,6 @@ bool roundsToZero(double value, int decimals) {
 
 ThemeColour neutralColour(bool altNeutral, const char* alternative) {
     return themeColour(altNeutral ? alternative : "labelColor");
-}
-
-// Whether the string tables hold a key.
-bool hasTranslation(const std::string& key) {
-    return !translateKey(key).empty();
 }
 
 } // namespace
@@ -94,7 +89,7 @@ std::string categoryCaptionKey(const std::string& name, bool single) {
     if (single) {
         key += "_single";
     }
-    return hasTranslation(key) ? key : otherCategoryKey();
+    return MVLocalization::instance().hasKey(key) ? key : otherCategoryKey();
 }
 
 std::string otherCategoryKey() {

@@ -1,6 +1,6 @@
 #include "engine/text/SignColours.h"
 
-#include "engine/text/TextLookup.h"
+#include "engine/text/MVLocalization.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -20,17 +20,8 @@ class SignColours : public ::testing::Test {
 protected:
     void SetUp() override {
         setThemeColourLookup([](std::string_view key) { return kPalette.at(key); });
-        setTextLookup(
-            [](const std::string& key) {
-                return key == "desktop.choose.cat_stock_single" || key == "desktop.choose.cat_crypto" ? "x"
-                                                                                                      : "";
-            },
-            {});
     }
-    void TearDown() override {
-        setThemeColourLookup({});
-        setTextLookup({}, {});
-    }
+    void TearDown() override { setThemeColourLookup({}); }
 };
 
 TEST_F(SignColours, TextStyleRoundsSmallValuesToZero) {
@@ -85,6 +76,8 @@ TEST_F(SignColours, ThemeColoursBySign) {
 }
 
 TEST_F(SignColours, CategoryKeys) {
+    MVLocalization::instance().addMessage("desktop.choose.cat_stock_single", "Stock");
+    MVLocalization::instance().addMessage("desktop.choose.cat_crypto", "Crypto");
     EXPECT_EQ(categoryKey("Stock"), "cat_stock");
     EXPECT_EQ(categoryKey("ÉTF"), "cat_\xC3\x89tf"); // ASCII letters only
     EXPECT_EQ(categoryCaptionKey("Stock", true), "desktop.choose.cat_stock_single");
