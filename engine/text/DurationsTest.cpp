@@ -1,6 +1,7 @@
 #include "engine/text/Durations.h"
 
 #include "engine/core/ProcessValues.h"
+#include "engine/text/MVLocalization.h"
 #include "engine/text/TextLookup.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,20 @@ TEST_F(DurationsTest, CountdownTexts) {
     }
     EXPECT_EQ(formatDurationHours(false, "07"), "07h ");
     EXPECT_EQ(formatDurationHours(true, "07"), "07:");
+}
+
+TEST(DurationsStringTableTest, TextsComeFromTheProcessWideStringTable) {
+    MVLocalization& store = MVLocalization::instance();
+    store.addMessage("dates.test.min_form1", "%s minute");
+    store.addMessage("dates.test.min_form2", "%s minutes (few)");
+    store.addMessage("dates.test.min_form3", "%s minutes");
+    store.addMessage("dates.test.plain", "%s min");
+    store.addMessage("desktop.platform.profile.lastseen1minute", "last seen a minute ago");
+    EXPECT_EQ(translateMinutesCount(21 * 60 + 5, "dates.test.min"), "21 minute");
+    EXPECT_EQ(translateMinutesCount(125, "dates.test.min"), "2 minutes (few)");
+    EXPECT_EQ(translateMinutesCount(11 * 60, "dates.test.min"), "11 minutes");
+    EXPECT_EQ(translateHoursCount(7300, "dates.test.plain"), "2 min");
+    EXPECT_EQ(lastSeenText(10, 1000, 0), "last seen a minute ago");
 }
 
 TEST(DurationsTextTest, CompactClockShowsHoursOnlyWhenNeeded) {

@@ -1,5 +1,7 @@
 #include "engine/text/TextLookup.h"
 
+#include "engine/text/MVLocalization.h"
+
 namespace F2 {
 namespace {
 
@@ -19,14 +21,14 @@ std::string translateKey(const std::string& key) {
     if (lookup().translate) {
         return lookup().translate(key);
     }
-    return {};
+    return MVLocalization::instance().translate(key);
 }
 
 std::string translatePluralKey(const std::string& key, std::int32_t count) {
     if (lookup().translatePlural) {
         return lookup().translatePlural(key, count);
     }
-    return {};
+    return MVLocalization::translatePlural(key, count);
 }
 
 void setTextLookup(TranslateFunction translate, TranslatePluralFunction translatePlural) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The one way the date and duration texts reach the string tables, so that they can be tested
-// without loading a table.
+// The one way the date and duration texts reach the string tables (the process-wide
+// MVLocalization), so that tests can put small tables of their own in its place.
 
 #include <cstdint>
 #include <functional>
