@@ -77,14 +77,20 @@ std::string twoDigits(int value) {
     return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
-std::string dayAndMonth(std::int64_t timestamp, const std::string& language, bool shortName) {
+// "5 January" or "5 Jan"; with a separator also the separator and the year.
+std::string dayAndMonth(std::int64_t timestamp, const std::string& language, bool shortName,
+                        const char* yearSeparator = nullptr) {
     int day = 0;
     int month = 0;
     int year = 0;
     int weekday = 0;
     splitDate(timestamp, day, month, year, weekday);
     const UString name = shortName ? shortMonthName(month, language) : monthName(month, language);
-    return std::to_string(day) + " " + name.toUtf8();
+    std::string text = std::to_string(day) + " " + name.toUtf8();
+    if (yearSeparator != nullptr) {
+        text += yearSeparator + std::to_string(year);
+    }
+    return text;
 }
 
 } // namespace
@@ -202,29 +208,11 @@ UString formatDate(std::int64_t timestamp, const std::string& language) {
 }
 
 UString formatDayMonthCommaYear(std::int64_t timestamp, const std::string& language, bool withYear) {
-    std::string text = dayAndMonth(timestamp, language, false);
-    if (withYear) {
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        int weekday = 0;
-        splitDate(timestamp, day, month, year, weekday);
-        text += ", " + std::to_string(year);
-    }
-    return UString::fromUtf8(text);
+    return UString::fromUtf8(dayAndMonth(timestamp, language, false, withYear ? ", " : nullptr));
 }
 
 UString formatDayMonthYear(std::int64_t timestamp, const std::string& language, bool withYear) {
-    std::string text = dayAndMonth(timestamp, language, true);
-    if (withYear) {
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        int weekday = 0;
-        splitDate(timestamp, day, month, year, weekday);
-        text += " " + std::to_string(year);
-    }
-    return UString::fromUtf8(text);
+    return UString::fromUtf8(dayAndMonth(timestamp, language, true, withYear ? " " : nullptr));
 }
 
 UString formatDayMonthYearTime(std::int64_t timestamp, const std::string& language, bool withYear) {
