@@ -37,7 +37,8 @@ function(_zr_define_resource_pack)
   # zrpack is defined later (tools/pack); target names resolve when the build is generated.
   add_custom_command(
     OUTPUT ${ZR_RESOURCE_PACK} ${ZR_RESOURCE_STUB}
-    COMMAND zrpack --c-stub ${ZR_RESOURCE_STUB} ${ZR_RESOURCE_PACK} ${ZR_RESOURCE_DIR} ${_extra}
+    COMMAND zrpack --c-stub ${ZR_RESOURCE_STUB} --shaders ${ZR_RESOURCE_DIR}/shaders-src
+            ${ZR_RESOURCE_DIR}/shaders-src/variants.txt ${ZR_RESOURCE_PACK} ${ZR_RESOURCE_DIR} ${_extra}
     DEPENDS zrpack ${_resources} ${_extraFiles} ${_listingFile}
     COMMENT "Packing resources into res.vdat"
     VERBATIM)

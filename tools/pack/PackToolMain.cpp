@@ -3,12 +3,17 @@
 // MD5 and NUL-terminated name per entry, sorted by name; then the data on 16-byte
 // boundaries).
 //
-//   zrpack [--c-stub <stub.c>] <out.vdat> <dir> [<name>=<file> ...]
+//   zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>] <out.vdat> <dir> [<name>=<file> ...]
+//
+// --shaders stores each GLSL program of the folder, and each variant the list names, as a
+// compiled shader container under shaders/<version>/ (tools/pack/ShaderCompiler.h); the
+// sources themselves stay out of the pack.
 //
 // --c-stub also writes a C file that links the pack into a program (symbols
 // zr_res_vdat_start and zr_res_vdat_end). It names the pack's MD5 so that a compiler
 // cache never hands back an object holding an older pack.
 #include "tools/pack/PackWriter.h"
+#include "tools/pack/ShaderCompiler.h"
 
 #include <cstdio>
 #include <fstream>
@@ -19,7 +24,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: zrpack [--c-stub <stub.c>] <out.vdat> <dir> [<name>=<file> ...]\n");
+    std::fprintf(stderr,
+                 "usage: zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>] <out.vdat> <dir> "
+                 "[<name>=<file> ...]\n");
     return 2;
 }
 
@@ -65,11 +72,30 @@ int main(int argc, char** argv) {
         stub = args[1];
         args.erase(args.begin(), args.begin() + 2);
     }
+    std::string shaderFolder;
+    std::string shaderVariants;
+    if (args.size() >= 3 && args[0] == "--shaders") {
+        shaderFolder = args[1];
+        shaderVariants = args[2];
+        args.erase(args.begin(), args.begin() + 3);
+    }
     if (args.size() < 2) {
         return usage();
     }
     F2::pack::PackWriter writer;
     bool ok = writer.addDirectory(args[1]);
+    if (ok && !shaderFolder.empty()) {
+        std::error_code error;
+        const auto relative = std::filesystem::relative(shaderFolder, args[1], error).generic_string();
+        if (!error && !relative.empty() && !relative.starts_with("..")) {
+            writer.removeEntries(relative + "/");
+        }
+        F2::pack::ShaderCompiler compiler;
+        if (!compiler.addShaders(writer, shaderFolder, shaderVariants)) {
+            std::fprintf(stderr, "zrpack: %s\n", compiler.error().c_str());
+            return 1;
+        }
+    }
     for (std::size_t i = 2; ok && i < args.size(); ++i) {
         const auto equals = args[i].find('=');
         if (equals == std::string::npos || equals == 0) {

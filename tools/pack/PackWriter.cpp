@@ -92,6 +92,10 @@ bool PackWriter::addDirectory(const fs::path& folder) {
     return true;
 }
 
+std::size_t PackWriter::removeEntries(const std::string& prefix) {
+    return std::erase_if(m_entries, [&](const auto& entry) { return entry.first.starts_with(prefix); });
+}
+
 std::vector<std::uint8_t> PackWriter::build() const {
     std::uint64_t directorySize = 0;
     for (const auto& [name, bytes] : m_entries) {

@@ -19,6 +19,9 @@ public:
     bool addFile(const std::string& name, const std::filesystem::path& file);
     bool addBytes(const std::string& name, std::vector<std::uint8_t> bytes);
 
+    // Drops every entry whose name starts with `prefix`; returns how many.
+    std::size_t removeEntries(const std::string& prefix);
+
     std::size_t entryCount() const { return m_entries.size(); }
     std::vector<std::uint8_t> build() const;
     // Writes build() to `out` through a temporary file and a rename.
