@@ -353,13 +353,11 @@ TEST(DeviceRegistry, TheLastReleaseDeletesOnceAndLeavesBothLists) {
 }
 
 TEST(DeviceRegistry, ReleasesFromManyThreadsDeleteEachResourceOnce) {
-    EventLog log; // written only by the deleting releases, which the lock keeps apart
-    FakeDevice device(&log);
+    FakeDevice device;
     api::BufferDescription desc;
     desc.size = 4;
     std::vector<api::IBuffer*> buffers;
     for (int i = 0; i < 64; ++i) {
-        device.setNextName("b" + std::to_string(i));
         buffers.push_back(device.createBuffer(desc));
         for (int extra = 0; extra < 3; ++extra)
             asDeviceResource(buffers.back())->addRef();
@@ -372,7 +370,7 @@ TEST(DeviceRegistry, ReleasesFromManyThreadsDeleteEachResourceOnce) {
         });
     for (auto& t : threads)
         t.join();
-    EXPECT_EQ(log.size(), buffers.size());
+    EXPECT_EQ(device.deleted.load(), static_cast<int>(buffers.size()));
     EXPECT_THAT(device.resources(), IsEmpty());
 }
 

@@ -16,6 +16,7 @@
 #include "engine/renderer/shared/DeviceEffectPass.h"
 #include "engine/renderer/shared/DeviceResource.h"
 
+#include <atomic>
 #include <fmt/format.h>
 #include <memory>
 #include <string>
@@ -195,6 +196,7 @@ public:
     // Every record run, in order.
     std::vector<std::string> executed;
     int effectsMade = 0;
+    std::atomic<int> deleted{0};
     bool nextEffectEmpty = false;
 
     void execute(const BeginSceneCommand&) override { executed.push_back("begin scene"); }
@@ -317,6 +319,7 @@ FakeResource<Interface>::FakeResource(FakeDevice* device, std::string name, Even
 }
 
 template <class Interface> FakeResource<Interface>::~FakeResource() {
+    ++static_cast<FakeDevice*>(this->device())->deleted;
     record("delete " + m_name);
 }
 
