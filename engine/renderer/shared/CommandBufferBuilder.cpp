@@ -50,8 +50,9 @@ CommandBufferBuilder::CommandBufferBuilder(DeviceBase* device, Options options)
     , m_options(options) {}
 
 CommandBufferBuilder::~CommandBufferBuilder() {
-    if (m_buffer)
-        end(false);
+    // A recording nobody will end goes back to the pool with its references dropped.
+    if (api::ICommandBuffer* buffer = end(false))
+        buffer->reset();
     resetPending();
 }
 

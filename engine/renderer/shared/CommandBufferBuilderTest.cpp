@@ -233,6 +233,18 @@ TEST_F(CommandBufferBuilderTest, AResourceReleasedByItsOwnerLivesUntilTheBufferI
     EXPECT_THAT(log, ElementsAre("delete temp"));
 }
 
+TEST_F(CommandBufferBuilderTest, ABuilderDestroyedWhileRecordingGivesBackItsBufferAndReferences) {
+    ASSERT_TRUE(builder->begin(false));
+    builder->setTexture(0, texture0, nullptr).draw(0, 3).setTexture(0, texture1, nullptr);
+    builder.reset();
+    EXPECT_EQ(refsOf(texture0), 1u);
+    EXPECT_EQ(refsOf(texture1), 1u);
+    std::unique_ptr<api::ICommandBufferBuilder> next(device.createCommandBufferBuilder());
+    ASSERT_TRUE(next->begin(false));
+    next->end(true)->reset();
+    EXPECT_EQ(device.commandBufferPoolSize(), 1u);
+}
+
 TEST_F(CommandBufferBuilderTest, ResetAfterExecutionReturnsTheBufferToThePool) {
     ASSERT_TRUE(builder->begin(false));
     api::ICommandBuffer* first = builder->end(true);
