@@ -53,6 +53,7 @@ public:
     }
     T* get() const { return m_ptr; }
     T* operator->() const { return m_ptr; }
+    T& operator*() const { return *m_ptr; }
     explicit operator bool() const { return m_ptr != nullptr; }
     // For create calls: releases what is held and hands out the slot.
     T** put() {
