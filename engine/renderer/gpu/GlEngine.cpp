@@ -19,6 +19,11 @@
 
 namespace F2::renderer::gpu {
 
+namespace {
+// The engine whose context is current on this thread.
+thread_local GlEngine::Shared* t_current = nullptr;
+} // namespace
+
 // The engine's one OpenGL context, its functions and what all objects share.
 struct GlEngine::Shared {
     Backing backing = Backing::eglSurfaceless;
@@ -46,6 +51,9 @@ struct GlEngine::Shared {
             if (defaultSampler)
                 gl.DeleteSamplers(1, &defaultSampler);
         }
+        // A later engine may be made at this address: it must make its own context current.
+        if (t_current == this)
+            t_current = nullptr;
         if (eglContext != EGL_NO_CONTEXT) {
             eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
             eglDestroyContext(display, eglContext);
@@ -57,7 +65,6 @@ struct GlEngine::Shared {
     }
 
     bool current() {
-        static thread_local Shared* t_current = nullptr;
         if (t_current == this)
             return true;
         bool ok = false;
@@ -73,7 +80,10 @@ struct GlEngine::Shared {
     bool finishSetUp(GlFunctions::Lookup lookup) {
         if (!gl.load(lookup))
             return false;
-        renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+        const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+        if (!name)
+            return false;
+        renderer = name;
         GLint count = 0;
         gl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
         for (GLint i = 0; i < count; ++i) {
