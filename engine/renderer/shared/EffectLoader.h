@@ -36,9 +36,10 @@ public:
     // until it succeeds.
     bool prepareRuntime();
     bool runtimeReady() const { return m_runtimeReady; }
+    // Where scripts and shader files come from; null when there is none.
+    const ResourceManager* resources() const;
 
 private:
-    const ResourceManager* resources() const;
     void registerTypes();
 
     api::IDevice* m_device;
