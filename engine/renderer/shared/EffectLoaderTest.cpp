@@ -6,6 +6,8 @@
 #include "engine/renderer/shared/testing/EffectTestDevice.h"
 
 #include <gtest/gtest.h>
+#include <mutex>
+#include <spdlog/sinks/base_sink.h>
 
 namespace F2::renderer::shared {
 namespace {
@@ -353,6 +355,73 @@ TEST_F(EffectLoaderTest, LayoutsAndDefinitionsFromScripts) {
     ASSERT_EQ(device.requests.size(), 1u);
     const api::EffectDefinitions effective = {{"A", ""}, {"B", "5"}, {"C", ""}, {"D", ""}};
     EXPECT_EQ(device.requests[0].definitions, effective);
+}
+
+// Every line the logger writes, with its level, while installed.
+class TraceCapture {
+public:
+    TraceCapture()
+        : m_sink(std::make_shared<Sink>())
+        , m_level(getLogger().level()) {
+        setLogLevel(spdlog::level::trace);
+        addLogSink(m_sink);
+    }
+    ~TraceCapture() {
+        removeLogSink(m_sink);
+        setLogLevel(m_level);
+    }
+    std::vector<std::string> lines(spdlog::level::level_enum level) {
+        std::lock_guard lock(m_sink->mutex);
+        std::vector<std::string> result;
+        for (const auto& [lineLevel, text] : m_sink->lines) {
+            if (lineLevel == level) {
+                result.push_back(text);
+            }
+        }
+        return result;
+    }
+
+private:
+    struct Sink : spdlog::sinks::base_sink<std::mutex> {
+        std::mutex mutex;
+        std::vector<std::pair<spdlog::level::level_enum, std::string>> lines;
+
+    protected:
+        void sink_it_(const spdlog::details::log_msg& message) override {
+            std::lock_guard lock(mutex);
+            lines.emplace_back(message.level, std::string(message.payload.data(), message.payload.size()));
+        }
+        void flush_() override {}
+    };
+    std::shared_ptr<Sink> m_sink;
+    spdlog::level::level_enum m_level;
+};
+
+TEST_F(EffectLoaderTest, UnknownParametersWarnAndLoadingGoesOn) {
+    TraceCapture capture;
+    auto data = load("canvas_effects.lua");
+    ASSERT_TRUE(data);
+    resolver.files["probe.lua"] = "technique 't' { colour = 1, pass 'p' { colour = 2, 5, shaders = {} } }\n"
+                                  "warning('plain note') error_log('plain error')";
+    data = load("probe.lua");
+    ASSERT_TRUE(data);
+    EXPECT_NE(data->techniqueByName("t")->passByName("p"), nullptr);
+    const std::vector<std::string> warnings = {
+        "Unknown parameter '1' for pass 'p'",
+        "Unknown parameter 'colour' for pass 'p'",
+        "Passes support the following properties: 'blend_state', 'constant_layouts', 'default', "
+        "'definitions', "
+        "'depth_stencil_state', 'input_layout', 'rasterizer_state', 'samplers', 'shaders'",
+        "Unknown parameter 'colour' for technique 't', technique supports only 'default' parameter and a "
+        "list of "
+        "passes",
+        "plain note",
+    };
+    auto traced = capture.lines(spdlog::level::trace);
+    // Table traversal order decides the order of a pass's warnings.
+    std::sort(traced.begin(), traced.begin() + std::min<std::size_t>(2, traced.size()));
+    EXPECT_EQ(traced, warnings);
+    EXPECT_EQ(capture.lines(spdlog::level::err), std::vector<std::string>{"plain error"});
 }
 
 TEST_F(EffectLoaderTest, EffectDefinitionsReachEveryPass) {
