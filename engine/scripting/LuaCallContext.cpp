@@ -1,5 +1,7 @@
 #include "engine/scripting/LuaCallContext.h"
 
+#include <algorithm>
+#include <cmath>
 #include <lua.hpp>
 
 namespace F2::scripting {
@@ -66,7 +68,12 @@ std::int64_t LuaCallContext::integer(int index) const {
     if (lua_isinteger(m_state, index)) {
         return lua_tointeger(m_state, index);
     }
-    return static_cast<std::int64_t>(lua_tonumber(m_state, index));
+    const double value = lua_tonumber(m_state, index);
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // Out-of-range numbers would be undefined to convert directly.
+    return static_cast<std::int64_t>(std::clamp(value, -9.0e18, 9.0e18));
 }
 
 bool LuaCallContext::boolean(int index) const {

@@ -14,6 +14,8 @@
 #include "engine/scripting/LuaState.h"
 #include "engine/scripting/LuaUsertype.h"
 
+#include <algorithm>
+#include <cmath>
 #include <lua.hpp>
 #include <optional>
 
@@ -37,6 +39,14 @@ constexpr const char* kSamplerType = "ISamplerState";
 constexpr const char* kBlendType = "IBlendState";
 constexpr const char* kDepthStencilType = "IDepthStencilState";
 constexpr const char* kRasterizerType = "IRasterizerState";
+
+// Script numbers as integers; infinities and NaN would be undefined to convert directly.
+std::int64_t toInteger(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<std::int64_t>(std::clamp(value, -9.0e18, 9.0e18));
+}
 
 // Raw reads of script tables: a missing key or a value of another type gives nothing.
 std::optional<double> numberAt(lua_State* L, int table, const char* key) {
@@ -74,7 +84,7 @@ int pushTableAt(lua_State* L, int table, const char* key) {
 
 template <typename Enum> void readEnum(lua_State* L, int table, const char* key, Enum& target) {
     if (auto value = numberAt(L, table, key)) {
-        target = static_cast<Enum>(static_cast<std::uint32_t>(static_cast<std::int64_t>(*value)));
+        target = static_cast<Enum>(static_cast<std::uint32_t>(toInteger(*value)));
     }
 }
 
@@ -106,7 +116,7 @@ api::BlendDescription readBlend(lua_State* L, int t) {
         desc.alpha = desc.color;
     }
     if (auto mask = numberAt(L, t, "color_mask")) {
-        desc.color_mask = static_cast<std::uint32_t>(static_cast<std::int64_t>(*mask));
+        desc.color_mask = static_cast<std::uint32_t>(toInteger(*mask));
     }
     readBool(L, t, "enabled", desc.enabled);
     return desc;
@@ -142,10 +152,10 @@ api::DepthStencilDescription readDepthStencil(lua_State* L, int t) {
             }
         }
         if (auto mask = numberAt(L, stencil, "read_mask")) {
-            desc.stencil.read_mask = static_cast<std::uint8_t>(static_cast<std::int64_t>(*mask));
+            desc.stencil.read_mask = static_cast<std::uint8_t>(toInteger(*mask));
         }
         if (auto mask = numberAt(L, stencil, "write_mask")) {
-            desc.stencil.write_mask = static_cast<std::uint8_t>(static_cast<std::int64_t>(*mask));
+            desc.stencil.write_mask = static_cast<std::uint8_t>(toInteger(*mask));
         }
         readBool(L, stencil, "enabled", desc.stencil.enabled);
         lua_pop(L, 1);
@@ -167,7 +177,7 @@ api::RasterizerDescription readRasterizer(lua_State* L, int t) {
     readEnum(L, t, "fill_mode", desc.fill_mode);
     readEnum(L, t, "cull_mode", desc.cull_mode);
     if (auto bias = numberAt(L, t, "depth_bias")) {
-        desc.depth_bias = static_cast<std::int32_t>(static_cast<std::int64_t>(*bias));
+        desc.depth_bias = static_cast<std::int32_t>(toInteger(*bias));
     }
     if (auto scale = numberAt(L, t, "slope_scale")) {
         desc.slope_scale = static_cast<float>(*scale);
@@ -215,7 +225,7 @@ api::SamplerDescription readSampler(lua_State* L, int t) {
         desc.max_lod = static_cast<float>(*value);
     }
     if (auto value = numberAt(L, t, "anisotropy")) {
-        desc.anisotropy = static_cast<std::uint32_t>(static_cast<std::int64_t>(*value));
+        desc.anisotropy = static_cast<std::uint32_t>(toInteger(*value));
     }
     return desc;
 }
@@ -281,7 +291,7 @@ ConstantBufferLayout readConstantsLayout(lua_State* L, int t) {
     }
     lua_pop(L, 1);
     if (auto bindPoints = numberAt(L, t, "bind_points")) {
-        layout.bindPoints = static_cast<std::int32_t>(static_cast<std::int64_t>(*bindPoints));
+        layout.bindPoints = static_cast<std::int32_t>(toInteger(*bindPoints));
     }
     return layout;
 }

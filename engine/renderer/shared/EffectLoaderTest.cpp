@@ -333,6 +333,13 @@ TEST_F(EffectLoaderTest, StateTablesFallBackToDefaults) {
     EXPECT_EQ(rasterizer.flags, api::depth_clip | api::multisampling | api::scissors);
     EXPECT_EQ(rasterizer.depth_bias, 3);
     EXPECT_EQ(rasterizer.slope_scale, 0.0f);
+
+    // Numbers no integer can hold still read as some value, never as undefined behaviour.
+    data = loadScript("pass 'p' { rasterizer_state = rasterizer_state { depth_bias = 0/0 }, "
+                      "blend_state = blend_state { color_mask = 1/0 }, " +
+                      shaders + " }");
+    ASSERT_TRUE(data);
+    EXPECT_EQ(firstPass(*data)->rasterizerState()->description()->depth_bias, 0);
 }
 
 TEST_F(EffectLoaderTest, LayoutsAndDefinitionsFromScripts) {
