@@ -9,6 +9,24 @@
 #   zr_benchmarks(zr_json DEPS ...)
 #     one benchmark program from the folder's bench/*.cpp files (main comes
 #     from benchmark_main).
+#   zr_fuzzers(zr_text)
+#     with ZR_FUZZ on and clang: one libFuzzer program per *Fuzz.cpp of the
+#     folder (zr_text_MessageFormatFuzz) in <build>/fuzz/, all built by the
+#     target zr_all_fuzzers. The whole build is then instrumented for coverage
+#     and runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+
+option(ZR_FUZZ "Build the libFuzzer programs (clang only)" OFF)
+if(ZR_FUZZ)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined
+                        -fsanitize-ignorelist=${CMAKE_CURRENT_LIST_DIR}/fuzz-ignorelist.txt)
+    add_link_options(-fsanitize=address,undefined)
+    add_custom_target(zr_all_fuzzers)
+  else()
+    message(WARNING "ZR_FUZZ needs clang (CC=clang CXX=clang++); no fuzzers are built")
+  endif()
+endif()
 
 function(zr_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
@@ -55,4 +73,20 @@ function(zr_benchmarks name)
   endif()
   add_executable(${name}_bench ${_benches})
   target_link_libraries(${name}_bench PRIVATE ${name} ${ARG_DEPS} benchmark::benchmark_main)
+endfunction()
+
+function(zr_fuzzers name)
+  if(NOT ZR_FUZZ OR NOT TARGET zr_all_fuzzers)
+    return()
+  endif()
+  file(GLOB _fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
+  foreach(_fuzzer ${_fuzzers})
+    get_filename_component(_stem ${_fuzzer} NAME_WE)
+    set(_exe ${name}_${_stem})
+    add_executable(${_exe} ${_fuzzer})
+    target_link_libraries(${_exe} PRIVATE ${name})
+    target_link_options(${_exe} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${_exe} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_dependencies(zr_all_fuzzers ${_exe})
+  endforeach()
 endfunction()

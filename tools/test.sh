@@ -22,3 +22,6 @@ if [ "${ZR_SKIP_SANITIZERS:-0}" != 1 ]; then
   ZR_BUILD_DIR=build-asan bash tools/build.sh -DZR_SANITIZE=ON -DZR_BUILD_BENCHMARKS=OFF
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
 fi
+
+# Short bounded libFuzzer runs of the parsers (clang build in build-fuzz/).
+bash tools/fuzz.sh

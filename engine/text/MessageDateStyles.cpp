@@ -56,6 +56,8 @@ std::tm utcFields(std::int64_t seconds) {
 }
 
 void formatTm(OutputBuffer& out, const std::tm& fields, std::string_view conversion) {
+    if (hasHugeField(conversion))
+        return;
     std::string format = "{:";
     format += conversion;
     format += '}';

@@ -27,7 +27,6 @@ MessageLexer::MessageLexer(const char* text, std::size_t length)
     : m_pos(text)
     , m_end(text ? text + length : text) {
     m_finished = !text || length == 0;
-    m_savedStates.reserve(25);
 }
 
 int MessageLexer::next() {
@@ -41,15 +40,14 @@ int MessageLexer::error(const char* message) {
 }
 
 void MessageLexer::enter(State next) {
-    m_savedStates.push_back(m_state);
+    if (m_savedCount < maxDepth + 2)
+        m_savedStates[m_savedCount++] = m_state;
     m_state = next;
 }
 
 void MessageLexer::leave() {
-    if (!m_savedStates.empty()) {
-        m_state = m_savedStates.back();
-        m_savedStates.pop_back();
-    }
+    if (m_savedCount > 0)
+        m_state = m_savedStates[--m_savedCount];
 }
 
 bool MessageLexer::push(bool inArgument, State next) {
@@ -93,7 +91,7 @@ int MessageLexer::scan() {
     }
 }
 
-std::size_t MessageLexer::takeRun(const char* stops) {
+std::size_t MessageLexer::takeRun(bool stopAtBraces) {
     const char* start = m_pos;
     m_tokenText.clear();
     const char* chunk = m_pos;
@@ -108,7 +106,7 @@ std::size_t MessageLexer::takeRun(const char* stops) {
             }
             break;
         }
-        if (c != '\0' && std::strchr(stops, c))
+        if (stopAtBraces && (c == '%' || c == '{' || c == '}'))
             break;
         ++m_pos;
     }
@@ -187,7 +185,7 @@ int MessageLexer::scanText() {
             return error(stackUnderflow);
         return TokenRBrace;
     }
-    m_column += static_cast<int>(takeRun("%{}"));
+    m_column += static_cast<int>(takeRun(true));
     return TokenText;
 }
 
@@ -198,7 +196,7 @@ int MessageLexer::scanQuoted() {
         leave();
         return TokenEnd;
     }
-    m_column += static_cast<int>(takeRun(""));
+    m_column += static_cast<int>(takeRun(false));
     const BraceFrame& frame = m_frames[m_depth];
     return frame.inArgument && frame.commas == 2 ? TokenExplicitArgStyle : TokenText;
 }

@@ -65,8 +65,9 @@ private:
     bool pop();
     void enter(State next);
     void leave();
-    // Copies a run up to one of the stop bytes, turning doubled backticks into one.
-    std::size_t takeRun(const char* stops);
+    // Copies a run up to a single backtick (and "%", "{" or "}" in message text), turning doubled
+    // backticks into one.
+    std::size_t takeRun(bool stopAtBraces);
     int word(std::size_t length);
     int generic(std::size_t length);
     std::int32_t parseNumber(const char* begin, const char* end) const;
@@ -81,7 +82,9 @@ private:
     BraceFrame m_frames[maxDepth + 1];
     int m_depth = 0;
     State m_state = State::Text;
-    std::vector<State> m_savedStates;
+    // Every open brace and one quoted stretch save a state, so the depth is bounded.
+    State m_savedStates[maxDepth + 2];
+    int m_savedCount = 0;
     bool m_finished = false;
 };
 

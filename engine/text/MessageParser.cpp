@@ -446,16 +446,16 @@ MessagePart* append(MessagePart* head, MessagePart* part) {
 } // namespace
 
 struct MessageParser::Entry {
-    int state = Start;
-    int symbol = 0;
+    int state;
+    int symbol;
     TokenValue token;
-    MessagePart* part = nullptr;
-    CaseList* cases = nullptr;
+    MessagePart* part;
+    CaseList* cases;
     CaseSelector selector;
     ArgumentId id;
-    ArgStyle style = ArgStyle::None;
-    const char* pattern = nullptr;
-    std::int32_t number = 0;
+    ArgStyle style;
+    const char* pattern;
+    std::int32_t number;
 };
 
 bool MessageParser::push(int state, int symbol) {
@@ -465,9 +465,7 @@ bool MessageParser::push(int state, int symbol) {
         return false;
     }
     ++m_top;
-    m_stack[m_top] = Entry();
-    m_stack[m_top].state = state;
-    m_stack[m_top].symbol = symbol;
+    m_stack[m_top] = Entry{state, symbol, {}, nullptr, nullptr, {}, {}, ArgStyle::None, nullptr, 0};
     return true;
 }
 
@@ -491,7 +489,7 @@ void MessageParser::syntaxError() {
 void MessageParser::reduce(int rule) {
     const int length = rules[rule].length;
     Entry* rhs = &m_stack[m_top - length + 1];
-    Entry result;
+    Entry result{0, 0, {}, nullptr, nullptr, {}, {}, ArgStyle::None, nullptr, 0};
     MemoryPool& pool = m_pool;
 
     switch (rule) {
@@ -643,10 +641,11 @@ void MessageParser::parse(const char* text, std::size_t length) {
     if (!text || length == 0)
         return;
 
-    Entry stack[maxStack];
-    m_stack = stack;
+    // Raw storage: entries are written when pushed, never read before.
+    alignas(Entry) unsigned char storage[sizeof(Entry) * maxStack];
+    m_stack = reinterpret_cast<Entry*>(storage);
     m_top = 0;
-    m_stack[0].state = Start;
+    m_stack[0] = Entry{Start, 0, {}, nullptr, nullptr, {}, {}, ArgStyle::None, nullptr, 0};
 
     MessageLexer lexer(text, length);
     bool lexingFailed = false;

@@ -35,8 +35,9 @@ public:
     bool failed() const { return m_failed; }
     const std::string& error() const { return m_error; }
 
-private:
     struct Entry;
+
+private:
     enum class Step { Shifted, Accepted, Failed };
 
     Step feed(int token, const TokenValue& value);

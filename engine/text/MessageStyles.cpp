@@ -47,6 +47,8 @@ bool integerPresentation(const char* pattern) {
 
 template <typename... Args>
 void formatChecked(OutputBuffer& out, std::string_view format, const Args&... args) {
+    if (hasHugeField(format))
+        return;
     try {
         fmt::vformat_to(std::back_inserter(out), format, fmt::make_format_args(args...));
     } catch (const std::exception&) {
@@ -73,6 +75,17 @@ void appendGrouped(OutputBuffer& out, double amount, int decimals) {
 }
 
 } // namespace
+
+// A width or precision of four or more digits in a translated pattern would make one argument megabytes long.
+bool hasHugeField(std::string_view format) {
+    int run = 0;
+    for (const char c : format) {
+        run = c >= '0' && c <= '9' ? run + 1 : 0;
+        if (run >= 4)
+            return true;
+    }
+    return false;
+}
 
 void formatNumber(OutputBuffer& out, double x, ArgStyle style, const char* pattern) {
     auto it = std::back_inserter(out);

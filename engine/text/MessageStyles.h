@@ -32,6 +32,9 @@ void formatDateTime(OutputBuffer& out, std::int64_t nanoseconds, const FormatStr
 void formatDuration(OutputBuffer& out, std::int64_t nanoseconds, const std::string& locale, ArgStyle style,
                     const char* pattern);
 
+// True when a pattern asks for a width or precision of 1000 or more; such patterns write nothing.
+bool hasHugeField(std::string_view format);
+
 // The built-in month and duration messages; a locale without a row gets the "en_US" row.
 using MonthMessages = std::array<const MessagePart*, 12>;
 using DurationMessages = std::array<const MessagePart*, 6>;

@@ -26,7 +26,7 @@ private:
 struct StyleCase {
     const char* message;
     ModelValue value;
-    const char* expected;
+    std::string expected;
     const char* currency = "";
     std::int64_t offset = 0;
     const char* locale = "en_US";
@@ -54,20 +54,20 @@ constexpr std::int64_t afternoon = jan5 + 14 * 3600 + 5 * 60 + 9;
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, TypedArgumentTest,
-    ::testing::Values(StyleCase{"{0,number}", 5, "5"}, StyleCase{"{0,number}", 2.5, "2.5"},
-                      StyleCase{"{0,number}", ModelValue(), "0"},
-                      StyleCase{"{0,number}", std::string("7"), "0"},
-                      StyleCase{"{0,number,integer}", -2.7, "-2"},
-                      StyleCase{"{0,number,long}", 1, "1.000000"},
-                      StyleCase{"{0,number,numeric_long}", 0.5, "0.500000"},
-                      StyleCase{"{0,number,short}", 1234567, "1.23457e+06"},
-                      StyleCase{"{0,number,numeric_short}", 0.25, "0.25"},
-                      StyleCase{"{2,number,`02`}", 5, "00"}, // argument 2 is missing: typed arguments read 0
-                      StyleCase{"{0,number,`02`}", 5, "05"}, StyleCase{"{0,number,`02`}", 123, "123"},
-                      StyleCase{"{0,number,`x`}", 255.9, "ff"},
-                      StyleCase{"{0,number,`.2f`}", 3.14159, "3.14"}, StyleCase{"{0,number,`,`}", 1, ""},
-                      StyleCase{"{0,number,`%.1f`}", 2.25, "2.2"}, StyleCase{"{0,number,`{bad`}", 1, ""},
-                      StyleCase{"{0,number,integer}", 1e300, "9223372036854775807"}));
+    ::testing::Values(
+        StyleCase{"{0,number}", 5, "5"}, StyleCase{"{0,number}", 2.5, "2.5"},
+        StyleCase{"{0,number}", ModelValue(), "0"}, StyleCase{"{0,number}", std::string("7"), "0"},
+        StyleCase{"{0,number,integer}", -2.7, "-2"}, StyleCase{"{0,number,long}", 1, "1.000000"},
+        StyleCase{"{0,number,numeric_long}", 0.5, "0.500000"},
+        StyleCase{"{0,number,short}", 1234567, "1.23457e+06"},
+        StyleCase{"{0,number,numeric_short}", 0.25, "0.25"},
+        StyleCase{"{2,number,`02`}", 5, "00"}, // argument 2 is missing: typed arguments read 0
+        StyleCase{"{0,number,`02`}", 5, "05"}, StyleCase{"{0,number,`02`}", 123, "123"},
+        StyleCase{"{0,number,`x`}", 255.9, "ff"}, StyleCase{"{0,number,`.2f`}", 3.14159, "3.14"},
+        StyleCase{"{0,number,`,`}", 1, ""}, StyleCase{"{0,number,`999999999d`}", 1, ""},
+        StyleCase{"{0,number,`999d`}", 1, std::string(998, ' ') + "1"},
+        StyleCase{"{0,number,`%.1f`}", 2.25, "2.2"}, StyleCase{"{0,number,`{bad`}", 1, ""},
+        StyleCase{"{0,number,integer}", 1e300, "9223372036854775807"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Money, TypedArgumentTest,
@@ -88,19 +88,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, TypedArgumentTest,
-    ::testing::Values(
-        StyleCase{"{0,date,long}", jan5, "05 January 2024"},
-        StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 10800},
-        StyleCase{"{0,date,long}", jan5, "04 January 2024", "", -86400},
-        StyleCase{"{0,date,short}", jan5, "05 Jan"}, StyleCase{"{0,date,numeric_short}", jan5, "05.01"},
-        StyleCase{"{0,date,numeric_long}", milliseconds(86400000), "02.01.1970"},
-        StyleCase{"{0,date}", jan5, "01/05/24"}, StyleCase{"{0,date,integer}", jan5, "01/05/24"},
-        StyleCase{"{0,date,`%d/%m/%Y`}", jan5, "05/01/2024"}, StyleCase{"{0,date,`%Q`}", jan5, ""},
-        StyleCase{"{0,date,numeric_long}", ModelValue(), "01.01.1970"},
-        StyleCase{"{0,date,long}", jan5, "05 января 2024", "", 0, "ru_RU"},
-        StyleCase{"{0,date,short}", jan5, "05 Ene", "", 0, "es_ES"},
-        StyleCase{"{0,date,long}", jan5 + 335 * 86400, "05 ธันวาคม  2024", "", 0, "th_TH"},
-        StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 0, "xx_XX"}));
+    ::testing::Values(StyleCase{"{0,date,long}", jan5, "05 January 2024"},
+                      StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 10800},
+                      StyleCase{"{0,date,long}", jan5, "04 January 2024", "", -86400},
+                      StyleCase{"{0,date,short}", jan5, "05 Jan"},
+                      StyleCase{"{0,date,numeric_short}", jan5, "05.01"},
+                      StyleCase{"{0,date,numeric_long}", milliseconds(86400000), "02.01.1970"},
+                      StyleCase{"{0,date}", jan5, "01/05/24"},
+                      StyleCase{"{0,date,integer}", jan5, "01/05/24"},
+                      StyleCase{"{0,date,`%d/%m/%Y`}", jan5, "05/01/2024"},
+                      StyleCase{"{0,date,`%Q`}", jan5, ""}, StyleCase{"{0,date,`99999%d`}", jan5, ""},
+                      StyleCase{"{0,date,numeric_long}", ModelValue(), "01.01.1970"},
+                      StyleCase{"{0,date,long}", jan5, "05 января 2024", "", 0, "ru_RU"},
+                      StyleCase{"{0,date,short}", jan5, "05 Ene", "", 0, "es_ES"},
+                      StyleCase{"{0,date,long}", jan5 + 335 * 86400, "05 ธันวาคม  2024", "", 0, "th_TH"},
+                      StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 0, "xx_XX"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Times, TypedArgumentTest,
