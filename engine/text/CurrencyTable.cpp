@@ -153,8 +153,8 @@ Table buildTable() {
     return table;
 }
 
-constinit const std::string kEmpty;
-constinit const CurrencyInfo kDefaultInfo{};
+const std::string kEmpty;
+const CurrencyInfo kDefaultInfo{};
 
 // Built on first use so that formatters running in other static initialisers find it ready.
 const Table& table() {

@@ -175,8 +175,8 @@ bool MVLocalization::loadFromText(const std::string& text, bool save) {
             prefixes.push_back(group + ".");
         }
         for (const auto& [key, value] : members) {
-            const bool inGroup = std::any_of(prefixes.begin(), prefixes.end(), [&key](const std::string& p) {
-                return startsWithGroup(key, p);
+            const bool inGroup = std::any_of(prefixes.begin(), prefixes.end(), [&name = key](const std::string& p) {
+                return startsWithGroup(name, p);
             });
             if (!inGroup) {
                 addMessage(key, value.toString(std::string()));
