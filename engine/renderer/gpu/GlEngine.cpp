@@ -1966,6 +1966,16 @@ const GlFunctions& GlEngine::makeCurrent() {
     return m_shared->gl;
 }
 
+void GlEngine::releaseFromThisThread() {
+    if (t_current != m_shared.get())
+        return;
+    if (m_shared->eglContext != EGL_NO_CONTEXT)
+        eglMakeCurrent(m_shared->display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    else if (m_shared->sdlContext)
+        SDL_GL_MakeCurrent(m_shared->window, nullptr);
+    t_current = nullptr;
+}
+
 bool GlEngine::hasLibrary(std::string_view name) {
     return name == kDeviceLibraryName;
 }

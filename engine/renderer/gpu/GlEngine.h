@@ -13,7 +13,8 @@ namespace F2::renderer::gpu {
 // The engine that draws: OpenGL 3.3 core behind the device interfaces.
 // Targets are drawn top-down (row 0 is the top, as the interfaces define),
 // and a window's back buffer is flipped onto the window at present.
-// All its objects are used on the thread that created the engine.
+// Its objects are used on one thread at a time: the one that created the
+// engine, or the one it was handed to (releaseFromThisThread).
 class GlEngine : public IGpuEngine {
 public:
     enum class Backing { eglSurfaceless, sdlWindow, sdlHiddenWindow };
@@ -32,6 +33,9 @@ public:
     // Makes the engine's context current on this thread and hands out its
     // functions (for plain OpenGL code beside the devices, such as benchmarks).
     const GlFunctions& makeCurrent();
+    // Lets go of the context on this thread, so that another thread (the
+    // render thread) can take it with its first call.
+    void releaseFromThisThread();
 
     bool hasLibrary(std::string_view name) override;
     bool hasEntryPoint(std::string_view library, std::string_view name) override;

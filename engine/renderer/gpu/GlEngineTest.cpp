@@ -12,6 +12,7 @@
 #include <cstring>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace F2::renderer::gpu;
 
@@ -575,6 +576,49 @@ TEST_F(GlEngineTest, RefusesWhatTheDeviceCannotMake) {
             << c.what;
         EXPECT_FALSE(texture) << c.what;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(GlEngineThreadTest, EngineHandedToAnotherThreadDrawsThere) {
+    auto engine = GlEngine::createHeadless();
+    if (!engine)
+        GTEST_SKIP() << "no OpenGL 3.3 context";
+    engine->releaseFromThisThread();
+    Pixel cleared{};
+    std::thread renderThread([&] {
+        GpuRef<IGpuDevice> device;
+        GpuRef<IGpuDeviceContext> context;
+        const FeatureLevel level = FeatureLevel::level_10_0;
+        ASSERT_EQ(GpuStatus::ok, engine->createDevice(nullptr, DriverType::warp, 0, &level, 1, device.put(),
+                                                      nullptr, context.put()));
+        Texture2DDesc desc{4, 4, 1, 1, Format::R8G8B8A8_UNORM, {}, Usage::DEFAULT, BindFlag::RENDER_TARGET};
+        GpuRef<IGpuTexture2D> target, staging;
+        GpuRef<IGpuRenderTargetView> view;
+        ASSERT_EQ(GpuStatus::ok, device->createTexture2D(&desc, nullptr, target.put()));
+        ASSERT_EQ(GpuStatus::ok, device->createRenderTargetView(target.get(), nullptr, view.put()));
+        const float rgba[4] = {1, 0, 1, 1};
+        context->clearRenderTargetView(view.get(), rgba);
+        desc.usage = Usage::STAGING;
+        desc.bindFlags = 0;
+        desc.cpuAccessFlags = CpuAccess::READ;
+        ASSERT_EQ(GpuStatus::ok, device->createTexture2D(&desc, nullptr, staging.put()));
+        context->copyResource(staging.get(), target.get());
+        MappedSubresource mapped;
+        ASSERT_EQ(GpuStatus::ok, context->map(staging.get(), 0, MapType::READ, 0, &mapped));
+        std::memcpy(cleared.data(), mapped.data, 4);
+        context->unmap(staging.get(), 0);
+        view.reset();
+        target.reset();
+        staging.reset();
+        context.reset();
+        device.reset();
+        engine->releaseFromThisThread();
+    });
+    renderThread.join();
+    EXPECT_EQ((Pixel{255, 0, 255, 255}), cleared);
 }
 
 } // namespace
