@@ -2,6 +2,7 @@
 // folder and log, the window, the message bus and the application object, then the main loop.
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/DesktopConfig.h"
+#include "app/shell/FrameRenderer.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/core/AppCoreWindows.h"
 #include "engine/core/AppInfo.h"
@@ -91,6 +92,7 @@ platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& 
         }
     }
     config.fullScreen = configuration.getBool("fullscreen", config.fullScreen);
+    config.openGL = true;
     return config;
 }
 
@@ -160,6 +162,11 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.window()->show();
     getLogger().info("Main window opened");
 
+    core.setRendererSwitches(startupSwitches().vsyncRate, startupSwitches().useD3d9);
+    FrameRenderer frameRenderer;
+    if (frameRenderer.start(core))
+        core.setDrawHook([&frameRenderer, &core] { frameRenderer.drawFrame(core); });
+
     auto registry = std::make_shared<services::ServiceRegistry>();
     core.setServiceRegistry(registry);
     auto messageQueueService = std::make_unique<services::MessageQueueService>();
@@ -186,6 +193,8 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.releaseApplication();
     core.setMessageQueue(nullptr);
     core.releaseServiceRegistry();
+    core.setDrawHook({});
+    frameRenderer.stop(core);
     core.closeWindow();
     getLogger().info("Shutdown complete");
     getLogger().flush();

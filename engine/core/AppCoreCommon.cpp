@@ -6,6 +6,9 @@
 #include "engine/core/Logger.h"
 #include "engine/core/MVMessageQueueImpl.h"
 #include "engine/io/MVDataSource.h"
+#include "engine/renderer/api/IDevice.h"
+#include "engine/renderer/api/IDeviceQueue.h"
+#include "engine/renderer/api/ISwapChain.h"
 #include "engine/text/Timer.h"
 
 #include <algorithm>
@@ -92,11 +95,87 @@ AppCoreCommon::AppCoreCommon()
 AppCoreCommon::~AppCoreCommon() {
     // The application and the services may still reach the core while they go.
     m_application.reset();
+    releaseRenderer();
     m_messageQueue.reset();
     m_serviceRegistry.reset();
     m_localStorage.reset();
     AppCoreCommon* expected = this;
     g_core.compare_exchange_strong(expected, nullptr);
+}
+
+void AppCoreCommon::initRenderer() {
+    if (m_swapChain)
+        return;
+    LocalStorage* storage = m_localStorage.get();
+    std::int32_t interval = 1;
+    if (m_vsyncRate >= 0)
+        interval = m_vsyncRate;
+    else if (isLimitFpsEnabled())
+        interval = 2;
+    std::uint32_t samples = 1;
+    if (storage && !m_multisamplingDisabled) {
+        const std::string multisampling = storage->getValue("Multisampling");
+        if (multisampling == "on" || multisampling.empty())
+            samples = 4;
+    }
+    const renderer::api::SwapChainSettings settings{
+        2, interval, renderer::api::PixelFormat::RGBA8, renderer::api::PixelFormat::None, 0, samples, false};
+    m_swapChain.reset(createSwapChain(settings));
+    m_device = m_swapChain ? m_swapChain->device() : nullptr;
+    if (!m_device) {
+        getLogger().error("m_device is null!");
+        return;
+    }
+    m_deviceQueue = m_device->createDeviceQueue();
+    if (!m_deviceQueue)
+        getLogger().error("m_renderQueue is null!");
+}
+
+renderer::api::ISwapChain* AppCoreCommon::swapChain() {
+    if (!m_swapChain)
+        initRenderer();
+    return m_swapChain.get();
+}
+
+renderer::api::IDevice* AppCoreCommon::device() {
+    if (!m_swapChain)
+        initRenderer();
+    return m_device;
+}
+
+renderer::api::ISwapChain* AppCoreCommon::createSwapChain(const renderer::api::SwapChainSettings&) {
+    return nullptr;
+}
+
+void AppCoreCommon::releaseRenderer() {
+    if (m_device && m_deviceQueue)
+        m_device->destroyDeviceQueue();
+    m_deviceQueue = nullptr;
+    m_device = nullptr;
+    m_swapChain.reset();
+}
+
+bool AppCoreCommon::isLimitFpsEnabled() const {
+    return !m_localStorage || m_localStorage->getValue("LimitFPS", "on") == "on";
+}
+
+void AppCoreCommon::setLimitFps(bool on) {
+    if (m_localStorage)
+        m_localStorage->setValue("LimitFPS", on ? "on" : "off");
+    if (m_swapChain)
+        m_swapChain->setSwapInterval(on ? 2 : 1);
+}
+
+bool AppCoreCommon::isMultisamplingEnabled() const {
+    if (m_multisamplingDisabled || !m_localStorage)
+        return false;
+    const std::string value = m_localStorage->getValue("Multisampling");
+    return value == "on" || value.empty();
+}
+
+void AppCoreCommon::setMultisampling(bool on) {
+    if (m_localStorage)
+        m_localStorage->setValue("Multisampling", on ? "on" : "off");
 }
 
 AppCoreCommon* AppCoreCommon::instance() {

@@ -21,6 +21,12 @@ class ResourceManager;
 namespace services {
 class ServiceRegistry;
 }
+namespace renderer::api {
+class IDevice;
+class IDeviceQueue;
+class ISwapChain;
+struct SwapChainSettings;
+} // namespace renderer::api
 
 // Bus event posted after the window's size changed.
 ZR_MESSAGE(EventResize);
@@ -125,6 +131,32 @@ public:
         return m_afterFrame.connect(std::move(callback));
     }
 
+    // Renderer set-up: the main window's swap chain, its device and the device queue. Does nothing when a
+    // swap chain exists.
+    void initRenderer();
+    // The swap chain, made first when missing; null when none can be made.
+    renderer::api::ISwapChain* swapChain();
+    // The device, made first when missing; null (logged) when none can be made.
+    renderer::api::IDevice* device();
+    renderer::api::IDeviceQueue* deviceQueue() const { return m_deviceQueue; }
+    // The platform's swap chain for the active window, Direct3D 11 first; null when no back-end works.
+    virtual renderer::api::ISwapChain* createSwapChain(const renderer::api::SwapChainSettings& settings);
+    // Destroys the queue and the swap chain with its device (before the window goes).
+    void releaseRenderer();
+    // The start-up switches "vsync-rate" (-1 when not given) and "use-d3d9".
+    void setRendererSwitches(int vsyncRate, bool useD3d9) {
+        m_vsyncRate = vsyncRate;
+        m_useD3d9 = useD3d9;
+    }
+    bool useD3d9() const { return m_useD3d9; }
+    bool isLimitFpsEnabled() const;
+    void setLimitFps(bool on);
+    bool isMultisamplingDisabled() const { return m_multisamplingDisabled; }
+    void setMultisamplingDisabled(bool disabled) { m_multisamplingDisabled = disabled; }
+    bool isMultisamplingEnabled() const;
+    // Stored for the next start.
+    void setMultisampling(bool on);
+
     // Between frames: takes the platform's pending events for the next frame's input stage.
     virtual void pumpEvents() {}
 
@@ -187,6 +219,13 @@ private:
     mutable std::mutex m_delayedMutex;
     std::vector<DelayedTask> m_delayed;
     std::uint64_t m_delayedSequence = 0;
+
+    std::unique_ptr<renderer::api::ISwapChain> m_swapChain;
+    renderer::api::IDevice* m_device = nullptr;
+    renderer::api::IDeviceQueue* m_deviceQueue = nullptr;
+    int m_vsyncRate = -1;
+    bool m_useD3d9 = false;
+    bool m_multisamplingDisabled = false;
 
     std::atomic<bool> m_exitRequested{false};
     bool m_starting = false;

@@ -16,6 +16,7 @@
 #include "engine/platform/SdlCursor.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/renderer/api/ISwapChain.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -69,11 +70,31 @@ void AppCoreWindows::setWindow(std::unique_ptr<platform::IPlatformWindow> window
 }
 
 void AppCoreWindows::closeWindow() {
+    releaseRenderer();
     m_events.clear();
     m_cursorController.reset();
     m_cursor.reset();
     m_clipboard.reset();
     m_window.reset();
+}
+
+renderer::api::ISwapChain* AppCoreWindows::createSwapChain(const renderer::api::SwapChainSettings& settings) {
+    platform::IPlatformWindow* window = m_window.get();
+    if (!window)
+        return nullptr;
+    if (!useD3d9() && m_direct3D11) {
+        if (std::unique_ptr<renderer::api::ISwapChain> swapChain = m_direct3D11(window)) {
+            if (swapChain->init(settings))
+                return swapChain.release();
+        }
+    }
+    if (m_direct3D9) {
+        if (std::unique_ptr<renderer::api::ISwapChain> swapChain = m_direct3D9(window)) {
+            if (swapChain->init(settings))
+                return swapChain.release();
+        }
+    }
+    return nullptr;
 }
 
 bool AppCoreWindows::isWindowActive() const {

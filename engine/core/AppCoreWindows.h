@@ -7,6 +7,7 @@
 #include "engine/ui/element/Signal.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,10 +38,21 @@ public:
     void setWindow(std::unique_ptr<platform::IPlatformWindow> window,
                    std::unique_ptr<platform::ICursor> cursor,
                    std::unique_ptr<platform::IClipboard> clipboard);
+    // Releases the renderer first, since its swap chain draws into the window.
     void closeWindow();
     platform::IPlatformWindow* window() const { return m_window.get(); }
     bool isWindowActive() const;
     bool isMinimised() const;
+
+    // Makes a swap chain of one back-end for a window; the program registers those it links in.
+    using SwapChainFactory =
+        std::function<std::unique_ptr<renderer::api::ISwapChain>(platform::IPlatformWindow* window)>;
+    void setSwapChainFactories(SwapChainFactory direct3D11, SwapChainFactory direct3D9) {
+        m_direct3D11 = std::move(direct3D11);
+        m_direct3D9 = std::move(direct3D9);
+    }
+    // Direct3D 11 unless "use-d3d9" is set, then Direct3D 9 when that fails; null when neither works.
+    renderer::api::ISwapChain* createSwapChain(const renderer::api::SwapChainSettings& settings) override;
 
     // Creates the data folder when missing; false, logged, when it cannot be made or written.
     bool ensureDataFolder();
@@ -91,6 +103,8 @@ private:
     std::unique_ptr<platform::ICursor> m_cursor;
     std::unique_ptr<platform::CursorController> m_cursorController;
     std::unique_ptr<platform::IClipboard> m_clipboard;
+    SwapChainFactory m_direct3D11;
+    SwapChainFactory m_direct3D9;
     std::deque<platform::PlatformEvent> m_events;
     platform::WindowSize m_lastSize;
     float m_pointerX = 0.0f;
