@@ -94,7 +94,7 @@ struct GlEngine::Shared {
         gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
         gl.GenSamplers(1, &defaultSampler);
-        gl.SamplerParameteri(defaultSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        gl.SamplerParameteri(defaultSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         gl.SamplerParameteri(defaultSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl.SamplerParameteri(defaultSampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl.SamplerParameteri(defaultSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
