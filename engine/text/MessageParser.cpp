@@ -465,7 +465,17 @@ bool MessageParser::push(int state, int symbol) {
         return false;
     }
     ++m_top;
-    m_stack[m_top] = Entry{state, symbol, {}, nullptr, nullptr, {}, {}, ArgStyle::None, nullptr, 0};
+    Entry& entry = m_stack[m_top];
+    entry.state = state;
+    entry.symbol = symbol;
+    entry.token = TokenValue();
+    entry.part = nullptr;
+    entry.cases = nullptr;
+    entry.selector = CaseSelector();
+    entry.id = ArgumentId();
+    entry.style = ArgStyle::None;
+    entry.pattern = nullptr;
+    entry.number = 0;
     return true;
 }
 
@@ -488,14 +498,22 @@ void MessageParser::syntaxError() {
 
 void MessageParser::reduce(int rule) {
     const int length = rules[rule].length;
-    Entry* rhs = &m_stack[m_top - length + 1];
-    Entry result{0, 0, {}, nullptr, nullptr, {}, {}, ArgStyle::None, nullptr, 0};
+    const int lhs = rules[rule].lhs;
+    if (rule == 0) {
+        m_root = m_stack[m_top].part;
+        return;
+    }
+    // The result is written in place over the first symbol it replaces (fields are read before they
+    // are overwritten), which avoids copying whole entries on every reduction.
+    const int base = m_top - length;
+    const int next = gotoState(m_stack[base].state, lhs);
+    if (length == 0 && !push(next, lhs))
+        return;
+    Entry* rhs = &m_stack[base + 1];
+    Entry& result = m_stack[base + 1];
     MemoryPool& pool = m_pool;
 
     switch (rule) {
-    case 0:
-        m_root = rhs[0].part;
-        break;
     case 1:
         result.part = append(rhs[0].part, pool.make<TextMessagePart>(rhs[1].token.text, rhs[1].token.length));
         break;
@@ -594,17 +612,9 @@ void MessageParser::reduce(int rule) {
         break;
     }
 
-    m_top -= length;
-    const int next = gotoState(m_stack[m_top].state, rules[rule].lhs);
     result.state = next;
-    result.symbol = rules[rule].lhs;
-    if (rule == 0)
-        return;
-    if (length == 0 && !push(next, result.symbol))
-        return;
-    if (length > 0)
-        ++m_top;
-    m_stack[m_top] = result;
+    result.symbol = lhs;
+    m_top = base + 1;
 }
 
 MessageParser::Step MessageParser::feed(int token, const TokenValue& value) {
