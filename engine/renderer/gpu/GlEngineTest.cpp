@@ -528,6 +528,43 @@ TEST_F(GlEngineTest, OffscreenSwapChainPresentsAndResizesOnlyWhenItsBufferIsFree
     EXPECT_EQ(40u, t.height);
 }
 
+TEST_F(GlEngineTest, MappedWritesReachTexturesAndAppendedVertices) {
+    // A dynamic texture filled through map: one opaque yellow texel.
+    Texture2DDesc desc{
+        1, 1, 1, 1, Format::R8G8B8A8_UNORM, {}, Usage::DYNAMIC, BindFlag::SHADER_RESOURCE, CpuAccess::WRITE};
+    GpuRef<IGpuTexture2D> texture;
+    GpuRef<IGpuShaderResourceView> view;
+    ASSERT_EQ(GpuStatus::ok, m_device->createTexture2D(&desc, nullptr, texture.put()));
+    ASSERT_EQ(GpuStatus::ok, m_device->createShaderResourceView(texture.get(), nullptr, view.put()));
+    MappedSubresource mapped;
+    ASSERT_EQ(GpuStatus::ok, m_context->map(texture.get(), 0, MapType::WRITE_DISCARD, 0, &mapped));
+    const std::uint8_t yellow[4] = {255, 255, 0, 255};
+    std::memcpy(mapped.data, yellow, 4);
+    m_context->unmap(texture.get(), 0);
+    m_context->psSetShader(m_texturedPs.get());
+    IGpuShaderResourceView* views[] = {view.get()};
+    m_context->psSetShaderResources(0, 1, views);
+    clear(m_rtv.get(), {0, 0, 0, 255});
+
+    // The first quad, then a second one appended without overwriting the first.
+    const auto left = quad(0, 0, 8, 8, {255, 255, 255, 255});
+    const auto right = quad(16, 0, 24, 8, {255, 255, 255, 255});
+    ASSERT_EQ(GpuStatus::ok, m_context->map(m_vertices.get(), 0, MapType::WRITE_DISCARD, 0, &mapped));
+    std::memcpy(mapped.data, left.data(), sizeof left);
+    m_context->unmap(m_vertices.get(), 0);
+    m_context->draw(6, 0);
+    ASSERT_EQ(GpuStatus::ok, m_context->map(m_vertices.get(), 0, MapType::WRITE_NO_OVERWRITE, 0, &mapped));
+    std::memcpy(static_cast<Vertex*>(mapped.data) + 6, right.data(), sizeof right);
+    m_context->unmap(m_vertices.get(), 0);
+    m_context->draw(6, 6);
+    m_context->draw(6, 0); // the first quad's vertices are still there
+
+    const auto pixels = readBack(m_target.get());
+    EXPECT_THAT(at(pixels, 4, 4), NearPixel(Pixel{255, 255, 0, 255}, 0));
+    EXPECT_THAT(at(pixels, 20, 4), NearPixel(Pixel{255, 255, 0, 255}, 0));
+    EXPECT_THAT(at(pixels, 12, 4), NearPixel(Pixel{0, 0, 0, 255}, 0));
+}
+
 TEST_F(GlEngineTest, RefusesWhatTheDeviceCannotMake) {
     const auto pixelBytes = container(ShaderStage::pixel, kColorGlsl, {});
     GpuRef<IGpuVertexShader> vs;
