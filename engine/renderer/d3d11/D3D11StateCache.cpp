@@ -289,7 +289,6 @@ void D3D11StateCache::draw(api::PrimitiveTopology topology, std::uint32_t firstV
                            std::uint32_t vertexCount) {
     context()->iaSetPrimitiveTopology(toGpuTopology(topology));
     context()->draw(vertexCount, firstVertex);
-    ++m_statistics.drawCalls;
     m_statistics.countDraw(topology, vertexCount);
 }
 
@@ -303,7 +302,6 @@ void D3D11StateCache::drawIndexed(api::PrimitiveTopology topology, std::uint32_t
     }
     context()->iaSetPrimitiveTopology(toGpuTopology(topology));
     context()->drawIndexed(indexCount, firstIndex, 0);
-    ++m_statistics.drawCalls;
     m_statistics.countDraw(topology, indexCount);
 }
 

@@ -304,12 +304,4 @@ gpu::Format vertexElementFormat(api::VertexComponentType type, std::uint32_t cou
     return Format::UNKNOWN;
 }
 
-VertexSemantic vertexSemantic(const std::string& semantic, std::uint32_t& texCoordIndex) {
-    if (semantic == "a_position")
-        return {"POSITION", 0};
-    if (semantic == "a_color")
-        return {"COLOR", 0};
-    return {"TEXCOORD", texCoordIndex++};
-}
-
 } // namespace F2::renderer::D3D11

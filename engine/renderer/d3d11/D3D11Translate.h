@@ -30,12 +30,4 @@ gpu::PrimitiveTopology toGpuTopology(api::PrimitiveTopology topology);
 // UNKNOWN for element types no layout of the program uses.
 gpu::Format vertexElementFormat(api::VertexComponentType type, std::uint32_t count, bool normalized);
 
-struct VertexSemantic {
-    std::string name;
-    std::uint32_t index = 0;
-};
-// "a_position" -> POSITION 0, "a_color" -> COLOR 0, others -> TEXCOORD with the running index, which
-// this call advances.
-VertexSemantic vertexSemantic(const std::string& semantic, std::uint32_t& texCoordIndex);
-
 } // namespace F2::renderer::D3D11
