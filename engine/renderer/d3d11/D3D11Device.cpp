@@ -4,6 +4,8 @@
 #include "engine/renderer/d3d11/D3D11CommandBufferBuilder.h"
 #include "engine/renderer/d3d11/D3D11DebugInterface.h"
 #include "engine/renderer/d3d11/D3D11DeviceQueue.h"
+#include "engine/renderer/d3d11/D3D11Effect.h"
+#include "engine/renderer/d3d11/D3D11EffectPass.h"
 #include "engine/renderer/d3d11/D3D11Framebuffer.h"
 #include "engine/renderer/d3d11/D3D11PassBinding.h"
 #include "engine/renderer/d3d11/D3D11StateCache.h"
@@ -82,11 +84,13 @@ D3D11Device::D3D11Device(gpu::IGpuDevice* device, gpu::IGpuDeviceContext* contex
 
     m_debugInterface = std::make_unique<D3D11DebugInterface>(this);
     m_stateCache = std::make_unique<D3D11StateCache>(this);
+    m_effectLoader = std::make_unique<shared::EffectLoader>(this, this);
 }
 
 D3D11Device::~D3D11Device() {
     shutdown();
     m_stateCache.reset();
+    m_effectLoader.reset();
 }
 
 api::IBuffer* D3D11Device::createBuffer(const api::BufferDescription& desc) {
