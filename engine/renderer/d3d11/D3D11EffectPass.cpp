@@ -48,10 +48,19 @@ std::vector<std::string> D3D11EffectPass::preferredVersions(const D3D11Device* d
 }
 
 D3D11EffectPass::D3D11EffectPass(D3D11Device* device, std::string name,
-                                 api::EffectDefinitions effectDefinitions)
+                                 api::EffectDefinitions effectDefinitions, const ResourceManager* resources)
     : shared::DeviceEffectPass(device, std::move(name), std::move(effectDefinitions),
                                preferredVersions(device))
-    , m_device(device) {}
+    , m_device(device)
+    , m_resources(resources) {}
+
+const ResourceManager* D3D11EffectPass::resources() const {
+    if (m_resources != nullptr) {
+        return m_resources;
+    }
+    const auto* loader = m_device->effectLoader();
+    return loader != nullptr ? loader->resources() : AppCoreCommon::resourceManager();
+}
 
 D3D11EffectPass::~D3D11EffectPass() {
     if (m_device != nullptr) {
@@ -83,10 +92,8 @@ bool D3D11EffectPass::addShaderFromFile(const std::string& name, api::ShaderType
     }
 
     const std::string file = shared::shaderVariantPath(path, effective);
-    const auto* loader = m_device->effectLoader();
     std::vector<std::uint8_t> bytes;
-    if (!readShaderFile(loader != nullptr ? loader->resources() : AppCoreCommon::resourceManager(), file,
-                        bytes)) {
+    if (!readShaderFile(resources(), file, bytes)) {
         LogLine(true) << "Failed to load '" << name << "' from '" << path << "'";
         return false;
     }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace F2 {
+class ResourceManager;
+} // namespace F2
+
 namespace F2::renderer::D3D11 {
 
 class D3D11Device;
@@ -15,7 +19,9 @@ class D3D11Buffer;
 // A pass on the Direct3D 11 road: shaders come precompiled from the resource pack.
 class D3D11EffectPass : public shared::DeviceEffectPass, public D3D11PassBinding {
 public:
-    D3D11EffectPass(D3D11Device* device, std::string name, api::EffectDefinitions effectDefinitions);
+    // `resources` null: the device's effect loader's (the application's) resource manager.
+    D3D11EffectPass(D3D11Device* device, std::string name, api::EffectDefinitions effectDefinitions,
+                    const ResourceManager* resources = nullptr);
     ~D3D11EffectPass() override;
 
     bool addShaderFromFile(const std::string& name, api::ShaderType type,
@@ -39,7 +45,10 @@ private:
         const void* nativeBuffer = nullptr;
     };
 
+    const ResourceManager* resources() const;
+
     D3D11Device* m_device;
+    const ResourceManager* m_resources;
     gpu::IGpuVertexShader* m_vertexShader = nullptr;
     gpu::IGpuPixelShader* m_pixelShader = nullptr;
     std::vector<std::uint8_t> m_vertexCode;

@@ -1,6 +1,5 @@
 #include "engine/renderer/d3d11/D3D11Effect.h"
 
-#include "engine/core/AppCoreCommon.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/renderer/d3d11/D3D11EffectPass.h"
 #include "engine/renderer/d3d11/testing/RecordFixture.h"
@@ -14,12 +13,6 @@ namespace F2::renderer::d3d11test {
 namespace {
 
 using D3D11::D3D11EffectPass;
-
-// The application core only to hand out the resource manager.
-class ResourceCore : public AppCoreCommon {
-public:
-    explicit ResourceCore(ResourceManager* manager) { setResourceManagerPointer(manager); }
-};
 
 std::string containerText(gpu::ShaderStage stage) {
     gpu::ShaderContainer container;
@@ -50,12 +43,11 @@ protected:
 
     std::unique_ptr<D3D11EffectPass> makePass(const std::string& name,
                                               api::EffectDefinitions definitions = {}) {
-        return std::make_unique<D3D11EffectPass>(device, name, std::move(definitions));
+        return std::make_unique<D3D11EffectPass>(device, name, std::move(definitions), &manager);
     }
 
     shared::test::EffectTestResolver resolver;
     ResourceManager manager{nullptr};
-    ResourceCore core{&manager};
     D3D11::D3D11Device* device = nullptr;
 };
 
