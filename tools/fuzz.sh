@@ -24,7 +24,7 @@ for fuzzer in "$BUILD_DIR"/fuzz/*; do
   corpus="$BUILD_DIR/corpus/$name"
   mkdir -p "$corpus"
   seeds=()
-  while IFS= read -r dir; do seeds+=("$dir"); done < <(find . -path ./build\* -prune -o -type d \
+  while IFS= read -r dir; do seeds+=("$dir"); done < <(find . \( -path ./.git -o -path "./build*" \) -prune -o -type d \
     -path "*/fuzz-corpus/$stem" -print)
   echo "fuzz: $name for ${SECONDS_EACH}s"
   if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$fuzzer" \
