@@ -272,7 +272,6 @@ TEST_F(D3D11SwapChainTest, DeviceResetRunsTheLossAndRestoreCycle) {
     desc.kind = api::TextureKind::RenderTarget;
     api::ITexture2D* target = device->createTexture2D(desc);
     target->addListener(&listener);
-    D3D11::D3D11StateCache* cacheBefore = device->stateCache();
     EXPECT_EQ(device->statistics().textureCount, 1u);
 
     m_engine->queuePresentResults({GpuStatus::deviceReset});
@@ -281,11 +280,10 @@ TEST_F(D3D11SwapChainTest, DeviceResetRunsTheLossAndRestoreCycle) {
     EXPECT_THAT(events, ElementsAre("resource lost", "device lost", "device restored", "resource restored"));
     EXPECT_EQ(m_engine->countStartingWith("resizeBuffers"), 1u);
     EXPECT_EQ(m_engine->countStartingWith("clearRenderTargetView"), 1u);
-    // The render target was released and made again: two textures were created by the cycle's end.
-    EXPECT_GE(m_engine->countStartingWith("createTexture2D"), 1u);
+    // The render target was released and made again.
+    EXPECT_EQ(m_engine->countStartingWith("createTexture2D"), 1u);
     EXPECT_EQ(device->statistics().textureCount, 1u);
     EXPECT_NE(device->stateCache(), nullptr);
-    (void)cacheBefore;
 
     m_engine->clearLog();
     events.clear();
