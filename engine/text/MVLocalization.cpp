@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace F2 {
 namespace {
@@ -64,16 +66,24 @@ std::string readResource(const std::string& name) {
     return resources ? io::readAll(*resources, name) : std::string();
 }
 
-// The temporary folder may not exist yet. Made for this user only: the table in it is trusted on load.
-void ensureFolder(const std::string& folder) {
-    std::error_code error;
-    if (folder.empty() || std::filesystem::exists(folder, error)) {
-        return;
+// The temporary folder may not exist yet. Made for this user only: the table in it is trusted on
+// load, so a folder that another user owns or may write to is not used at all.
+bool ensurePrivateFolder(const std::string& folder) {
+    if (folder.empty()) {
+        return false;
     }
-    if (std::filesystem::create_directories(folder, error)) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error) && std::filesystem::create_directories(folder, error)) {
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::replace, error);
     }
+    struct stat info {};
+    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        getLogger().error("Not using the translation cache in '{}': not a private folder", folder);
+        return false;
+    }
+    return true;
 }
 
 bool startsWithGroup(const std::string& key, const std::string& prefix) {
@@ -95,7 +105,7 @@ MVLocalization& MVLocalization::instance() {
 
 bool MVLocalization::loadLanguage(const std::string& code) {
     const std::string cached = cachePath(code);
-    if (fileExists(cached)) {
+    if (fileExists(cached) && ensurePrivateFolder(temporaryFolder())) {
         const std::vector<std::uint8_t> bytes = loadFile(cached);
         if (loadFromText(std::string(bytes.begin(), bytes.end()), false)) {
             return true;
@@ -157,8 +167,9 @@ bool MVLocalization::loadFromText(const std::string& text, bool save) {
 
     if (save) {
         const std::string folder = temporaryFolder();
-        ensureFolder(folder);
-        saveFile(appendPathComponent(folder, cacheFileName(code)), std::string_view(text));
+        if (ensurePrivateFolder(folder)) {
+            saveFile(appendPathComponent(folder, cacheFileName(code)), std::string_view(text));
+        }
     }
 
     m_messages.clear();
@@ -175,9 +186,9 @@ bool MVLocalization::loadFromText(const std::string& text, bool save) {
             prefixes.push_back(group + ".");
         }
         for (const auto& [key, value] : members) {
-            const bool inGroup = std::any_of(prefixes.begin(), prefixes.end(), [&name = key](const std::string& p) {
-                return startsWithGroup(name, p);
-            });
+            const bool inGroup =
+                std::any_of(prefixes.begin(), prefixes.end(),
+                            [&name = key](const std::string& p) { return startsWithGroup(name, p); });
             if (!inGroup) {
                 addMessage(key, value.toString(std::string()));
             }

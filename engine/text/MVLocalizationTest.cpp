@@ -319,8 +319,21 @@ TEST_F(MVLocalizationTest, UnwritableCacheDoesNotStopTheLoad) {
     test::LogCapture log;
     MVLocalization store;
     EXPECT_TRUE(store.loadFromText(tableDocument("en", "v", R"("k":"v")"), true));
-    EXPECT_TRUE(log.hasError("Unable to save file"));
+    EXPECT_TRUE(log.hasError("Not using the translation cache"));
     EXPECT_EQ(store.translate("k"), "v");
+}
+
+TEST_F(MVLocalizationTest, ACacheFolderOthersMayWriteToIsNotTrusted) {
+    const std::filesystem::path folder = m_tmp.path() / "Zurered";
+    std::filesystem::create_directories(folder);
+    std::ofstream(cacheFile("th")) << tableDocument("th", "planted", R"("desktop.hello":"planted")");
+    std::filesystem::permissions(folder, std::filesystem::perms::all, std::filesystem::perm_options::replace);
+    test::LogCapture log;
+    MVLocalization store;
+    store.loadLanguage("th");
+    EXPECT_TRUE(log.hasError("Not using the translation cache"));
+    EXPECT_NE(store.translate("desktop.hello"), "planted");
+    EXPECT_NE(store.versionFor("th"), "planted");
 }
 
 TEST_F(MVLocalizationTest, BuiltInTablesFallBackToEnglish) {
