@@ -79,9 +79,10 @@ D3D11SwapChain::~D3D11SwapChain() {
     delete m_framebuffer;
     m_framebuffer = nullptr;
     releaseGpu(m_swapChain);
-    if (m_device) {
-        delete m_device;
-        m_device = nullptr;
+    delete m_device;
+    m_device = nullptr;
+    // An additional swap chain borrows these from its primary. A failed init leaves them behind too.
+    if (!m_sharedDevice) {
         releaseGpu(m_context);
         releaseGpu(m_gpuDevice);
         releaseGpu(m_factory);

@@ -177,7 +177,9 @@ TEST_F(D3D11SwapChainTest, CreationStepFailuresAreLogged) {
         m_engine->failCall(c.call, GpuStatus::fail);
         EXPECT_EQ(initDevice(), nullptr);
         EXPECT_TRUE(m_sink->containsPrefix(err, c.message));
+        // Whatever was made before the failing step goes with the swap chain.
         m_swapChain.reset();
+        EXPECT_EQ(m_engine->liveObjects(), 0);
     }
     m_engine->failCall("makeWindowAssociation", GpuStatus::fail);
     EXPECT_NE(initDevice(), nullptr);
