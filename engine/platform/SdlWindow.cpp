@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL talks to the input method and the sound server over D-Bus, whose library
@@ -18,6 +19,17 @@ extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
 namespace F2::platform {
 
 namespace {
+
+// The window layer unloads the GL driver when the last GL window goes; what the driver keeps
+// for the life of the process would then show as leaks of an unknown module. Kept loaded
+// in sanitizer builds, those buffers stay reachable and leak checking stays meaningful.
+void keepGlDriverLoadedUnderSanitizer() {
+#if defined(__SANITIZE_ADDRESS__)
+    for (const char* name :
+         {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(name, RTLD_NOW | RTLD_NODELETE);
+#endif
+}
 
 constexpr Uint32 kVideoSystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
@@ -226,6 +238,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
     if (config.maximized)
         flags |= SDL_WINDOW_MAXIMIZED;
     if (config.openGL) {
+        keepGlDriverLoadedUnderSanitizer();
         flags |= SDL_WINDOW_OPENGL;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

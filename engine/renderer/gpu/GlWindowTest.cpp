@@ -7,27 +7,15 @@
 
 #include <SDL.h>
 #include <cstring>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 using namespace F2::renderer::gpu;
 
 namespace {
 
-// The window layer unloads the GL driver when the window goes, and what the
-// driver keeps for the life of the process would then show as a leak of an
-// unknown module. Kept loaded, it stays reachable.
-void keepGlDriverLoaded() {
-#if defined(__SANITIZE_ADDRESS__)
-    for (const char* name : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-        dlopen(name, RTLD_NOW | RTLD_NODELETE);
-#endif
-}
-
 // A window's swap chain shows its back buffer the right way up: the back
 // buffer's top rows are the window's top rows.
 TEST(GlWindowTest, PresentShowsTheBackBufferTheRightWayUp) {
-    keepGlDriverLoaded();
     F2::platform::WindowConfig config;
     config.title = "Zurered GL test";
     config.width = 64;
