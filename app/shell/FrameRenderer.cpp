@@ -12,33 +12,7 @@
 #include "engine/renderer/gpu/GlEngine.h"
 #include "engine/renderer/gpu/IGpuEngine.h"
 
-#include <dlfcn.h>
-#include <link.h>
-#include <string>
-#include <vector>
-
 namespace F2 {
-
-namespace {
-
-// Keeps the OpenGL driver loaded for the life of the process. The window layer unloads it when the window
-// goes, a moment before exit; the driver's own allocations then lose their module and read as leaks.
-void pinGraphicsDriver() {
-    std::vector<std::string> names;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* data) {
-            const std::string name = info->dlpi_name ? info->dlpi_name : "";
-            if (name.find("/dri/") != std::string::npos || name.find("libGL") != std::string::npos ||
-                name.find("libgallium") != std::string::npos)
-                static_cast<std::vector<std::string>*>(data)->push_back(name);
-            return 0;
-        },
-        &names);
-    for (const std::string& name : names)
-        dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
-}
-
-} // namespace
 
 FrameRenderer::~FrameRenderer() {
     if (m_engine)
@@ -50,8 +24,6 @@ bool FrameRenderer::start(AppCoreWindows& core) {
     if (window && window->sdlWindow()) {
         m_engine = renderer::gpu::GlEngine::createForWindow(window->sdlWindow());
         renderer::gpu::installGpuEngine(m_engine);
-        if (m_engine)
-            pinGraphicsDriver();
     }
     core.setSwapChainFactories(
         [](platform::IPlatformWindow* target) -> std::unique_ptr<renderer::api::ISwapChain> {
