@@ -6,6 +6,7 @@
 #include "engine/core/Logger.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/text/MVLocalization.h"
+#include "engine/text/UString.h"
 
 #include <rapidjson/document.h>
 
@@ -45,6 +46,7 @@ void ApplicationVoz::setUpLocalisation() {
     }
     applyLocaleSwitch(startupSwitches().locale);
     getLogger().info("Interface language '{}', locale '{}'", currentLanguage(), currentLocaleName());
+    UString::setCaseLanguage(currentLanguage());
     MVLocalization::instance().loadStartupLanguage();
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/AppCoreWindows.h"
 #include "engine/core/ProcessValues.h"
 #include "engine/io/testing/TempDir.h"
+#include "engine/text/UString.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -59,6 +60,7 @@ TEST_F(ApplicationVozTest, LocalisationFromTheStoredSettingsAndTheSwitch) {
         {R"({"locale":"th","user_locale":"th_TH"})", "ru_RU", "ru", "ru_RU"},
         {R"({"locale":"th","user_locale":"th_TH"})", "r", "th", "th_TH"},
         {"not json", "es_ES", "es", "es_ES"},
+        {R"({"locale":"en","user_locale":"en_US"})", "tr_TR", "tr", "tr_TR"},
     };
     for (const auto& c : cases) {
         currentLanguage() = "en";
@@ -69,7 +71,10 @@ TEST_F(ApplicationVozTest, LocalisationFromTheStoredSettingsAndTheSwitch) {
         application.setUpLocalisation();
         EXPECT_EQ(currentLanguage(), c.language) << c.cfg << " / " << c.localeSwitch;
         EXPECT_EQ(currentLocaleName(), c.locale) << c.cfg << " / " << c.localeSwitch;
+        // Case mapping follows the interface language.
+        EXPECT_EQ(UString::turkicCasing(), c.language == "tr") << c.cfg << " / " << c.localeSwitch;
     }
+    UString::setCaseLanguage("en");
 }
 
 } // namespace
