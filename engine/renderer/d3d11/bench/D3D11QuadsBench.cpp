@@ -103,10 +103,7 @@ void BM_D3D11StackQuads(benchmark::State& state) {
             vertices.push_back({toNdcX(q.left), toNdcY(q.bottom), 0, 1, c});
             vertices.push_back({toNdcX(q.right), toNdcY(q.bottom), 1, 1, c});
         }
-        std::vector<std::uint16_t> indices;
-        for (std::uint32_t q = 0; q < kQuadCount; ++q)
-            for (std::uint16_t i : {0, 1, 2, 1, 3, 2})
-                indices.push_back(static_cast<std::uint16_t>(q * 4 + i));
+        const std::vector<std::uint16_t> indices = makeSceneIndices();
         const auto vbBytes = static_cast<std::uint32_t>(vertices.size() * sizeof(vertices[0]));
         api::BufferDescription vbDesc;
         vbDesc.size = vbBytes;

@@ -28,19 +28,6 @@ void main()
 }
 )";
 
-const char* kPixel = R"(#version 330 core
-uniform sampler2D u_texture;
-in vec2 v_texcoord;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = texture(u_texture, v_texcoord) * v_color; }
-)";
-
-struct Vertex {
-    float x, y, u, v;
-    std::uint8_t rgba[4];
-};
-
 std::vector<std::uint8_t> shader(ShaderStage stage, const char* glsl, std::vector<ShaderBinding> bindings) {
     ShaderContainer c{stage, std::move(bindings), glsl};
     return c.serialize();
@@ -65,7 +52,7 @@ void BM_GpuDeviceQuads(benchmark::State& state) {
                                  {ShaderBindingKind::attribute, "TEXCOORD", 0, 1},
                                  {ShaderBindingKind::attribute, "COLOR", 0, 2}});
     const auto psBytes =
-        shader(ShaderStage::pixel, kPixel, {{ShaderBindingKind::sampler, "u_texture", 0, 0}});
+        shader(ShaderStage::pixel, kSceneFragmentShader, {{ShaderBindingKind::sampler, "u_texture", 0, 0}});
     GpuRef<IGpuVertexShader> vs;
     GpuRef<IGpuPixelShader> ps;
     GpuRef<IGpuInputLayout> layout;
@@ -114,19 +101,9 @@ void BM_GpuDeviceQuads(benchmark::State& state) {
     GpuRef<IGpuDepthStencilState> depth;
     device->createDepthStencilState(&depthDesc, depth.put());
 
-    std::vector<Vertex> vertices;
-    for (const SceneQuad& q : makeSceneQuads()) {
-        const auto c = q.rgba;
-        vertices.push_back({toNdcX(q.left), toNdcY(q.top), 0, 0, {c[0], c[1], c[2], c[3]}});
-        vertices.push_back({toNdcX(q.right), toNdcY(q.top), 1, 0, {c[0], c[1], c[2], c[3]}});
-        vertices.push_back({toNdcX(q.left), toNdcY(q.bottom), 0, 1, {c[0], c[1], c[2], c[3]}});
-        vertices.push_back({toNdcX(q.right), toNdcY(q.bottom), 1, 1, {c[0], c[1], c[2], c[3]}});
-    }
-    std::vector<std::uint16_t> indices;
-    for (std::uint32_t q = 0; q < kQuadCount; ++q)
-        for (std::uint16_t i : {0, 1, 2, 1, 3, 2})
-            indices.push_back(static_cast<std::uint16_t>(q * 4 + i));
-    const auto vbBytes = static_cast<std::uint32_t>(vertices.size() * sizeof(Vertex));
+    const std::vector<SceneVertex> vertices = makeSceneVertices();
+    const std::vector<std::uint16_t> indices = makeSceneIndices();
+    const auto vbBytes = static_cast<std::uint32_t>(vertices.size() * sizeof(SceneVertex));
     BufferDesc vbDesc{vbBytes, Usage::DYNAMIC, BindFlag::VERTEX_BUFFER, CpuAccess::WRITE};
     BufferDesc ibDesc{static_cast<std::uint32_t>(indices.size() * 2), Usage::IMMUTABLE,
                       BindFlag::INDEX_BUFFER};
@@ -155,7 +132,7 @@ void BM_GpuDeviceQuads(benchmark::State& state) {
         context->omSetDepthStencilState(depth.get(), 0);
         context->clearRenderTargetView(rtv.get(), kSceneClear);
         context->iaSetInputLayout(layout.get());
-        const std::uint32_t stride = sizeof(Vertex), offset = 0;
+        const std::uint32_t stride = sizeof(SceneVertex), offset = 0;
         IGpuBuffer* vbs[] = {vb.get()};
         context->iaSetVertexBuffers(0, 1, vbs, &stride, &offset);
         context->iaSetIndexBuffer(ib.get(), Format::R16_UINT, 0);

@@ -25,31 +25,6 @@ void main()
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-uniform sampler2D u_texture;
-in vec2 v_texcoord;
-in vec4 v_color;
-out vec4 o_color;
-void main() { o_color = texture(u_texture, v_texcoord) * v_color; }
-)";
-
-struct Vertex {
-    float x, y, u, v;
-    std::uint8_t rgba[4];
-};
-
-std::vector<Vertex> sceneVertices() {
-    std::vector<Vertex> vertices;
-    for (const SceneQuad& q : makeSceneQuads()) {
-        const auto c = q.rgba;
-        vertices.push_back({toNdcX(q.left), toNdcY(q.top), 0, 0, {c[0], c[1], c[2], c[3]}});
-        vertices.push_back({toNdcX(q.right), toNdcY(q.top), 1, 0, {c[0], c[1], c[2], c[3]}});
-        vertices.push_back({toNdcX(q.left), toNdcY(q.bottom), 0, 1, {c[0], c[1], c[2], c[3]}});
-        vertices.push_back({toNdcX(q.right), toNdcY(q.bottom), 1, 1, {c[0], c[1], c[2], c[3]}});
-    }
-    return vertices;
-}
-
 GLuint compile(const GlFunctions& gl, GLenum type, const char* source) {
     GLuint shader = gl.CreateShader(type);
     gl.ShaderSource(shader, 1, &source, nullptr);
@@ -62,7 +37,8 @@ struct PlainScene {
     explicit PlainScene(const GlFunctions& g)
         : gl(g) {
         program = gl.CreateProgram();
-        GLuint vs = compile(gl, GL_VERTEX_SHADER, kVertex), fs = compile(gl, GL_FRAGMENT_SHADER, kFragment);
+        GLuint vs = compile(gl, GL_VERTEX_SHADER, kVertex),
+               fs = compile(gl, GL_FRAGMENT_SHADER, kSceneFragmentShader);
         gl.AttachShader(program, vs);
         gl.AttachShader(program, fs);
         gl.LinkProgram(program);
@@ -93,22 +69,21 @@ struct PlainScene {
         gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                       pixels.data());
 
-        vertices = sceneVertices();
-        std::vector<std::uint16_t> indices;
-        for (std::uint32_t q = 0; q < kQuadCount; ++q)
-            for (std::uint16_t i : {0, 1, 2, 1, 3, 2})
-                indices.push_back(static_cast<std::uint16_t>(q * 4 + i));
+        vertices = makeSceneVertices();
+        const std::vector<std::uint16_t> indices = makeSceneIndices();
         gl.GenVertexArrays(1, &vao);
         gl.BindVertexArray(vao);
         gl.GenBuffers(1, &vbo);
         gl.BindBuffer(GL_ARRAY_BUFFER, vbo);
-        gl.BufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), vertices.data(), GL_DYNAMIC_DRAW);
+        gl.BufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(SceneVertex), vertices.data(),
+                      GL_DYNAMIC_DRAW);
         gl.GenBuffers(1, &ibo);
         gl.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         gl.BufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * 2, indices.data(), GL_STATIC_DRAW);
-        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(8));
-        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), reinterpret_cast<void*>(16));
+        gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), nullptr);
+        gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(SceneVertex), reinterpret_cast<void*>(8));
+        gl.VertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(SceneVertex),
+                               reinterpret_cast<void*>(16));
         for (GLuint i = 0; i < 3; ++i)
             gl.EnableVertexAttribArray(i);
 
@@ -134,8 +109,8 @@ struct PlainScene {
     void frame(bool upload) {
         if (upload) {
             // As a 2-D renderer does: the frame's vertices go up again every frame.
-            gl.BufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(Vertex), nullptr, GL_DYNAMIC_DRAW);
-            gl.BufferSubData(GL_ARRAY_BUFFER, 0, vertices.size() * sizeof(Vertex), vertices.data());
+            gl.BufferData(GL_ARRAY_BUFFER, vertices.size() * sizeof(SceneVertex), nullptr, GL_DYNAMIC_DRAW);
+            gl.BufferSubData(GL_ARRAY_BUFFER, 0, vertices.size() * sizeof(SceneVertex), vertices.data());
         }
         gl.ClearBufferfv(GL_COLOR, 0, kSceneClear);
         gl.DrawElementsBaseVertex(GL_TRIANGLES, kQuadCount * 6, GL_UNSIGNED_SHORT, nullptr, 0);
@@ -145,7 +120,7 @@ struct PlainScene {
     const GlFunctions& gl;
     bool ok = false;
     GLuint program = 0, target = 0, fbo = 0, texture = 0, vao = 0, vbo = 0, ibo = 0;
-    std::vector<Vertex> vertices;
+    std::vector<SceneVertex> vertices;
 };
 
 void runPlain(benchmark::State& state, bool upload) {

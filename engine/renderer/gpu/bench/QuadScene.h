@@ -76,4 +76,44 @@ inline float toNdcY(float py) {
     return 1.0f - 2.0f * py / kTargetHeight;
 }
 
+// One vertex of a scene quad: position in normalised device coordinates, texture
+// coordinates and the quad's colour.
+struct SceneVertex {
+    float x, y, u, v;
+    std::uint8_t rgba[4];
+};
+
+// Four vertices a quad: top left, top right, bottom left, bottom right.
+inline std::vector<SceneVertex> makeSceneVertices() {
+    std::vector<SceneVertex> vertices;
+    vertices.reserve(kQuadCount * 4);
+    for (const SceneQuad& q : makeSceneQuads()) {
+        const auto c = q.rgba;
+        vertices.push_back({toNdcX(q.left), toNdcY(q.top), 0, 0, {c[0], c[1], c[2], c[3]}});
+        vertices.push_back({toNdcX(q.right), toNdcY(q.top), 1, 0, {c[0], c[1], c[2], c[3]}});
+        vertices.push_back({toNdcX(q.left), toNdcY(q.bottom), 0, 1, {c[0], c[1], c[2], c[3]}});
+        vertices.push_back({toNdcX(q.right), toNdcY(q.bottom), 1, 1, {c[0], c[1], c[2], c[3]}});
+    }
+    return vertices;
+}
+
+// Two triangles a quad over the vertices above.
+inline std::vector<std::uint16_t> makeSceneIndices() {
+    std::vector<std::uint16_t> indices;
+    indices.reserve(kQuadCount * 6);
+    for (std::uint32_t q = 0; q < kQuadCount; ++q)
+        for (std::uint16_t i : {0, 1, 2, 1, 3, 2})
+            indices.push_back(static_cast<std::uint16_t>(q * 4 + i));
+    return indices;
+}
+
+// The textured, tinted fragment both programs run.
+inline constexpr const char* kSceneFragmentShader = R"(#version 330 core
+uniform sampler2D u_texture;
+in vec2 v_texcoord;
+in vec4 v_color;
+out vec4 o_color;
+void main() { o_color = texture(u_texture, v_texcoord) * v_color; }
+)";
+
 } // namespace F2::renderer::gpu::bench
