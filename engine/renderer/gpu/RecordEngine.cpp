@@ -11,6 +11,7 @@
 #include <deque>
 #include <fmt/format.h>
 #include <set>
+#include <type_traits>
 
 namespace F2::renderer::gpu {
 
@@ -693,66 +694,15 @@ public:
     }
     GpuStatus createShaderResourceView(IGpuResource* resource, const ShaderResourceViewDesc* desc,
                                        IGpuShaderResourceView** out) override {
-        *out = nullptr;
-        GpuStatus s = m_core->scripted("createShaderResourceView");
-        auto* t = asTexture(resource);
-        ShaderResourceViewDesc d = desc ? *desc : ShaderResourceViewDesc{};
-        if (succeeded(s) && (!t || !(t->m_desc.bindFlags & BindFlag::SHADER_RESOURCE)))
-            s = GpuStatus::invalidArg;
-        if (succeeded(s)) {
-            if (!desc) {
-                d.format = t->m_desc.format;
-                d.viewDimension =
-                    t->m_desc.sampleDesc.count > 1 ? ViewDimension::TEXTURE2DMS : ViewDimension::TEXTURE2D;
-            }
-            *out = new RecordView<IGpuShaderResourceView, ShaderResourceViewDesc>(m_core, "srv", resource, d);
-        }
-        m_core->write(
-            fmt::format("createShaderResourceView {} -> {} {}", nameOf(resource), result(s), nameOf(*out)));
-        return s;
+        return makeView("createShaderResourceView", "srv", BindFlag::SHADER_RESOURCE, resource, desc, out);
     }
     GpuStatus createRenderTargetView(IGpuResource* resource, const RenderTargetViewDesc* desc,
                                      IGpuRenderTargetView** out) override {
-        *out = nullptr;
-        GpuStatus s = m_core->scripted("createRenderTargetView");
-        auto* t = asTexture(resource);
-        RenderTargetViewDesc d = desc ? *desc : RenderTargetViewDesc{};
-        if (succeeded(s) && (!t || !(t->m_desc.bindFlags & BindFlag::RENDER_TARGET)))
-            s = GpuStatus::invalidArg;
-        if (succeeded(s)) {
-            if (!desc) {
-                d.format = t->m_desc.format;
-                d.viewDimension =
-                    t->m_desc.sampleDesc.count > 1 ? ViewDimension::TEXTURE2DMS : ViewDimension::TEXTURE2D;
-            }
-            *out = new RecordView<IGpuRenderTargetView, RenderTargetViewDesc>(m_core, "rtv", resource, d);
-        }
-        m_core->write(
-            fmt::format("createRenderTargetView {} -> {} {}", nameOf(resource), result(s), nameOf(*out)));
-        return s;
+        return makeView("createRenderTargetView", "rtv", BindFlag::RENDER_TARGET, resource, desc, out);
     }
     GpuStatus createDepthStencilView(IGpuResource* resource, const DepthStencilViewDesc* desc,
                                      IGpuDepthStencilView** out) override {
-        *out = nullptr;
-        GpuStatus s = m_core->scripted("createDepthStencilView");
-        auto* t = asTexture(resource);
-        DepthStencilViewDesc d = desc ? *desc : DepthStencilViewDesc{};
-        if (succeeded(s) && (!t || !(t->m_desc.bindFlags & BindFlag::DEPTH_STENCIL)))
-            s = GpuStatus::invalidArg;
-        if (succeeded(s) && desc &&
-            (desc->viewDimension == ViewDimension::TEXTURE2DMS) != (t->m_desc.sampleDesc.count > 1))
-            s = GpuStatus::invalidArg;
-        if (succeeded(s)) {
-            if (!desc) {
-                d.format = t->m_desc.format;
-                d.viewDimension =
-                    t->m_desc.sampleDesc.count > 1 ? ViewDimension::TEXTURE2DMS : ViewDimension::TEXTURE2D;
-            }
-            *out = new RecordView<IGpuDepthStencilView, DepthStencilViewDesc>(m_core, "dsv", resource, d);
-        }
-        m_core->write(fmt::format("createDepthStencilView {} dimension={} -> {} {}", nameOf(resource),
-                                  static_cast<int>(d.viewDimension), result(s), nameOf(*out)));
-        return s;
+        return makeView("createDepthStencilView", "dsv", BindFlag::DEPTH_STENCIL, resource, desc, out);
     }
     GpuStatus createBlendState(const BlendDesc* desc, IGpuBlendState** out) override {
         return makeState<IGpuBlendState>("createBlendState", "blend", desc, out, [](const BlendDesc& d) {
@@ -901,6 +851,37 @@ private:
         for (std::uint32_t row = 0; row < rows; ++row)
             std::memcpy(t.m_levels[level].data() + std::size_t(row) * pitch,
                         static_cast<const std::uint8_t*>(data.sysMem) + std::size_t(row) * from, pitch);
+    }
+    // A view of a texture made with the bind flag the view needs. Without a description it takes the
+    // texture's format and, by its sample count, the plain or multisampled dimension; a depth-stencil
+    // view must also agree with the texture on multisampling, and its line names the dimension.
+    template <typename I, typename Desc>
+    GpuStatus makeView(std::string_view call, std::string_view kind, std::uint32_t bindFlag,
+                       IGpuResource* resource, const Desc* desc, I** out) {
+        constexpr bool depthStencil = std::is_same_v<Desc, DepthStencilViewDesc>;
+        *out = nullptr;
+        GpuStatus s = m_core->scripted(call);
+        auto* t = asTexture(resource);
+        Desc d = desc ? *desc : Desc{};
+        if (succeeded(s) && (!t || !(t->m_desc.bindFlags & bindFlag)))
+            s = GpuStatus::invalidArg;
+        if (depthStencil && succeeded(s) && desc &&
+            (desc->viewDimension == ViewDimension::TEXTURE2DMS) != (t->m_desc.sampleDesc.count > 1))
+            s = GpuStatus::invalidArg;
+        if (succeeded(s)) {
+            if (!desc) {
+                d.format = t->m_desc.format;
+                d.viewDimension =
+                    t->m_desc.sampleDesc.count > 1 ? ViewDimension::TEXTURE2DMS : ViewDimension::TEXTURE2D;
+            }
+            *out = new RecordView<I, Desc>(m_core, kind, resource, d);
+        }
+        if constexpr (depthStencil)
+            m_core->write(fmt::format("{} {} dimension={} -> {} {}", call, nameOf(resource),
+                                      static_cast<int>(d.viewDimension), result(s), nameOf(*out)));
+        else
+            m_core->write(fmt::format("{} {} -> {} {}", call, nameOf(resource), result(s), nameOf(*out)));
+        return s;
     }
     template <typename I, typename Desc, typename Describe>
     GpuStatus makeState(std::string_view call, std::string_view kind, const Desc* desc, I** out,
