@@ -27,6 +27,18 @@ using Wide = unsigned __int128;
 
 constexpr Limb kTenPow19 = 10000000000000000000ull;
 
+// Computes into the target, through a temporary when the target is also an operand.
+void intoTarget(Magnitude& target, const Magnitude& a, const Magnitude& b,
+                void (*into)(Magnitude&, const Magnitude&, const Magnitude&)) {
+    if (&a == &target || &b == &target) {
+        Magnitude result;
+        into(result, a, b);
+        target = std::move(result);
+    } else {
+        into(target, a, b);
+    }
+}
+
 } // namespace
 
 Magnitude::Magnitude(const Magnitude& other) {
@@ -258,33 +270,15 @@ void Magnitude::multiplyInto(Magnitude& out, const Magnitude& a, const Magnitude
 }
 
 void Magnitude::add(const Magnitude& a, const Magnitude& b) {
-    if (&a == this || &b == this) {
-        Magnitude result;
-        addInto(result, a, b);
-        *this = std::move(result);
-    } else {
-        addInto(*this, a, b);
-    }
+    intoTarget(*this, a, b, &addInto);
 }
 
 void Magnitude::subtract(const Magnitude& a, const Magnitude& b) {
-    if (&a == this || &b == this) {
-        Magnitude result;
-        subtractInto(result, a, b);
-        *this = std::move(result);
-    } else {
-        subtractInto(*this, a, b);
-    }
+    intoTarget(*this, a, b, &subtractInto);
 }
 
 void Magnitude::multiply(const Magnitude& a, const Magnitude& b) {
-    if (&a == this || &b == this) {
-        Magnitude result;
-        multiplyInto(result, a, b);
-        *this = std::move(result);
-    } else {
-        multiplyInto(*this, a, b);
-    }
+    intoTarget(*this, a, b, &multiplyInto);
 }
 
 void Magnitude::multiplyByLimb(Limb factor, Limb addend) {
