@@ -431,36 +431,34 @@ std::vector<UString> UString::split(const UString& separator) const {
     return pieces;
 }
 
-UString UString::toUpper() const {
-    const CaseMap& map = caseMaps().upper;
+namespace {
+
+// Maps every unit through the table; with Turkic casing on, the two dotted/dotless I pairs come first.
+std::u16string mapCase(std::u16string units, const CaseMap& map, std::pair<char16_t, char16_t> turkicFirst,
+                       std::pair<char16_t, char16_t> turkicSecond) {
     const bool turkic = g_turkicCasing.load(std::memory_order_relaxed);
-    std::u16string result = m_units;
-    for (char16_t& unit : result) {
-        if (turkic && unit == 0x0131) {
-            unit = 0x0049;
-        } else if (turkic && unit == 0x0069) {
-            unit = 0x0130;
+    for (char16_t& unit : units) {
+        if (turkic && unit == turkicFirst.first) {
+            unit = turkicFirst.second;
+        } else if (turkic && unit == turkicSecond.first) {
+            unit = turkicSecond.second;
         } else if (auto found = map.find(unit); found != map.end()) {
             unit = found->second;
         }
     }
-    return UString(std::move(result));
+    return units;
+}
+
+} // namespace
+
+UString UString::toUpper() const {
+    // Turkic: dotless i to I, i to dotted I.
+    return UString(mapCase(m_units, caseMaps().upper, {0x0131, 0x0049}, {0x0069, 0x0130}));
 }
 
 UString UString::toLower() const {
-    const CaseMap& map = caseMaps().lower;
-    const bool turkic = g_turkicCasing.load(std::memory_order_relaxed);
-    std::u16string result = m_units;
-    for (char16_t& unit : result) {
-        if (turkic && unit == 0x0049) {
-            unit = 0x0131;
-        } else if (turkic && unit == 0x0130) {
-            unit = 0x0069;
-        } else if (auto found = map.find(unit); found != map.end()) {
-            unit = found->second;
-        }
-    }
-    return UString(std::move(result));
+    // Turkic: I to dotless i, dotted I to i.
+    return UString(mapCase(m_units, caseMaps().lower, {0x0049, 0x0131}, {0x0130, 0x0069}));
 }
 
 void UString::setCaseLanguage(const std::string& languageCode) {
