@@ -2,7 +2,7 @@
 
 #include "engine/core/MVMessageQueueImpl.h"
 #include "engine/io/MVDataSource.h"
-#include "engine/io/testing/LogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"

@@ -3,7 +3,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/MVMemoryDataSource.h"
 #include "engine/io/ResourcePack.h"
-#include "engine/io/testing/LogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 #include "tools/pack/PackWriter.h"
 

@@ -4,7 +4,7 @@
 #include "engine/io/MVDataSource.h"
 #include "engine/io/Md5.h"
 #include "engine/io/PackFormat.h"
-#include "engine/io/testing/LogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 #include "tools/pack/PackWriter.h"
 

@@ -1,6 +1,6 @@
 #include "engine/json/IndicatorJsonText.h"
 
-#include "engine/json/testing/ErrorLogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -25,7 +25,7 @@ TEST(IndicatorJsonTextTest, ReadingReportsTheBareReasonAndNeverLogs) {
         {std::string(100000, '['), false, "The document is nested too deeply.", true},
         {R"({"period":14})", true, "untouched", false},
     };
-    testing::ErrorLogCapture log;
+    F2::test::LogCapture log;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text.substr(0, 40));
         bool ok = !c.ok;
@@ -35,7 +35,7 @@ TEST(IndicatorJsonTextTest, ReadingReportsTheBareReasonAndNeverLogs) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(value.isNull(), c.valueIsNull);
     }
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.errors().empty());
 
     JsonValue first = jsonFromText("[1] [2]", 0);
     ASSERT_TRUE(first.isArray());

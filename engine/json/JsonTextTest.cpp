@@ -2,7 +2,7 @@
 
 #include "engine/json/JsonStreamWriter.h"
 #include "engine/json/JsonValueWriter.h"
-#include "engine/json/testing/ErrorLogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -88,35 +88,35 @@ TEST(JsonTextTest, FailuresReportTheEnglishReasonAndKeepAClosedRoot) {
 }
 
 TEST(JsonTextTest, FailureIsLoggedOnlyWithoutAnErrorString) {
-    testing::ErrorLogCapture log;
+    F2::test::LogCapture log;
     bool ok = true;
     parseString("", &ok);
     EXPECT_FALSE(ok);
     std::string error;
     parseString("[", nullptr, &error);
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Failed to parse input JSON: The document is empty.");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Failed to parse input JSON: The document is empty.");
 
     EXPECT_FALSE(parseText("{} x").isObject());
-    ASSERT_EQ(log.lines().size(), 2u);
-    EXPECT_EQ(log.lines()[1], "Parse json errors: Failed to parse input JSON: The document root must not be "
+    ASSERT_EQ(log.errors().size(), 2u);
+    EXPECT_EQ(log.errors()[1], "Parse json errors: Failed to parse input JSON: The document root must not be "
                               "followed by other values.");
 
     JsonValue empty = parseText("");
     EXPECT_TRUE(empty.isBool());
     EXPECT_FALSE(empty.asBool());
     EXPECT_EQ(parseText(R"({"k":1})").get("k").asInt(), 1);
-    EXPECT_EQ(log.lines().size(), 2u);
+    EXPECT_EQ(log.errors().size(), 2u);
 }
 
 TEST(JsonTextTest, NullPointersAndEmptyByteVectorsParseNothing) {
-    testing::ErrorLogCapture log;
+    F2::test::LogCapture log;
     bool ok = true;
     EXPECT_TRUE(parse(nullptr, 5, &ok).isNull());
     EXPECT_TRUE(ok);
     EXPECT_TRUE(parseBytes({}, &ok).isNull());
     EXPECT_TRUE(ok);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.errors().empty());
     const std::string bytes = "[7]";
     EXPECT_EQ(parseBytes(ByteArray(bytes.begin(), bytes.end())).at(0).asInt(), 7);
 }

@@ -6,7 +6,7 @@
 #include "engine/io/IResourceResolver.h"
 #include "engine/io/MVMemoryDataSource.h"
 #include "engine/io/ResourceManager.h"
-#include "engine/io/testing/LogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "engine/text/RegexPattern.h"
 
-#include "engine/json/testing/ErrorLogCapture.h"
+#include "engine/core/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -9,7 +9,7 @@
 namespace F2 {
 namespace {
 
-using json::testing::ErrorLogCapture;
+using test::LogCapture;
 
 TEST(RegexPatternTest, MatchesWholeTextsWithPatternsFromData) {
     const struct {
@@ -63,11 +63,11 @@ TEST(RegexPatternTest, SearchReportsPrefixGroupsAndSuffix) {
 }
 
 TEST(RegexPatternTest, CompileErrorsAreLoggedOnceAndNeverMatch) {
-    ErrorLogCapture log;
+    LogCapture log;
     const RegexPattern broken("(abc");
     EXPECT_FALSE(broken.isValid());
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Error compiling '(abc' at symbol 4: [114] missing closing parenthesis");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Error compiling '(abc' at symbol 4: [114] missing closing parenthesis");
 
     RegexMatch match;
     EXPECT_FALSE(broken.search("abc", 3, match));
@@ -78,20 +78,20 @@ TEST(RegexPatternTest, CompileErrorsAreLoggedOnceAndNeverMatch) {
     EXPECT_FALSE(empty.isValid());
     EXPECT_FALSE(empty.search("", 0, match));
     EXPECT_FALSE(matchesRegex("x", ""));
-    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_EQ(log.errors().size(), 1u);
 }
 
 TEST(RegexPatternTest, MatchErrorsAreLoggedButANoMatchIsNot) {
-    ErrorLogCapture log;
+    LogCapture log;
     const RegexPattern pattern("a");
     RegexMatch match;
     EXPECT_FALSE(pattern.search("bbb", 3, match));
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(log.errors().empty());
 
     const std::string invalidUtf8 = "a\xC3";
     EXPECT_FALSE(pattern.search(invalidUtf8.data(), invalidUtf8.size(), match));
-    ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_EQ(log.lines()[0], "Match failed: [-3] UTF-8 error: 1 byte missing at end");
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_EQ(log.errors()[0], "Match failed: [-3] UTF-8 error: 1 byte missing at end");
     EXPECT_EQ(match.size(), 0u);
 }
 
