@@ -12,12 +12,12 @@
 // --c-stub also writes a C file that links the pack into a program (symbols
 // zr_res_vdat_start and zr_res_vdat_end). It names the pack's MD5 so that a compiler
 // cache never hands back an object holding an older pack.
+#include "engine/io/Md5.h"
 #include "tools/pack/PackWriter.h"
 #include "tools/pack/ShaderCompiler.h"
 
 #include <cstdio>
 #include <fstream>
-#include <openssl/evp.h>
 #include <string>
 #include <vector>
 
@@ -28,19 +28,6 @@ int usage() {
                  "usage: zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>] <out.vdat> <dir> "
                  "[<name>=<file> ...]\n");
     return 2;
-}
-
-std::string md5Hex(const std::vector<std::uint8_t>& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_md5(), nullptr);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string text;
-    for (unsigned int i = 0; i < length; ++i) {
-        text.push_back(kDigits[digest[i] >> 4]);
-        text.push_back(kDigits[digest[i] & 0x0f]);
-    }
-    return text;
 }
 
 bool writeStub(const std::filesystem::path& stub, const std::filesystem::path& pack, const std::string& md5) {
@@ -108,7 +95,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zrpack: %s\n", writer.error().c_str());
         return 1;
     }
-    if (!stub.empty() && !writeStub(stub, args[0], md5Hex(writer.build()))) {
+    if (!stub.empty() && !writeStub(stub, args[0], F2::md5Hex(writer.build()))) {
         std::fprintf(stderr, "zrpack: cannot write '%s'\n", stub.c_str());
         return 1;
     }

@@ -1,10 +1,10 @@
 #include "tools/pack/ShaderCompiler.h"
 
+#include "engine/renderer/shared/EffectShaderFile.h"
 #include "tools/pack/PackWriter.h"
 
 #include <fstream>
 #include <map>
-#include <openssl/evp.h>
 #include <regex>
 #include <sstream>
 
@@ -27,19 +27,6 @@ bool readText(const fs::path& file, std::string& text) {
     buffer << in.rdbuf();
     text = buffer.str();
     return !in.bad();
-}
-
-std::string sha1Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha1(), nullptr);
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kDigits[digest[i] >> 4]);
-        hex.push_back(kDigits[digest[i] & 0x0f]);
-    }
-    return hex;
 }
 
 std::string trim(const std::string& text) {
@@ -126,27 +113,13 @@ ShaderCompiler::Definitions ShaderCompiler::parseDefinitions(const std::string& 
 }
 
 std::string ShaderCompiler::definitionsText(const Definitions& definitions) {
-    std::string text;
-    for (const auto& [name, value] : definitions) {
-        if (!text.empty()) {
-            text += ';';
-        }
-        text += value.empty() ? name : name + "=" + value;
-    }
-    return text;
+    return renderer::shared::definitionsText(definitions);
 }
-
 std::string ShaderCompiler::packName(const std::string& folder, const std::string& fileName,
                                      const Definitions& definitions) {
-    const std::string prefix = "shaders/" + folder + "/";
-    if (definitions.empty()) {
-        return prefix + fileName;
-    }
-    const auto dot = fileName.rfind('.');
-    const std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot);
-    return prefix + sha1Hex(fileName + ";" + definitionsText(definitions)) + extension;
+    // The same name the effect passes look the variant up by.
+    return renderer::shared::shaderVariantPath("shaders/" + folder + "/" + fileName, definitions);
 }
-
 bool ShaderCompiler::fail(std::string message) {
     m_error = std::move(message);
     return false;
