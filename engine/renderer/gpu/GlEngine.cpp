@@ -195,16 +195,6 @@ GlFormat glFormat(Format f, const Shared& s) {
     }
 }
 
-std::uint32_t mipCount(std::uint32_t w, std::uint32_t h) {
-    std::uint32_t n = 1;
-    while (w > 1 || h > 1) {
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-        ++n;
-    }
-    return n;
-}
-
 // ---- reference counting --------------------------------------------------
 
 template <typename I> class GlObject : public I {
@@ -1389,8 +1379,8 @@ public:
             !f.internal)
             return GpuStatus::invalidArg;
         if (d.mipLevels == 0)
-            d.mipLevels = mipCount(d.width, d.height);
-        if (d.mipLevels > mipCount(d.width, d.height) || d.sampleDesc.count == 0 ||
+            d.mipLevels = mipLevelCount(d.width, d.height);
+        if (d.mipLevels > mipLevelCount(d.width, d.height) || d.sampleDesc.count == 0 ||
             (d.sampleDesc.count > 1 && (d.mipLevels != 1 || f.compressed || d.usage != Usage::DEFAULT)) ||
             d.sampleDesc.quality != 0 || (d.sampleDesc.count > 1 && d.sampleDesc.count > m_maxSamples()))
             return GpuStatus::invalidArg;

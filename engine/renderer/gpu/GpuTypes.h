@@ -124,6 +124,17 @@ struct SampleDesc {
     std::uint32_t quality = 0;
 };
 
+// Levels of a full mip chain of a width x height texture, down to 1 x 1.
+inline std::uint32_t mipLevelCount(std::uint32_t width, std::uint32_t height) {
+    std::uint32_t levels = 1;
+    while (width > 1 || height > 1) {
+        width = width > 1 ? width / 2 : 1;
+        height = height > 1 ? height / 2 : 1;
+        ++levels;
+    }
+    return levels;
+}
+
 struct Texture2DDesc {
     std::uint32_t width = 0;
     std::uint32_t height = 0;

@@ -162,16 +162,6 @@ template <typename T> struct Held {
     }
 };
 
-std::uint32_t mipCount(std::uint32_t w, std::uint32_t h) {
-    std::uint32_t n = 1;
-    while (w > 1 || h > 1) {
-        w = std::max(1u, w / 2);
-        h = std::max(1u, h / 2);
-        ++n;
-    }
-    return n;
-}
-
 class RecordTexture : public RecordObject<IGpuTexture2D> {
 public:
     RecordTexture(std::shared_ptr<Core> core, const Texture2DDesc& desc)
@@ -819,8 +809,8 @@ private:
         if (!(bits & FormatSupport::TEXTURE2D))
             return GpuStatus::invalidArg;
         if (d.mipLevels == 0)
-            d.mipLevels = mipCount(d.width, d.height);
-        if (d.mipLevels > mipCount(d.width, d.height))
+            d.mipLevels = mipLevelCount(d.width, d.height);
+        if (d.mipLevels > mipLevelCount(d.width, d.height))
             return GpuStatus::invalidArg;
         if (d.sampleDesc.count == 0 || (d.sampleDesc.count > 1 && d.mipLevels != 1) ||
             d.sampleDesc.quality >= m_core->quality(d.format, d.sampleDesc.count))
