@@ -4,8 +4,8 @@
 #     one static library from the folder's *.cpp files (*Test.cpp, *Main.cpp,
 #     *Fuzz.cpp and bench/ excluded).
 #   zr_tests(zr_json DEPS ...)
-#     one test program per *Test.cpp file of the folder (zr_json_JsonValueTest),
-#     registered with ctest; SUPPORT lists extra sources linked into each.
+#     one test program (zr_json_tests) from all *Test.cpp files of the folder, its
+#     cases registered with ctest one by one; SUPPORT lists extra sources.
 #   zr_benchmarks(zr_json DEPS ...)
 #     one benchmark program from the folder's bench/*.cpp files (main comes
 #     from benchmark_main).
@@ -50,16 +50,17 @@ function(zr_tests name)
   endif()
   cmake_parse_arguments(ARG "" "" "DEPS;SUPPORT" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
-  foreach(_test ${_tests})
-    get_filename_component(_stem ${_test} NAME_WE)
-    set(_exe ${name}_${_stem})
-    add_executable(${_exe} ${_test} ${ARG_SUPPORT})
-    target_link_libraries(${_exe} PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
-    target_compile_definitions(${_exe} PRIVATE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-                               ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
-  endforeach()
+  if(NOT _tests)
+    return()
+  endif()
+  set(_exe ${name}_tests)
+  add_executable(${_exe} ${_tests} ${ARG_SUPPORT})
+  target_link_libraries(${_exe} PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${_exe} PRIVATE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                             ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Each test case still runs in a process of its own (ctest runs the program once per case).
+  gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                       TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
 endfunction()
 
 function(zr_benchmarks name)

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Configures and builds into build/ (or $ZR_BUILD_DIR). Extra arguments go to cmake.
+# Configures and builds into build/ (or $ZR_BUILD_DIR); $ZR_BUILD_TARGET names one target
+# (default: all). Extra arguments go to cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
 BUILD_DIR="${ZR_BUILD_DIR:-build}"
+# The compiler cache sees paths relative to the checkout, so clones and worktrees share it.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 cmake -S . -B "$BUILD_DIR" -G Ninja "$@" >/dev/null
-cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+cmake --build "$BUILD_DIR" --parallel "$(nproc)" ${ZR_BUILD_TARGET:+--target "$ZR_BUILD_TARGET"}

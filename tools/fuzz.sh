@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 bash tools/setup.sh
 
 BUILD_DIR="${ZR_FUZZ_BUILD_DIR:-build-fuzz}"
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 SECONDS_EACH="${ZR_FUZZ_SECONDS:-20}"
 
 CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DZR_FUZZ=ON -DZR_BUILD_TESTS=OFF \

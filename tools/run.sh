@@ -4,7 +4,7 @@
 # Ctrl-C reaches the program so it shuts down cleanly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ZR_BUILD_DIR=build bash tools/build.sh >/dev/null
+ZR_BUILD_DIR=build ZR_BUILD_TARGET=Zurered bash tools/build.sh >/dev/null
 if [ -n "${DISPLAY:-}" ]; then
   exec build/bin/Zurered "$@"
 fi

@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the normal
-# build, then the AddressSanitizer + UndefinedBehaviorSanitizer build.
-# Tests that need a window get an Xvfb display when none is set.
+# Installs what is missing, checks the include floors, builds everything with
+# AddressSanitizer + UndefinedBehaviorSanitizer (tests, benchmarks and the program; the
+# benchmarks are built, not run), runs every test, lists the slowest, and then runs each
+# fuzz target briefly. Tests that need a window get an Xvfb display when none is set.
+# ZR_SKIP_FUZZ=1 leaves the fuzzers out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
+python3 tools/check-includes.py
 
-run_ctest() {
-  local dir="$1"
-  if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
-  else
-    ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
-  fi
-}
+BUILD_DIR=build-asan
+ZR_BUILD_DIR="$BUILD_DIR" bash tools/build.sh -DZR_SANITIZE=ON -DZR_BUILD_BENCHMARKS=ON
 
-ZR_BUILD_DIR=build bash tools/build.sh -DZR_SANITIZE=OFF
-run_ctest build
-
-if [ "${ZR_SKIP_SANITIZERS:-0}" != 1 ]; then
-  ZR_BUILD_DIR=build-asan bash tools/build.sh -DZR_SANITIZE=ON -DZR_BUILD_BENCHMARKS=OFF
-  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_ctest build-asan
+export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+if [ -z "${DISPLAY:-}" ]; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
+else
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 fi
+echo "Slowest tests (seconds):"
+sort -k3 -g -r "$BUILD_DIR/Testing/Temporary/CTestCostData.txt" 2>/dev/null | grep -v '^---' | head -n 10 |
+  awk '{ printf "  %8.2f  %s\n", $3, $1 }'
 
-# Short bounded libFuzzer runs of the parsers (clang build in build-fuzz/).
-bash tools/fuzz.sh
+if [ "${ZR_SKIP_FUZZ:-0}" != 1 ]; then
+  # Short bounded libFuzzer runs of the parsers (clang build in build-fuzz/).
+  bash tools/fuzz.sh
+fi

@@ -1,10 +1,10 @@
 #include "app/shell/ApplicationVoz.h"
 
 #include "app/shell/StartupSwitches.h"
+#include "engine/base/Logger.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/core/AppCore.h"
 #include "engine/core/AppCoreCommon.h"
-#include "engine/core/Logger.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/UString.h"
 

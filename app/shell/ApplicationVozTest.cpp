@@ -1,8 +1,8 @@
 #include "app/shell/ApplicationVoz.h"
 
 #include "app/shell/StartupSwitches.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/core/AppCoreWindows.h"
-#include "engine/core/ProcessValues.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/text/UString.h"
 

@@ -1,7 +1,7 @@
 #include "app/shell/FrameRenderer.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/AppCoreWindows.h"
-#include "engine/core/Logger.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDevice.h"

@@ -1,8 +1,8 @@
 #include "app/shell/StartupSwitches.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/CommandLine.h"
-#include "engine/core/Logger.h"
 #include "engine/io/MVConfiguration.h"
 
 #include <string_view>

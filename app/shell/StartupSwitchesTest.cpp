@@ -1,7 +1,7 @@
 #include "app/shell/StartupSwitches.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/CommandLine.h"
-#include "engine/core/Logger.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "engine/core/AppCoreCommon.h"
 
+#include "engine/base/Logger.h"
+#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/core/AppCore.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/LocalStorage.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MVMessageQueueImpl.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
@@ -87,7 +87,9 @@ AppCoreCommon::AppCoreCommon()
     : m_nowMs(steadyMs)
     , m_stageTick([](int stage) { Timer::tick(stage); }) {
     AppCoreCommon* expected = nullptr;
-    if (!g_core.compare_exchange_strong(expected, this))
+    if (g_core.compare_exchange_strong(expected, this))
+        AppContext::setCurrent(this);
+    else
         getLogger().error("A second application core was created; the first stays the process's core");
     elapsedMs();
 }
@@ -99,6 +101,7 @@ AppCoreCommon::~AppCoreCommon() {
     m_messageQueue.reset();
     m_serviceRegistry.reset();
     m_localStorage.reset();
+    AppContext::clearCurrent(this);
     AppCoreCommon* expected = this;
     g_core.compare_exchange_strong(expected, nullptr);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "engine/core/MVMessage.h"
-#include "engine/ui/element/Signal.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/MVMessage.h"
+#include "engine/base/Signal.h"
 
 #include <atomic>
 #include <cstdint>
@@ -33,7 +34,7 @@ ZR_MESSAGE(EventResize);
 
 // The platform-independent application core: one per process, on the main thread. It owns the service
 // registry, the local storage and the application object, and runs the frame loop.
-class AppCoreCommon {
+class AppCoreCommon : public AppContext {
 public:
     // Callbacks that run once, on the main thread, when the owning frame step comes. Connecting is safe
     // from any thread; a callback connected while the list runs waits for the next frame.
@@ -55,7 +56,7 @@ public:
     };
 
     AppCoreCommon();
-    virtual ~AppCoreCommon();
+    ~AppCoreCommon() override;
     AppCoreCommon(const AppCoreCommon&) = delete;
     AppCoreCommon& operator=(const AppCoreCommon&) = delete;
 
@@ -189,6 +190,9 @@ protected:
     virtual void waitForNextFrame(std::int64_t frameStartNs);
 
     void setResourceManagerPointer(ResourceManager* manager) { m_resourceManager = manager; }
+
+    ResourceManager* contextResources() override { return m_resourceManager; }
+    MVMessageQueueImpl* contextMessageQueue() override { return m_messageQueue.get(); }
 
 private:
     struct DelayedTask {

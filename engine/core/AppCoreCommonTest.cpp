@@ -1,7 +1,7 @@
 #include "engine/core/AppCoreCommon.h"
 
+#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/core/LocalStorage.h"
-#include "engine/core/MVMessageQueueImpl.h"
 #include "engine/text/Timer.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "engine/core/AppCoreWindows.h"
 
-#include "engine/core/Logger.h"
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/io/EmbeddedPack.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MVInputFileStream.h"

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "engine/base/Signal.h"
 #include "engine/core/AppCore.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/platform/IPlatformWindow.h"
 #include "engine/platform/PlatformEvent.h"
-#include "engine/ui/element/Signal.h"
 
 #include <deque>
 #include <functional>

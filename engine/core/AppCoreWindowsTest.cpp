@@ -1,8 +1,8 @@
 #include "engine/core/AppCoreWindows.h"
 
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/testing/LogCapture.h"
 #include "engine/io/MVDataSource.h"
-#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"

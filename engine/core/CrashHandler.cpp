@@ -1,7 +1,7 @@
 #include "engine/core/CrashHandler.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/CrashReport.h"
-#include "engine/core/Logger.h"
 
 #include <algorithm>
 #include <array>

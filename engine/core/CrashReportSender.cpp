@@ -1,7 +1,7 @@
 #include "engine/core/CrashReportSender.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/CrashReport.h"
-#include "engine/core/Logger.h"
 
 #include <algorithm>
 #include <curl/curl.h>

@@ -1,6 +1,6 @@
 #include "engine/core/LocalStorage.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/io/FileSystem.h"
 
 #include <cerrno>

@@ -1,8 +1,8 @@
 #include "engine/core/SentryDesktop.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/CrashHandler.h"
 #include "engine/core/CrashReport.h"
-#include "engine/core/Logger.h"
 #include "engine/platform/Folders.h"
 
 #include <csignal>

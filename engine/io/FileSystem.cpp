@@ -1,6 +1,6 @@
 #include "engine/io/FileSystem.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "engine/io/FileSystem.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/io/MVInputFileStream.h"
-#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "engine/io/ResourceManager.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/IResourcePackAccess.h"
 #include "engine/io/MVInputFileStream.h"

@@ -1,11 +1,11 @@
 #include "engine/io/ResourceManager.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MVMemoryDataSource.h"
+#include "engine/io/PackWriter.h"
 #include "engine/io/ResourcePack.h"
-#include "engine/core/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
-#include "tools/pack/PackWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "engine/io/ResourcePack.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MVMemoryDataSource.h"
 #include "engine/io/Md5.h"

@@ -1,12 +1,12 @@
 #include "engine/io/ResourcePack.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/io/Md5.h"
 #include "engine/io/PackFormat.h"
-#include "engine/core/testing/LogCapture.h"
+#include "engine/io/PackWriter.h"
 #include "engine/io/testing/TempDir.h"
-#include "tools/pack/PackWriter.h"
 
 #include <filesystem>
 #include <functional>

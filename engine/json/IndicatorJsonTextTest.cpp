@@ -1,6 +1,6 @@
 #include "engine/json/IndicatorJsonText.h"
 
-#include "engine/core/testing/LogCapture.h"
+#include "engine/base/testing/LogCapture.h"
 
 #include <gtest/gtest.h>
 #include <limits>

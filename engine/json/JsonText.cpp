@@ -1,6 +1,6 @@
 #include "engine/json/JsonText.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/json/BufferedOutputStream.h"
 #include "engine/json/JsonValueSaxHandler.h"
 #include "engine/json/JsonValueWalk.h"

@@ -1,8 +1,8 @@
 #include "engine/json/JsonText.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/json/JsonStreamWriter.h"
 #include "engine/json/JsonValueWriter.h"
-#include "engine/core/testing/LogCapture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST(JsonTextTest, FailureIsLoggedOnlyWithoutAnErrorString) {
     EXPECT_FALSE(parseText("{} x").isObject());
     ASSERT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(log.errors()[1], "Parse json errors: Failed to parse input JSON: The document root must not be "
-                              "followed by other values.");
+                               "followed by other values.");
 
     JsonValue empty = parseText("");
     EXPECT_TRUE(empty.isBool());

@@ -1,6 +1,6 @@
 #include "engine/platform/CursorController.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 namespace F2::platform {
 

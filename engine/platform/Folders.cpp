@@ -1,6 +1,6 @@
 #include "engine/platform/Folders.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -80,11 +80,11 @@ TEST(FoldersTest, EnsuringTheDataFolderCreatesItOrReportsWhyNot) {
 
 TEST(FoldersTest, ProgramFolderHoldsTheRunningProgram) {
     const std::string executable = Folders::executablePath();
-    EXPECT_EQ(std::filesystem::path(executable).filename(), "zr_platform_FoldersTest");
+    EXPECT_EQ(std::filesystem::path(executable).filename(), "zr_platform_tests");
     const std::string folder = Folders::programFolder();
     ASSERT_FALSE(folder.empty());
     EXPECT_EQ(folder.back(), '/');
-    EXPECT_EQ(folder + "zr_platform_FoldersTest", executable);
+    EXPECT_EQ(folder + "zr_platform_tests", executable);
 }
 
 } // namespace

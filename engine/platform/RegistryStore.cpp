@@ -1,6 +1,6 @@
 #include "engine/platform/RegistryStore.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/Folders.h"
 #include "engine/platform/Uuid.h"

@@ -1,6 +1,6 @@
 #include "engine/platform/SdlClipboard.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/SdlSoundOutput.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <SDL.h>
 

@@ -1,6 +1,6 @@
 #include "engine/platform/SoundOutputs.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/platform/NullSoundOutput.h"
 #include "engine/platform/SdlSoundOutput.h"
 

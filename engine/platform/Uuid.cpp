@@ -1,6 +1,6 @@
 #include "engine/platform/Uuid.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/platform/SystemInfo.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // libFuzzer entry for decimal parsing; not part of the normal build. Build with, for example:
 //   clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I. engine/text/BigDecimalFuzz.cpp \
-//     engine/text/BigDecimal.cpp engine/text/BigInteger.cpp engine/core/Logger.cpp -lfmt
+//     engine/text/BigDecimal.cpp engine/text/BigInteger.cpp engine/base/Logger.cpp -lfmt
 #include "engine/text/BigDecimal.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "engine/text/BigInteger.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <algorithm>
 #include <bit>

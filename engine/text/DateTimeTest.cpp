@@ -1,6 +1,6 @@
 #include "engine/text/DateTime.h"
 
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/text/TextLookup.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "engine/text/Durations.h"
 
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/TextLookup.h"
 

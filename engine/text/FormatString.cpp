@@ -1,6 +1,6 @@
 #include "engine/text/FormatString.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/text/FormatStringContext.h"
 #include "engine/text/MessageParser.h"
 

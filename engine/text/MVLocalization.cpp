@@ -1,10 +1,9 @@
 #include "engine/text/MVLocalization.h"
 
-#include "engine/core/AppCore.h"
-#include "engine/core/AppCoreCommon.h"
-#include "engine/core/Logger.h"
-#include "engine/core/MVMessageQueueImpl.h"
-#include "engine/core/ProcessValues.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/json/JsonText.h"
@@ -53,16 +52,11 @@ std::optional<std::vector<MVLocalization::LanguageInfo>> languageList() {
 }
 
 std::string temporaryFolder() {
-    if (AppCoreCommon* core = AppCoreCommon::instance()) {
-        if (AppCore* platform = core->platform()) {
-            return platform->tempFolder();
-        }
-    }
     return platform::Folders::tempFolder();
 }
 
 std::string readResource(const std::string& name) {
-    const ResourceManager* resources = AppCoreCommon::resourceManager();
+    const ResourceManager* resources = AppContext::resources();
     return resources ? io::readAll(*resources, name) : std::string();
 }
 
@@ -213,7 +207,7 @@ void MVLocalization::applyDownloadedTable(std::string document) {
             changed.emit();
         }
     };
-    if (MVMessageQueueImpl* queue = AppCoreCommon::messageQueue()) {
+    if (MVMessageQueueImpl* queue = AppContext::messageQueue()) {
         queue->pushTask(std::move(apply));
     } else {
         apply();

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/base/Signal.h"
 #include "engine/text/FormatString.h"
 #include "engine/text/ThaiWordList.h"
-#include "engine/ui/element/Signal.h"
 
 #include <cstddef>
 #include <cstdint>

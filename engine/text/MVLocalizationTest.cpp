@@ -1,12 +1,14 @@
 #include "engine/text/MVLocalization.h"
 
-#include "engine/core/AppCoreWindows.h"
-#include "engine/core/MVMessageQueueImpl.h"
-#include "engine/core/ProcessValues.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/ProcessValues.h"
+#include "engine/base/testing/LogCapture.h"
+#include "engine/io/EmbeddedPack.h"
 #include "engine/io/IResourceResolver.h"
 #include "engine/io/MVMemoryDataSource.h"
 #include "engine/io/ResourceManager.h"
-#include "engine/core/testing/LogCapture.h"
+#include "engine/io/ResourcePack.h"
 #include "engine/io/testing/TempDir.h"
 
 #include <climits>
@@ -48,16 +50,33 @@ std::string readWhole(const std::filesystem::path& path) {
     return out.str();
 }
 
-// An application core whose temporary folder is a fresh folder and whose pack is the program's.
+// Stands in for the application core: the program's pack, the test's tables ahead of it, and a bus.
+class TestContext : public AppContext {
+public:
+    TestContext(IResourceResolver* tables, std::shared_ptr<MVMessageQueueImpl> bus)
+        : m_bus(std::move(bus)) {
+        m_resources.addResolver(tables);
+    }
+
+protected:
+    ResourceManager* contextResources() override { return &m_resources; }
+    MVMessageQueueImpl* contextMessageQueue() override { return m_bus.get(); }
+
+private:
+    ResourceManager m_resources{&io::embeddedResourcePack()};
+    std::shared_ptr<MVMessageQueueImpl> m_bus;
+};
+
+// A context whose temporary folder is a fresh folder and whose pack is the program's.
 class MVLocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("TMPDIR", m_tmp.path().c_str(), 1);
-        m_core.setMessageQueue(m_bus);
-        m_core.resourceManagerRef().addResolver(&m_tables);
+        AppContext::setCurrent(&m_context);
         extraTranslationGroups().clear();
     }
     void TearDown() override {
+        AppContext::clearCurrent(&m_context);
         extraTranslationGroups().clear();
         if (m_savedTmp) {
             ::setenv("TMPDIR", m_savedTmp->c_str(), 1);
@@ -78,8 +97,8 @@ protected:
     const std::optional<std::string> m_savedTmp = environmentTmp();
     test::TempDir m_tmp;
     TableResolver m_tables;
-    AppCoreWindows m_core;
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("incoming");
+    TestContext m_context{&m_tables, m_bus};
 };
 
 TEST(MVLocalizationPluralTest, SuffixFollowsTheCount) {

@@ -1,6 +1,6 @@
 #include "engine/text/MessageParser.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/text/FormatString.h"
 #include "engine/text/MemoryPool.h"
 #include "engine/text/MessageLexer.h"

@@ -1,6 +1,6 @@
 #include "engine/text/MessageStyles.h"
 
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/text/FormatString.h"
 #include "engine/text/FormatStringContext.h"
 

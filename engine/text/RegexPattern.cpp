@@ -1,6 +1,6 @@
 #include "engine/text/RegexPattern.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>

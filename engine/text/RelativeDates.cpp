@@ -1,6 +1,6 @@
 #include "engine/text/RelativeDates.h"
 
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/text/CalendarNames.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/StringUtils.h"

@@ -1,8 +1,7 @@
 #include "engine/text/ThaiWordList.h"
 
-#include "engine/core/AppCore.h"
-#include "engine/core/AppCoreCommon.h"
-#include "engine/core/Logger.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/Logger.h"
 #include "engine/io/ResourceManager.h"
 
 #include <algorithm>
@@ -33,10 +32,8 @@ std::string toUtf8(const std::u32string& text) {
 } // namespace
 
 bool ThaiWordList::load(const std::string& name) {
-    AppCoreCommon* core = AppCoreCommon::instance();
-    AppCore* platform = core ? core->platform() : nullptr;
-    ResourceManager* resources = AppCoreCommon::resourceManager();
-    if (platform == nullptr || resources == nullptr || !platform->hasPackEntry(name)) {
+    ResourceManager* resources = AppContext::resources();
+    if (resources == nullptr || !resources->exists(name)) {
         getLogger().error("File not exists: {}", name);
         return false;
     }

@@ -1,6 +1,6 @@
 #include "engine/text/UString.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/text/StringUtils.h"
 #include "engine/text/Utf16Codec.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/LockedHashMap.h"
-#include "engine/core/MVMessageSubscriber.h"
-#include "engine/ui/element/Signal.h"
+#include "engine/base/LockedHashMap.h"
+#include "engine/base/MVMessageSubscriber.h"
+#include "engine/base/Signal.h"
 
 #include <memory>
 #include <string>

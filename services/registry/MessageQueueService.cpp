@@ -1,6 +1,6 @@
 #include "services/registry/MessageQueueService.h"
 
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/MVMessageQueueImpl.h"
 #include "services/registry/ServiceRegistry.h"
 
 namespace F2::services {

@@ -1,7 +1,7 @@
 #include "services/registry/ServiceRegistry.h"
 
+#include "engine/base/Logger.h"
 #include "engine/core/AppCoreCommon.h"
-#include "engine/core/Logger.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "services/registry/ServiceRegistry.h"
 
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/MVMessageQueueImpl.h"
 #include "services/registry/MessageQueueService.h"
 
 #include <functional>

@@ -13,7 +13,7 @@
 // zr_res_vdat_start and zr_res_vdat_end). It names the pack's MD5 so that a compiler
 // cache never hands back an object holding an older pack.
 #include "engine/io/Md5.h"
-#include "tools/pack/PackWriter.h"
+#include "engine/io/PackWriter.h"
 #include "tools/pack/ShaderCompiler.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tools/pack/ShaderCompiler.h"
 
+#include "engine/io/PackWriter.h"
 #include "engine/renderer/shared/EffectShaderFile.h"
-#include "tools/pack/PackWriter.h"
 
 #include <fstream>
 #include <map>

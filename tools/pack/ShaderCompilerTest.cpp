@@ -1,11 +1,11 @@
 #include "tools/pack/ShaderCompiler.h"
 
+#include "engine/io/PackWriter.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/io/ResourcePack.h"
 #include "engine/renderer/shared/EffectData.h"
 #include "engine/renderer/shared/EffectLoader.h"
 #include "engine/renderer/shared/testing/EffectTestDevice.h"
-#include "tools/pack/PackWriter.h"
 
 #include <filesystem>
 #include <fstream>

@@ -2,7 +2,7 @@
 //   CrashChild <report folder> segv|thread|overflow|abort|raise   start crash reporting, log, then die by the
 //   signal CrashChild <report folder> start <dsn>  start crash reporting (which sends pending reports) and
 //   wait
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/core/SentryDesktop.h"
 
 #include <chrono>

@@ -1,7 +1,7 @@
 #include "engine/renderer/d3d11/D3D11EffectPass.h"
 
-#include "engine/core/AppCoreCommon.h"
-#include "engine/core/LogLine.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/LogLine.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/renderer/d3d11/D3D11Buffer.h"
@@ -59,7 +59,7 @@ const ResourceManager* D3D11EffectPass::resources() const {
         return m_resources;
     }
     const auto* loader = m_device->effectLoader();
-    return loader != nullptr ? loader->resources() : AppCoreCommon::resourceManager();
+    return loader != nullptr ? loader->resources() : AppContext::resources();
 }
 
 D3D11EffectPass::~D3D11EffectPass() {

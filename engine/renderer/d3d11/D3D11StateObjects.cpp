@@ -1,6 +1,6 @@
 #include "engine/renderer/d3d11/D3D11StateObjects.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/renderer/d3d11/D3D11DebugInterface.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11Translate.h"

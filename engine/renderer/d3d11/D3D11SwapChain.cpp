@@ -1,7 +1,7 @@
 #include "engine/renderer/d3d11/D3D11SwapChain.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Logger.h"
+#include "engine/base/LogLine.h"
+#include "engine/base/Logger.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11Framebuffer.h"
 #include "engine/renderer/d3d11/D3D11StateCache.h"

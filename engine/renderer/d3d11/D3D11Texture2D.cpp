@@ -1,6 +1,6 @@
 #include "engine/renderer/d3d11/D3D11Texture2D.h"
 
-#include "engine/core/LogLine.h"
+#include "engine/base/LogLine.h"
 #include "engine/renderer/d3d11/D3D11DebugInterface.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11StateCache.h"

@@ -1,6 +1,6 @@
 #include "engine/renderer/d3d11/D3D11VertexLayout.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/gpu/IGpuDevice.h"
 #include "engine/renderer/gpu/IGpuDeviceContext.h"

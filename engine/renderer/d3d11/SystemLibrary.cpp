@@ -1,6 +1,6 @@
 #include "engine/renderer/d3d11/SystemLibrary.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 namespace F2::renderer {
 

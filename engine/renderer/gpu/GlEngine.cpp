@@ -1,6 +1,6 @@
 #include "engine/renderer/gpu/GlEngine.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/renderer/gpu/GpuLibrary.h"
 #include "engine/renderer/gpu/IGpuDevice.h"
 #include "engine/renderer/gpu/IGpuDeviceContext.h"

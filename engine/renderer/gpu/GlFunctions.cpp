@@ -1,6 +1,6 @@
 #include "engine/renderer/gpu/GlFunctions.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 namespace F2::renderer::gpu {
 

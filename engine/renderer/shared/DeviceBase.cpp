@@ -1,6 +1,6 @@
 #include "engine/renderer/shared/DeviceBase.h"
 
-#include "engine/core/LogLine.h"
+#include "engine/base/LogLine.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDebugInterface.h"

@@ -1,4 +1,4 @@
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/renderer/api/ICommandBuffer.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/shared/BaseDeviceStateListener.h"

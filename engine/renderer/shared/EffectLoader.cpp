@@ -1,8 +1,8 @@
 #include "engine/renderer/shared/EffectLoader.h"
 
-#include "engine/core/AppCoreCommon.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/Logger.h"
+#include "engine/base/AppContext.h"
+#include "engine/base/LogLine.h"
+#include "engine/base/Logger.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/renderer/api/IDevice.h"
@@ -330,7 +330,7 @@ EffectLoader::EffectLoader(api::IDevice* device, IEffectPassFactory* passFactory
 EffectLoader::~EffectLoader() = default;
 
 const ResourceManager* EffectLoader::resources() const {
-    return m_resources != nullptr ? m_resources : AppCoreCommon::resourceManager();
+    return m_resources != nullptr ? m_resources : AppContext::resources();
 }
 
 void EffectLoader::registerTypes() {

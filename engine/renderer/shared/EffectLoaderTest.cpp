@@ -1,7 +1,7 @@
 #include "engine/renderer/shared/EffectLoader.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/io/ResourceManager.h"
-#include "engine/core/testing/LogCapture.h"
 #include "engine/renderer/shared/EffectData.h"
 #include "engine/renderer/shared/testing/EffectTestDevice.h"
 

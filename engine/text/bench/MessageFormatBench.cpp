@@ -1,6 +1,6 @@
 // The message engine beside ICU's MessageFormat on the same messages and arguments, and money texts
 // beside ICU's currency formatter. Both sides end with a UTF-8 std::string, as the program uses it.
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/text/FormatString.h"
 #include "engine/text/FormatStringContext.h"
 #include "engine/text/MessageStyles.h"

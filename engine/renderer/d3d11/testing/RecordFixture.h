@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11SwapChain.h"
 #include "engine/renderer/gpu/GpuLibrary.h"

@@ -1,4 +1,4 @@
-#include "engine/core/MVMessageSubscriber.h"
+#include "engine/base/MVMessageSubscriber.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

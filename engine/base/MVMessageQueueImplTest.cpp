@@ -1,6 +1,6 @@
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/MVMessageQueueImpl.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/ui/element/Signal.h"
+#include "engine/base/Signal.h"
 
 #include <atomic>
 #include <gmock/gmock.h>

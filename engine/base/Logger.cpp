@@ -1,4 +1,4 @@
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <algorithm>
 #include <cstdio>

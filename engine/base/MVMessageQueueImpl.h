@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/Logger.h"
-#include "engine/core/MVMessage.h"
-#include "engine/core/MVMessageHandlerImpl.h"
-#include "engine/core/ThreadSafeQueue.h"
+#include "engine/base/Logger.h"
+#include "engine/base/MVMessage.h"
+#include "engine/base/MVMessageHandlerImpl.h"
+#include "engine/base/ThreadSafeQueue.h"
 
 #include <array>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/MVMessageQueueImpl.h"
 
 #include <algorithm>
 #include <mutex>

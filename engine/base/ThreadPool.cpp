@@ -1,4 +1,4 @@
-#include "engine/core/ThreadPool.h"
+#include "engine/base/ThreadPool.h"
 
 #include <algorithm>
 

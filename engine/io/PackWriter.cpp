@@ -1,4 +1,4 @@
-#include "tools/pack/PackWriter.h"
+#include "engine/io/PackWriter.h"
 
 #include "engine/io/PackFormat.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "engine/core/LogLine.h"
+#include "engine/base/LogLine.h"
 
-#include "engine/core/Logger.h"
+#include "engine/base/Logger.h"
 
 namespace F2 {
 

@@ -1,4 +1,4 @@
-#include "engine/core/LockedHashMap.h"
+#include "engine/base/LockedHashMap.h"
 
 #include <gtest/gtest.h>
 

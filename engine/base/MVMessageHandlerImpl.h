@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/MVMessage.h"
-#include "engine/core/MVMessageHandlerBase.h"
+#include "engine/base/MVMessage.h"
+#include "engine/base/MVMessageHandlerBase.h"
 
 #include <tuple>
 

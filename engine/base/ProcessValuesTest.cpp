@@ -1,4 +1,4 @@
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/MVMessageQueueImpl.h"
+#include "engine/base/MVMessageQueueImpl.h"
 
 #include <memory>
 #include <string>

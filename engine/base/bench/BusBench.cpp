@@ -1,5 +1,5 @@
-#include "engine/core/MVMessageQueueImpl.h"
-#include "engine/core/ThreadSafeQueue.h"
+#include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/ThreadSafeQueue.h"
 
 #include <benchmark/benchmark.h>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "engine/core/ThreadSafeQueue.h"
+#include "engine/base/ThreadSafeQueue.h"
 
 #include <atomic>
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "engine/core/ProcessValues.h"
+#include "engine/base/ProcessValues.h"
 
 namespace F2 {
 

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace F2 {
+
+class MVMessageQueueImpl;
+class ResourceManager;
+
+// What code below the application core may reach of the process's core: the resource manager and the
+// bus whose tasks the main thread runs. The core registers itself while it lives; a test may register a
+// context of its own. Any thread may ask; the answers are null while nothing is registered.
+class AppContext {
+public:
+    virtual ~AppContext() = default;
+
+    // The registered context, or null.
+    static AppContext* current();
+    // Registers `context` as the process's (null clears it). The owner clears it before it goes.
+    static void setCurrent(AppContext* context);
+    // Clears the registration only while `context` is the registered one.
+    static void clearCurrent(AppContext* context);
+
+    // Shorthands for the current context's answers; null without one.
+    static ResourceManager* resources();
+    static MVMessageQueueImpl* messageQueue();
+
+protected:
+    virtual ResourceManager* contextResources() = 0;
+    virtual MVMessageQueueImpl* contextMessageQueue() = 0;
+};
+
+} // namespace F2
