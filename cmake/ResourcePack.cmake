@@ -49,6 +49,7 @@ _zr_define_resource_pack()
 function(zr_embed_pack target)
   target_sources(${target} PRIVATE ${ZR_RESOURCE_STUB})
   set_source_files_properties(${ZR_RESOURCE_STUB} TARGET_DIRECTORY ${target}
-                              PROPERTIES GENERATED TRUE OBJECT_DEPENDS ${ZR_RESOURCE_PACK})
+                              PROPERTIES GENERATED TRUE OBJECT_DEPENDS ${ZR_RESOURCE_PACK}
+                                         SKIP_PRECOMPILE_HEADERS ON)
   add_dependencies(${target} zr_resource_pack)
 endfunction()

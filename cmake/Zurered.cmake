@@ -28,6 +28,25 @@ if(ZR_FUZZ)
   endif()
 endif()
 
+# Precompiled headers: one for the libraries (the standard library, fmt and spdlog) and one
+# for the test programs (the same and GoogleTest), each made once and reused by every target.
+# ZR_PCH=OFF builds without them, which shows a file that forgets an include.
+option(ZR_PCH "Use precompiled headers" ON)
+set(ZR_PCH_HEADERS <algorithm> <atomic> <chrono> <cstdint> <functional> <map> <memory> <mutex>
+    <optional> <string> <string_view> <unordered_map> <vector> <fmt/format.h> <spdlog/spdlog.h>)
+if(ZR_PCH)
+  add_library(zr_pch_library OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Empty.cpp)
+  target_link_libraries(zr_pch_library PRIVATE spdlog::spdlog fmt::fmt)
+  target_precompile_headers(zr_pch_library PRIVATE ${ZR_PCH_HEADERS})
+  if(ZR_BUILD_TESTS)
+    add_library(zr_pch_tests OBJECT ${CMAKE_CURRENT_LIST_DIR}/pch/Empty.cpp)
+    target_link_libraries(zr_pch_tests PRIVATE spdlog::spdlog fmt::fmt GTest::gmock GTest::gtest)
+    target_compile_definitions(zr_pch_tests PRIVATE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    target_precompile_headers(zr_pch_tests PRIVATE ${ZR_PCH_HEADERS} <gmock/gmock.h> <gtest/gtest.h>)
+  endif()
+endif()
+
 function(zr_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
   file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -41,7 +60,11 @@ function(zr_library name)
   endif()
   add_library(${name} STATIC ${_sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Threads::Threads)
+  # spdlog's and fmt's definitions on every library, so that all can share the precompiled header.
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} spdlog::spdlog fmt::fmt Threads::Threads)
+  if(ZR_PCH)
+    target_precompile_headers(${name} REUSE_FROM zr_pch_library)
+  endif()
 endfunction()
 
 function(zr_tests name)
@@ -58,6 +81,9 @@ function(zr_tests name)
   target_link_libraries(${_exe} PRIVATE ${name} ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${_exe} PRIVATE ZR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                              ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  if(ZR_PCH)
+    target_precompile_headers(${_exe} REUSE_FROM zr_pch_tests)
+  endif()
   # Each test case still runs in a process of its own (ctest runs the program once per case).
   gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)

@@ -10,9 +10,10 @@ bash tools/setup.sh
 
 BUILD_DIR="${ZR_FUZZ_BUILD_DIR:-build-fuzz}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 SECONDS_EACH="${ZR_FUZZ_SECONDS:-20}"
 
-CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DZR_FUZZ=ON -DZR_BUILD_TESTS=OFF \
+CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Check -DZR_FUZZ=ON -DZR_BUILD_TESTS=OFF \
   -DZR_BUILD_BENCHMARKS=OFF >/dev/null
 cmake --build "$BUILD_DIR" --target zr_all_fuzzers --parallel "$(nproc)"
 

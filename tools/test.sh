@@ -10,7 +10,7 @@ bash tools/setup.sh
 python3 tools/check-includes.py
 
 BUILD_DIR=build-asan
-ZR_BUILD_DIR="$BUILD_DIR" bash tools/build.sh -DZR_SANITIZE=ON -DZR_BUILD_BENCHMARKS=ON
+ZR_BUILD_DIR="$BUILD_DIR" bash tools/build.sh -DCMAKE_BUILD_TYPE=Check -DZR_SANITIZE=ON -DZR_BUILD_BENCHMARKS=ON
 
 export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 if [ -z "${DISPLAY:-}" ]; then
