@@ -136,6 +136,11 @@ void Timer::singleShot(std::int64_t intervalMs, Callback callback) {
 // ends, unless the timer is gone or was given another callback meanwhile; otherwise it is destroyed
 // after the lock is released.
 struct Timer::LentCallback {
+    explicit LentCallback(std::size_t slotIndex)
+        : slot(slotIndex) {}
+    LentCallback(const LentCallback&) = delete;
+    LentCallback& operator=(const LentCallback&) = delete;
+
     std::size_t slot = 0;
     Timer* timer = nullptr;
     std::uint64_t generation = 0;
@@ -183,7 +188,7 @@ void Timer::tick(std::int32_t phase) {
         // The slot and the timer's fields are read under the lock, so that a timer destroyed on another
         // thread is seen either whole or as null. The callback runs outside the lock: it may create,
         // stop or destroy timers, its own included.
-        LentCallback lent{i};
+        LentCallback lent(i);
         {
             std::lock_guard lock(r.mutex);
             Timer* timer = r.active[i];
