@@ -77,10 +77,6 @@ void appendGrouped(OutputBuffer& out, double amount, int decimals) {
     out.append(fixed.data() + point, fixed.data() + fixed.size());
 }
 
-} // namespace
-
-namespace {
-
 std::size_t readNumber(std::string_view text, std::size_t& at) {
     std::size_t value = 0;
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
