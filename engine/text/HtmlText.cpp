@@ -47,11 +47,13 @@ bool isBlank(char c) {
 }
 
 // Perl-compatible matching rather than std::regex: the latter recurses once per character of a
-// link and overflows the stack on a long one.
+// link and overflows the stack on a long one. Byte matching, as std::regex does: the pattern is
+// ASCII, and a chat text with a stray byte that is not UTF-8 keeps its links.
 const RegexPattern& linkPattern(const std::string& scheme) {
     static const RegexPattern pattern(
         std::string(R"((https?:\/\/(www\.)?[-a-zA-Z0-9@:%._\+~#=]{2,256}\.[a-z]{2,6}|deeplink:\/\/|)") +
-        scheme + R"(:\/\/))" + R"(\b([-a-zA-Z0-9@:%_\+.~#?&//=]*))");
+            scheme + R"(:\/\/))" + R"(\b([-a-zA-Z0-9@:%_\+.~#?&//=]*))",
+        RegexPattern::Encoding::Bytes);
     return pattern;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/text/HtmlText.h"
 
+#include "engine/base/testing/LogCapture.h"
+
 #include <gtest/gtest.h>
 
 namespace F2 {
@@ -79,6 +81,17 @@ TEST(HtmlTextTest, WrapsLinksAndEscapesTheRest) {
         wrapLinks(c.text, "zurered");
         EXPECT_EQ(c.text, c.html) << original;
     }
+}
+
+TEST(HtmlTextTest, AStrayByteDoesNotCostTheLinksOfTheText) {
+    test::LogCapture log;
+    std::string text = "caf\xc3\xa9 <b> https://example.com/a \xff zurered://room/7";
+    wrapLinks(text, "zurered");
+    EXPECT_EQ(
+        text,
+        "caf\xc3\xa9 &lt;b&gt; <a href=\"https://example.com/a\" target=\"_blank\">https://example.com/a</a> "
+        "\xff <a href=\"zurered://room/7\" target=\"_blank\">zurered://room/7</a>");
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST(HtmlTextTest, WrapsAVeryLongLink) {

@@ -56,11 +56,11 @@ std::tm utcFields(std::int64_t seconds) {
 }
 
 void formatTm(OutputBuffer& out, const std::tm& fields, std::string_view conversion) {
-    if (hasHugeField(conversion))
-        return;
     std::string format = "{:";
     format += conversion;
     format += '}';
+    if (hasHugeField(format))
+        return;
     try {
         fmt::vformat_to(std::back_inserter(out), format, fmt::make_format_args(fields));
     } catch (const std::exception&) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 using namespace F2;
@@ -25,7 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each argument slot and the usual names get a value of a different kind, so that every style
     // meets numbers, texts, durations, time points and missing values.
     FormatStringContext context;
-    context.setCurrency(size % 2 ? "USD" : "RUB");
+    // A symbol first, a symbol after the number, and the currency with the most decimals.
+    const char* currencies[] = {"USD", "RUB", "ETH"};
+    context.setCurrency(currencies[(size / 2) % 3]);
     context.setTimeOffset(size % 3 ? 10800 : -86400);
     context.addArgument(std::int64_t(size) - 3);
     context.addArgument(std::string("male"));
@@ -33,6 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     context.addArgument(std::chrono::milliseconds(3661234));
     context.addArgument(ModelValue());
     context.addArgument(std::int64_t(1) << 62);
+    // Amounts that are not numbers, infinite, or beyond every integer type.
+    context.addArgument(std::numeric_limits<double>::quiet_NaN());
+    context.addArgument(std::numeric_limits<double>::infinity());
+    context.addArgument(-std::numeric_limits<double>::infinity());
+    context.addArgument(1e300);
+    context.addArgument(-9.3e18);
     context.setArgument("count", 21);
     context.setArgument("ticker", std::string("EURUSD"));
     context.setArgument("at", std::chrono::system_clock::time_point(std::chrono::seconds(1704412800)));

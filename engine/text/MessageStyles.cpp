@@ -2,6 +2,8 @@
 
 #include "engine/text/CurrencyTable.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fmt/format.h>
@@ -56,33 +58,85 @@ void formatChecked(OutputBuffer& out, std::string_view format, const Args&... ar
     }
 }
 
-int clampDecimals(std::int32_t decimals) {
-    return decimals < 0 ? 0 : (decimals > 17 ? 17 : decimals);
+void appendGrouped(OutputBuffer& out, double amount, int decimals) {
+    auto it = std::back_inserter(out);
+    if (!std::isfinite(amount)) {
+        fmt::format_to(it, "{}", amount);
+        return;
+    }
+    const std::string fixed = fmt::format("{:.{}f}", amount, decimals);
+    const std::size_t point = std::min(fixed.find('.'), fixed.size());
+    std::int64_t integer = 0;
+    const auto [end, error] = std::from_chars(fixed.data(), fixed.data() + point, integer);
+    if (error == std::errc() && end == fixed.data() + point) {
+        fmt::format_to(it, "{:L}", integer);
+    } else {
+        // Beyond 64 bits the amount is a whole number already: a double has no fraction bits there.
+        fmt::format_to(it, "{:.0Lf}", amount);
+    }
+    out.append(fixed.data() + point, fixed.data() + fixed.size());
 }
 
-void appendGrouped(OutputBuffer& out, double amount, int decimals) {
-    const std::string fixed = fmt::format("{:.{}f}", amount, decimals);
-    const std::size_t point = fixed.find('.');
-    const std::string whole = fixed.substr(0, point);
-    if (whole.size() <= 18) {
-        const std::int64_t integer = std::stoll(whole);
-        fmt::format_to(std::back_inserter(out), "{:L}", integer);
-    } else {
-        out.append(whole.data(), whole.data() + whole.size());
+std::size_t readNumber(std::string_view text, std::size_t& at) {
+    std::size_t value = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = std::min<std::size_t>(value * 10 + static_cast<std::size_t>(text[at] - '0'), 1000000);
+    return value;
+}
+
+bool isAlign(char c) {
+    return c == '<' || c == '>' || c == '^';
+}
+
+// One field's format specification: [[fill]align][sign][#][0][width][.precision]... The rest is a
+// type or, for dates and durations, conversions and their text, whose digits are not widths.
+bool hasHugeSpec(std::string_view spec) {
+    // The fill is one character, which may take up to four bytes.
+    const auto lead = static_cast<unsigned char>(spec.empty() ? 0 : spec[0]);
+    const std::size_t fill = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    std::size_t at = 0;
+    if (spec.size() > fill && isAlign(spec[fill]))
+        at = fill + 1;
+    else if (!spec.empty() && isAlign(spec[0]))
+        at = 1;
+    while (at < spec.size() && (spec[at] == '+' || spec[at] == '-' || spec[at] == ' ' || spec[at] == '#'))
+        ++at;
+    if (readNumber(spec, at) >= 1000)
+        return true;
+    if (at < spec.size() && spec[at] == '.') {
+        ++at;
+        if (readNumber(spec, at) >= 1000)
+            return true;
     }
-    if (point != std::string::npos)
-        out.append(fixed.data() + point, fixed.data() + fixed.size());
+    return false;
 }
 
 } // namespace
 
-// A width or precision of four or more digits in a translated pattern would make one argument megabytes long.
+// A translated pattern asking for a width or precision of 1000 or more would make one argument
+// megabytes long. A width or precision taken from another field ("{:{}}") is refused as well: no
+// argument of these styles is meant as one.
 bool hasHugeField(std::string_view format) {
-    int run = 0;
-    for (const char c : format) {
-        run = c >= '0' && c <= '9' ? run + 1 : 0;
-        if (run >= 4)
+    for (std::size_t at = 0; at < format.size(); ++at) {
+        if (format[at] != '{')
+            continue;
+        if (at + 1 < format.size() && format[at + 1] == '{') {
+            ++at; // "{{" is a literal brace
+            continue;
+        }
+        const std::size_t colon = format.find_first_of(":}", at + 1);
+        if (colon == std::string_view::npos)
+            return false;
+        if (format[colon] == '}') {
+            at = colon;
+            continue;
+        }
+        const std::size_t close = format.find_first_of("{}", colon + 1);
+        if (close == std::string_view::npos)
+            return false;
+        if (format[close] == '{' || hasHugeSpec(format.substr(colon + 1, close - colon - 1)))
             return true;
+        at = close;
     }
     return false;
 }
@@ -120,7 +174,7 @@ void formatMoney(OutputBuffer& out, double x, std::string_view currency, ArgStyl
     const CurrencyInfo& info = currencyInfo(currency);
     const char* sign = x < 0 ? "-" : "";
     const double a = std::fabs(x);
-    const int decimals = clampDecimals(info.decimals);
+    const int decimals = std::max(info.decimals, 0);
     const std::string& symbol = info.symbol;
     auto it = std::back_inserter(out);
 

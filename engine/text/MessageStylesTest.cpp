@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <limits>
+#include <locale>
 #include <string>
 
 namespace F2::l10n {
@@ -51,6 +53,8 @@ using std::chrono::minutes;
 using std::chrono::seconds;
 constexpr std::int64_t jan5 = 1704412800; // 2024-01-05 00:00:00 UTC
 constexpr std::int64_t afternoon = jan5 + 14 * 3600 + 5 * 60 + 9;
+constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, TypedArgumentTest,
@@ -67,7 +71,11 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"{0,number,`,`}", 1, ""}, StyleCase{"{0,number,`999999999d`}", 1, ""},
         StyleCase{"{0,number,`999d`}", 1, std::string(998, ' ') + "1"},
         StyleCase{"{0,number,`%.1f`}", 2.25, "2.2"}, StyleCase{"{0,number,`{bad`}", 1, ""},
-        StyleCase{"{0,number,integer}", 1e300, "9223372036854775807"}));
+        StyleCase{"{0,number,integer}", 1e300, "9223372036854775807"},
+        StyleCase{"{0,number,`.1000f`}", 1, ""}, StyleCase{"{0,number,`*>1000`}", 1, ""},
+        StyleCase{"{0,number,`★^1000`}", 1, ""}, StyleCase{"{0,number,`*>6.3f`}", 1, "*1.000"},
+        StyleCase{"{0,number,long}", nan, "nan"}, StyleCase{"{0,number,short}", -inf, "-inf"},
+        StyleCase{"{0,number,integer}", nan, "0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Money, TypedArgumentTest,
@@ -84,25 +92,38 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"{0,money,`.1f`}", -2.25, "-$2.2", "USD"}, StyleCase{"{0,money}", 10, "10.00 ₽", "RUB"},
         StyleCase{"{0,money,long}", 10, "10.00 ₽", "RUB"},
         StyleCase{"{0,money,short}", 1000, "1K ₽", "RUB"}, StyleCase{"{0,money}", 7, "7.00"},
-        StyleCase{"{0,money}", 7, "7.00", "NOPE"}));
+        StyleCase{"{0,money}", 7, "7.00", "NOPE"},
+        StyleCase{"{0,money}", 1.5, "1.500000000000000000 ETH", "ETH"},
+        StyleCase{"{0,money,long}", 1.5, "1.500000000000000000 ETH", "ETH"},
+        StyleCase{"{0,money,long}", 1e20, "$100000000000000000000.00", "USD"}));
+
+// Amounts that are not numbers or are infinite still get their style's text.
+INSTANTIATE_TEST_SUITE_P(MoneyBeyondNumbers, TypedArgumentTest,
+                         ::testing::Values(StyleCase{"{0,money,long}", nan, "$nan", "USD"},
+                                           StyleCase{"{0,money,numeric_long}", inf, "$inf", "USD"},
+                                           StyleCase{"{0,money,long}", -inf, "-$inf", "USD"},
+                                           StyleCase{"{0,money,long}", nan, "nan ₽", "RUB"},
+                                           StyleCase{"{0,money}", nan, "$nan", "USD"},
+                                           StyleCase{"{0,money,short}", inf, "$infMM", "USD"},
+                                           StyleCase{"{0,money,short}", -inf, "-$inf", "USD"},
+                                           StyleCase{"{0,money,`.2f`}", nan, "$nan", "USD"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Dates, TypedArgumentTest,
-    ::testing::Values(StyleCase{"{0,date,long}", jan5, "05 January 2024"},
-                      StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 10800},
-                      StyleCase{"{0,date,long}", jan5, "04 January 2024", "", -86400},
-                      StyleCase{"{0,date,short}", jan5, "05 Jan"},
-                      StyleCase{"{0,date,numeric_short}", jan5, "05.01"},
-                      StyleCase{"{0,date,numeric_long}", milliseconds(86400000), "02.01.1970"},
-                      StyleCase{"{0,date}", jan5, "01/05/24"},
-                      StyleCase{"{0,date,integer}", jan5, "01/05/24"},
-                      StyleCase{"{0,date,`%d/%m/%Y`}", jan5, "05/01/2024"},
-                      StyleCase{"{0,date,`%Q`}", jan5, ""}, StyleCase{"{0,date,`99999%d`}", jan5, ""},
-                      StyleCase{"{0,date,numeric_long}", ModelValue(), "01.01.1970"},
-                      StyleCase{"{0,date,long}", jan5, "05 января 2024", "", 0, "ru_RU"},
-                      StyleCase{"{0,date,short}", jan5, "05 Ene", "", 0, "es_ES"},
-                      StyleCase{"{0,date,long}", jan5 + 335 * 86400, "05 ธันวาคม  2024", "", 0, "th_TH"},
-                      StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 0, "xx_XX"}));
+    ::testing::Values(
+        StyleCase{"{0,date,long}", jan5, "05 January 2024"},
+        StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 10800},
+        StyleCase{"{0,date,long}", jan5, "04 January 2024", "", -86400},
+        StyleCase{"{0,date,short}", jan5, "05 Jan"}, StyleCase{"{0,date,numeric_short}", jan5, "05.01"},
+        StyleCase{"{0,date,numeric_long}", milliseconds(86400000), "02.01.1970"},
+        StyleCase{"{0,date}", jan5, "01/05/24"}, StyleCase{"{0,date,integer}", jan5, "01/05/24"},
+        StyleCase{"{0,date,`%d/%m/%Y`}", jan5, "05/01/2024"}, StyleCase{"{0,date,`%Q`}", jan5, ""},
+        StyleCase{"{0,date,`99999%d`}", jan5, ""}, StyleCase{"{0,date,`%Y (2024)`}", jan5, "2024 (2024)"},
+        StyleCase{"{0,date,numeric_long}", ModelValue(), "01.01.1970"},
+        StyleCase{"{0,date,long}", jan5, "05 января 2024", "", 0, "ru_RU"},
+        StyleCase{"{0,date,short}", jan5, "05 Ene", "", 0, "es_ES"},
+        StyleCase{"{0,date,long}", jan5 + 335 * 86400, "05 ธันวาคม  2024", "", 0, "th_TH"},
+        StyleCase{"{0,date,long}", jan5, "05 January 2024", "", 0, "xx_XX"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Times, TypedArgumentTest,
@@ -143,6 +164,30 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"{0,duration,long}", 2 * 3600 + 60 + 1, "2 timmar 1 minut", "", 0, "sv_SE"},
                       StyleCase{"{0,duration,long}", 60 + 2, "1 minute 2 sekunder", "", 0, "sv_SE"},
                       StyleCase{"{0,duration,long}", std::string("text"), "0 seconds"}));
+
+// The grouped money style groups with the process locale's separator, amounts beyond 64 bits too.
+TEST_F(MessageStylesTest, GroupedMoneyUsesTheLocaleSeparatorAtEverySize) {
+    struct Commas : std::numpunct<char> {
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    const std::locale saved = std::locale::global(std::locale(std::locale::classic(), new Commas));
+    const struct {
+        double amount;
+        const char* expected;
+    } cases[] = {
+        {1234567.891, "$1,234,567.89"},
+        {-999.999, "-$1,000.00"},
+        {9.3e18, "$9,300,000,000,000,000,000.00"},
+        {1e20, "$100,000,000,000,000,000,000.00"},
+    };
+    for (const auto& c : cases) {
+        details::OutputBuffer out;
+        details::formatMoney(out, c.amount, "USD", details::ArgStyle::Long, nullptr);
+        EXPECT_EQ(std::string(out.data(), out.size()), c.expected) << c.amount;
+    }
+    std::locale::global(saved);
+}
 
 TEST_F(MessageStylesTest, BuiltinTablesAreCompleteAndFallBackToEnglish) {
     using namespace details;

@@ -17,14 +17,14 @@ std::string errorMessage(int code) {
 
 } // namespace
 
-RegexPattern::RegexPattern(std::string_view pattern) {
+RegexPattern::RegexPattern(std::string_view pattern, Encoding encoding) {
     if (pattern.empty()) {
         return;
     }
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF,
-                           &errorCode, &errorOffset, nullptr);
+    m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                           encoding == Encoding::Utf8 ? PCRE2_UTF : 0, &errorCode, &errorOffset, nullptr);
     if (m_code == nullptr) {
         getLogger().error("Error compiling '{}' at symbol {}: [{}] {}", pattern, errorOffset, errorCode,
                           errorMessage(errorCode));

@@ -38,8 +38,13 @@ struct RegexMatch {
 
 class RegexPattern {
 public:
+    // Utf8: pattern and subjects are UTF-8, and a subject that is not fails to match with a log line.
+    // Bytes: one byte is one character, as std::regex reads text; an ASCII pattern then finds its
+    // matches in text that holds stray bytes.
+    enum class Encoding { Utf8, Bytes };
+
     // An empty pattern or one that does not compile gives a pattern that never matches.
-    explicit RegexPattern(std::string_view pattern);
+    explicit RegexPattern(std::string_view pattern, Encoding encoding = Encoding::Utf8);
     RegexPattern(RegexPattern&& other) noexcept;
     RegexPattern& operator=(RegexPattern&& other) noexcept;
     RegexPattern(const RegexPattern&) = delete;

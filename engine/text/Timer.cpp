@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace F2 {
@@ -66,14 +68,26 @@ void Timer::unregisterTimer() {
 }
 
 void Timer::setCallback(Callback callback) {
-    std::lock_guard lock(registry().mutex);
-    m_callback = std::move(callback);
-    ++m_callbackGeneration;
+    Callback replaced;
+    {
+        std::lock_guard lock(registry().mutex);
+        replaced = std::exchange(m_callback, std::move(callback));
+        m_callbackLent = false;
+        ++m_callbackGeneration;
+    }
+    // The replaced callback may own the last reference to another timer, whose destructor takes the
+    // registry lock: it is destroyed here, after the lock is released.
 }
 
 bool Timer::hasCallback() const {
     std::lock_guard lock(registry().mutex);
-    return static_cast<bool>(m_callback);
+    return m_callbackLent || static_cast<bool>(m_callback);
+}
+
+std::size_t Timer::slotCount() {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    return r.active.size() + r.pending.size();
 }
 
 void Timer::setClock(Clock clock) {
@@ -109,13 +123,40 @@ void Timer::singleShot(std::int64_t intervalMs, Callback callback) {
     timer->setInterval(intervalMs);
     timer->setRepeat(false);
     timer->setCallback([timer, callback = std::move(callback)] {
-        // An empty callback would throw into the frame loop; the timer still goes away.
+        // The timer goes away even when the callback throws. An empty callback would throw into the
+        // frame loop; it is skipped.
+        const std::unique_ptr<Timer> drop(timer);
         if (callback)
             callback();
-        delete timer;
     });
     timer->start();
 }
+
+// A callback lent out of its timer for one firing. It goes back when the firing ends, however it
+// ends, unless the timer is gone or was given another callback meanwhile; otherwise it is destroyed
+// after the lock is released.
+struct Timer::LentCallback {
+    explicit LentCallback(std::size_t slotIndex)
+        : slot(slotIndex) {}
+    LentCallback(const LentCallback&) = delete;
+    LentCallback& operator=(const LentCallback&) = delete;
+
+    std::size_t slot = 0;
+    Timer* timer = nullptr;
+    std::uint64_t generation = 0;
+    Callback callback;
+
+    ~LentCallback() {
+        if (!timer)
+            return;
+        auto& r = registry();
+        std::lock_guard lock(r.mutex);
+        if (r.active[slot] == timer && timer->m_callbackGeneration == generation) {
+            timer->m_callback = std::move(callback);
+            timer->m_callbackLent = false;
+        }
+    }
+};
 
 void Timer::tick(std::int32_t phase) {
     auto& r = registry();
@@ -131,20 +172,26 @@ void Timer::tick(std::int32_t phase) {
         count = r.active.size();
         ++r.walking;
     }
+    // Lowered however the walk ends, a throwing callback included, so that null slots are dropped again.
+    struct Walk {
+        TimerRegistry& registry;
+        ~Walk() {
+            std::lock_guard lock(registry.mutex);
+            --registry.walking;
+        }
+    } walk{r};
+
     const std::int64_t now = nowTicks();
     const std::int64_t nowInMs = now / 10000;
 
     for (std::size_t i = 0; i < count; ++i) {
         // The slot and the timer's fields are read under the lock, so that a timer destroyed on another
-        // thread is seen either whole or as null. The callback is moved out and runs outside the lock: it
-        // may create, stop or destroy timers, its own included. It goes back afterwards, with whatever
-        // state it changed, unless the timer is gone or was given another callback meanwhile.
-        Timer* timer = nullptr;
-        Callback callback;
-        std::uint64_t generation = 0;
+        // thread is seen either whole or as null. The callback runs outside the lock: it may create,
+        // stop or destroy timers, its own included.
+        LentCallback lent(i);
         {
             std::lock_guard lock(r.mutex);
-            timer = r.active[i];
+            Timer* timer = r.active[i];
             if (!timer || !timer->m_running.load() || timer->m_phase != phase ||
                 now < timer->m_deadline.load() * 10000)
                 continue;
@@ -152,20 +199,15 @@ void Timer::tick(std::int32_t phase) {
                 timer->m_deadline.store(nowInMs + timer->m_interval);
             else
                 timer->m_running.store(false);
-            callback = std::move(timer->m_callback);
-            timer->m_callback = nullptr;
-            generation = timer->m_callbackGeneration;
+            if (!timer->m_callback)
+                continue;
+            lent.timer = timer;
+            lent.generation = timer->m_callbackGeneration;
+            lent.callback = std::exchange(timer->m_callback, nullptr);
+            timer->m_callbackLent = true;
         }
-        if (!callback)
-            continue;
-        callback();
-        std::lock_guard lock(r.mutex);
-        if (r.active[i] == timer && timer->m_callbackGeneration == generation)
-            timer->m_callback = std::move(callback);
+        lent.callback();
     }
-
-    std::lock_guard lock(r.mutex);
-    --r.walking;
 }
 
 } // namespace F2

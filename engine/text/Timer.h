@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -39,7 +40,6 @@ public:
     std::int32_t phase() const { return m_phase; }
     bool repeats() const { return m_repeat; }
     bool isRunning() const { return m_running.load(); }
-    // False while the timer's own callback runs (the tick holds it then).
     bool hasCallback() const;
 
     // Runs `callback` once, in the first phase-0 tick at or after now + interval. It cannot be cancelled.
@@ -53,7 +53,12 @@ public:
     static std::int64_t nowTicks();
     static std::int64_t nowMs() { return nowTicks() / 10000; }
 
+    // Registered timers plus the null slots of destroyed ones that no tick has dropped yet.
+    static std::size_t slotCount();
+
 private:
+    struct LentCallback;
+
     void registerTimer();
     void unregisterTimer();
 
@@ -62,6 +67,7 @@ private:
     std::int32_t m_phase = 0;
     Callback m_callback;
     std::uint64_t m_callbackGeneration = 0; // changes with every setCallback
+    bool m_callbackLent = false;            // the callback is out with a tick while it runs
     bool m_repeat = true;
     std::atomic<bool> m_running{false};
 };

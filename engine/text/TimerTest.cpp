@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -141,14 +144,43 @@ TEST_F(TimerTest, SingleShotRunsOnceInTheNextPhaseZeroTick) {
     EXPECT_EQ(fired, 2);
 }
 
-TEST_F(TimerTest, ANonRepeatingTimerIsAlreadyStoppedInsideItsCallback) {
+TEST_F(TimerTest, InsideItsCallbackATimerStillHasItAndANonRepeatingOneIsStopped) {
     bool runningInside = true;
+    bool hasCallbackInside = false;
     Timer timer;
     timer.setRepeat(false);
-    timer.setCallback([&] { runningInside = timer.isRunning(); });
+    timer.setCallback([&] {
+        runningInside = timer.isRunning();
+        hasCallbackInside = timer.hasCallback();
+    });
     timer.start();
     frame();
     EXPECT_FALSE(runningInside);
+    EXPECT_TRUE(hasCallbackInside);
+}
+
+TEST_F(TimerTest, AThrowingCallbackKeepsItsCallbackAndLetsLaterTicksDropDeadSlots) {
+    frame();
+    const std::size_t slotsBefore = Timer::slotCount();
+    int calls = 0;
+    {
+        Timer thrower(
+            [&] {
+                ++calls;
+                throw std::runtime_error("callback failed");
+            },
+            0);
+        thrower.start();
+        EXPECT_THROW(Timer::tick(0), std::runtime_error);
+        EXPECT_TRUE(thrower.hasCallback());
+        EXPECT_THROW(Timer::tick(0), std::runtime_error);
+        EXPECT_EQ(calls, 2);
+    }
+    // A single shot whose callback throws goes away all the same.
+    Timer::singleShot(0, [] { throw std::runtime_error("single shot failed"); });
+    EXPECT_THROW(Timer::tick(0), std::runtime_error);
+    frame();
+    EXPECT_EQ(Timer::slotCount(), slotsBefore);
 }
 
 TEST_F(TimerTest, CallbackStateLastsAcrossFiringsAndMayBeReplacedFromInside) {
@@ -205,6 +237,23 @@ TEST_F(TimerTest, TimersMadeAndDestroyedOnAnotherThreadWhileTicking) {
     done = true;
     other.join();
     EXPECT_EQ(fired, 2000);
+}
+
+// A callback that owns the last reference to another timer is replaced: that timer's destructor
+// takes the registry lock, so the replaced callback must be destroyed after setCallback let go of it.
+// A deadlock ends the child through the alarm.
+TEST(TimerDeathTest, ReplacingACallbackThatOwnsAnotherTimerDoesNotDeadlock) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::alarm(10);
+            auto other = std::make_shared<Timer>();
+            Timer owner([other] {}, 0);
+            other.reset();
+            owner.setCallback([] {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

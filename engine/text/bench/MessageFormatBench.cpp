@@ -1,11 +1,13 @@
 // The message engine beside ICU's MessageFormat on the same messages and arguments, and money texts
-// beside ICU's currency formatter. Both sides end with a UTF-8 std::string, as the program uses it.
+// beside ICU's currency formatter with equal texts. Both sides end with a UTF-8 std::string, as the program
+// uses it.
 #include "engine/base/ProcessValues.h"
 #include "engine/text/FormatString.h"
 #include "engine/text/FormatStringContext.h"
 #include "engine/text/MessageStyles.h"
 
 #include <benchmark/benchmark.h>
+#include <locale>
 #include <memory>
 #include <string>
 #include <unicode/locid.h>
@@ -64,39 +66,43 @@ void fillOurs(FormatStringContext& context, Kind kind, int count) {
     }
 }
 
-struct IcuArguments {
-    std::vector<icu::UnicodeString> names;
-    std::vector<icu::Formattable> values;
-};
-
-IcuArguments icuArguments(Kind kind, int count) {
-    IcuArguments a;
+// Argument names are built once, as ours are literals; values each time, as ours are.
+std::vector<icu::UnicodeString> icuNames(Kind kind) {
     switch (kind) {
     case Kind::Plain:
-        break;
+        return {};
     case Kind::One:
-        a.names = {"name"};
-        a.values = {icu::Formattable(icu::UnicodeString::fromUTF8("Alexandra"))};
-        break;
+        return {"name"};
     case Kind::Plural:
-        a.names = {"count", "user", "asset"};
-        a.values = {icu::Formattable(count), icu::Formattable(icu::UnicodeString::fromUTF8("Alexandra")),
-                    icu::Formattable(icu::UnicodeString::fromUTF8("EUR/USD"))};
-        break;
+        return {"count", "user", "asset"};
     case Kind::Nested:
-        a.names = {"gender", "count"};
-        a.values = {icu::Formattable(icu::UnicodeString::fromUTF8(count % 2 ? "female" : "male")),
-                    icu::Formattable(count)};
-        break;
+        return {"gender", "count"};
     }
-    return a;
+    return {};
 }
 
-std::string icuFormat(const icu::MessageFormat& format, Kind kind, int count) {
-    const IcuArguments a = icuArguments(kind, count);
+std::vector<icu::Formattable> icuValues(Kind kind, int count) {
+    switch (kind) {
+    case Kind::Plain:
+        return {};
+    case Kind::One:
+        return {icu::Formattable(icu::UnicodeString::fromUTF8("Alexandra"))};
+    case Kind::Plural:
+        return {icu::Formattable(count), icu::Formattable(icu::UnicodeString::fromUTF8("Alexandra")),
+                icu::Formattable(icu::UnicodeString::fromUTF8("EUR/USD"))};
+    case Kind::Nested:
+        return {icu::Formattable(icu::UnicodeString::fromUTF8(count % 2 ? "female" : "male")),
+                icu::Formattable(count)};
+    }
+    return {};
+}
+
+std::string icuFormat(const icu::MessageFormat& format, const std::vector<icu::UnicodeString>& names,
+                      Kind kind, int count) {
+    const std::vector<icu::Formattable> values = icuValues(kind, count);
     icu::UnicodeString out;
     UErrorCode status = U_ZERO_ERROR;
-    format.format(a.names.data(), a.values.data(), static_cast<int32_t>(a.values.size()), out, status);
+    format.format(names.data(), values.data(), static_cast<int32_t>(values.size()), out, status);
     std::string text;
     out.toUTF8String(text);
     return text;
@@ -127,9 +133,10 @@ void BM_IcuFormat(benchmark::State& state, Kind kind) {
         state.SkipWithError("ICU refused the message");
         return;
     }
+    const std::vector<icu::UnicodeString> names = icuNames(kind);
     int count = 0;
     for (auto _ : state) {
-        std::string text = icuFormat(format, kind, ++count & 3);
+        std::string text = icuFormat(format, names, kind, ++count & 3);
         benchmark::DoNotOptimize(text);
     }
 }
@@ -148,12 +155,13 @@ void BM_OursParseFormat(benchmark::State& state, Kind kind) {
 }
 
 void BM_IcuParseFormat(benchmark::State& state, Kind kind) {
+    const std::vector<icu::UnicodeString> names = icuNames(kind);
     int count = 0;
     for (auto _ : state) {
         UErrorCode status = U_ZERO_ERROR;
         const icu::MessageFormat format(icu::UnicodeString::fromUTF8(messageOf(kind)), icu::Locale("en_US"),
                                         status);
-        std::string text = icuFormat(format, kind, ++count & 3);
+        std::string text = icuFormat(format, names, kind, ++count & 3);
         benchmark::DoNotOptimize(text);
     }
 }
@@ -181,13 +189,75 @@ std::vector<double> amounts() {
     return values;
 }
 
+// Our grouped money style groups with the process locale's separator, which the program leaves at
+// "C" (no grouping); ICU's en_US currency formatter groups with ",". Ours runs under a locale that
+// groups as en_US does, so that both sides write the same texts.
+struct EnglishGrouping : std::numpunct<char> {
+    char do_thousands_sep() const override { return ','; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+class GroupingLocale {
+public:
+    GroupingLocale()
+        : m_saved(std::locale::global(std::locale(std::locale::classic(), new EnglishGrouping))) {}
+    ~GroupingLocale() { std::locale::global(m_saved); }
+    GroupingLocale(const GroupingLocale&) = delete;
+    GroupingLocale& operator=(const GroupingLocale&) = delete;
+
+private:
+    std::locale m_saved;
+};
+
+std::string oursMoney(double value) {
+    F2::l10n::details::OutputBuffer out;
+    F2::l10n::details::formatMoney(out, value, "USD", F2::l10n::details::ArgStyle::Long, nullptr);
+    return std::string(out.data(), out.size());
+}
+
+std::unique_ptr<icu::NumberFormat> icuMoneyFormat() {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::NumberFormat> format(
+        icu::NumberFormat::createCurrencyInstance(icu::Locale("en_US"), status));
+    return U_FAILURE(status) ? nullptr : std::move(format);
+}
+
+std::string icuMoney(const icu::NumberFormat& format, double value) {
+    icu::UnicodeString out;
+    format.format(value, out);
+    std::string text;
+    out.toUTF8String(text);
+    return text;
+}
+
+// Empty when both sides write the same text for every amount; otherwise the first difference.
+const std::string& moneyMismatch() {
+    static const std::string mismatch = [] {
+        const std::unique_ptr<icu::NumberFormat> format = icuMoneyFormat();
+        if (!format)
+            return std::string("ICU has no currency formatter");
+        const GroupingLocale grouping;
+        for (const double value : amounts()) {
+            const std::string ours = oursMoney(value);
+            const std::string icu = icuMoney(*format, value);
+            if (ours != icu)
+                return "ours " + ours + " but ICU " + icu;
+        }
+        return std::string();
+    }();
+    return mismatch;
+}
+
 void BM_OursMoney1000(benchmark::State& state) {
+    if (!moneyMismatch().empty()) {
+        state.SkipWithError(moneyMismatch().c_str());
+        return;
+    }
     const std::vector<double> values = amounts();
+    const GroupingLocale grouping;
     for (auto _ : state) {
         for (const double value : values) {
-            F2::l10n::details::OutputBuffer out;
-            F2::l10n::details::formatMoney(out, value, "USD", F2::l10n::details::ArgStyle::Long, nullptr);
-            std::string text(out.data(), out.size());
+            std::string text = oursMoney(value);
             benchmark::DoNotOptimize(text);
         }
     }
@@ -196,20 +266,15 @@ void BM_OursMoney1000(benchmark::State& state) {
 BENCHMARK(BM_OursMoney1000);
 
 void BM_IcuMoney1000(benchmark::State& state) {
-    const std::vector<double> values = amounts();
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::NumberFormat> format(
-        icu::NumberFormat::createCurrencyInstance(icu::Locale("en_US"), status));
-    if (U_FAILURE(status) || !format) {
-        state.SkipWithError("ICU has no currency formatter");
+    if (!moneyMismatch().empty()) {
+        state.SkipWithError(moneyMismatch().c_str());
         return;
     }
+    const std::vector<double> values = amounts();
+    const std::unique_ptr<icu::NumberFormat> format = icuMoneyFormat();
     for (auto _ : state) {
         for (const double value : values) {
-            icu::UnicodeString out;
-            format->format(value, out);
-            std::string text;
-            out.toUTF8String(text);
+            std::string text = icuMoney(*format, value);
             benchmark::DoNotOptimize(text);
         }
     }
