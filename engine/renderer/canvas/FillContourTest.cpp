@@ -7,6 +7,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ struct SplitCase {
     std::vector<PointF> contour;
     std::vector<PointF> loop; // empty: no loop
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FillContourSplitterTest : public ::testing::TestWithParam<SplitCase> {};
 

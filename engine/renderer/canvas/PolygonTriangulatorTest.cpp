@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ struct CoverCase {
     int samples = 48;
 };
 
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PolygonTriangulatorCoverTest : public ::testing::TestWithParam<CoverCase> {};
 
 // Each polygon in both directions: n - 2 triangles that cover it exactly and run one way.
@@ -152,6 +157,10 @@ struct FailureCase {
     std::vector<PointF> points;
     std::string message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PolygonTriangulatorFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
