@@ -503,14 +503,19 @@ void PathStroker::emitCap(const StrokePoint& r, StrokeGeometry& out) {
     }
 }
 
-void PathStroker::emitCorner(std::size_t j, StrokeGeometry& out) {
-    const StrokePoint& r = m_records[j];
+void PathStroker::neighbours(std::size_t j, PointF& prev, PointF& next) const {
     const std::size_t count = m_records.size();
     const StrokePoint& before = m_records[(j + count - 1) % count];
     const StrokePoint& after = m_records[(j + 1) % count];
+    prev = {before.x, before.y};
+    next = {after.x, after.y};
+}
+
+void PathStroker::emitCorner(std::size_t j, StrokeGeometry& out) {
+    const StrokePoint& r = m_records[j];
     const PointF c{r.x, r.y};
-    const PointF prev{before.x, before.y};
-    const PointF next{after.x, after.y};
+    PointF prev, next;
+    neighbours(j, prev, next);
     if (m_joinStyle == 2) {
         emitRoundJoin(r, prev, next, out);
         return;
@@ -600,13 +605,11 @@ void PathStroker::emitRoundJoin(const StrokePoint& r, PointF prev, PointF next, 
 
 void PathStroker::emitReversal(std::size_t j, StrokeGeometry& out) {
     const StrokePoint& r = m_records[j];
-    const std::size_t count = m_records.size();
-    const StrokePoint& before = m_records[(j + count - 1) % count];
-    const StrokePoint& after = m_records[(j + 1) % count];
     const PointF c{r.x, r.y};
     const PointF n{r.nx, r.ny};
-    const float reach = std::min({length(PointF{before.x, before.y} - c),
-                                  length(PointF{after.x, after.y} - c), m_paddedWidth * m_miterLimit});
+    PointF prev, next;
+    neighbours(j, prev, next);
+    const float reach = std::min({length(prev - c), length(next - c), m_paddedWidth * m_miterLimit});
     const PointF tip = c + n * reach;
     const PointF side = PointF{n.y, -n.x} * m_halfWidth;
     const float m = r.kind == StrokePointKind::Reversal ? -1.0f : 1.0f;

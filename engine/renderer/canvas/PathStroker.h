@@ -59,6 +59,7 @@ private:
 
     std::size_t vertexBound(const StrokePoint& record) const;
     void emitCap(const StrokePoint& record, StrokeGeometry& out);
+    void neighbours(std::size_t j, PointF& prev, PointF& next) const;
     void emitCorner(std::size_t j, StrokeGeometry& out);
     void emitCutCorner(const StrokePoint& record, PointF prev, PointF next, float limit, StrokeGeometry& out);
     void emitRoundJoin(const StrokePoint& record, PointF prev, PointF next, StrokeGeometry& out);

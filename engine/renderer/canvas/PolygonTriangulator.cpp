@@ -215,6 +215,20 @@ bool PolygonTriangulator::partition() {
     return true;
 }
 
+// The edge left of v gets v as its helper, after a diagonal to its old helper when that was a merge vertex.
+bool PolygonTriangulator::becomeHelperOfLeftEdge(const Vertex& v, const char* failure) {
+    std::uint32_t left = 0;
+    if (!m_status.edgeLeftOf(v.x, left)) {
+        getLogger().error(failure);
+        return false;
+    }
+    Edge& ej = m_edges[left];
+    if (isMergeHelper(ej))
+        addDiagonal(v.id, ej.helper);
+    ej.helper = v.id;
+    return true;
+}
+
 bool PolygonTriangulator::handleVertex(const Vertex& v) {
     const auto n = static_cast<std::uint32_t>(m_vertices.size());
     Edge& ePrev = m_edges[(v.id + n - 1) % n];
@@ -242,20 +256,11 @@ bool PolygonTriangulator::handleVertex(const Vertex& v) {
         insertEdge(eV, v.y);
         return true;
     }
-    case VertexType::Merge: {
+    case VertexType::Merge:
         if (isMergeHelper(ePrev))
             addDiagonal(v.id, ePrev.helper);
         removeEdge(ePrev);
-        if (!m_status.edgeLeftOf(v.x, left)) {
-            getLogger().error("Failed to partition. handleMergeVertex\n");
-            return false;
-        }
-        Edge& ej = m_edges[left];
-        if (isMergeHelper(ej))
-            addDiagonal(v.id, ej.helper);
-        ej.helper = v.id;
-        return true;
-    }
+        return becomeHelperOfLeftEdge(v, "Failed to partition. handleMergeVertex\n");
     case VertexType::RegularDown:
         if (isMergeHelper(ePrev))
             addDiagonal(v.id, ePrev.helper);
@@ -263,17 +268,8 @@ bool PolygonTriangulator::handleVertex(const Vertex& v) {
         eV.helper = v.id;
         insertEdge(eV, v.y);
         return true;
-    case VertexType::RegularUp: {
-        if (!m_status.edgeLeftOf(v.x, left)) {
-            getLogger().error("Failed to partition. handleVertexUp\n");
-            return false;
-        }
-        Edge& ej = m_edges[left];
-        if (isMergeHelper(ej))
-            addDiagonal(v.id, ej.helper);
-        ej.helper = v.id;
-        return true;
-    }
+    case VertexType::RegularUp:
+        return becomeHelperOfLeftEdge(v, "Failed to partition. handleVertexUp\n");
     case VertexType::Input:
         break;
     }

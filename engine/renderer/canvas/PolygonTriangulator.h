@@ -72,6 +72,7 @@ private:
     bool isMergeHelper(const Edge& edge) const;
     void addDiagonal(std::uint32_t a, std::uint32_t b);
     bool handleVertex(const Vertex& v);
+    bool becomeHelperOfLeftEdge(const Vertex& v, const char* failure);
 
     void triangulateMonotonePieces();
     bool coversContour() const;
