@@ -2,17 +2,67 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <lua.hpp>
+#include <utility>
 
 namespace F2::scripting {
 
 namespace {
 
-// The userdata of every usertype value.
+// The userdata of every usertype value. Its real type is written in the box itself: scripts with the
+// debug library can give any value any metatable, so the metatable alone proves nothing.
 struct Box {
+    std::uint64_t magic;
     void* object;
     void (*destroy)(void*);
+    // Null when the object does not depend on an owner's life.
+    LuaLifetime* owner;
+    std::uint32_t typeNameLength; // the name's bytes and a zero follow the box
 };
+
+constexpr std::uint64_t kBoxMagic = 0x5a52'4c75'6142'6f78ULL;
+
+std::size_t boxSize(std::size_t typeNameLength) {
+    return sizeof(Box) + typeNameLength + 1;
+}
+
+char* typeNameOf(Box* box) {
+    return reinterpret_cast<char*>(box + 1);
+}
+
+// The box at `index` whatever its type, or null when the value is no box at all.
+Box* anyBox(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TUSERDATA) {
+        return nullptr;
+    }
+    const std::size_t size = lua_rawlen(state, index);
+    auto* box = static_cast<Box*>(lua_touserdata(state, index));
+    if (size < boxSize(0) || box->magic != kBoxMagic || size != boxSize(box->typeNameLength)) {
+        return nullptr;
+    }
+    return box;
+}
+
+Box* typedBox(lua_State* state, int index, const char* typeName) {
+    Box* box = anyBox(state, index);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    const std::size_t length = std::strlen(typeName);
+    if (box->typeNameLength != length || std::memcmp(typeNameOf(box), typeName, length) != 0) {
+        return nullptr;
+    }
+    return box;
+}
+
+bool objectGone(const Box& box) {
+    return box.object == nullptr || (box.owner != nullptr && box.owner->expired());
+}
+
+std::string invalidObject(const char* typeName) {
+    return std::string("invalid object (") + typeName + ")";
+}
 
 } // namespace
 
@@ -88,26 +138,45 @@ LuaReference LuaCallContext::reference(int index) const {
 }
 
 void* LuaCallContext::objectPointer(lua_State* state, int index, const char* typeName) {
-    auto* box = static_cast<Box*>(luaL_testudata(state, index, typeName));
-    return box != nullptr ? box->object : nullptr;
+    Box* box = typedBox(state, index, typeName);
+    return box != nullptr && !objectGone(*box) ? box->object : nullptr;
 }
 
-void* LuaCallContext::objectPointer(int index, const char* typeName) const {
+void* LuaCallContext::objectPointer(int index, const char* typeName) {
     if (type(index) != LUA_TUSERDATA) {
         return nullptr;
     }
-    return objectPointer(m_state, index, typeName);
+    Box* box = typedBox(m_state, index, typeName);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    if (objectGone(*box)) {
+        raise(invalidObject(typeName));
+        return nullptr;
+    }
+    return box->object;
 }
 
-void* LuaCallContext::releaseObject(int index, const char* typeName) {
+void* LuaCallContext::releaseObject(int index, const char* typeName, const LuaLifetime* newOwner) {
     if (type(index) != LUA_TUSERDATA) {
         return nullptr;
     }
-    auto* box = static_cast<Box*>(luaL_testudata(m_state, index, typeName));
-    if (box == nullptr || box->destroy == nullptr) {
+    Box* box = typedBox(m_state, index, typeName);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    if (objectGone(*box)) {
+        raise(invalidObject(typeName));
+        return nullptr;
+    }
+    if (box->destroy == nullptr) {
         return nullptr;
     }
     box->destroy = nullptr;
+    if (newOwner != nullptr) {
+        delete box->owner;
+        box->owner = new LuaLifetime(*newOwner);
+    }
     return box->object;
 }
 
@@ -143,14 +212,20 @@ void LuaCallContext::pushArgument(int index) {
     lua_pushvalue(m_state, index);
 }
 
-void LuaCallContext::pushBox(lua_State* state, void* object, void (*destroy)(void*), const char* typeName) {
+void LuaCallContext::pushBox(lua_State* state, void* object, void (*destroy)(void*), const char* typeName,
+                             const LuaLifetime* owner) {
     if (object == nullptr) {
         lua_pushnil(state);
         return;
     }
-    auto* box = static_cast<Box*>(lua_newuserdatauv(state, sizeof(Box), 0));
+    const std::size_t length = std::strlen(typeName);
+    auto* box = static_cast<Box*>(lua_newuserdatauv(state, boxSize(length), 0));
+    box->magic = kBoxMagic;
     box->object = object;
     box->destroy = destroy;
+    box->owner = owner != nullptr ? new LuaLifetime(*owner) : nullptr;
+    box->typeNameLength = static_cast<std::uint32_t>(length);
+    std::memcpy(typeNameOf(box), typeName, length + 1);
     if (luaL_getmetatable(state, typeName) != LUA_TTABLE) {
         lua_pop(state, 1);
         // An unregistered type cannot hand the object back; keep ownership sane anyway.
@@ -162,20 +237,24 @@ void LuaCallContext::pushBox(lua_State* state, void* object, void (*destroy)(voi
 }
 
 int LuaCallContext::collectBox(lua_State* state) {
-    auto* box = static_cast<Box*>(lua_touserdata(state, 1));
-    if (box != nullptr && box->destroy != nullptr) {
-        auto destroy = box->destroy;
-        box->destroy = nullptr;
-        destroy(box->object);
+    // Scripts can call __gc themselves, on any value: only a box is touched, and only once.
+    Box* box = anyBox(state, 1);
+    if (box == nullptr) {
+        return 0;
+    }
+    auto destroy = std::exchange(box->destroy, nullptr);
+    void* object = std::exchange(box->object, nullptr);
+    delete std::exchange(box->owner, nullptr);
+    if (destroy != nullptr && object != nullptr) {
+        destroy(object);
     }
     return 0;
 }
 
-void LuaCallContext::pushBox(void* object, void (*destroy)(void*), const char* typeName) {
-    pushBox(m_state, object, destroy, typeName);
-}
-
 void LuaCallContext::raise(std::string message) {
+    if (m_failed) {
+        return;
+    }
     m_failed = true;
     m_error = std::move(message);
 }

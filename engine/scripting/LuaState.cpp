@@ -1,5 +1,7 @@
 #include "engine/scripting/LuaState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <lua.hpp>
 #include <new>
@@ -11,16 +13,38 @@ namespace {
 
 constexpr const char* kFunctionMetatable = "F2.scripting.function";
 
+// The userdata behind every native function. Checked by its size and mark, never by its metatable, which
+// a script with the debug library can move to any value (and the upvalue, too, can be replaced).
+struct FunctionBox {
+    std::uint64_t magic;
+    LuaFunction function;
+};
+
+constexpr std::uint64_t kFunctionMagic = 0x5a52'4c75'6146'6e63ULL;
+
+FunctionBox* functionBox(lua_State* state, int index) {
+    if (lua_type(state, index) != LUA_TUSERDATA || lua_rawlen(state, index) != sizeof(FunctionBox)) {
+        return nullptr;
+    }
+    auto* box = static_cast<FunctionBox*>(lua_touserdata(state, index));
+    return box->magic == kFunctionMagic ? box : nullptr;
+}
+
 int collectFunction(lua_State* state) {
-    auto* function = static_cast<LuaFunction*>(luaL_testudata(state, 1, kFunctionMetatable));
-    if (function != nullptr) {
-        function->~LuaFunction();
+    if (FunctionBox* box = functionBox(state, 1)) {
+        box->magic = 0;
+        box->function.~LuaFunction();
     }
     return 0;
 }
 
 int callFunction(lua_State* state) {
-    auto* function = static_cast<LuaFunction*>(lua_touserdata(state, lua_upvalueindex(1)));
+    FunctionBox* box = functionBox(state, lua_upvalueindex(1));
+    if (box == nullptr) {
+        lua_pushliteral(state, "invalid native function");
+        return lua_error(state);
+    }
+    LuaFunction* function = &box->function;
     bool failed = false;
     int results = 0;
     {
@@ -59,6 +83,9 @@ int handleMessage(lua_State* state) {
     return 1;
 }
 
+// Instructions between two looks at the budget.
+constexpr int kBudgetStep = 1000;
+
 struct LibraryEntry {
     const char* name;
     lua_CFunction open;
@@ -93,7 +120,11 @@ LibraryEntry libraryEntry(LuaLibrary library) {
 } // namespace
 
 LuaState::LuaState()
-    : m_state(luaL_newstate()) {}
+    : m_state(luaL_newstate()) {
+    if (m_state != nullptr) {
+        *static_cast<LuaState**>(lua_getextraspace(m_state)) = this;
+    }
+}
 
 LuaState::~LuaState() {
     if (m_state != nullptr) {
@@ -110,12 +141,19 @@ void LuaState::openLibraries(std::initializer_list<LuaLibrary> libraries) {
 }
 
 std::optional<LuaReference> LuaState::load(std::string_view code, const std::string& chunkName,
-                                           std::string& error) {
+                                           std::string& error, const LuaReference* environment) {
     const int status = luaL_loadbufferx(m_state, code.data(), code.size(), chunkName.c_str(), "t");
     if (status != LUA_OK) {
         error = errorText(m_state, -1);
         lua_pop(m_state, 1);
         return std::nullopt;
+    }
+    if (environment != nullptr) {
+        // A main chunk's first and only upvalue is its _ENV.
+        environment->push(m_state);
+        if (lua_setupvalue(m_state, -2, 1) == nullptr) {
+            lua_pop(m_state, 1);
+        }
     }
     LuaReference chunk(m_state, -1);
     lua_pop(m_state, 1);
@@ -136,7 +174,19 @@ LuaCallResult LuaState::call(const LuaReference& function, const std::vector<Lua
     for (const auto& argument : arguments) {
         argument.push(m_state);
     }
+    const bool budgeted = m_budget > 0 && m_callDepth == 0;
+    if (budgeted) {
+        m_remaining = static_cast<std::int64_t>(std::min<std::uint64_t>(m_budget, INT64_MAX));
+        m_exhausted = false;
+        lua_sethook(m_state, &LuaState::onBudgetTick, LUA_MASKCOUNT, kBudgetStep);
+    }
+    ++m_callDepth;
     const int status = lua_pcall(m_state, static_cast<int>(arguments.size()), LUA_MULTRET, handlerIndex);
+    --m_callDepth;
+    if (budgeted) {
+        lua_sethook(m_state, nullptr, 0, 0);
+        result.outOfBudget = m_exhausted;
+    }
     if (status != LUA_OK) {
         result.error = errorText(m_state, -1);
         lua_settop(m_state, base);
@@ -149,6 +199,20 @@ LuaCallResult LuaState::call(const LuaReference& function, const std::vector<Lua
     lua_settop(m_state, base);
     result.ok = true;
     return result;
+}
+
+void LuaState::onBudgetTick(lua_State* state, lua_Debug*) {
+    LuaState* self = *static_cast<LuaState**>(lua_getextraspace(state));
+    if (!self->m_exhausted) {
+        self->m_remaining -= kBudgetStep;
+        if (self->m_remaining > 0) {
+            return;
+        }
+        self->m_exhausted = true;
+        // From now on every instruction fails, so that no pcall of the script can swallow the stop.
+        lua_sethook(state, &LuaState::onBudgetTick, LUA_MASKCOUNT, 1);
+    }
+    luaL_error(state, "stopped: more than %I instructions", static_cast<lua_Integer>(self->m_budget));
 }
 
 LuaCallResult LuaState::run(std::string_view code, const std::string& chunkName) {
@@ -290,8 +354,8 @@ std::string LuaState::errorText(lua_State* state, int index) {
 }
 
 void LuaState::pushFunction(lua_State* state, LuaFunction function) {
-    void* memory = lua_newuserdatauv(state, sizeof(LuaFunction), 0);
-    new (memory) LuaFunction(std::move(function));
+    void* memory = lua_newuserdatauv(state, sizeof(FunctionBox), 0);
+    new (memory) FunctionBox{kFunctionMagic, std::move(function)};
     if (luaL_newmetatable(state, kFunctionMetatable) != 0) {
         lua_pushcfunction(state, collectFunction);
         lua_setfield(state, -2, "__gc");

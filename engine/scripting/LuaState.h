@@ -3,12 +3,14 @@
 #include "engine/scripting/LuaCallContext.h"
 #include "engine/scripting/LuaReference.h"
 
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+struct lua_Debug;
 struct lua_State;
 
 namespace F2::scripting {
@@ -20,6 +22,8 @@ struct LuaCallResult {
     // The error value as text when the call failed (see LuaState::errorText).
     std::string error;
     std::vector<LuaReference> results;
+    // The call was stopped because it spent its instruction budget.
+    bool outOfBudget = false;
 };
 
 // One Lua state with only the libraries asked for. Nothing here raises a Lua error into
@@ -36,8 +40,14 @@ public:
 
     void openLibraries(std::initializer_list<LuaLibrary> libraries);
 
-    // The compiled chunk as a function, or nothing with `error` set.
-    std::optional<LuaReference> load(std::string_view code, const std::string& chunkName, std::string& error);
+    // Every call() and run() from now on fails once the code it runs has executed about `instructions`
+    // Lua instructions (0, the default: no limit). Scripts cannot catch that failure.
+    void setInstructionBudget(std::uint64_t instructions) { m_budget = instructions; }
+
+    // The compiled chunk as a function, or nothing with `error` set. With `environment`, the chunk's
+    // globals are that table instead of the state's global table.
+    std::optional<LuaReference> load(std::string_view code, const std::string& chunkName, std::string& error,
+                                     const LuaReference* environment = nullptr);
     // Calls `function` in protected mode. A valid `messageHandler` is called with the error
     // value first; when it returns nothing (or fails itself) the original value is kept.
     LuaCallResult call(const LuaReference& function, const std::vector<LuaReference>& arguments = {},
@@ -67,7 +77,13 @@ public:
     static void pushFunction(lua_State* state, LuaFunction function);
 
 private:
+    static void onBudgetTick(lua_State* state, lua_Debug* info);
+
     lua_State* m_state;
+    std::uint64_t m_budget = 0;
+    std::int64_t m_remaining = 0;
+    bool m_exhausted = false;
+    int m_callDepth = 0;
 };
 
 } // namespace F2::scripting

@@ -220,5 +220,133 @@ TEST(LuaStateTest, UsertypesOwnOrReferToTheirObjects) {
     EXPECT_EQ(Counter::alive, 2);
 }
 
+// Scripts with the debug library can move metatables and upvalues between values and call __gc by
+// hand; none of that may make native code use an object as something it is not, or twice destroy it.
+TEST(LuaStateTest, ValuesKeepTheirRealTypeWhateverTheirMetatable) {
+    Counter::alive = 0;
+    {
+        LuaState state;
+        state.openLibraries({LuaLibrary::Base, LuaLibrary::Debug});
+        LuaUsertype(state, "Counter")
+            .constructor([](LuaCallContext& call) { call.pushOwned(std::make_unique<Counter>(), "Counter"); })
+            .method("add", [](LuaCallContext& call) {
+                auto* counter = call.object<Counter>(1, "Counter");
+                if (counter == nullptr) {
+                    call.raise("not a counter");
+                    return;
+                }
+                counter->value += static_cast<int>(call.integer(2));
+                call.pushInteger(counter->value);
+            });
+        LuaUsertype(state, "Text").constructor([](LuaCallContext& call) {
+            call.pushValue(std::string("text"), "Text");
+        });
+        // A native function of its own for each case, as some cases spoil theirs.
+        state.setGlobal("makeNative", [&state](LuaCallContext& call) {
+            call.pushReference(state.makeFunction([](LuaCallContext& inner) { inner.pushString("native"); }));
+        });
+        ASSERT_TRUE(state
+                        .run("registry = debug.getregistry()\n"
+                             "function upvalue(f) return select(2, debug.getupvalue(f, 1)) end",
+                             "setup")
+                        .ok);
+
+        struct Case {
+            const char* name;
+            const char* code;
+            const char* error; // empty: the code runs through
+        };
+        const Case cases[] = {
+            {"another type's metatable",
+             "local t = Text(); debug.setmetatable(t, registry.Counter); return t:add(1)", "not a counter"},
+            {"a table's metatable", "local t = {}; debug.setmetatable(t, registry.Counter); return t:add(1)",
+             "not a counter"},
+            {"a function's metatable",
+             "local f = upvalue(native); debug.setmetatable(f, registry.Counter); return f:add(1)",
+             "not a counter"},
+            {"__gc by hand, then used", "local c = Counter(); getmetatable(c).__gc(c); return c:add(1)",
+             "invalid object (Counter)"},
+            {"__gc by hand twice", "local c = Counter(); local gc = getmetatable(c).__gc; gc(c); gc(c)", ""},
+            {"a value's __gc on a native function",
+             "getmetatable(Counter()).__gc(upvalue(native)); return native()", ""},
+            {"a native function's __gc on a value",
+             "local c = Counter(); debug.getmetatable(upvalue(native)).__gc(c); return c:add(2)", ""},
+            {"a native function's upvalue replaced", "debug.setupvalue(native, 1, 42); return native()",
+             "invalid native function"},
+            {"a value as a native function's upvalue",
+             "debug.setupvalue(Counter.add, 1, Counter()); Counter.add()", "invalid native function"},
+        };
+        for (const auto& c : cases) {
+            const auto result = state.run(std::string("local native = makeNative() ") + c.code, "probe");
+            EXPECT_EQ(result.ok, std::string(c.error).empty()) << c.name << ": " << result.error;
+            if (!result.ok) {
+                EXPECT_EQ(result.error, c.error) << c.name;
+            }
+        }
+    }
+    // Every counter was destroyed, each once.
+    EXPECT_EQ(Counter::alive, 0);
+}
+
+TEST(LuaStateTest, ValuesTiedToAnOwnerFailOnceItIsGone) {
+    LuaState state;
+    state.openLibraries({LuaLibrary::Base});
+    LuaUsertype(state, "Counter").method("add", [](LuaCallContext& call) {
+        if (auto* counter = call.object<Counter>(1, "Counter")) {
+            counter->value += static_cast<int>(call.integer(2));
+        } else {
+            call.raise("not a counter");
+        }
+    });
+    auto owner = std::make_shared<int>(0);
+    auto ownerOfTaken = std::make_shared<int>(0);
+    Counter held;
+    std::unique_ptr<Counter> taken;
+    state.setGlobal("held", [&](LuaCallContext& call) { call.pushObject(&held, "Counter", owner); });
+    state.setGlobal("fresh",
+                    [](LuaCallContext& call) { call.pushOwned(std::make_unique<Counter>(), "Counter"); });
+    state.setGlobal(
+        "adopt", [&](LuaCallContext& call) { taken = call.takeObject<Counter>(1, "Counter", ownerOfTaken); });
+    ASSERT_TRUE(state.run("h = held(); h:add(2); f = fresh(); adopt(f); f:add(3)", "probe").ok);
+    EXPECT_EQ(held.value, 2);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->value, 3);
+
+    owner.reset();
+    EXPECT_EQ(state.run("h:add(1)", "probe").error, "invalid object (Counter)");
+    EXPECT_EQ(held.value, 2);
+    taken.reset();
+    ownerOfTaken.reset();
+    EXPECT_EQ(state.run("f:add(1)", "probe").error, "invalid object (Counter)");
+    EXPECT_EQ(state.run("adopt(f)", "probe").error, "invalid object (Counter)");
+}
+
+TEST(LuaStateTest, InstructionBudgetStopsEndlessScripts) {
+    LuaState state;
+    state.openLibraries({LuaLibrary::Base});
+    state.setInstructionBudget(100'000);
+    const char* endless[] = {
+        "while true do end",
+        "local function again() return again() end again()",
+        "while true do pcall(function() while true do end end) end",
+        "local function deeper() pcall(deeper) while true do end end deeper()",
+    };
+    for (const char* code : endless) {
+        const auto result = state.run(code, "probe");
+        EXPECT_FALSE(result.ok) << code;
+        EXPECT_TRUE(result.outOfBudget) << code;
+        EXPECT_EQ(result.error.find("stopped: more than 100000 instructions"), result.error.size() - 38)
+            << code << ": " << result.error;
+    }
+    // Each call has a budget of its own.
+    for (int i = 0; i < 3; ++i) {
+        const auto result = state.run("local n = 0 for i = 1, 10000 do n = n + i end return n", "probe");
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_FALSE(result.outOfBudget);
+    }
+    state.setInstructionBudget(0);
+    EXPECT_TRUE(state.run("local n = 0 for i = 1, 200000 do n = n + i end", "probe").ok);
+}
+
 } // namespace
 } // namespace F2::scripting
