@@ -212,7 +212,11 @@ void LuaState::onBudgetTick(lua_State* state, lua_Debug*) {
         // From now on every instruction fails, so that no pcall of the script can swallow the stop.
         lua_sethook(state, &LuaState::onBudgetTick, LUA_MASKCOUNT, 1);
     }
-    luaL_error(state, "stopped: more than %I instructions", static_cast<lua_Integer>(self->m_budget));
+    // Level 0, not luaL_error's 1: the position is that of the code that was running.
+    luaL_where(state, 0);
+    lua_pushfstring(state, "stopped: more than %I instructions", static_cast<lua_Integer>(self->m_budget));
+    lua_concat(state, 2);
+    lua_error(state);
 }
 
 LuaCallResult LuaState::run(std::string_view code, const std::string& chunkName) {

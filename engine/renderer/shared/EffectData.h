@@ -28,12 +28,15 @@ public:
 
     const std::string& name() const { return m_name; }
     const api::EffectDefinitions& definitions() const { return m_definitions; }
+    // Expires when this content is destroyed: script handles of its techniques and passes check it.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
 
 private:
     std::vector<std::unique_ptr<EffectTechnique>> m_techniques;
     std::uint32_t m_defaultTechnique = 0;
     std::string m_name;
     api::EffectDefinitions m_definitions;
+    std::shared_ptr<const void> m_lifetime = std::make_shared<const char>('\0');
 };
 
 } // namespace F2::renderer::shared

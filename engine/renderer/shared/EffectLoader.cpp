@@ -40,6 +40,49 @@ constexpr const char* kBlendType = "IBlendState";
 constexpr const char* kDepthStencilType = "IDepthStencilState";
 constexpr const char* kRasterizerType = "IRasterizerState";
 
+// Far more than the shipped scripts need; a script that runs into it loops or recurses without end.
+constexpr std::uint64_t kScriptInstructionBudget = 10'000'000;
+
+// Returns the function that makes one effect script's environment: globals of its own, over a view of
+// the runtime's globals in which every table reads through and refuses writes. So what one script
+// assigns is not seen by the next, and no script can take the runtime's tables away from it.
+constexpr const char* kEnvironmentSource = R"lua(
+local G, setmetatable, type, next, error, tostring = _G, setmetatable, type, next, error, tostring
+getmetatable("").__metatable = false
+local function read_only(t)
+    return setmetatable({}, {
+        __index = t,
+        __newindex = function(_, key)
+            error("the effect runtime is read-only: cannot set '" .. tostring(key) .. "'", 2)
+        end,
+        __len = function() return #t end,
+        __pairs = function() return next, t, nil end,
+        __call = function(_, ...) return t(...) end,
+        __metatable = false,
+    })
+end
+return function()
+    local views = {}
+    local environment = {}
+    environment._G = environment
+    return setmetatable(environment, {
+        __index = function(_, key)
+            local value = G[key]
+            if type(value) ~= "table" then
+                return value
+            end
+            local view = views[value]
+            if view == nil then
+                view = read_only(value)
+                views[value] = view
+            end
+            return view
+        end,
+        __metatable = false,
+    })
+end
+)lua";
+
 // Script numbers as integers; infinities and NaN would be undefined to convert directly.
 std::int64_t toInteger(double value) {
     if (std::isnan(value)) {
@@ -325,7 +368,9 @@ EffectLoader::EffectLoader(api::IDevice* device, IEffectPassFactory* passFactory
     : m_device(device)
     , m_passFactory(passFactory)
     , m_resources(resources)
-    , m_state(std::make_unique<scripting::LuaState>()) {}
+    , m_state(std::make_unique<scripting::LuaState>()) {
+    m_state->setInstructionBudget(kScriptInstructionBudget);
+}
 
 EffectLoader::~EffectLoader() = default;
 
@@ -470,7 +515,11 @@ void EffectLoader::registerTypes() {
                         call.raise("EffectTechnique method called without a technique");
                         return;
                     }
-                    auto pass = call.takeObject<EffectPass>(2, kPassType);
+                    // The value keeps referring to the pass, while the technique's effect lives.
+                    EffectData* effect = technique->owner();
+                    auto pass = effect != nullptr
+                                    ? call.takeObject<EffectPass>(2, kPassType, effect->lifetime())
+                                    : call.takeObject<EffectPass>(2, kPassType);
                     if (!pass) {
                         call.raise("addPass needs a pass that no technique holds yet");
                         return;
@@ -563,6 +612,12 @@ bool EffectLoader::prepareRuntime() {
         LogLine(true) << "Failed to load the effect runtime: " << result.error;
         return false;
     }
+    const auto environment = m_state->run(kEnvironmentSource, "effect environment");
+    if (!environment.ok || environment.results.empty()) {
+        LogLine(true) << "Failed to load the effect runtime: " << environment.error;
+        return false;
+    }
+    m_newEnvironment = environment.results.front();
     return true;
 }
 
@@ -580,18 +635,31 @@ std::unique_ptr<EffectData> EffectLoader::loadEffect(const std::string& name,
     }
 
     auto& state = *m_state;
+    std::optional<LuaReference> environment;
+    if (m_runtimeReady) {
+        auto made = state.call(m_newEnvironment);
+        if (made.ok && !made.results.empty()) {
+            environment = std::move(made.results.front());
+        }
+    }
     std::string error;
-    auto chunk = state.load(text, name, error);
+    auto chunk = state.load(text, name, error, environment ? &*environment : nullptr);
     const auto factories = state.global("factories");
     if (chunk && factories.type() != LUA_TTABLE) {
         error = "the effect runtime is not loaded";
         chunk.reset();
     }
     if (chunk) {
+        // A script may keep this function; it works only while the effect it builds lives.
         EffectData* target = data.get();
-        state.setField(factories, "create_technique", [target](LuaCallContext& call) {
-            call.pushObject(target->createTechnique(call.string(1)), kTechniqueType);
-        });
+        state.setField(factories, "create_technique",
+                       [target, alive = target->lifetime()](LuaCallContext& call) {
+                           if (alive.expired()) {
+                               call.raise("invalid object (EffectData)");
+                               return;
+                           }
+                           call.pushObject(target->createTechnique(call.string(1)), kTechniqueType, alive);
+                       });
         IEffectPassFactory* passFactory = m_passFactory;
         state.setField(factories, "create_pass", [passFactory, definitions](LuaCallContext& call) {
             std::unique_ptr<EffectPass> pass;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/renderer/api/Forward.h"
+#include "engine/scripting/LuaReference.h"
 
 #include <memory>
 #include <string>
@@ -19,7 +20,8 @@ class EffectData;
 class IEffectPassFactory;
 
 // Builds effects by running their description scripts in one Lua state per device, after
-// the effect runtime ("effects_runtime.lua") has defined the vocabulary in it.
+// the effect runtime ("effects_runtime.lua") has defined the vocabulary in it. Each script runs
+// with globals of its own over a read-only view of the runtime's, and within an instruction budget.
 class EffectLoader {
 public:
     // `resources` null: the application's resource manager, looked up at each load.
@@ -46,6 +48,8 @@ private:
     IEffectPassFactory* m_passFactory;
     const ResourceManager* m_resources;
     std::unique_ptr<scripting::LuaState> m_state;
+    // Makes the environment of one effect script; declared after the state, so it goes first.
+    scripting::LuaReference m_newEnvironment;
     bool m_runtimeReady = false;
 };
 

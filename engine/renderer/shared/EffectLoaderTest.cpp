@@ -442,5 +442,119 @@ TEST_F(EffectLoaderTest, EffectDefinitionsReachEveryPass) {
     EXPECT_EQ(data->name(), "probe.lua");
 }
 
+// A script may keep handles where the next script finds them; once their effect is gone they fail
+// like any bad call, and loading goes on.
+TEST_F(EffectLoaderTest, KeptHandlesFailCleanlyOnceTheirEffectIsGone) {
+    resolver.files["keeper.lua"] = "local kept = debug.getregistry()\n"
+                                   "kept.technique = factories.create_technique('extra')\n"
+                                   "kept.pass = pass 'p' { shaders = {} }\n"
+                                   "kept.create = factories.create_technique\n"
+                                   "technique 't' { kept.pass }\n";
+    auto keeper = load("keeper.lua");
+    ASSERT_TRUE(keeper) << ::testing::PrintToString(log.errors());
+    resolver.files["user.lua"] = "assert(debug.getregistry().pass:getName() == 'p') technique 'u' {}";
+    EXPECT_TRUE(load("user.lua")) << "handles work while their effect lives";
+    keeper.reset();
+    EXPECT_EQ(device.passesAlive, 0);
+
+    struct Case {
+        const char* code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"debug.getregistry().technique:addPass(pass 'q' { shaders = {} })",
+         "invalid object (EffectTechnique)"},
+        {"debug.getregistry().technique:setDefault()", "invalid object (EffectTechnique)"},
+        {"debug.getregistry().pass:setBlendState(blend_state {})", "invalid object (EffectPass)"},
+        {"debug.getregistry().pass:getName()", "invalid object (EffectPass)"},
+        {"technique 't' { debug.getregistry().pass }", "invalid object (EffectPass)"},
+        {"debug.getregistry().create('late')", "invalid object (EffectData)"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        resolver.files["user.lua"] = c.code;
+        EXPECT_FALSE(load("user.lua")) << c.code;
+        EXPECT_TRUE(log.hasError(std::string("Failed to load effect: ") + c.error))
+            << c.code << ": " << ::testing::PrintToString(log.errors());
+        EXPECT_EQ(device.passesAlive, 0);
+    }
+    EXPECT_TRUE(load("canvas_effects.lua"));
+}
+
+// Scripts share one Lua state, but what one assigns is its own, and the runtime they all rely on
+// cannot be changed from a script.
+TEST_F(EffectLoaderTest, ScriptsCannotChangeTheRuntime) {
+    struct Case {
+        const char* code;
+        const char* error; // empty: the script loads
+    };
+    const Case cases[] = {
+        {"factories = nil strict_checks = false technique = nil shared = 1", ""},
+        {"_G.factories = nil _G.definitions = nil", ""},
+        {"rawset(blend_func, 'one', 7) rawset(factories, 'create_pass', false)", ""},
+        {"assert(shared == nil and blend_func.one == 1 and definitions ~= nil)", ""},
+        {"blend_func.one = 7", "the effect runtime is read-only: cannot set 'one'"},
+        {"factories.create_technique = nil",
+         "the effect runtime is read-only: cannot set 'create_technique'"},
+        {"string.format = nil", "the effect runtime is read-only: cannot set 'format'"},
+        {"setmetatable(blend_func, nil)", "cannot change a protected metatable"},
+        {"getmetatable('').__index.format = nil", "attempt to index a boolean value"},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        resolver.files["probe.lua"] = std::string(c.code) + "\ntechnique 't' { pass 'p' { shaders = {} } }";
+        auto data = load("probe.lua");
+        if (*c.error == '\0') {
+            EXPECT_TRUE(data) << c.code << ": " << ::testing::PrintToString(log.errors());
+        } else {
+            EXPECT_FALSE(data) << c.code;
+            EXPECT_TRUE(log.hasError(c.error)) << c.code << ": " << ::testing::PrintToString(log.errors());
+        }
+    }
+    log.clear();
+    auto data = load("canvas_effects.lua");
+    ASSERT_TRUE(data) << ::testing::PrintToString(log.errors());
+    const auto* premultiplied =
+        data->techniqueByName("gauss")->passByName("final")->blendState()->description();
+    EXPECT_EQ(premultiplied->color.source, api::BlendFunc::one);
+    EXPECT_EQ(premultiplied->color.dest, api::BlendFunc::one_minus_src_alpha);
+}
+
+TEST_F(EffectLoaderTest, EndlessScriptsAreStopped) {
+    const char* endless[] = {
+        "while true do end",
+        "local function again() return again() end again()",
+        "while true do pcall(function() while true do end end) end",
+        "technique 't' { pass 'p' { shaders = (function() while true do end end)() } }",
+    };
+    for (const char* code : endless) {
+        log.clear();
+        resolver.files["probe.lua"] = code;
+        EXPECT_FALSE(load("probe.lua")) << code;
+        EXPECT_TRUE(
+            log.hasError("Failed to load effect: [string \"probe.lua\"]:1: stopped: more than 10000000 "
+                         "instructions"))
+            << code << ": " << ::testing::PrintToString(log.errors());
+        EXPECT_EQ(device.passesAlive, 0);
+    }
+    // Recursion without end runs out of stack first.
+    resolver.files["probe.lua"] = "local function deeper(n) return 1 + deeper(n + 1) end deeper(1)";
+    EXPECT_FALSE(load("probe.lua"));
+    EXPECT_TRUE(load("canvas_effects.lua"));
+
+    EffectTestResolver bare;
+    bare.files["effects_runtime.lua"] = "while true do end";
+    bare.files["probe.lua"] = "technique 't' {}";
+    ResourceManager bareManager(nullptr);
+    bareManager.addResolver(&bare);
+    EffectLoader bareLoader(&device, &device, &bareManager);
+    log.clear();
+    EXPECT_FALSE(bareLoader.loadEffect("probe.lua", {}));
+    EXPECT_TRUE(
+        log.hasError("Failed to load the effect runtime: [string \"effects_runtime.lua\"]:1: stopped: "
+                     "more than 10000000 instructions"))
+        << ::testing::PrintToString(log.errors());
+}
+
 } // namespace
 } // namespace F2::renderer::shared
