@@ -161,13 +161,17 @@ std::unique_ptr<api::ISamplerState> D3D11Device::newSamplerState(const api::Samp
     return std::make_unique<D3D11SamplerState>(desc, this);
 }
 
-shared::DeviceBase::EffectObject D3D11Device::newEffect(const std::string&, const api::EffectDefinitions&) {
-    return {};
+shared::DeviceBase::EffectObject D3D11Device::newEffect(const std::string& name,
+                                                        const api::EffectDefinitions& definitions) {
+    D3D11Effect* effect = D3D11Effect::create(this, name, definitions);
+    if (!effect)
+        return {};
+    return {effect, effect};
 }
 
-std::unique_ptr<shared::EffectPass> D3D11Device::createEffectPass(const std::string&,
-                                                                  const api::EffectDefinitions&) {
-    return nullptr;
+std::unique_ptr<shared::EffectPass> D3D11Device::createEffectPass(const std::string& name,
+                                                                  const api::EffectDefinitions& definitions) {
+    return std::make_unique<D3D11EffectPass>(this, name, definitions);
 }
 
 std::uint32_t D3D11Device::vertexFormat(api::VertexComponentType type, std::uint32_t count, bool normalized) {

@@ -25,7 +25,7 @@ D3D11Effect::D3D11Effect(D3D11Device* device, std::string name, api::EffectDefin
     if (device == nullptr) {
         return;
     }
-    device->registerResource(this, false);
+    device->registerResource(this, true);
     if (auto* loader = device->effectLoader()) {
         m_content = loader->loadEffect(m_name, m_definitions);
     }

@@ -1,10 +1,18 @@
+#include "engine/base/AppContext.h"
+#include "engine/base/testing/LogCapture.h"
+#include "engine/io/EmbeddedPack.h"
+#include "engine/io/ResourceManager.h"
+#include "engine/io/ResourcePack.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
+#include "engine/renderer/api/IEffect.h"
+#include "engine/renderer/api/IEffectTechnique.h"
 #include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/IStreamSource.h"
 #include "engine/renderer/api/ITexture2D.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
+#include "engine/renderer/d3d11/D3D11EffectPass.h"
 #include "engine/renderer/d3d11/D3D11SwapChain.h"
 #include "engine/renderer/d3d11/testing/QuadPass.h"
 #include "engine/renderer/gpu/GlEngine.h"
@@ -76,16 +84,21 @@ protected:
         return m_device->createTexture2D(desc);
     }
 
-    // Clears the target, then draws the quads with the pass as it stands.
+    // Clears the target, then draws the quads with the pass as it stands (the quad pass unless another
+    // is given with a stream made for it, and the constant buffer of its slot 0).
     void drawQuads(api::IFramebuffer* target, std::uint32_t clear, const std::vector<QuadVertex>& vertices,
-                   api::IImage* texture = nullptr, const std::array<int, 4>* scissor = nullptr) {
+                   api::IImage* texture = nullptr, const std::array<int, 4>* scissor = nullptr,
+                   api::IEffectPass* pass = nullptr, api::IStreamSource* stream = nullptr,
+                   api::IBuffer* constants = nullptr) {
         if (!vertices.empty())
             ASSERT_TRUE(m_vertices->update(
                 0, static_cast<std::uint32_t>(vertices.size() * sizeof(QuadVertex)), vertices.data()));
         ASSERT_TRUE(m_builder->begin(false));
         m_builder->setFramebuffer(target).setViewport(target).clearColor(clear);
-        m_builder->setEffectPass(m_pass.get()).setVertexStream(m_stream);
+        m_builder->setEffectPass(pass ? pass : m_pass.get()).setVertexStream(stream ? stream : m_stream);
         m_builder->setTexture(0, texture ? texture : m_white, nullptr);
+        if (constants)
+            m_builder->setConstantBuffer(0, constants);
         if (scissor)
             m_builder->setScissor((*scissor)[0], (*scissor)[1], (*scissor)[2], (*scissor)[3]);
         m_builder->setTopology(api::PrimitiveTopology::triangles);
@@ -289,6 +302,108 @@ TEST_F(D3D11PixelTest, MultisampledTargetIsResolvedOnReadBack) {
     EXPECT_GT(partial, 0) << "edge pixels show coverage between the two colours";
     m_device->releaseFramebuffer(framebuffer);
     m_device->releaseTexture(target);
+}
+
+// The program's resource pack as the application core would offer it, while the context lives.
+class PackContext : public AppContext {
+public:
+    PackContext() { AppContext::setCurrent(this); }
+    ~PackContext() override { AppContext::clearCurrent(this); }
+
+protected:
+    ResourceManager* contextResources() override { return &m_resources; }
+    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
+
+private:
+    ResourceManager m_resources{&io::embeddedResourcePack()};
+};
+
+// The shipped effect scripts run on the device, their passes load the packed shaders, and a pass found
+// by name draws.
+TEST_F(D3D11PixelTest, ShippedEffectsBuildAndTheirPassesDraw) {
+    PackContext context;
+    test::LogCapture log;
+    api::IEffect* canvas = m_device->createEffect("canvas_effects.lua", {});
+    api::IEffect* ui = m_device->createEffect("ui_effects.lua", {});
+    ASSERT_NE(canvas, nullptr) << ::testing::PrintToString(log.errors());
+    ASSERT_NE(ui, nullptr) << ::testing::PrintToString(log.errors());
+    EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
+    EXPECT_EQ(m_device->createEffect("canvas_effects.lua", {}), canvas);
+    m_device->releaseEffect(canvas);
+    const auto restorable = m_device->restoreList();
+    EXPECT_NE(std::find(restorable.begin(), restorable.end(), shared::asDeviceResource(canvas)),
+              restorable.end());
+
+    struct Named {
+        api::IEffect* effect;
+        const char* technique;
+        const char* pass;
+    };
+    const Named everyPass[] = {
+        {canvas, "sprites", "multiplicative"},
+        {canvas, "sprites", "text"},
+        {canvas, "dual_texturing", "mask"},
+        {canvas, "tiled", "uvclip"},
+        {canvas, "path", "stroke"},
+        {canvas, "gauss", "horizontal.7"},
+        {canvas, "gauss", "final"},
+        {canvas, "video", "yuv"},
+        {ui, "ui", "qr"},
+        {ui, "hsv_palette", "hsv_palette"},
+    };
+    for (const auto& named : everyPass) {
+        auto* technique = named.effect->techniqueByName(named.technique);
+        ASSERT_NE(technique, nullptr) << named.technique;
+        auto* pass = dynamic_cast<D3D11::D3D11EffectPass*>(technique->passByName(named.pass));
+        ASSERT_NE(pass, nullptr) << named.technique << "/" << named.pass;
+        EXPECT_NE(pass->vertexShader(), nullptr) << named.pass;
+        EXPECT_NE(pass->pixelShader(), nullptr) << named.pass;
+    }
+
+    api::BufferDescription constants;
+    constants.size = 16;
+    constants.usage = api::ResourceUsage::Dynamic;
+    constants.cpuAccess = api::CpuAccess::Write;
+    constants.type = api::BufferType::Constant;
+    api::IBuffer* resolution = m_device->createBuffer(constants);
+    // Red and green on the top row of the texture; blue and white below.
+    const std::uint32_t texels[] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFFFFFFFF};
+    api::ITexture2D* texture = makeTexture(2, 2, texels);
+    struct Draw {
+        const char* technique;
+        const char* pass;
+        std::uint32_t color;
+        Rgba topLeft, bottomRight;
+    };
+    const Draw draws[] = {
+        // The texel times the vertex colour.
+        {"sprites", "multiplicative", 0xFF808080, {128, 0, 0, 255}, {128, 128, 128, 255}},
+        // The vertex colour alone.
+        {"color", "fill", 0xFF20C040, {0x40, 0xC0, 0x20, 0xFF}, {0x40, 0xC0, 0x20, 0xFF}},
+    };
+    for (const auto& d : draws) {
+        SCOPED_TRACE(d.pass);
+        api::IEffectPass* pass = canvas->techniqueByName(d.technique)->passByName(d.pass);
+        ASSERT_NE(pass, nullptr);
+        api::IVertexLayout* layout = m_device->createVertexLayout(quadLayout(), kQuadLayoutCount, pass);
+        api::IStreamSource* stream = m_device->createStreamSource(layout, &m_vertices, 1);
+        std::vector<QuadVertex> quad;
+        appendQuad(quad, 0, 0, kSize, kSize, kSize, kSize, d.color);
+        // Canvas passes clip to the scissor rectangle.
+        const std::array<int, 4> whole{0, 0, kSize, kSize};
+        drawQuads(m_swapChain->acquireFramebuffer(0), 0xFF000000, quad, texture, &whole, pass, stream,
+                  resolution);
+        const api::PixelData data = m_device->readFramebufferPixels(m_swapChain->framebuffer());
+        expectNear(pixel(data, 8, 8), d.topLeft);
+        expectNear(pixel(data, 56, 56), d.bottomRight);
+        if (auto* resource = shared::asDeviceResource(stream))
+            resource->release();
+    }
+    EXPECT_TRUE(log.errors().empty()) << ::testing::PrintToString(log.errors());
+    m_device->releaseTexture(texture);
+    m_device->releaseBuffer(resolution);
+    m_device->releaseEffect(canvas);
+    m_device->releaseEffect(ui);
 }
 
 } // namespace
