@@ -84,6 +84,39 @@ TEST_F(D3D11ResourcesTest, DynamicTextureShadowTakesPartialUpdatesUntilSync) {
     EXPECT_EQ(m_device->statistics().textureMemoryBytes, 0u);
 }
 
+// Source rows are rowPitch apart but only the rectangle's own bytes of each are copied, down to the
+// level's last row; a rectangle past the level is refused however its ends are computed.
+TEST_F(D3D11ResourcesTest, PartialUpdateWritesExactlyItsRectangle) {
+    auto* tex = static_cast<D3D11::D3D11Texture2D*>(
+        m_device->createTexture2D(texture(8, 4, api::ResourceUsage::Dynamic)));
+    ASSERT_EQ(tex->shadow().size(), 128u);
+    // Two source rows of 16 pixels; the rectangle is the first 3 pixels of each, the rest is filler.
+    std::vector<std::uint8_t> source(2 * 64, 0xEE);
+    for (std::size_t row = 0; row < 2; ++row)
+        std::iota(source.begin() + row * 64, source.begin() + row * 64 + 12,
+                  static_cast<std::uint8_t>(1 + row * 12));
+    ASSERT_TRUE(tex->update(0, 5, 2, 3, 2, source.data(), 64));
+    std::vector<std::uint8_t> expected(128, 0);
+    std::iota(expected.begin() + 2 * 32 + 20, expected.begin() + 2 * 32 + 32, 1);
+    std::iota(expected.begin() + 3 * 32 + 20, expected.begin() + 3 * 32 + 32, 13);
+    EXPECT_EQ(tex->shadow(), expected);
+
+    constexpr std::uint32_t kMax = 0xFFFFFFFFu;
+    struct Rect {
+        std::uint32_t x, y, width, height;
+        bool accepted;
+    };
+    const Rect rects[] = {
+        {6, 2, 2, 2, true},     {7, 0, 2, 1, false},        {0, 3, 1, 2, false},    {kMax, 0, 2, 1, false},
+        {0, kMax, 1, 2, false}, {4, 0, kMax - 2, 1, false}, {0, 2, 1, kMax, false},
+    };
+    for (const auto& r : rects) {
+        EXPECT_EQ(tex->update(0, r.x, r.y, r.width, r.height, source.data(), 64), r.accepted)
+            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    m_device->releaseTexture(tex);
+}
+
 TEST_F(D3D11ResourcesTest, PartialUpdatesOnlyReachTheLevelZeroShadow) {
     auto* tex = m_device->createTexture2D(texture(64, 64, api::ResourceUsage::Dynamic));
     std::vector<std::uint8_t> patch(64);

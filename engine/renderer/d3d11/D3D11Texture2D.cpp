@@ -196,19 +196,18 @@ bool D3D11Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t 
         }
         if (level != 0 || m_shadow.empty())
             return false;
-        if (x + width > levelWidth || y + height > levelHeight)
+        // Written so that no sum can wrap past the level's edge.
+        if (x > levelWidth || width > levelWidth - x || y > levelHeight || height > levelHeight - y)
             return false;
         const std::uint32_t shadowRow = rowSize(m_desc.format, levelWidth);
         const std::size_t start =
             api::pixelFormatSize(m_desc.format, levelWidth, y) + rowSize(m_desc.format, x);
-        const std::uint32_t bytes = std::min(pitch, shadowRow);
+        // The source rows are `pitch` apart, but only the rectangle's own bytes of each are copied.
+        const std::uint32_t bytes = rowSize(m_desc.format, width);
         const auto* src = static_cast<const std::uint8_t*>(data);
-        for (std::uint32_t row = 0; row < height; ++row) {
-            const std::size_t at = start + static_cast<std::size_t>(row) * shadowRow;
-            if (at + bytes > m_shadow.size())
-                break;
-            std::memcpy(m_shadow.data() + at, src + static_cast<std::size_t>(row) * pitch, bytes);
-        }
+        for (std::uint32_t row = 0; row < height; ++row)
+            std::memcpy(m_shadow.data() + start + static_cast<std::size_t>(row) * shadowRow,
+                        src + static_cast<std::size_t>(row) * pitch, bytes);
         m_shadowDirty = true;
         return true;
     }
