@@ -3,6 +3,8 @@
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/shared/DeviceResource.h"
 
+#include <cstdint>
+
 namespace F2::renderer::gpu {
 class IGpuBuffer;
 }
@@ -14,6 +16,8 @@ class D3D11Buffer : public shared::ResourceBase<api::IBuffer> {
 public:
     using shared::ResourceBase<api::IBuffer>::ResourceBase;
     virtual gpu::IGpuBuffer* nativeBuffer() const = 0;
+    // Goes up with every change of the content or of the platform buffer.
+    virtual std::uint32_t changeCounter() const = 0;
 };
 
 } // namespace F2::renderer::D3D11

@@ -144,8 +144,9 @@ void D3D11EffectPass::bindConstantBuffer(std::uint32_t slot, api::IBuffer* buffe
     }
     auto* d3dBuffer = dynamic_cast<D3D11Buffer*>(buffer);
     gpu::IGpuBuffer* native = d3dBuffer != nullptr ? d3dBuffer->nativeBuffer() : nullptr;
+    const std::int64_t changeCounter = d3dBuffer != nullptr ? d3dBuffer->changeCounter() : -1;
     Binding& binding = m_bindings[slot];
-    if (binding.buffer == buffer && binding.nativeBuffer == native) {
+    if (binding.buffer == buffer && binding.changeCounter == changeCounter) {
         return;
     }
     const std::int32_t bindPoints = constantBufferLayouts()[slot].bindPoints;
@@ -158,8 +159,8 @@ void D3D11EffectPass::bindConstantBuffer(std::uint32_t slot, api::IBuffer* buffe
             context->psSetConstantBuffers(slot, 1, &native);
         }
     }
+    binding.changeCounter = changeCounter;
     binding.buffer = buffer;
-    binding.nativeBuffer = native;
 }
 
 } // namespace F2::renderer::D3D11

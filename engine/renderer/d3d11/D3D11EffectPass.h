@@ -41,8 +41,8 @@ protected:
 
 private:
     struct Binding {
+        std::int64_t changeCounter = -1;
         const api::IBuffer* buffer = nullptr;
-        const void* nativeBuffer = nullptr;
     };
 
     const ResourceManager* resources() const;

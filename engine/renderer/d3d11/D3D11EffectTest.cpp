@@ -1,6 +1,7 @@
 #include "engine/renderer/d3d11/D3D11Effect.h"
 
 #include "engine/io/ResourceManager.h"
+#include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/d3d11/D3D11EffectPass.h"
 #include "engine/renderer/d3d11/testing/RecordFixture.h"
 #include "engine/renderer/gpu/ShaderContainer.h"
@@ -145,8 +146,13 @@ TEST_F(D3D11EffectTest, ConstantBuffersBindToTheirStagesOnce) {
     pass->bindConstantBuffer(0, first);
     EXPECT_EQ(m_engine->countStartingWith("vsSetConstantBuffers 0"), 1u);
     EXPECT_EQ(m_engine->countStartingWith("psSetConstantBuffers"), 0u);
-    pass->bindConstantBuffer(0, second);
+    // A changed buffer is bound again, though its platform buffer is the same.
+    const float resolution[4] = {640, 480, 0, 0};
+    ASSERT_TRUE(first->update(0, sizeof resolution, resolution));
+    pass->bindConstantBuffer(0, first);
     EXPECT_EQ(m_engine->countStartingWith("vsSetConstantBuffers 0"), 2u);
+    pass->bindConstantBuffer(0, second);
+    EXPECT_EQ(m_engine->countStartingWith("vsSetConstantBuffers 0"), 3u);
 
     pass->bindConstantBuffer(2, first);
     EXPECT_EQ(m_engine->countStartingWith("vsSetConstantBuffers 2"), 1u);

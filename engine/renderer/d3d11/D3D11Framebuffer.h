@@ -37,7 +37,7 @@ public:
     void setSize(std::uint32_t width, std::uint32_t height);
 
     std::uint32_t getResourceType() const override { return api::ResourceTypeOther; }
-    bool keepsContent() const override { return false; }
+    bool keepsContent() const override { return true; }
     void acceptDebugVisitor(api::IDebugInterface* debug, void* context) override;
     void releaseDeviceObjects() override;
     void restoreDeviceObjects() override;

@@ -221,6 +221,27 @@ TEST_F(D3D11ResourcesTest, FramebufferValidationAndAttachmentReferences) {
     EXPECT_EQ(m_device->resources().size(), 0u);
 }
 
+// Which resources come back from a device loss with their content, unaided.
+TEST_F(D3D11ResourcesTest, FramebuffersKeepTheirContentBuffersAndTexturesDoNot) {
+    auto* color =
+        m_device->createTexture2D(texture(8, 8, api::ResourceUsage::Default, api::TextureKind::RenderTarget));
+    api::IImage* attachments[] = {color};
+    auto* framebuffer = static_cast<D3D11::D3D11Framebuffer*>(
+        m_device->createFramebuffer({8, 8, attachments, attachments + 1}));
+    ASSERT_NE(framebuffer, nullptr);
+    auto* window = static_cast<D3D11::D3D11Framebuffer*>(m_swapChain->framebuffer());
+    api::BufferDescription desc;
+    desc.size = 16;
+    auto* buffer = m_device->createBuffer(desc);
+    EXPECT_TRUE(framebuffer->keepsContent());
+    EXPECT_TRUE(window->keepsContent());
+    EXPECT_FALSE(color->keepsContent());
+    EXPECT_FALSE(buffer->keepsContent());
+    m_device->releaseBuffer(buffer);
+    m_device->releaseFramebuffer(framebuffer);
+    m_device->releaseTexture(color);
+}
+
 TEST_F(D3D11ResourcesTest, TooManyColourAttachmentsIsOnlyLogged) {
     m_engine->setMaxFeatureLevel(gpu::FeatureLevel::level_9_3);
     m_device = initDevice();

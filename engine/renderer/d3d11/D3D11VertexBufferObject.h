@@ -31,6 +31,7 @@ public:
     void restoreDeviceObjects() override;
 
     gpu::IGpuBuffer* nativeBuffer() const override { return m_buffer; }
+    std::uint32_t changeCounter() const override { return m_changes; }
     bool isCreated() const { return m_created; }
 
 private:
