@@ -153,6 +153,9 @@ void D3D11Framebuffer::buildWindow() {
         LogLine(true) << "No swapchain";
         return;
     }
+    // A minimised window has no client area: nothing to draw into until it has a size again.
+    if (m_size.width == 0 || m_size.height == 0)
+        return;
     D3D11Device* device = d3d11Device(this);
     gpu::IGpuTexture2D* backBuffer = nullptr;
     if (gpu::failed(m_swapChain->getBuffer(0, &backBuffer)) || !backBuffer) {

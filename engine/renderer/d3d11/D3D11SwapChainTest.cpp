@@ -249,6 +249,32 @@ TEST_F(D3D11SwapChainTest, ResizeAppliesAtTheNextPresentAndClearsTheBackBuffer) 
     EXPECT_EQ(m_engine->countStartingWith("resizeBuffers"), 0u);
 }
 
+// A minimised window has no client area: its framebuffer has nothing to draw into until it comes back,
+// and that is nothing to complain about at each resize.
+TEST_F(D3D11SwapChainTest, MinimisedWindowHasAnEmptyFramebufferAndNoErrors) {
+    api::SwapChainSettings settings;
+    settings.depthBuffer = 1;
+    ASSERT_NE(initDevice(settings), nullptr);
+    auto* framebuffer = static_cast<D3D11::D3D11Framebuffer*>(m_swapChain->framebuffer());
+    for (int frame = 0; frame < 2; ++frame) {
+        resizeWindow(0, 0);
+        ASSERT_EQ(m_swapChain->acquireFramebuffer(0), framebuffer);
+        m_swapChain->present(1);
+        EXPECT_TRUE(framebuffer->renderTargetViews().empty());
+        EXPECT_EQ(framebuffer->depthStencilView(), nullptr);
+        m_swapChain->acquireFramebuffer(0);
+        m_swapChain->present(1);
+
+        resizeWindow(320, 200);
+        m_swapChain->acquireFramebuffer(0);
+        m_swapChain->present(1);
+        EXPECT_EQ(framebuffer->renderTargetViews().size(), 1u);
+        EXPECT_NE(framebuffer->depthStencilView(), nullptr);
+    }
+    for (const auto& line : m_sink->lines())
+        EXPECT_LT(line.level, err) << line.text;
+}
+
 class RecordingListener : public api::IDeviceStateListener, public api::IResourceStateListener {
 public:
     explicit RecordingListener(std::vector<std::string>& events)
