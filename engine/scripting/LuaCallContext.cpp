@@ -60,8 +60,21 @@ bool objectGone(const Box& box) {
     return box.object == nullptr || (box.owner != nullptr && box.owner->expired());
 }
 
-std::string invalidObject(const char* typeName) {
-    return std::string("invalid object (") + typeName + ")";
+// The box of the argument when it is of that type and its object is still there; a box whose object is
+// gone makes the call fail.
+Box* liveBox(LuaCallContext& call, int index, const char* typeName) {
+    if (call.type(index) != LUA_TUSERDATA) {
+        return nullptr;
+    }
+    Box* box = typedBox(call.handle(), index, typeName);
+    if (box == nullptr) {
+        return nullptr;
+    }
+    if (objectGone(*box)) {
+        call.raise(std::string("invalid object (") + typeName + ")");
+        return nullptr;
+    }
+    return box;
 }
 
 } // namespace
@@ -143,33 +156,13 @@ void* LuaCallContext::objectPointer(lua_State* state, int index, const char* typ
 }
 
 void* LuaCallContext::objectPointer(int index, const char* typeName) {
-    if (type(index) != LUA_TUSERDATA) {
-        return nullptr;
-    }
-    Box* box = typedBox(m_state, index, typeName);
-    if (box == nullptr) {
-        return nullptr;
-    }
-    if (objectGone(*box)) {
-        raise(invalidObject(typeName));
-        return nullptr;
-    }
-    return box->object;
+    Box* box = liveBox(*this, index, typeName);
+    return box != nullptr ? box->object : nullptr;
 }
 
 void* LuaCallContext::releaseObject(int index, const char* typeName, const LuaLifetime* newOwner) {
-    if (type(index) != LUA_TUSERDATA) {
-        return nullptr;
-    }
-    Box* box = typedBox(m_state, index, typeName);
-    if (box == nullptr) {
-        return nullptr;
-    }
-    if (objectGone(*box)) {
-        raise(invalidObject(typeName));
-        return nullptr;
-    }
-    if (box->destroy == nullptr) {
+    Box* box = liveBox(*this, index, typeName);
+    if (box == nullptr || box->destroy == nullptr) {
         return nullptr;
     }
     box->destroy = nullptr;

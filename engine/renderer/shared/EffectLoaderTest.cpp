@@ -17,6 +17,17 @@ using test::EffectTestResolver;
 
 const std::string kResources = std::string(ZR_SOURCE_DIR) + "/resources";
 
+// A loader over resources of its own, without the runtime until a test gives it one.
+struct BareLoader {
+    explicit BareLoader(EffectTestDevice& device)
+        : loader(&device, &device, &manager) {
+        manager.addResolver(&resolver);
+    }
+    EffectTestResolver resolver;
+    ResourceManager manager{nullptr};
+    EffectLoader loader;
+};
+
 class EffectLoaderTest : public ::testing::Test {
 protected:
     EffectLoaderTest() {
@@ -238,23 +249,22 @@ TEST_F(EffectLoaderTest, MissingResourcesAndTheRuntimeRetry) {
     EXPECT_FALSE(load("nowhere.lua"));
     EXPECT_TRUE(log.hasError("Failed to load effect 'nowhere.lua': resource not found"));
 
-    EffectTestResolver bare; // no runtime
-    bare.files["probe.lua"] = "technique 't' {}";
-    ResourceManager bareManager(nullptr);
-    bareManager.addResolver(&bare);
-    EffectLoader bareLoader(&device, &device, &bareManager);
+    BareLoader bare(device);
+    bare.resolver.files["probe.lua"] = "technique 't' {}";
+    auto& bareLoader = bare.loader;
     log.clear();
     EXPECT_FALSE(bareLoader.loadEffect("probe.lua", {}));
     EXPECT_TRUE(log.hasError("Failed to load the effect runtime: file not found"));
     EXPECT_TRUE(log.hasError("Failed to load effect: "));
     EXPECT_FALSE(bareLoader.runtimeReady());
 
-    bare.files["effects_runtime.lua"] = "this is not lua";
+    bare.resolver.files["effects_runtime.lua"] = "this is not lua";
     log.clear();
     EXPECT_FALSE(bareLoader.loadEffect("probe.lua", {}));
     EXPECT_TRUE(log.hasError("Failed to load the effect runtime: [string \"effects_runtime.lua\"]:1:"));
 
-    bare.files["effects_runtime.lua"] = resolver.load(ResourceKind::Script, "effects_runtime.lua")->readAll();
+    bare.resolver.files["effects_runtime.lua"] =
+        resolver.load(ResourceKind::Script, "effects_runtime.lua")->readAll();
     auto data = bareLoader.loadEffect("probe.lua", {});
     ASSERT_TRUE(data);
     EXPECT_TRUE(bareLoader.runtimeReady());
@@ -542,14 +552,11 @@ TEST_F(EffectLoaderTest, EndlessScriptsAreStopped) {
     EXPECT_FALSE(load("probe.lua"));
     EXPECT_TRUE(load("canvas_effects.lua"));
 
-    EffectTestResolver bare;
-    bare.files["effects_runtime.lua"] = "while true do end";
-    bare.files["probe.lua"] = "technique 't' {}";
-    ResourceManager bareManager(nullptr);
-    bareManager.addResolver(&bare);
-    EffectLoader bareLoader(&device, &device, &bareManager);
+    BareLoader bare(device);
+    bare.resolver.files["effects_runtime.lua"] = "while true do end";
+    bare.resolver.files["probe.lua"] = "technique 't' {}";
     log.clear();
-    EXPECT_FALSE(bareLoader.loadEffect("probe.lua", {}));
+    EXPECT_FALSE(bare.loader.loadEffect("probe.lua", {}));
     EXPECT_TRUE(
         log.hasError("Failed to load the effect runtime: [string \"effects_runtime.lua\"]:1: stopped: "
                      "more than 10000000 instructions"))
