@@ -221,6 +221,10 @@ TEST_F(EffectLoaderTest, ScriptErrorsAreLoggedAndLoadingGoesOn) {
          "[string \"probe.lua\"]:4: '}' expected (to close '{' at line 1) near <eof>"},
         {"native error", "pass 'p' { " + shaders + " }, EffectPass.getName(1)",
          "EffectPass method called without a pass"},
+        {"pass disguised as a technique",
+         "(function() local p = pass 'p' { " + shaders +
+             " } debug.setmetatable(p, debug.getregistry().EffectTechnique) p:addPass(p) end)()",
+         "EffectTechnique method called without a technique"},
     };
     device.failFinalize = {"fin"};
     for (const auto& c : cases) {
