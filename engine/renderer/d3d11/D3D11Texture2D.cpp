@@ -180,16 +180,12 @@ bool D3D11Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t 
                 const auto* src = static_cast<const std::uint8_t*>(data);
                 auto* dst = static_cast<std::uint8_t*>(mapped.data);
                 const std::uint32_t rows = std::max<std::uint32_t>(gpu::formatRowCount(m_format, height), 1);
-                if (pitch == mapped.rowPitch) {
-                    std::memcpy(dst, src,
-                                std::min<std::size_t>(static_cast<std::size_t>(rows) * pitch,
-                                                      static_cast<std::size_t>(rows) * mapped.rowPitch));
-                } else {
-                    const std::uint32_t bytes = std::min(pitch, mapped.rowPitch);
-                    for (std::uint32_t row = 0; row < rows; ++row)
-                        std::memcpy(dst + static_cast<std::size_t>(row) * mapped.rowPitch,
-                                    src + static_cast<std::size_t>(row) * pitch, bytes);
-                }
+                // Each row's own bytes: the source need not hold padding after its last row.
+                const std::uint32_t bytes =
+                    std::min({rowSize(m_desc.format, levelWidth), pitch, mapped.rowPitch});
+                for (std::uint32_t row = 0; row < rows; ++row)
+                    std::memcpy(dst + static_cast<std::size_t>(row) * mapped.rowPitch,
+                                src + static_cast<std::size_t>(row) * pitch, bytes);
                 d3d11Device(this)->context()->unmap(m_texture, level);
             }
             return true;
