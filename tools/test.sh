@@ -19,8 +19,9 @@ else
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 fi
 echo "Slowest tests (seconds):"
-sort -k3 -g -r "$BUILD_DIR/Testing/Temporary/CTestCostData.txt" 2>/dev/null | grep -v '^---' | head -n 10 |
-  awk '{ printf "  %8.2f  %s\n", $3, $1 }'
+# awk reads the whole list, so that no part of the pipe is cut short.
+sort -k3 -g -r "$BUILD_DIR/Testing/Temporary/CTestCostData.txt" 2>/dev/null |
+  awk '!/^---/ && shown < 10 { printf "  %8.2f  %s\n", $3, $1; shown++ }' || true
 
 if [ "${ZR_SKIP_FUZZ:-0}" != 1 ]; then
   # Short bounded libFuzzer runs of the parsers (clang build in build-fuzz/).
