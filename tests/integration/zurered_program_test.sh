@@ -71,7 +71,8 @@ run_until_signal() {
     kill -KILL "$pid" 2>/dev/null
     return 1
   fi
-  sleep 0.5
+  # The first frames build the effects, which a loaded machine may take a while over.
+  sleep 2
   kill -"$signal" "$pid"
   wait_for_exit "$pid" 60
   local code=$?
