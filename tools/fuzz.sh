@@ -2,8 +2,8 @@
 # Builds every libFuzzer program with clang into build-fuzz/ (or $ZR_FUZZ_BUILD_DIR)
 # and runs each for a short, bounded time ($ZR_FUZZ_SECONDS, default 20) from its
 # committed seeds (<folder>/fuzz-corpus/<Name>Fuzz/) plus what earlier runs found.
-# A crash, leak, timeout or sanitizer report fails the script; the input that
-# caused it is kept in build-fuzz/artifacts/.
+# They run side by side. A crash, leak, timeout or sanitizer report fails the script;
+# the input that caused it is kept in build-fuzz/artifacts/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -18,20 +18,36 @@ CC=clang CXX=clang++ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Chec
 cmake --build "$BUILD_DIR" --target zr_all_fuzzers --parallel "$(nproc)"
 
 mkdir -p "$BUILD_DIR/artifacts"
-status=0
-for fuzzer in "$BUILD_DIR"/fuzz/*; do
-  [ -x "$fuzzer" ] || continue
+
+# One fuzzer; its exit status is the run's.
+run_fuzzer() {
+  local fuzzer="$1" name stem corpus seeds=()
   name="$(basename "$fuzzer")"
   stem="${name##*_}"
   corpus="$BUILD_DIR/corpus/$name"
   mkdir -p "$corpus"
-  seeds=()
   while IFS= read -r dir; do seeds+=("$dir"); done < <(find . \( -path ./.git -o -path "./build*" \) -prune -o -type d \
     -path "*/fuzz-corpus/$stem" -print)
+  ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$fuzzer" \
+    -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+    -artifact_prefix="$BUILD_DIR/artifacts/$name-" "$corpus" "${seeds[@]}" >"$BUILD_DIR/$name.log" 2>&1
+}
+
+# The fuzzers run side by side (each on one core), so the wall time stays that of one.
+names=()
+pids=()
+for fuzzer in "$BUILD_DIR"/fuzz/*; do
+  [ -x "$fuzzer" ] || continue
+  name="$(basename "$fuzzer")"
   echo "fuzz: $name for ${SECONDS_EACH}s"
-  if ! ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 "$fuzzer" \
-      -max_total_time="$SECONDS_EACH" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-      -artifact_prefix="$BUILD_DIR/artifacts/$name-" "$corpus" "${seeds[@]}" >"$BUILD_DIR/$name.log" 2>&1; then
+  run_fuzzer "$fuzzer" &
+  names+=("$name")
+  pids+=("$!")
+done
+status=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    name="${names[$i]}"
     echo "fuzz: $name FAILED; see $BUILD_DIR/$name.log and $BUILD_DIR/artifacts/"
     tail -n 40 "$BUILD_DIR/$name.log"
     status=1
