@@ -68,12 +68,31 @@ Device::Device(CorePtr core, WindowHandle window, DeviceType9 type)
     , m_type(type)
     , m_vsRegisters(kVertexShaderRegisters9 * 4, 0.0f)
     , m_psRegisters(kPixelShaderRegisters9 * 4, 0.0f) {
+    m_core->keeper = this;
     resetState();
 }
 
 Device::~Device() {
-    unbindAll();
-    unbindBelow();
+    m_core->keeper = nullptr;
+}
+
+std::uint32_t Device::release() {
+    const std::uint32_t n = --m_refs;
+    if (n == 0) {
+        keep();
+        unbindAll();
+        unbindBelow();
+        m_backBuffer.reset();
+        m_autoDepth.reset();
+        m_swapChain.reset();
+        letGo();
+    }
+    return n;
+}
+
+void Device::letGo() {
+    if (--m_objects == 0 && m_refs == 0)
+        delete this;
 }
 
 GpuStatus Device::init(PresentParameters9* parameters) {

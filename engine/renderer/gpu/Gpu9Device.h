@@ -11,11 +11,14 @@
 
 namespace F2::renderer::gpu::gpu9 {
 
-class Device final : public Object<IGpu9Device> {
+class Device final : public Object<IGpu9Device>, private DeviceCore::Keeper {
 public:
     static constexpr std::uint32_t kStreams = 16;
 
     Device(CorePtr core, WindowHandle window, DeviceType9 type);
+    // The application's last release drops every binding and the back buffers; the device itself goes
+    // with the last of its objects.
+    std::uint32_t release() override;
     // Register files, swap chain and default state.
     GpuStatus init(PresentParameters9* parameters);
 
@@ -81,6 +84,8 @@ private:
     };
 
     ~Device() override;
+    void keep() override { ++m_objects; }
+    void letGo() override;
 
     GpuStatus makeSwapChain(PresentParameters9* parameters);
     void resetState();
@@ -116,6 +121,7 @@ private:
     GpuRef<Surface> m_autoDepth;
     bool m_lost = false;
     bool m_inScene = false;
+    std::uint32_t m_objects = 0;
 
     std::array<std::uint32_t, kRenderStateCount9> m_renderStates{};
     std::array<std::array<std::uint32_t, kSamplerStateCount9>, kSamplerStages9> m_samplerStates{};

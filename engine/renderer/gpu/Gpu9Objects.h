@@ -39,10 +39,22 @@ std::uint32_t rowCount(const FormatInfo& info, std::uint32_t height);
 
 // What every object of one device shares; objects hold it, so it lives as long as any of them.
 struct DeviceCore {
+    // The device lives on, with its state, while any of its objects does, as on the platform; its own
+    // references are those of the application.
+    class Keeper {
+    public:
+        virtual void keep() = 0;
+        virtual void letGo() = 0;
+
+    protected:
+        ~Keeper() = default;
+    };
+
     std::shared_ptr<IGpuEngine> engine;
     GpuRef<IGpuDevice> device;
     GpuRef<IGpuDeviceContext> context;
     bool records = false;
+    Keeper* keeper = nullptr;
     // Objects of the default pool alive now (the device may only be reset when there are none).
     int liveDefaultPool = 0;
     std::uint64_t nextShaderId = 1;
@@ -63,7 +75,10 @@ template <typename I> class Object : public I {
 public:
     Object(CorePtr core, std::string_view kind)
         : m_core(std::move(core))
-        , m_name(m_core->newName(kind)) {}
+        , m_name(m_core->newName(kind)) {
+        if (m_core->keeper)
+            m_core->keeper->keep();
+    }
     std::uint32_t addRef() override { return ++m_refs; }
     std::uint32_t release() override {
         const std::uint32_t n = --m_refs;
@@ -75,7 +90,10 @@ public:
     const CorePtr& core() const { return m_core; }
 
 protected:
-    ~Object() override = default;
+    ~Object() override {
+        if (m_core->keeper)
+            m_core->keeper->letGo();
+    }
 
     CorePtr m_core;
     std::string m_name;
