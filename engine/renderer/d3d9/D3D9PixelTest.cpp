@@ -1,7 +1,3 @@
-#include "engine/base/AppContext.h"
-#include "engine/io/EmbeddedPack.h"
-#include "engine/io/ResourceManager.h"
-#include "engine/io/ResourcePack.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
@@ -12,6 +8,7 @@
 #include "engine/renderer/api/ITexture2D.h"
 #include "engine/renderer/d3d9/D3D9Device.h"
 #include "engine/renderer/d3d9/D3D9SwapChain.h"
+#include "engine/renderer/d3d9/testing/PackContext.h"
 #include "engine/renderer/gpu/GlEngine.h"
 
 #include <array>
@@ -49,16 +46,6 @@ std::vector<Vertex> quad(float left, float top, float right, float bottom, std::
             {x1, y0, one, 0, color}, {x1, y1, one, one, color}, {x0, y1, 0, one, color}};
 }
 
-// Effects and shaders as the program packs them.
-class PackContext : public AppContext {
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
-};
-
 // Drawing through the whole Direct3D 9 stack on the GL engine, off-screen, with the canvas's effect passes.
 class D3D9PixelTest : public ::testing::Test {
 protected:
@@ -69,7 +56,6 @@ protected:
         if (!s_engine)
             GTEST_SKIP() << "no OpenGL 3.3 context here";
         gpu::installGpuEngine(s_engine);
-        AppContext::setCurrent(&m_context);
         m_swapChain = std::make_unique<windows::D3D9SwapChain>(
             nullptr, [] { return std::pair<std::int32_t, std::int32_t>(kSize, kSize); });
         ASSERT_TRUE(m_swapChain->init({}));
@@ -105,7 +91,6 @@ protected:
             m_device->destroyCommandBufferBuilder(m_builder);
         }
         m_swapChain.reset();
-        AppContext::clearCurrent(&m_context);
         gpu::installGpuEngine(nullptr);
     }
 

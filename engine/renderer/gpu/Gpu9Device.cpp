@@ -367,7 +367,7 @@ GpuStatus Device::createVertexDeclaration(const VertexElement9* elements, IGpu9V
     std::vector<VertexElement9> list;
     std::string text;
     for (const VertexElement9* e = elements; succeeded(s) && e && e->stream != kDeclEnd9.stream; ++e) {
-        text += fmt::format(" [{} {} {} {}{}]", e->stream, e->offset, static_cast<int>(e->type),
+        text += fmt::format(" [{} {} {} {} {}]", e->stream, e->offset, static_cast<int>(e->type),
                             static_cast<int>(e->usage), e->usageIndex);
         const bool duplicate = std::any_of(list.begin(), list.end(), [&](const VertexElement9& other) {
             return other.usage == e->usage && other.usageIndex == e->usageIndex;
