@@ -11,9 +11,14 @@
 
 namespace F2::renderer::gpu::gpu9 {
 
+inline std::uint32_t rs(RenderState9 state) {
+    return static_cast<std::uint32_t>(state);
+}
+
 class Device final : public Object<IGpu9Device>, private DeviceCore::Keeper {
 public:
     static constexpr std::uint32_t kStreams = 16;
+    static constexpr std::uint32_t kTargets = 4;
 
     Device(CorePtr core, WindowHandle window, DeviceType9 type);
     // The application's last release drops every binding and the back buffers; the device itself goes
@@ -131,7 +136,7 @@ private:
     GpuRef<Declaration> m_declaration;
     GpuRef<VertexShader> m_vertexShader;
     GpuRef<PixelShader> m_pixelShader;
-    std::array<GpuRef<Surface>, 4> m_targets;
+    std::array<GpuRef<Surface>, kTargets> m_targets;
     GpuRef<Surface> m_depth;
     Viewport9 m_viewport;
     Rect m_scissor;
