@@ -163,6 +163,27 @@ TEST_F(D3D9PixelTest, ClearFillsTheBackBuffer) {
         expectNear(pixel(x, y), {0x10, 0x20, 0x30, 0xFF}, 0);
 }
 
+TEST_F(D3D9PixelTest, MultisampledBackBufferIsReadResolved) {
+    windows::D3D9SwapChain swapChain(nullptr,
+                                     [] { return std::pair<std::int32_t, std::int32_t>(kSize, kSize); });
+    api::SwapChainSettings settings;
+    settings.samples = 4;
+    ASSERT_TRUE(swapChain.init(settings));
+    ASSERT_STREQ(swapChain.renderType(), "D3D9 HAL HARDWARE_VERTEX MSAA");
+    api::IDevice* device = swapChain.device();
+    api::ICommandBufferBuilder* builder = device->createCommandBufferBuilder();
+    api::IFramebuffer* target = swapChain.acquireFramebuffer(0);
+    ASSERT_TRUE(builder->begin(false));
+    builder->setFramebuffer(target).setViewport(target).clearColor(0xFF4080C0u);
+    api::ICommandBuffer* buffer = builder->end(true);
+    ASSERT_TRUE(device->createDeviceQueue()->execute(&buffer, &buffer + 1));
+    const api::PixelData data = device->readFramebufferPixels(target);
+    ASSERT_EQ(data.pixels.size(), std::size_t(kSize) * kSize * 4);
+    EXPECT_EQ(data.format, api::PixelFormat::RGBA8);
+    expectNear({data.pixels[0], data.pixels[1], data.pixels[2], data.pixels[3]}, {0xC0, 0x80, 0x40, 0xFF}, 0);
+    device->destroyCommandBufferBuilder(builder);
+}
+
 TEST_F(D3D9PixelTest, TexturedQuadBlendsOverTheTarget) {
     // Top row: opaque red, half-transparent green; bottom row: opaque blue, transparent white.
     const std::uint32_t texels[] = {0xFF0000FF, 0x8000FF00, 0xFFFF0000, 0x00FFFFFF};
