@@ -26,6 +26,7 @@ protected:
     }
     void TearDown() override {
         m_swapChain.reset();
+        EXPECT_EQ(m_engine->liveObjects(), 0) << "every object of the engine below was released";
         gpu::installGpuEngine(nullptr);
         setLogLevel(m_previousLevel);
     }
