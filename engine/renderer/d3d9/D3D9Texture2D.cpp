@@ -166,13 +166,10 @@ bool D3D9Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t y
     } else {
         if (gpu::failed(m_texture->lockRect(level, &locked, nullptr, gpu::Lock9::DISCARD)) || !locked.bits)
             return false;
+        // Row by row even when the pitches agree: the source need not hold padding after its last row.
         const auto devicePitch = static_cast<std::uint32_t>(locked.pitch);
-        if (pitch == devicePitch)
-            copyRows(static_cast<std::uint8_t*>(locked.bits), devicePitch, source, pitch, rows * devicePitch,
-                     1);
-        else
-            copyRows(static_cast<std::uint8_t*>(locked.bits), devicePitch, source, pitch,
-                     std::min({rowBytes, pitch, devicePitch}), rows);
+        copyRows(static_cast<std::uint8_t*>(locked.bits), devicePitch, source, pitch,
+                 std::min({rowBytes, pitch, devicePitch}), rows);
     }
     m_texture->unlockRect(level);
     return true;
