@@ -9,6 +9,7 @@
 #include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/renderer/d3d11/D3D11SwapChain.h"
+#include "engine/renderer/d3d9/D3D9SwapChain.h"
 #include "engine/renderer/gpu/GlEngine.h"
 #include "engine/renderer/gpu/IGpuEngine.h"
 
@@ -30,7 +31,10 @@ bool FrameRenderer::start(AppCoreWindows& core) {
             auto* sdl = dynamic_cast<platform::SdlWindow*>(target);
             return std::make_unique<renderer::windows::D3D11SwapChain>(sdl ? sdl->sdlWindow() : nullptr);
         },
-        {});
+        [](platform::IPlatformWindow* target) -> std::unique_ptr<renderer::api::ISwapChain> {
+            auto* sdl = dynamic_cast<platform::SdlWindow*>(target);
+            return std::make_unique<renderer::windows::D3D9SwapChain>(sdl ? sdl->sdlWindow() : nullptr);
+        });
     renderer::api::IDevice* device = core.device();
     if (!device || !core.deviceQueue())
         return false;

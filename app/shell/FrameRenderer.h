@@ -24,7 +24,7 @@ public:
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Puts the graphics engine on the core's window and registers the Direct3D 11 back-end, then asks the
+    // Puts the graphics engine on the core's window and registers the Direct3D 11 and Direct3D 9 back-ends, then asks the
     // core for its renderer. False, logged by the core, when there is none; frames are then not drawn.
     bool start(AppCoreWindows& core);
     // Clears the window framebuffer and presents it.

@@ -4,6 +4,7 @@
 #   usage        --help and -help print the usage; an unknown switch is refused before any set-up
 #   unwritable   a data folder that cannot exist gives a clear line, and the program still runs and ends
 #   exports      the hybrid-graphics values are in the program's dynamic symbols
+#   direct3d9    -use-d3d9 1 runs the frames on the Direct3D 9 back-end; without it Direct3D 11 draws them
 set -uo pipefail
 
 program="$1"
@@ -60,10 +61,12 @@ expect_in() {
   grep -qF -- "$text" "$file" || fail "'$text' missing from $(basename "$file")"
 }
 
-# Starts the program, lets it run frames, sends the signal; leaves its output in $work/output.txt.
+# Starts the program with the further arguments, lets it run frames, sends the signal; leaves its output in
+# $work/output.txt.
 run_until_signal() {
   local signal="$1"
-  "$program" >"$work/output.txt" 2>&1 &
+  shift
+  "$program" "$@" >"$work/output.txt" 2>&1 &
   local pid=$!
   if ! wait_for_text "$work/output.txt" "Main loop started" 60 "$pid"; then
     fail "the main loop did not start"
@@ -123,6 +126,16 @@ unwritable)
     expect_in "$work/output.txt" "Exiting application..."
     expect_in "$work/output.txt" "Shutdown complete"
   fi
+  ;;
+direct3d9)
+  for args in "-use-d3d9 1" ""; do
+    run_until_signal TERM $args || continue
+    expected="Renderer: D3D11"
+    [ -n "$args" ] && expected="Renderer: D3D9 HAL HARDWARE_VERTEX"
+    grep -qF -- "$expected" "$work/output.txt" || { fail "'$expected' missing"; cat "$work/output.txt"; }
+    frames="$(sed -n 's/.*Main loop ended after \([0-9]*\) frames.*/\1/p' "$work/output.txt" | tail -1)"
+    [ "${frames:-0}" -ge 2 ] || fail "only ${frames:-0} frames ran with '$args'"
+  done
   ;;
 exports)
   symbols="$(nm -D --defined-only "$program")"

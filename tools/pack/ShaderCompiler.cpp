@@ -1,6 +1,7 @@
 #include "tools/pack/ShaderCompiler.h"
 
 #include "engine/io/PackWriter.h"
+#include "engine/renderer/gpu/Gpu9Types.h"
 #include "engine/renderer/shared/EffectShaderFile.h"
 
 #include <fstream>
@@ -90,6 +91,10 @@ const std::vector<std::string>& ShaderCompiler::targetFolders() {
     return kFolders;
 }
 
+ShaderCompiler::Constants ShaderCompiler::constantsOf(const std::string& folder) {
+    return folder == "hlsl200" || folder == "hlsl300" ? Constants::registers : Constants::buffers;
+}
+
 ShaderCompiler::Definitions ShaderCompiler::parseDefinitions(const std::string& text) {
     Definitions definitions;
     std::size_t start = 0;
@@ -126,7 +131,7 @@ bool ShaderCompiler::fail(std::string message) {
 }
 
 std::optional<ShaderContainer> ShaderCompiler::compile(const std::string& source, ShaderStage stage,
-                                                       const Definitions& definitions) {
+                                                       const Definitions& definitions, Constants constants) {
     std::vector<std::string> lines;
     {
         std::istringstream in(source);
@@ -141,10 +146,21 @@ std::optional<ShaderContainer> ShaderCompiler::compile(const std::string& source
     const auto active = activeLines(lines, definitions);
 
     static const std::regex attribute(R"(layout\s*\(\s*location\s*=\s*(\d+)\s*\)\s*in\s+\w+\s+(\w+)\s*;)");
-    static const std::regex block(R"(layout\s*\(\s*std140\s*,\s*binding\s*=\s*(\d+)\s*\)\s*uniform\s+(\w+))");
+    static const std::regex block(
+        R"(layout\s*\(\s*std140\s*,\s*binding\s*=\s*(\d+)\s*(?:,\s*register\s*=\s*(\d+)\s*)?\)\s*uniform\s+(\w+))");
     static const std::regex sampler(
         R"(layout\s*\(\s*binding\s*=\s*(\d+)\s*\)\s*uniform\s+(\w+)\s+(\w+)\s*;)");
-    static const std::regex blockBinding(R"(layout\s*\(\s*std140\s*,\s*binding\s*=\s*\d+\s*\))");
+    static const std::regex blockBinding(
+        R"(layout\s*\(\s*std140\s*,\s*binding\s*=\s*\d+\s*(?:,\s*register\s*=\s*\d+\s*)?\))");
+    static const std::regex member(R"(^\s*(float|vec2|vec3|vec4|mat4)\s+(\w+)\s*;\s*(//.*)?$)");
+    static const std::regex blockEnd(R"(^\s*\}\s*;)");
+    const bool registers = constants == Constants::registers;
+    const bool vertex = stage == ShaderStage::vertex;
+    const std::string file = vertex ? "zr_vs_registers" : "zr_ps_registers";
+    const std::string array = vertex ? "zr_vs_c" : "zr_ps_c";
+    const std::uint32_t registerCount =
+        vertex ? renderer::gpu::kVertexShaderRegisters9 : renderer::gpu::kPixelShaderRegisters9;
+    bool fileDeclared = false;
     static const std::regex samplerBinding(R"(layout\s*\(\s*binding\s*=\s*\d+\s*\)\s*)");
 
     ShaderContainer container;
@@ -181,8 +197,52 @@ std::optional<ShaderContainer> ShaderCompiler::compile(const std::string& source
                 binding.semanticIndex = texCoordIndex++;
             }
             container.bindings.push_back(binding);
+        } else if (active[i] && registers && std::regex_search(line, match, block)) {
+            std::uint32_t next =
+                static_cast<std::uint32_t>(std::stoul(match[2].matched ? match[2] : match[1]));
+            if (!fileDeclared) {
+                container.bindings.push_back({ShaderBindingKind::uniformBlock, file, 0, 0});
+                text << "layout(std140) uniform " << file << " { vec4 " << array << '[' << registerCount
+                     << "]; };\n";
+                fileDeclared = true;
+            }
+            for (++i; i < lines.size() && !std::regex_search(lines[i], blockEnd); ++i) {
+                std::smatch m;
+                const std::string body = trim(lines[i]);
+                if (body.empty() || body.starts_with("//")) {
+                    continue;
+                }
+                if (!std::regex_search(lines[i], m, member)) {
+                    fail("line " + std::to_string(i + 1) +
+                         ": a register-file member is one float, vec2, vec3, vec4 or mat4 per line");
+                    return std::nullopt;
+                }
+                const std::string type = m[1];
+                const auto at = [&](std::uint32_t r) { return array + "[" + std::to_string(r) + "]"; };
+                text << "#define " << m[2] << ' ';
+                if (type == "mat4") {
+                    text << "mat4(" << at(next) << ", " << at(next + 1) << ", " << at(next + 2) << ", "
+                         << at(next + 3) << ")";
+                } else {
+                    text << at(next);
+                    if (type == "float") {
+                        text << ".x";
+                    } else if (type == "vec2") {
+                        text << ".xy";
+                    } else if (type == "vec3") {
+                        text << ".xyz";
+                    }
+                }
+                text << '\n';
+                next += type == "mat4" ? 4 : 1;
+            }
+            if (next > registerCount) {
+                fail("line " + std::to_string(i + 1) + ": the block reaches past the register file");
+                return std::nullopt;
+            }
+            continue;
         } else if (active[i] && std::regex_search(line, match, block)) {
-            container.bindings.push_back({ShaderBindingKind::uniformBlock, match[2], 0,
+            container.bindings.push_back({ShaderBindingKind::uniformBlock, match[3], 0,
                                           static_cast<std::uint16_t>(std::stoul(match[1]))});
             line = std::regex_replace(line, blockBinding, "layout(std140)");
         } else if (active[i] && std::regex_search(line, match, sampler)) {
@@ -247,14 +307,17 @@ bool ShaderCompiler::addShaders(PackWriter& writer, const fs::path& sourceFolder
 
     for (const auto& [file, definitions] : programs) {
         const auto stage = file.ends_with(".vshader") ? ShaderStage::vertex : ShaderStage::pixel;
-        auto container = compile(sources[file], stage, definitions);
-        if (!container) {
-            return fail(file + ": " + m_error);
-        }
-        const auto bytes = container->serialize();
-        for (const auto& folder : targetFolders()) {
-            if (!writer.addBytes(packName(folder, file, definitions), bytes)) {
-                return fail(writer.error());
+        for (const Constants constants : {Constants::buffers, Constants::registers}) {
+            auto container = compile(sources[file], stage, definitions, constants);
+            if (!container) {
+                return fail(file + ": " + m_error);
+            }
+            const auto bytes = container->serialize();
+            for (const auto& folder : targetFolders()) {
+                if (constantsOf(folder) == constants &&
+                    !writer.addBytes(packName(folder, file, definitions), bytes)) {
+                    return fail(writer.error());
+                }
             }
         }
     }

@@ -20,11 +20,20 @@ class PackWriter;
 // inputs, `layout(std140, binding = N) uniform Block` for constant buffers and
 // `layout(binding = N) uniform sampler2D name` for textures. The bindings go into the
 // container's table and are taken out of the text, which then compiles as plain 3.30.
+//
+// The Direct3D 9 folders get register-file shaders: constants live in one register array per
+// stage (Gpu9Types.h), and each block member becomes a name for its registers, counted from the
+// block's register start: `register = R` in the block's layout, else its binding. Each member
+// starts a register of its own, as the passes count them; members are float, vec2, vec3, vec4
+// or mat4, one per line.
 class ShaderCompiler {
 public:
     using Definitions = std::vector<std::pair<std::string, std::string>>;
+    enum class Constants { buffers, registers };
 
     static const std::vector<std::string>& targetFolders();
+    // How the shaders of a target folder hold their constants.
+    static Constants constantsOf(const std::string& folder);
 
     // "NAME=value;FLAG" into pairs, in order.
     static Definitions parseDefinitions(const std::string& text);
@@ -34,8 +43,10 @@ public:
                                 const Definitions& definitions);
 
     // Null, with error() set, when the source is not one the container can carry.
-    std::optional<renderer::gpu::ShaderContainer>
-    compile(const std::string& source, renderer::gpu::ShaderStage stage, const Definitions& definitions);
+    std::optional<renderer::gpu::ShaderContainer> compile(const std::string& source,
+                                                          renderer::gpu::ShaderStage stage,
+                                                          const Definitions& definitions,
+                                                          Constants constants = Constants::buffers);
 
     // Every *.vshader and *.fshader of `sourceFolder`, plus each line "<file> <definitions>"
     // of `variantsFile` ('#' starts a comment), into every target folder of `writer`.

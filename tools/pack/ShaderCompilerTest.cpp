@@ -74,16 +74,17 @@ TEST_F(ShaderPackTest, ContainersCarryTheBindingsOfTheirSource) {
           {K::attribute, "COLOR", 0, 1},
           {K::attribute, "TEXCOORD", 0, 2},
           {K::attribute, "TEXCOORD", 1, 3}}},
+        // The Direct3D 9 folders hold their constants in the stage's register file.
         {"shaders/hlsl200/uvclip.vshader",
          ShaderStage::vertex,
-         {{K::uniformBlock, "resolution", 0, 0},
+         {{K::uniformBlock, "zr_vs_registers", 0, 0},
           {K::attribute, "POSITION", 0, 0},
           {K::attribute, "TEXCOORD", 0, 1},
           {K::attribute, "TEXCOORD", 1, 2}}},
         // blur.fshader with LOOKUPS=1
         {"shaders/hlsl200/B311A9F65E17D29E58646CF2DD560987A067B565.fshader",
          ShaderStage::pixel,
-         {{K::sampler, "s_texture", 0, 0}, {K::uniformBlock, "gauss_filter", 0, 2}}},
+         {{K::sampler, "s_texture", 0, 0}, {K::uniformBlock, "zr_ps_registers", 0, 0}}},
         {"shaders/hlsl300/yuv.fshader",
          ShaderStage::pixel,
          {{K::sampler, "s_textureY", 0, 0},
@@ -105,6 +106,14 @@ TEST_F(ShaderPackTest, ContainersCarryTheBindingsOfTheirSource) {
     EXPECT_NE(container("shaders/hlsl0910/E9D0A8BD89675C517CB205F986D5D9020B317F66.vshader")
                   ->glsl.find("#define LOOKUPS 3\n#define HORIZONTAL_PASS\n"),
               std::string::npos);
+    // The gauss filter block of the blur pass starts at register 2: after resolution and the texture.
+    const std::string blur =
+        container("shaders/hlsl300/B311A9F65E17D29E58646CF2DD560987A067B565.fshader")->glsl;
+    for (const char* line :
+         {"uniform zr_ps_registers { vec4 zr_ps_c[224]; };\n", "#define stepSize zr_ps_c[2]\n",
+          "#define weight zr_ps_c[3]\n", "#define renderTargetBounds zr_ps_c[4]\n"})
+        EXPECT_NE(blur.find(line), std::string::npos) << line;
+    EXPECT_EQ(blur.find("gauss_filter"), std::string::npos);
     // Sources stay out of the pack.
     EXPECT_FALSE(pack.open("shaders-src/default.vshader"));
 }
@@ -168,6 +177,41 @@ TEST(ShaderCompilerTest, ConditionalDeclarationsFollowTheDefinitions) {
         }
         EXPECT_EQ(slots, c.slots) << ShaderCompiler::definitionsText(c.definitions);
     }
+}
+
+TEST(ShaderCompilerTest, RegisterFilesNameTheRegistersOfEachMember) {
+    const std::string source = "#version 330 core\n"
+                               "layout(std140, binding = 1, register = 5) uniform transform {\n"
+                               "    mat4 u_matrix; // four registers\n"
+                               "    float u_scale;\n"
+                               "    vec2 u_offset;\n"
+                               "};\n"
+                               "layout(std140, binding = 2) uniform tint {\n"
+                               "    vec4 u_tint;\n"
+                               "};\n"
+                               "void main() {}\n";
+    ShaderCompiler compiler;
+    auto shader = compiler.compile(source, ShaderStage::vertex, {}, ShaderCompiler::Constants::registers);
+    ASSERT_TRUE(shader) << compiler.error();
+    EXPECT_EQ(shader->bindings,
+              (std::vector<ShaderBinding>{{ShaderBindingKind::uniformBlock, "zr_vs_registers", 0, 0}}));
+    EXPECT_NE(shader->glsl.find("layout(std140) uniform zr_vs_registers { vec4 zr_vs_c[256]; };\n"
+                                "#define u_matrix mat4(zr_vs_c[5], zr_vs_c[6], zr_vs_c[7], zr_vs_c[8])\n"
+                                "#define u_scale zr_vs_c[9].x\n"
+                                "#define u_offset zr_vs_c[10].xy\n"
+                                "#define u_tint zr_vs_c[2]\n"),
+              std::string::npos)
+        << shader->glsl;
+    // The constant-buffer folders keep the blocks, without their binding.
+    shader = compiler.compile(source, ShaderStage::vertex, {});
+    ASSERT_TRUE(shader);
+    EXPECT_NE(shader->glsl.find("layout(std140) uniform transform {"), std::string::npos);
+    EXPECT_EQ(shader->bindings.front(), (ShaderBinding{ShaderBindingKind::uniformBlock, "transform", 0, 1}));
+
+    EXPECT_FALSE(
+        compiler.compile("#version 330 core\nlayout(std140, binding = 0) uniform b {\n    vec4 w[3];\n};\n",
+                         ShaderStage::pixel, {}, ShaderCompiler::Constants::registers));
+    EXPECT_NE(compiler.error().find("line 3"), std::string::npos) << compiler.error();
 }
 
 TEST(ShaderCompilerTest, RefusesSourcesItCannotCarry) {

@@ -1,29 +1,16 @@
 #pragma once
 
-#include "engine/renderer/api/IDebugInterface.h"
+#include "engine/renderer/shared/DeviceDebugInterface.h"
 
 namespace F2::renderer::D3D11 {
 
 class D3D11Device;
 
-// The device's debug hooks; resources call back the one of their kind. None of them does anything here.
-class D3D11DebugInterface : public api::IDebugInterface {
+// The debug hooks of the Direct3D 11 device.
+class D3D11DebugInterface : public shared::DeviceDebugInterface {
 public:
     explicit D3D11DebugInterface(D3D11Device* device)
         : m_device(device) {}
-
-    void debugEvent1(std::uint32_t) override {}
-    void debugEvent2() override {}
-    void visitResource(api::IResource* resource, void* context) override;
-    void debugEvent4() override {}
-
-    virtual void visitTexture(void*, void*) {}
-    virtual void visitHook2(void*, void*) {}
-    virtual void visitHook3(void*, void*) {}
-    virtual void visitBuffer(void*, void*) {}
-    virtual void visitFramebuffer(void*, void*) {}
-    virtual void visitHook6(void*, void*) {}
-    virtual void visitSamplerState(void*, void*) {}
 
     D3D11Device* device() const { return m_device; }
 

@@ -1,46 +1,20 @@
 #pragma once
 
-#include "engine/renderer/api/IEffect.h"
-#include "engine/renderer/shared/DeviceResource.h"
-
-#include <memory>
-#include <string>
-
-namespace F2::renderer::shared {
-class EffectData;
-}
+#include "engine/renderer/shared/DeviceEffect.h"
 
 namespace F2::renderer::D3D11 {
 
 class D3D11Device;
 
-// An effect as a device resource: its content is what the effect script built.
-class D3D11Effect : public shared::DeviceResource, public api::IEffect {
+// An effect of the Direct3D 11 device.
+class D3D11Effect : public shared::DeviceEffect {
 public:
-    // Registers with the device and runs the script; null (the object already gone) when the
-    // script gave no content.
+    // Registers with the device and runs the script; null (the object already gone) when the script gave no
+    // content.
     static D3D11Effect* create(D3D11Device* device, const std::string& name,
                                const api::EffectDefinitions& definitions);
 
     D3D11Effect(D3D11Device* device, std::string name, api::EffectDefinitions definitions);
-    ~D3D11Effect() override;
-
-    std::uint32_t getResourceType() const override { return 0; }
-    bool keepsContent() const override { return true; }
-
-    unsigned techniqueCount() const override;
-    api::IEffectTechnique* techniqueByName(const std::string& name) const override;
-    api::IEffectTechnique* techniqueByIndex(unsigned index) const override;
-    api::IEffectTechnique* defaultTechnique() const override;
-
-    const std::string& name() const { return m_name; }
-    const api::EffectDefinitions& definitions() const { return m_definitions; }
-    shared::EffectData* content() const { return m_content.get(); }
-
-private:
-    std::string m_name;
-    api::EffectDefinitions m_definitions;
-    std::unique_ptr<shared::EffectData> m_content;
 };
 
 } // namespace F2::renderer::D3D11

@@ -5,7 +5,7 @@
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11Framebuffer.h"
 #include "engine/renderer/d3d11/D3D11StateCache.h"
-#include "engine/renderer/d3d11/SystemLibrary.h"
+#include "engine/renderer/gpu/SystemLibrary.h"
 #include "engine/renderer/gpu/IGpuDevice.h"
 #include "engine/renderer/gpu/IGpuDeviceContext.h"
 #include "engine/renderer/gpu/IGpuSwapChain.h"

@@ -1967,11 +1967,12 @@ void GlEngine::releaseFromThisThread() {
 }
 
 bool GlEngine::hasLibrary(std::string_view name) {
-    return name == kDeviceLibraryName;
+    return name == kDeviceLibraryName || name == kDevice9LibraryName;
 }
 
 bool GlEngine::hasEntryPoint(std::string_view library, std::string_view name) {
-    return library == kDeviceLibraryName && name == kCreateDeviceEntryPoint;
+    return (library == kDeviceLibraryName && name == kCreateDeviceEntryPoint) ||
+           (library == kDevice9LibraryName && name == kCreate9EntryPoint);
 }
 
 GpuStatus GlEngine::createDevice(IGpuAdapter* adapter, DriverType driverType, std::uint32_t flags,

@@ -37,9 +37,12 @@ void GpuLibrary::unload(GpuLibrary* library) {
 }
 
 ProcAddress GpuLibrary::procAddress(std::string_view name) const {
-    if (name == kCreateDeviceEntryPoint && m_engine->hasEntryPoint(m_name, name))
-        return reinterpret_cast<ProcAddress>(&createGpuDevice);
-    return nullptr;
+    ProcAddress entry = nullptr;
+    if (m_name == kDeviceLibraryName && name == kCreateDeviceEntryPoint)
+        entry = reinterpret_cast<ProcAddress>(&createGpuDevice);
+    else if (m_name == kDevice9LibraryName && name == kCreate9EntryPoint)
+        entry = reinterpret_cast<ProcAddress>(&createGpu9);
+    return entry && m_engine->hasEntryPoint(m_name, name) ? entry : nullptr;
 }
 
 GpuStatus createGpuDevice(IGpuAdapter* adapter, DriverType driverType, void* /*software*/,

@@ -9,6 +9,7 @@
 
 namespace F2::renderer::gpu {
 
+class IGpu9;
 class IGpuAdapter;
 class IGpuDevice;
 class IGpuDeviceContext;
@@ -27,6 +28,13 @@ using CreateDeviceFunction = GpuStatus (*)(IGpuAdapter* adapter, DriverType driv
 
 inline constexpr std::string_view kDeviceLibraryName = "d3d11.dll";
 inline constexpr std::string_view kCreateDeviceEntryPoint = "D3D11CreateDevice";
+
+// The Direct3D 9 entry point (IGpu9.h), found under kCreate9EntryPoint in kDevice9LibraryName.
+// Null when the SDK version is not kSdkVersion9 or no engine is installed.
+using Create9Function = IGpu9* (*)(std::uint32_t sdkVersion);
+
+inline constexpr std::string_view kDevice9LibraryName = "d3d9.dll";
+inline constexpr std::string_view kCreate9EntryPoint = "Direct3DCreate9";
 
 // A GPU library loaded at run time from the installed engine.
 class GpuLibrary {
@@ -50,5 +58,8 @@ private:
 GpuStatus createGpuDevice(IGpuAdapter* adapter, DriverType driverType, void* software, std::uint32_t flags,
                           const FeatureLevel* levels, std::uint32_t levelCount, std::uint32_t sdkVersion,
                           IGpuDevice** device, FeatureLevel* level, IGpuDeviceContext** context);
+
+// The Direct3D 9 entry point itself (Gpu9.cpp); its objects use the engine installed now.
+IGpu9* createGpu9(std::uint32_t sdkVersion);
 
 } // namespace F2::renderer::gpu

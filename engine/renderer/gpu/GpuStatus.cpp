@@ -34,6 +34,16 @@ std::string statusName(GpuStatus s) {
         return "DXGI_ERROR_DEVICE_RESET";
     case GpuStatus::wasStillDrawing:
         return "DXGI_ERROR_WAS_STILL_DRAWING";
+    case GpuStatus::d3d9NotFound:
+        return "D3DERR_NOTFOUND";
+    case GpuStatus::deviceLost:
+        return "D3DERR_DEVICELOST";
+    case GpuStatus::deviceNotReset:
+        return "D3DERR_DEVICENOTRESET";
+    case GpuStatus::d3d9NotAvailable:
+        return "D3DERR_NOTAVAILABLE";
+    case GpuStatus::d3d9InvalidCall:
+        return "D3DERR_INVALIDCALL";
     }
     return fmt::format("0x{:08X}", static_cast<std::uint32_t>(s));
 }
@@ -68,6 +78,16 @@ std::string statusText(GpuStatus s) {
         return "The GPU device has been reset.";
     case GpuStatus::wasStillDrawing:
         return "The GPU was busy.";
+    case GpuStatus::d3d9NotFound:
+        return "The requested item was not found.";
+    case GpuStatus::deviceLost:
+        return "The device has been lost but cannot be reset at this time.";
+    case GpuStatus::deviceNotReset:
+        return "The device has been lost but can be reset at this time.";
+    case GpuStatus::d3d9NotAvailable:
+        return "This device does not support the queried technique.";
+    case GpuStatus::d3d9InvalidCall:
+        return "The method call is invalid.";
     }
     return fmt::format("Unknown error 0x{:08X}", static_cast<std::uint32_t>(s));
 }

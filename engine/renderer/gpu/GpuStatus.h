@@ -22,6 +22,12 @@ enum class GpuStatus : std::int32_t {
     deviceHung = static_cast<std::int32_t>(0x887A0006u),
     deviceReset = static_cast<std::int32_t>(0x887A0007u),
     wasStillDrawing = static_cast<std::int32_t>(0x887A000Au),
+    // The Direct3D 9 side's own codes.
+    d3d9NotFound = static_cast<std::int32_t>(0x88760866u),
+    deviceLost = static_cast<std::int32_t>(0x88760868u),
+    deviceNotReset = static_cast<std::int32_t>(0x88760869u),
+    d3d9NotAvailable = static_cast<std::int32_t>(0x8876086Au),
+    d3d9InvalidCall = static_cast<std::int32_t>(0x8876086Cu),
 };
 
 inline bool succeeded(GpuStatus s) {

@@ -27,6 +27,9 @@ struct RecordEngine::Core {
     std::deque<GpuStatus> presentResults;
     GpuStatus removedReason = GpuStatus::ok;
     std::map<std::string, std::pair<GpuStatus, int>, std::less<>> failures;
+    std::map<std::string, std::deque<GpuStatus>, std::less<>> queuedResults;
+    std::map<std::pair<DeviceType9, std::uint32_t>, GpuStatus> device9Failures;
+    DeviceCaps9 caps9;
     std::u16string adapterDescription = u"Record Adapter";
     std::map<WindowHandle, std::pair<std::uint32_t, std::uint32_t>> windowSizes;
     std::map<std::string, int, std::less<>> nextIds;
@@ -48,6 +51,12 @@ struct RecordEngine::Core {
     // A scripted failure of this call, or a removed device's; ok otherwise.
     GpuStatus scripted(std::string_view call, bool failsWhenRemoved = true) {
         std::lock_guard lock(mutex);
+        if (auto queued = queuedResults.find(call);
+            queued != queuedResults.end() && !queued->second.empty()) {
+            const GpuStatus s = queued->second.front();
+            queued->second.pop_front();
+            return s;
+        }
         auto it = failures.find(call);
         if (it != failures.end() && it->second.second != 0) {
             if (it->second.second > 0)
@@ -973,6 +982,49 @@ void RecordEngine::failCall(std::string_view call, GpuStatus status, int times) 
     m_core->failures[std::string(call)] = {status, times};
 }
 
+void RecordEngine::queueCallResults(std::string_view call, std::vector<GpuStatus> results) {
+    std::lock_guard lock(m_core->mutex);
+    auto& queue = m_core->queuedResults[std::string(call)];
+    queue.insert(queue.end(), results.begin(), results.end());
+}
+
+void RecordEngine::failDevice9Creation(DeviceType9 type, std::uint32_t behaviour, GpuStatus status) {
+    std::lock_guard lock(m_core->mutex);
+    m_core->device9Failures[{type, behaviour}] = status;
+}
+
+void RecordEngine::setDeviceCaps9(const DeviceCaps9& caps) {
+    std::lock_guard lock(m_core->mutex);
+    m_core->caps9 = caps;
+}
+
+bool RecordEngine::recordsCalls() const {
+    return true;
+}
+
+void RecordEngine::recordCall(std::string line) {
+    m_core->write(std::move(line));
+}
+
+GpuStatus RecordEngine::scriptedResult(std::string_view call) {
+    return m_core->scripted(call, false);
+}
+
+GpuStatus RecordEngine::device9Creation(DeviceType9 type, std::uint32_t behaviour) {
+    std::lock_guard lock(m_core->mutex);
+    for (const std::uint32_t flags : {behaviour, 0u}) {
+        auto it = m_core->device9Failures.find({type, flags});
+        if (it != m_core->device9Failures.end())
+            return it->second;
+    }
+    return GpuStatus::ok;
+}
+
+DeviceCaps9 RecordEngine::deviceCaps9() {
+    std::lock_guard lock(m_core->mutex);
+    return m_core->caps9;
+}
+
 void RecordEngine::setAdapterDescription(std::u16string description) {
     std::lock_guard lock(m_core->mutex);
     m_core->adapterDescription = std::move(description);
@@ -1015,12 +1067,13 @@ bool RecordEngine::hasLibrary(std::string_view name) {
     std::lock_guard lock(m_core->mutex);
     m_core->log.push_back(
         fmt::format("loadLibrary {} -> {}", name, m_core->libraryMissing ? "missing" : "ok"));
-    return !m_core->libraryMissing && name == kDeviceLibraryName;
+    return !m_core->libraryMissing && (name == kDeviceLibraryName || name == kDevice9LibraryName);
 }
 
 bool RecordEngine::hasEntryPoint(std::string_view library, std::string_view name) {
     std::lock_guard lock(m_core->mutex);
-    const bool found = !m_core->entryPointMissing && name == kCreateDeviceEntryPoint;
+    const bool found =
+        !m_core->entryPointMissing && (name == kCreateDeviceEntryPoint || name == kCreate9EntryPoint);
     m_core->log.push_back(fmt::format("procAddress {} {} -> {}", library, name, found ? "ok" : "missing"));
     return found;
 }

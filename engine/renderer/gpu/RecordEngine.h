@@ -23,7 +23,9 @@ namespace F2::renderer::gpu {
 // Results are scripted: missing library or entry point, device creation
 // failing per driver type, the highest feature level, format support and
 // multisample quality, present results (reset, removal) and failures of any
-// named call.
+// named call. The Direct3D 9 side writes its calls into the same log with the
+// platform's names ("CreateTexture", "SetRenderState", "Present") and takes
+// its scripted results under those names.
 class RecordEngine : public IGpuEngine {
 public:
     RecordEngine();
@@ -44,6 +46,12 @@ public:
     void setDeviceRemoved(GpuStatus reason);
     // The next `times` calls of that name fail with the status (-1: all).
     void failCall(std::string_view call, GpuStatus status, int times = 1);
+    // The next calls of that name answer these results in order, before any failCall.
+    void queueCallResults(std::string_view call, std::vector<GpuStatus> results);
+    // The Direct3D 9 side: a device of this type (and behaviour flags, 0 for any) cannot be
+    // made; what its devices report as capabilities.
+    void failDevice9Creation(DeviceType9 type, std::uint32_t behaviour, GpuStatus status);
+    void setDeviceCaps9(const DeviceCaps9& caps);
     void setAdapterDescription(std::u16string description);
     // What resizeBuffers(0, 0) takes as the window's size.
     void setWindowSize(WindowHandle window, std::uint32_t width, std::uint32_t height);
@@ -62,6 +70,11 @@ public:
     GpuStatus createDevice(IGpuAdapter* adapter, DriverType driverType, std::uint32_t flags,
                            const FeatureLevel* levels, std::uint32_t levelCount, IGpuDevice** device,
                            FeatureLevel* level, IGpuDeviceContext** context) override;
+    bool recordsCalls() const override;
+    void recordCall(std::string line) override;
+    GpuStatus scriptedResult(std::string_view call) override;
+    GpuStatus device9Creation(DeviceType9 type, std::uint32_t behaviour) override;
+    DeviceCaps9 deviceCaps9() override;
 
     struct Core;
 

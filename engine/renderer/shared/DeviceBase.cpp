@@ -338,26 +338,32 @@ std::size_t DeviceBase::vertexLayoutCount() {
 }
 
 void DeviceBase::writeCapabilityReport() const {
-    {
-        LogLine line;
-        line << "DeviceFeatures:";
-        for (std::size_t i = 0; i < api::DeviceFeatures::kCount; ++i)
-            if (m_features.flag(i))
-                line << " " << api::DeviceFeatures::flagName(i);
-    }
-    {
-        LogLine line;
-        line << "DeviceCapabilities:";
-        for (std::int32_t value : m_capabilities.values())
-            line << " " << value;
-    }
-    {
-        LogLine line;
-        line << "SupportedTextureFormats:";
-        for (std::uint32_t i = 0; i < api::kPixelFormatCount; ++i)
-            if (m_supportedFormats[i])
-                line << " " << api::pixelFormatName(static_cast<api::PixelFormat>(i));
-    }
+    writeFeatureLine();
+    writeCapabilityLine();
+    writeFormatLine();
+}
+
+void DeviceBase::writeFeatureLine() const {
+    LogLine line;
+    line << "DeviceFeatures:";
+    for (std::size_t i = 0; i < api::DeviceFeatures::kCount; ++i)
+        if (m_features.flag(i))
+            line << " " << api::DeviceFeatures::flagName(i);
+}
+
+void DeviceBase::writeCapabilityLine() const {
+    LogLine line;
+    line << "DeviceCapabilities:";
+    for (std::int32_t value : m_capabilities.values())
+        line << " " << value;
+}
+
+void DeviceBase::writeFormatLine() const {
+    LogLine line;
+    line << "SupportedTextureFormats:";
+    for (std::uint32_t i = 0; i < api::kPixelFormatCount; ++i)
+        if (m_supportedFormats[i])
+            line << " " << api::pixelFormatName(static_cast<api::PixelFormat>(i));
 }
 
 void DeviceBase::deleteResources(bool containersFirst) {

@@ -110,8 +110,12 @@ public:
     virtual CommandExecutor* commandExecutor() = 0;
     virtual api::DrawStatistics* drawStatistics() = 0;
 
-    // Writes the "DeviceFeatures:", "DeviceCapabilities:" and "SupportedTextureFormats:" trace lines.
+    // Writes the "DeviceFeatures:", "DeviceCapabilities:" and "SupportedTextureFormats:" trace lines, or
+    // each of them alone.
     void writeCapabilityReport() const;
+    void writeFeatureLine() const;
+    void writeCapabilityLine() const;
+    void writeFormatLine() const;
 
 protected:
     // Back-end factories.

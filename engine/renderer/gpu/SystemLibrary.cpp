@@ -1,4 +1,4 @@
-#include "engine/renderer/d3d11/SystemLibrary.h"
+#include "engine/renderer/gpu/SystemLibrary.h"
 
 #include "engine/base/Logger.h"
 
