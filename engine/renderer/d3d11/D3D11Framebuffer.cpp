@@ -3,6 +3,7 @@
 #include "engine/base/LogLine.h"
 #include "engine/renderer/d3d11/D3D11DebugInterface.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
+#include "engine/renderer/d3d11/D3D11StateCache.h"
 #include "engine/renderer/d3d11/D3D11Texture2D.h"
 #include "engine/renderer/d3d11/D3D11Translate.h"
 #include "engine/renderer/gpu/IGpuDevice.h"
@@ -46,6 +47,8 @@ D3D11Framebuffer::D3D11Framebuffer(D3D11Device* device, gpu::IGpuSwapChain* swap
 }
 
 D3D11Framebuffer::~D3D11Framebuffer() {
+    if (D3D11StateCache* cache = d3d11Device(this)->stateCache())
+        cache->forgetFramebuffer(this);
     releaseViews();
     if (!m_swapChain) {
         for (api::IImage* image : m_attachments) {

@@ -330,6 +330,11 @@ void D3D11StateCache::forgetImage(const D3D11ImageBase* image) {
     }
 }
 
+void D3D11StateCache::forgetFramebuffer(const D3D11Framebuffer* framebuffer) {
+    if (framebuffer && m_framebuffer == framebuffer)
+        m_framebuffer = nullptr;
+}
+
 void D3D11StateCache::forgetShaders(gpu::IGpuVertexShader* vertexShader, gpu::IGpuPixelShader* pixelShader) {
     if (vertexShader == m_vertexShader && pixelShader == m_pixelShader) {
         context()->vsSetShader(nullptr);

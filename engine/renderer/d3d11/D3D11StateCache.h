@@ -86,6 +86,7 @@ public:
     void forgetStream(const D3D11VertexArrayObject* stream);
     void forgetImage(const D3D11ImageBase* image);
     void forgetShaders(gpu::IGpuVertexShader* vertexShader, gpu::IGpuPixelShader* pixelShader);
+    void forgetFramebuffer(const D3D11Framebuffer* framebuffer);
 
     api::DrawStatistics& statistics() { return m_statistics; }
     D3D11BlendState* blendState() const { return m_blend; }

@@ -161,6 +161,27 @@ TEST_F(D3D11StateCacheTest, StencilReferenceOfTheCurrentStateWaitsForAnotherStat
                 ElementsAre(HasSubstr("ref=0"), HasSubstr("ref=0"), HasSubstr("ref=9")));
 }
 
+// A framebuffer made later at the same address must be bound, not taken for the destroyed one.
+TEST_F(D3D11StateCacheTest, ADestroyedFramebufferIsForgotten) {
+    api::TextureDescription desc;
+    desc.width = 8;
+    desc.height = 8;
+    desc.kind = api::TextureKind::RenderTarget;
+    api::ITexture2D* color = m_device->createTexture2D(desc);
+    api::IImage* attachments[] = {color};
+    api::IFramebuffer* framebuffer = m_device->createFramebuffer({8, 8, attachments, attachments + 1});
+    ASSERT_NE(framebuffer, nullptr);
+    ASSERT_TRUE(m_builder->begin(false));
+    m_builder->setFramebuffer(framebuffer).setViewport(framebuffer);
+    api::ICommandBuffer* buffer = m_builder->end(true);
+    ASSERT_TRUE(m_queue->execute(&buffer, &buffer + 1));
+    ASSERT_EQ(m_cache->framebuffer(), framebuffer);
+
+    m_device->releaseFramebuffer(framebuffer);
+    EXPECT_EQ(m_cache->framebuffer(), nullptr);
+    m_device->releaseTexture(color);
+}
+
 TEST_F(D3D11StateCacheTest, FanDrawsPassAnUndefinedTopology) {
     drawFrame(api::PrimitiveTopology::triangle_fan);
     EXPECT_THAT(m_engine->linesStartingWith("iaSetPrimitiveTopology"),
