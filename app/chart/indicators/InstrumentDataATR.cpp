@@ -1,0 +1,50 @@
+#include "app/chart/indicators/InstrumentDataATR.h"
+
+#include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/SeriesSettings.h"
+
+namespace vizevod {
+
+InstrumentDataATR::InstrumentDataATR(ChartData* chartData, const std::string& settings)
+    : InstrumentData(chartData, settings) {
+    m_average.attach(*this);
+    InstrumentDataATR::setSettings(settings);
+}
+
+void InstrumentDataATR::setSettings(const std::string& settings) {
+    InstrumentData::setSettings(settings);
+    const SeriesSettings reader(settings);
+    m_period = reader.getInt("atr_period", 14);
+    m_width = reader.getWidth("atr_width");
+    m_color = reader.getColor("atr_color", 0xAAFFFF);
+    m_average.setup(AveragingKernel::SSMA, m_period);
+    recalculateAll();
+}
+
+int32_t InstrumentDataATR::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    return withCandles(*m_chartData, [&](const auto& candles) {
+        auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
+        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
+            return m_average.step(base(), j, trueRangeAt, compare);
+        });
+    });
+}
+
+SeriesValue InstrumentDataATR::value(int32_t, CandleId number) const {
+    const int32_t position = storedPosition(number);
+    if (position < 0)
+        return {};
+    const double v = m_average.value(base(), position);
+    return {v, std::isfinite(v)};
+}
+
+void InstrumentDataATR::updateRange(CandleId first, CandleId last) {
+    InstrumentData::updateRange(first, last);
+    for (int64_t k = first; k <= last; ++k) {
+        const SeriesValue v = value(0, static_cast<CandleId>(k));
+        if (v.valid)
+            foldRange(v.value);
+    }
+}
+
+} // namespace vizevod
