@@ -56,15 +56,15 @@ public:
 
     // Computes position j; in(k) gives the input at position k (not-a-number without data).
     // With compare set, answers whether the stored state at j changed.
-    template <class In>
-    bool step(uint32_t base, int32_t j, const In& in, bool compare) {
+    template <class In> bool step(uint32_t base, int32_t j, const In& in, bool compare) {
         const double x = in(j);
         const bool has = !std::isnan(x);
         if (m_kind == EMA) {
             double v = kNaN;
             if (has) {
                 const double alpha = 2.0 / (m_period + 1.0);
-                v = j > 0 && !std::isnan(in(j - 1)) ? alpha * x + (1.0 - alpha) * m_values.at(base, j - 1) : x;
+                v = j > 0 && !std::isnan(in(j - 1)) ? alpha * x + (1.0 - alpha) * m_values.at(base, j - 1)
+                                                    : x;
             }
             return store(m_values.at(base, j), v, compare);
         }
@@ -150,9 +150,8 @@ public:
 private:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     static bool store(double& slot, double value, bool compare) {
-        const bool changed =
-            compare && !(std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(value) ||
-                         (std::isnan(slot) && std::isnan(value)));
+        const bool changed = compare && !(std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(value) ||
+                                          (std::isnan(slot) && std::isnan(value)));
         slot = value;
         return changed;
     }

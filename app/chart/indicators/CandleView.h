@@ -24,8 +24,7 @@ struct CustomPrices {
 
 // The candles of a store by logical position, with their prices read as the store shows them.
 // The reading is a template parameter so that the loops over many candles inline it.
-template <class Prices>
-struct CandleView {
+template <class Prices> struct CandleView {
     const Candle* ring;
     int32_t head;
     Prices prices;
@@ -61,8 +60,7 @@ struct CandleView {
 };
 
 // Calls f with the view that fits the store's reading.
-template <class F>
-decltype(auto) withCandles(const ChartData& data, F&& f) {
+template <class F> decltype(auto) withCandles(const ChartData& data, F&& f) {
     const ICandleCustomization* customization = data.customization();
     if (customization == &ICandleCustomization::getDefault())
         return f(CandleView<DefaultPrices>{data.ring(), data.head(), {}});
@@ -76,8 +74,7 @@ decltype(auto) withCandles(const ChartData& data, F&& f) {
 namespace vizevod {
 
 // The true range of candle k; its own max - min after a candle without data; none without data.
-template <class View>
-double trueRange(const View& candles, int32_t k) {
+template <class View> double trueRange(const View& candles, int32_t k) {
     if (!candles.has(k))
         return std::numeric_limits<double>::quiet_NaN();
     const double high = candles.high(k);

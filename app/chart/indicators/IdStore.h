@@ -18,11 +18,12 @@ public:
 // A per-candle store of a series, keyed by candle id: the value of candle id lives in slot
 // id mod capacity. Loading history in front or dropping the oldest candles moves nothing, so
 // values cannot drift away from their candles.
-template <class T>
-class IdStore final : public IdStoreBase {
+template <class T> class IdStore final : public IdStoreBase {
 public:
     // base is the id of position 0 (as unsigned bits).
-    T& at(uint32_t base, int32_t position) { return m_data[(base + static_cast<uint32_t>(position)) & m_mask]; }
+    T& at(uint32_t base, int32_t position) {
+        return m_data[(base + static_cast<uint32_t>(position)) & m_mask];
+    }
     const T& at(uint32_t base, int32_t position) const {
         return m_data[(base + static_cast<uint32_t>(position)) & m_mask];
     }

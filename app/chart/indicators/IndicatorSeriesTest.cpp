@@ -6,10 +6,9 @@
 #include "app/chart/indicators/InstrumentSet.h"
 #include "app/chart/indicators/testing/ReferenceIndicators.h"
 
-#include <gtest/gtest.h>
-
 #include <bit>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -31,7 +30,8 @@ double unit(uint64_t x) {
 // Candle id's prices: a wave with noise, runs of flat candles (max = min) now and then, and
 // version > 0 for corrections and live ticks.
 Candle sourceCandle(CandleId id, int version = 0, double scale = 1.0) {
-    const uint64_t key = static_cast<uint64_t>(static_cast<uint32_t>(id)) * 131 + static_cast<uint64_t>(version);
+    const uint64_t key =
+        static_cast<uint64_t>(static_cast<uint32_t>(id)) * 131 + static_cast<uint64_t>(version);
     Candle c;
     c.id = id;
     c.from = static_cast<int64_t>(id) * 60 * kNanosPerSecond;
@@ -57,7 +57,8 @@ bool isHole(CandleId id) {
     return mix(static_cast<uint64_t>(static_cast<uint32_t>(id)) ^ 0x5555) % 13 == 0;
 }
 
-::testing::AssertionResult matches(const std::string& settings, const ChartData& data, const InstrumentData& series) {
+::testing::AssertionResult matches(const std::string& settings, const ChartData& data,
+                                   const InstrumentData& series) {
     const auto lines = vizevod::testing::referenceLines(settings, vizevod::testing::referenceCandles(data));
     if (lines.empty())
         return ::testing::AssertionFailure() << "no reference for " << settings;
@@ -76,8 +77,9 @@ bool isHole(CandleId id) {
             const bool expectValid = std::isfinite(r);
             const bool close = !expectValid || std::fabs(v.value - r) <= 1e-9 * (1 + std::fabs(r));
             if (v.valid != expectValid || !close)
-                return ::testing::AssertionFailure() << "line " << line << " position " << p << ": " << v.value
-                                                     << " (" << v.valid << "), the formulas give " << r;
+                return ::testing::AssertionFailure()
+                       << "line " << line << " position " << p << ": " << v.value << " (" << v.valid
+                       << "), the formulas give " << r;
         }
     }
     return ::testing::AssertionSuccess();
@@ -190,23 +192,22 @@ TEST_P(SeriesHarness, ANewCandleSizeGetsTheSameSeries) {
 
 INSTANTIATE_TEST_SUITE_P(
     NativeKinds, SeriesHarness,
-    ::testing::Values(R"({"type":"SMA","count":5})", R"({"type":"SMA","count":300,"ma_value":"max"})",
-                      R"({"type":"WMA","count":6})", R"({"type":"WMA","count":270})",
-                      R"({"type":"EMA","count":4})", R"({"type":"SSMA","count":7,"ma_value":"open"})",
-                      R"({"type":"SSMA","count":260})", R"({"type":"Momentum","count":3,"ma_value":"min"})",
-                      R"({"type":"ADX","adx_period":5})", R"({"type":"ATR","atr_period":6})",
-                      R"({"type":"AwesomeOscillator","ao_period_fast":3,"ao_period_slow":8})",
-                      R"({"type":"Alligator","count1":6,"count2":4,"count3":3,"offset1":4,"offset2":3,"offset3":2})",
-                      R"({"type":"BB","count":6,"deviationCoeff":1.5})", R"({"type":"RSI","count":5})",
-                      R"({"type":"CCI","cci_period":6})", R"({"type":"WilliamsRange","wir_period":6})",
-                      R"({"type":"Stochastic","sto_period_dK":6,"sto_smooth":3,"sto_period_dD":4})",
-                      R"({"type":"KDJ","kdj_period_dK":5,"kdj_smooth":2,"kdj_period_dD":3})",
-                      R"({"type":"MACD","macd_fast_period":4,"macd_slow_period":9,"macd_sig_period":3})",
-                      R"({"type":"ParabolicSAR"})", R"({"type":"Fractal","frac_period":5})", R"({"type":"Volume"})",
-                      R"({"type":"DPO","dpo_period":9})", R"({"type":"BelkhayateTiming","bt_timing_period":6})",
-                      R"({"type":"Ichimoku","ichimoku_tenkanSen_period":4,"ichimoku_kijunSen_period":9,"ichimoku_senkouSpanB_period":15})"),
-    [](const ::testing::TestParamInfo<std::string>& info) {
-        return "Kind" + std::to_string(info.index);
-    });
+    ::testing::Values(
+        R"({"type":"SMA","count":5})", R"({"type":"SMA","count":300,"ma_value":"max"})",
+        R"({"type":"WMA","count":6})", R"({"type":"WMA","count":270})", R"({"type":"EMA","count":4})",
+        R"({"type":"SSMA","count":7,"ma_value":"open"})", R"({"type":"SSMA","count":260})",
+        R"({"type":"Momentum","count":3,"ma_value":"min"})", R"({"type":"ADX","adx_period":5})",
+        R"({"type":"ATR","atr_period":6})",
+        R"({"type":"AwesomeOscillator","ao_period_fast":3,"ao_period_slow":8})",
+        R"({"type":"Alligator","count1":6,"count2":4,"count3":3,"offset1":4,"offset2":3,"offset3":2})",
+        R"({"type":"BB","count":6,"deviationCoeff":1.5})", R"({"type":"RSI","count":5})",
+        R"({"type":"CCI","cci_period":6})", R"({"type":"WilliamsRange","wir_period":6})",
+        R"({"type":"Stochastic","sto_period_dK":6,"sto_smooth":3,"sto_period_dD":4})",
+        R"({"type":"KDJ","kdj_period_dK":5,"kdj_smooth":2,"kdj_period_dD":3})",
+        R"({"type":"MACD","macd_fast_period":4,"macd_slow_period":9,"macd_sig_period":3})",
+        R"({"type":"ParabolicSAR"})", R"({"type":"Fractal","frac_period":5})", R"({"type":"Volume"})",
+        R"({"type":"DPO","dpo_period":9})", R"({"type":"BelkhayateTiming","bt_timing_period":6})",
+        R"({"type":"Ichimoku","ichimoku_tenkanSen_period":4,"ichimoku_kijunSen_period":9,"ichimoku_senkouSpanB_period":15})"),
+    [](const ::testing::TestParamInfo<std::string>& info) { return "Kind" + std::to_string(info.index); });
 
 } // namespace

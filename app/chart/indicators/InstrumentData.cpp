@@ -53,7 +53,8 @@ void InstrumentData::readBaseSettings(const std::string& settings) {
     m_title = reader.getString("title", "");
     m_hidden = reader.getInt("hidden", 0) != 0;
     m_id = reader.getInt("id", -1);
-    m_parameters.emplace("hidden", Parameter{ParameterKind::Bool, &m_hidden, static_cast<int32_t>(sizeof(m_hidden))});
+    m_parameters.emplace("hidden",
+                         Parameter{ParameterKind::Bool, &m_hidden, static_cast<int32_t>(sizeof(m_hidden))});
     m_typeId = typeNumberOf(m_typeName);
 
     m_inputs.clear();
@@ -214,7 +215,8 @@ std::string InstrumentData::currentSettings() const {
                 value = F2::json::JsonValue(*static_cast<const std::string*>(parameter.field));
                 break;
             case ParameterKind::Bool:
-                value = F2::json::JsonValue(static_cast<unsigned>(*static_cast<const uint8_t*>(parameter.field)));
+                value =
+                    F2::json::JsonValue(static_cast<unsigned>(*static_cast<const uint8_t*>(parameter.field)));
                 break;
             case ParameterKind::Signed: {
                 int64_t number = 0;

@@ -115,8 +115,7 @@ protected:
 
     // The loop every series runs: step(position, compare) writes the position and, when compare is
     // set, answers whether anything stored there changed.
-    template <class Step>
-    int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step) {
+    template <class Step> int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step) {
         const int32_t n = m_syncCount;
         const int32_t reach = backwardReach();
         int32_t lastChange = dirtyEnd - 1;

@@ -26,7 +26,8 @@ void InstrumentDataADX::setSettings(const std::string& settings) {
     m_period = reader.getInt("adx_period", 14);
     m_colors = {reader.getColor("adx_pdi_color", 0xFF00FF), reader.getColor("adx_ndi_color", 0xFF0000FF),
                 reader.getColor("adx_color", 0xFFFF00FF)};
-    m_widths = {reader.getWidth("adx_pdi_width"), reader.getWidth("adx_ndi_width"), reader.getWidth("adx_width")};
+    m_widths = {reader.getWidth("adx_pdi_width"), reader.getWidth("adx_ndi_width"),
+                reader.getWidth("adx_width")};
     for (AveragingKernel* average : {&m_plusAverage, &m_minusAverage, &m_trueRangeAverage, &m_adxAverage})
         average->setup(AveragingKernel::EMA, m_period);
     recalculateAll();

@@ -28,7 +28,8 @@ int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     return withCandles(*m_chartData, [&](const auto& candles) {
         const uint32_t b = base();
         auto median = [&](int32_t k) {
-            return candles.has(k) ? (candles.low(k) + candles.high(k)) * 0.5 : std::numeric_limits<double>::quiet_NaN();
+            return candles.has(k) ? (candles.low(k) + candles.high(k)) * 0.5
+                                  : std::numeric_limits<double>::quiet_NaN();
         };
         auto difference = [&](int32_t k) { return m_fastAverage.value(b, k) - m_slowAverage.value(b, k); };
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {

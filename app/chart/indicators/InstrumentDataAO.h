@@ -18,7 +18,9 @@ public:
     void levels(std::vector<double>& out) const override { out.push_back(0.0); }
 
 private:
-    int32_t backwardReach() const override { return std::max(m_fastAverage.reach(), m_slowAverage.reach()) + 1; }
+    int32_t backwardReach() const override {
+        return std::max(m_fastAverage.reach(), m_slowAverage.reach()) + 1;
+    }
     int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) override;
 
     int32_t m_fastPeriod = 5;

@@ -3,6 +3,7 @@
 #include "app/chart/engine/ChartData.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
+#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +24,8 @@ void InstrumentDataBB::setSettings(const std::string& settings) {
     m_period = reader.getInt("count", 20);
     m_deviationCoeff = reader.getDouble("deviationCoeff", 2.0);
     m_colors = {reader.getColor("color1", 0), reader.getColor("color2", 0), reader.getColor("color3", 0)};
-    m_widths = {reader.getWidth("bb_top_width"), reader.getWidth("bb_middle_width"), reader.getWidth("bb_bottom_width")};
+    m_widths = {reader.getWidth("bb_top_width"), reader.getWidth("bb_middle_width"),
+                reader.getWidth("bb_bottom_width")};
     m_average.setup(AveragingKernel::SMA, m_period);
     recalculateAll();
 }
@@ -33,8 +35,15 @@ int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
         const uint32_t b = base();
         const int32_t period = m_average.period();
         auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
+        // Whether every close of the window is the same, found exactly from the closes themselves.
+        using Closes = ClosesOf<std::decay_t<decltype(candles)>>;
+        const Closes closes{&candles};
+        WindowExtremes<Closes> closeRange(period);
+        closeRange.start(closes, from);
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
             bool changed = m_average.step(b, j, close, compare);
+            const bool flat = closeRange.advance(closes, j) &&
+                              closes.high(closeRange.highPosition()) == closes.low(closeRange.lowPosition());
             const double ref = m_average.reference(b, j);
             double squares = 0.0;
             if (m_average.isRestart(b, j)) {
@@ -60,10 +69,13 @@ int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
             const double d = m_average.value(b, j) - ref;
             double deviation = 0.0;
             if (count > 0) {
-                const double spread = squares - 2.0 * d * m_average.sum(b, j) + count * d * d;
+                const double sum = m_average.sum(b, j);
+                const double spread = squares - 2.0 * d * sum + count * d * d;
                 deviation = std::sqrt(std::max(spread, 0.0) / count);
                 if (std::isnan(spread))
                     deviation = spread;
+                else if (flat)
+                    deviation = 0.0; // the sums leave rounding that the square root would blow up
             }
             changed |= writeSlot(m_deviations.at(b, j), deviation, compare);
             return changed;

@@ -9,12 +9,13 @@
 
 namespace vizevod {
 
-InstrumentDataBelkhayateTiming::InstrumentDataBelkhayateTiming(ChartData* chartData, const std::string& settings)
+InstrumentDataBelkhayateTiming::InstrumentDataBelkhayateTiming(ChartData* chartData,
+                                                               const std::string& settings)
     : InstrumentData(chartData, settings) {
     resizeLineVisibility(7);
     m_highAverage.attach(*this);
     m_lowAverage.attach(*this);
-    for (IdStore<double>* store : {&m_open, &m_max, &m_min, &m_close})
+    for (IdStore<double>* store : {&m_unevenCount, &m_open, &m_max, &m_min, &m_close})
         addStore(*store);
     InstrumentDataBelkhayateTiming::setSettings(settings);
 }
@@ -58,11 +59,20 @@ int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd
             const double upper = m_highAverage.value(b, p);
             const double lower = m_lowAverage.value(b, p);
             const double band = upper - lower;
+            const int32_t period = m_highAverage.period();
+            auto uneven = [&](int32_t k) {
+                return candles.has(k) && candles.high(k) > candles.low(k) ? 1.0 : 0.0;
+            };
+            double unevenCount = uneven(p);
+            if (p > 0)
+                unevenCount += m_unevenCount.at(b, p - 1) - (p >= period ? uneven(p - period) : 0.0);
+            changed |= writeSlot(m_unevenCount.at(b, p), unevenCount, compare);
             double open = std::numeric_limits<double>::quiet_NaN();
             double max = open;
             double min = open;
             double close = open;
-            if (candles.has(p) && std::isfinite(upper) && std::isfinite(lower) && !nearlyZero(band)) {
+            if (candles.has(p) && std::isfinite(upper) && std::isfinite(lower) && unevenCount > 0 &&
+                !nearlyZero(band)) {
                 const double middle = (upper + lower) * 0.5;
                 min = (candles.low(p) - middle) / band;
                 max = (candles.high(p) - middle) / band;

@@ -45,6 +45,9 @@ private:
     int32_t m_displayType = 0;
     AveragingKernel m_highAverage;
     AveragingKernel m_lowAverage;
+    // How many candles of the window have max above min: with none the band is flat. Counted
+    // exactly, since averages summed along the way keep rounding from earlier candles.
+    IdStore<double> m_unevenCount;
     // Not-a-number where the candle has no timing values.
     IdStore<double> m_open;
     IdStore<double> m_max;

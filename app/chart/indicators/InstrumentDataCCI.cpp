@@ -11,7 +11,7 @@ namespace vizevod {
 
 InstrumentDataCCI::InstrumentDataCCI(ChartData* chartData, const std::string& settings)
     : InstrumentData(chartData, settings) {
-    m_average.attach(*this);
+    addStore(m_average);
     addStore(m_typical);
     addStore(m_meanDeviation);
     addStore(m_values);
@@ -25,11 +25,11 @@ void InstrumentDataCCI::setSettings(const std::string& settings) {
     const int32_t overbought = reader.getInt("cci_overbought", 100);
     setLevels(overbought, -overbought);
     m_color = reader.getColor("cci_color", 0xAAFFFF);
-    setColors(reader.getColor("cci_overbought_color", 0xFF00FF), reader.getColor("cci_oversold_color", 0xFF0000FF));
+    setColors(reader.getColor("cci_overbought_color", 0xFF00FF),
+              reader.getColor("cci_oversold_color", 0xFF0000FF));
     m_width = reader.getWidth("cci_width");
     setWidths(static_cast<float>(reader.getDouble("cci_overbought_width", 1.0)),
               static_cast<float>(reader.getDouble("cci_oversold_width", 1.0)));
-    m_average.setup(AveragingKernel::SMA, m_period);
     recalculateAll();
 }
 
@@ -42,10 +42,23 @@ int32_t InstrumentDataCCI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
                                   : std::numeric_limits<double>::quiet_NaN();
         };
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_average.step(b, j, typical, compare);
             const double tp = typical(j);
-            changed |= writeSlot(m_typical.at(b, j), tp, compare);
-            const double a = m_average.value(b, j);
+            bool changed = writeSlot(m_typical.at(b, j), tp, compare);
+            double a = std::numeric_limits<double>::quiet_NaN();
+            if (!std::isnan(tp)) {
+                double total = 0.0;
+                double count = 0.0;
+                for (int64_t k = std::max<int64_t>(static_cast<int64_t>(j) - std::max(period, 1) + 1, 0);
+                     k <= j; ++k) {
+                    const double item = m_typical.at(b, static_cast<int32_t>(k));
+                    if (!std::isnan(item)) {
+                        total += item;
+                        count += 1.0;
+                    }
+                }
+                a = total / count;
+            }
+            changed |= writeSlot(m_average.at(b, j), a, compare);
             double sum = 0.0;
             if (std::isfinite(a)) {
                 for (int64_t k = std::max<int64_t>(static_cast<int64_t>(j) - period + 1, 0); k <= j; ++k) {

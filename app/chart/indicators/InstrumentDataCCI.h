@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
 
@@ -20,13 +19,15 @@ public:
     void levels(std::vector<double>& out) const override;
 
 private:
-    int32_t backwardReach() const override { return m_average.reach() + std::max(m_period, 1); }
+    int32_t backwardReach() const override { return std::max(m_period, 1); }
     int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) override;
 
     uint32_t m_color = 0xAAFFFF;
     float m_width = 1.0f;
     int32_t m_period = 14;
-    AveragingKernel m_average;
+    // The average is summed over its window each time, as the mean deviation is: in a flat window
+    // both must come out exactly equal, or the index divides rounding noise by rounding noise.
+    IdStore<double> m_average;
     IdStore<double> m_typical;
     IdStore<double> m_meanDeviation;
     IdStore<double> m_values;

@@ -26,11 +26,13 @@ void InstrumentDataIchimoku::setSettings(const std::string& settings) {
     m_kijunPeriod = reader.getInt("ichimoku_kijunSen_period", 26);
     const int32_t chikouOffset = reader.getInt("ichimoku_chikou_offset", 26);
     const int32_t senkouOffset = reader.getInt("ichimoku_senkou_offset", 26);
-    const char* colorKeys[] = {"ichimoku_tenkanSen_color", "ichimoku_kijunSen_color", "ichimoku_senkouSpanA_color",
-                               "ichimoku_senkouSpanB_color", "ichimoku_chikouSpan_color"};
+    const char* colorKeys[] = {"ichimoku_tenkanSen_color", "ichimoku_kijunSen_color",
+                               "ichimoku_senkouSpanA_color", "ichimoku_senkouSpanB_color",
+                               "ichimoku_chikouSpan_color"};
     const uint32_t colorDefaults[] = {0x2A2E9ACC, 0xFC2129CC, 0x68A269CC, 0xFD7274CC, 0x2E7C2FCC};
-    const char* widthKeys[] = {"ichimoku_tenkanSen_width", "ichimoku_kijunSen_width", "ichimoku_senkouSpanA_width",
-                               "ichimoku_senkouSpanB_width", "ichimoku_chikouSpan_width"};
+    const char* widthKeys[] = {"ichimoku_tenkanSen_width", "ichimoku_kijunSen_width",
+                               "ichimoku_senkouSpanA_width", "ichimoku_senkouSpanB_width",
+                               "ichimoku_chikouSpan_width"};
     const int32_t offsets[] = {0, 0, senkouOffset, senkouOffset, -chikouOffset};
     for (size_t i = 0; i < m_lines.size(); ++i) {
         m_lines[i].color = reader.getColor(colorKeys[i], colorDefaults[i]);

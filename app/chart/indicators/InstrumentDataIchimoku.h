@@ -22,9 +22,15 @@ public:
     void updateRange(CandleId first, CandleId last) override;
     void setSettings(const std::string& settings) override;
     SeriesValue value(int32_t line, CandleId number) const override;
-    uint32_t lineColor(int32_t line) const override { return line >= 0 && line < 5 ? m_lines[line].color : 0xFFFFFF00; }
-    float lineWidth(int32_t line) const override { return line >= 0 && line < 5 ? m_lines[line].width : 0.0f; }
-    int32_t lineOffset(int32_t line) const override { return line >= 0 && line < 5 ? m_lines[line].offset : 0; }
+    uint32_t lineColor(int32_t line) const override {
+        return line >= 0 && line < 5 ? m_lines[line].color : 0xFFFFFF00;
+    }
+    float lineWidth(int32_t line) const override {
+        return line >= 0 && line < 5 ? m_lines[line].width : 0.0f;
+    }
+    int32_t lineOffset(int32_t line) const override {
+        return line >= 0 && line < 5 ? m_lines[line].offset : 0;
+    }
     int32_t lookback() const override;
     int32_t lineCount() const override { return 5; }
     int32_t placement() const override { return 1; }

@@ -24,7 +24,8 @@ void InstrumentDataMACD::setSettings(const std::string& settings) {
     m_signalPeriod = reader.getInt("macd_sig_period", 9);
     m_colors = {reader.getColor("macd_color", 0x66FFFF), reader.getColor("macd_sig_color", 0xFFAA00FF),
                 reader.getColor("macd_base_color", 0x66FFFF)};
-    m_widths = {reader.getWidth("macd_width"), reader.getWidth("macd_sig_width"), reader.getWidth("macd_base_width")};
+    m_widths = {reader.getWidth("macd_width"), reader.getWidth("macd_sig_width"),
+                reader.getWidth("macd_base_width")};
     m_fastAverage.setup(AveragingKernel::EMA, m_fastPeriod);
     m_slowAverage.setup(AveragingKernel::EMA, m_slowPeriod);
     m_signalAverage.setup(AveragingKernel::EMA, m_signalPeriod);

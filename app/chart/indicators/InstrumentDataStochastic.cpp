@@ -14,7 +14,8 @@ InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const s
     InstrumentDataStochastic::setSettings(settings);
 }
 
-InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const std::string& settings, bool withJ)
+InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const std::string& settings,
+                                                   bool withJ)
     : InstrumentData(chartData, settings)
     , m_withJ(withJ) {
     m_averageD.attach(*this);
@@ -30,7 +31,8 @@ void InstrumentDataStochastic::readStochasticSettings(const std::string& setting
     m_periodK = reader.getInt(key("period_dK").c_str(), 13);
     m_smoothing = reader.getInt(key("smooth").c_str(), 3);
     m_periodD = reader.getInt(key("period_dD").c_str(), 3);
-    m_colors = {reader.getColor(key("dK_color").c_str(), 0x22C0FAFF), reader.getColor(key("dD_color").c_str(), 0x66FFFF)};
+    m_colors = {reader.getColor(key("dK_color").c_str(), 0x22C0FAFF),
+                reader.getColor(key("dD_color").c_str(), 0x66FFFF)};
     setColors(reader.getColor(key("overbought_color").c_str(), 0xFF00FF),
               reader.getColor(key("oversold_color").c_str(), 0xFF0000FF));
     m_widths = {reader.getWidth(key("dK_width").c_str()), reader.getWidth(key("dD_width").c_str())};
@@ -139,7 +141,8 @@ void InstrumentDataKDJ::setSettings(const std::string& settings) {
     setLineVisibility(2, reader.getFlag("kdj_J_visible", true));
     m_jColor = reader.getColor("kdj_J_color", 0x22AAFF);
     m_jWidth = reader.getWidth("kdj_J_width");
-    setVisibility(reader.getFlag("kdj_overbought_visible", true), reader.getFlag("kdj_oversold_visible", true));
+    setVisibility(reader.getFlag("kdj_overbought_visible", true),
+                  reader.getFlag("kdj_oversold_visible", true));
     recalculateAll();
 }
 

@@ -22,9 +22,11 @@ SeriesValue InstrumentDataVolume::value(int32_t line, CandleId number) const {
 void InstrumentDataVolume::updateRange(CandleId first, CandleId last) {
     if (!m_chartData)
         return;
-    const int32_t from = m_chartData->findById(static_cast<CandleId>(std::max<int64_t>(first - 1LL, INT32_MIN + 1)))
-                             .position();
-    const int32_t to = m_chartData->findById(static_cast<CandleId>(std::min<int64_t>(last + 1LL, INT32_MAX))).position();
+    const int32_t from =
+        m_chartData->findById(static_cast<CandleId>(std::max<int64_t>(first - 1LL, INT32_MIN + 1)))
+            .position();
+    const int32_t to =
+        m_chartData->findById(static_cast<CandleId>(std::min<int64_t>(last + 1LL, INT32_MAX))).position();
     if (to - from < 1)
         return;
     m_rangeMin = 0.0;

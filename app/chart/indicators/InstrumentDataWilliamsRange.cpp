@@ -22,10 +22,12 @@ void InstrumentDataWilliamsRange::setSettings(const std::string& settings) {
     m_valueType = priceSourceOf(reader.getString("wir_value_type", "close"));
     m_color = reader.getColor("wir_color", 0x22C0FAFF);
     m_rangeColor = reader.getColor("wir_range_color", 0x22C0FA33);
-    setColors(reader.getColor("wir_overbought_color", 0xFF00FF), reader.getColor("wir_oversold_color", 0xFF0000FF));
+    setColors(reader.getColor("wir_overbought_color", 0xFF00FF),
+              reader.getColor("wir_oversold_color", 0xFF0000FF));
     setLineVisibility(0, reader.getFlag("wir_visible", true));
     setLineVisibility(1, reader.getFlag("wir_range_visible", true));
-    setVisibility(reader.getFlag("wir_overbought_visible", true), reader.getFlag("wir_oversold_visible", true));
+    setVisibility(reader.getFlag("wir_overbought_visible", true),
+                  reader.getFlag("wir_oversold_visible", true));
     m_width = reader.getWidth("wir_width");
     setWidths(static_cast<float>(reader.getDouble("wir_overbought_width", 1.0)),
               static_cast<float>(reader.getDouble("wir_oversold_width", 1.0)));

@@ -21,7 +21,8 @@ InstrumentManager::~InstrumentManager() {
 void InstrumentManager::onAttached(ChartData& data) {
     std::lock_guard guard(m_lock);
     std::shared_ptr<InstrumentSet> source = m_sets.empty() ? nullptr : m_sets.begin()->second;
-    auto [it, inserted] = m_sets.emplace(&data, std::make_shared<InstrumentSet>(&data, m_subscriptionManager));
+    auto [it, inserted] =
+        m_sets.emplace(&data, std::make_shared<InstrumentSet>(&data, m_subscriptionManager));
     if (inserted && source)
         it->second->copyFrom(*source);
 }

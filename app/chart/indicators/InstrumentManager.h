@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/chart/engine/ChartDataListener.h"
 #include "app/chart/engine/Candle.h"
+#include "app/chart/engine/ChartDataListener.h"
 
 #include <cstdint>
 #include <memory>

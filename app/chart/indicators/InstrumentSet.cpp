@@ -77,7 +77,8 @@ std::unique_ptr<InstrumentData> createSeries(const std::string& settings, ChartD
     }
 }
 
-InstrumentSet::InstrumentSet(ChartData* chartData, std::weak_ptr<ScriptedInstrumentSubscriptionManager> manager)
+InstrumentSet::InstrumentSet(ChartData* chartData,
+                             std::weak_ptr<ScriptedInstrumentSubscriptionManager> manager)
     : m_chartData(chartData)
     , m_subscriptionManager(std::move(manager)) {}
 

@@ -20,8 +20,9 @@ public:
 };
 
 // Makes the series that a settings text's "type" names; none for types without a series.
-std::unique_ptr<InstrumentData> createSeries(const std::string& settings, ChartData* chartData,
-                                             const std::weak_ptr<ScriptedInstrumentSubscriptionManager>& manager);
+std::unique_ptr<InstrumentData>
+createSeries(const std::string& settings, ChartData* chartData,
+             const std::weak_ptr<ScriptedInstrumentSubscriptionManager>& manager);
 
 // The series of one candle store, by id.
 class InstrumentSet {

@@ -15,13 +15,26 @@ constexpr int64_t kInt64Min = std::numeric_limits<int64_t>::min();
 constexpr int64_t kInt64Max = std::numeric_limits<int64_t>::max();
 constexpr double kDoubleMax = std::numeric_limits<double>::max();
 
-constexpr std::array<const char*, 16> kTypeWords = {
-    "",       "integer",           "double",           "boolean",          "active", "candle_duration",
-    "string", "integer_selection", "double_selection", "string_selection", "color",  "line_width",
-    "plot_visibility", "plot_shape_style", "plot_shape_size", "plot_shape_location"};
+constexpr std::array<const char*, 16> kTypeWords = {"",
+                                                    "integer",
+                                                    "double",
+                                                    "boolean",
+                                                    "active",
+                                                    "candle_duration",
+                                                    "string",
+                                                    "integer_selection",
+                                                    "double_selection",
+                                                    "string_selection",
+                                                    "color",
+                                                    "line_width",
+                                                    "plot_visibility",
+                                                    "plot_shape_style",
+                                                    "plot_shape_size",
+                                                    "plot_shape_location"};
 
 const std::vector<std::string>& shapeStyleWords() {
-    static const std::vector<std::string> words = {"↓", "↑", "●", "+", "◆", "P", "⇓", "⇑", "■", "▼", "▲", "X"};
+    static const std::vector<std::string> words = {"↓", "↑", "●", "+", "◆", "P",
+                                                   "⇓", "⇑", "■", "▼", "▲", "X"};
     return words;
 }
 
@@ -35,8 +48,7 @@ const std::vector<std::string>& shapeLocationWords() {
     return words;
 }
 
-template <class T>
-const T* optionAt(const std::vector<T>& options, int64_t index) {
+template <class T> const T* optionAt(const std::vector<T>& options, int64_t index) {
     if (index < 0 || static_cast<uint64_t>(index) >= options.size())
         return nullptr;
     return &options[static_cast<size_t>(index)];
@@ -215,7 +227,8 @@ bool ScriptInput::fromJson(const JsonValue& json) {
                 m_doubleOptions.push_back(option.asDouble());
         }
         m_max = fromInt(static_cast<int64_t>(code == IntegerSelection ? m_integerOptions.size()
-                                                                       : m_doubleOptions.size()) - 1);
+                                                                      : m_doubleOptions.size()) -
+                        1);
         break;
     case StringSelection:
         m_value = fromInt(readInteger(json, "value", 0));
@@ -435,8 +448,8 @@ void ScriptInput::selectLocalisedText(const std::string& text) {
 
 std::array<uint8_t, 4> ScriptInput::colour() const {
     const uint32_t value = static_cast<uint32_t>(valueInt64());
-    return {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 8),
-            static_cast<uint8_t>(value)};
+    return {static_cast<uint8_t>(value >> 24), static_cast<uint8_t>(value >> 16),
+            static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value)};
 }
 
 std::string ScriptInput::colourText() const {
@@ -507,9 +520,11 @@ bool ScriptInput::equals(const ScriptInput& other) const {
         return sameOption(optionAt(m_integerOptions, valueInt64()),
                           optionAt(other.m_integerOptions, other.valueInt64()));
     case DoubleSelection:
-        return sameOption(optionAt(m_doubleOptions, valueInt64()), optionAt(other.m_doubleOptions, other.valueInt64()));
+        return sameOption(optionAt(m_doubleOptions, valueInt64()),
+                          optionAt(other.m_doubleOptions, other.valueInt64()));
     case StringSelection:
-        return sameOption(optionAt(m_textOptions, valueInt64()), optionAt(other.m_textOptions, other.valueInt64()));
+        return sameOption(optionAt(m_textOptions, valueInt64()),
+                          optionAt(other.m_textOptions, other.valueInt64()));
     default:
         return false;
     }

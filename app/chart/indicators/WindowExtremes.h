@@ -8,8 +8,7 @@ namespace vizevod {
 // The highest high and lowest low of the last `period` positions (fewer at the start), over the
 // candles with data, advanced one position at a time. An extreme that leaves the window is found
 // again by a scan, so a pass costs about one comparison per candle.
-template <class View>
-class WindowExtremes {
+template <class View> class WindowExtremes {
 public:
     explicit WindowExtremes(int32_t period)
         : m_period(period) {}
@@ -68,6 +67,18 @@ private:
     int32_t m_high = -1;
     int32_t m_low = -1;
     int32_t m_lastGap = -1;
+};
+
+} // namespace vizevod
+
+namespace vizevod {
+
+// The closes of a candle view seen as highs and lows, for the extremes of the closes alone.
+template <class View> struct ClosesOf {
+    const View* candles;
+    bool has(int32_t k) const { return candles->has(k); }
+    double high(int32_t k) const { return candles->close(k); }
+    double low(int32_t k) const { return candles->close(k); }
 };
 
 } // namespace vizevod

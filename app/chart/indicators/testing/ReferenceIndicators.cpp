@@ -17,7 +17,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 
 bool nearlyEqualPlain(double a, double b) {
-    return std::fabs(a - b) < std::fabs(a + b) * 2.220446049250313e-16 * 10 || std::fabs(a - b) < kSmallestNormal;
+    return std::fabs(a - b) < std::fabs(a + b) * 2.220446049250313e-16 * 10 ||
+           std::fabs(a - b) < kSmallestNormal;
 }
 
 enum Kind { SSMA = 0, SMA = 1, WMA = 2, EMA = 3 };
@@ -60,7 +61,10 @@ Line prices(const std::vector<ReferenceCandle>& c, const std::string& source) {
     for (size_t k = 0; k < c.size(); ++k) {
         if (!c[k].has)
             continue;
-        out[k] = source == "open" ? c[k].open : source == "min" ? c[k].low : source == "max" ? c[k].high : c[k].close;
+        out[k] = source == "open"  ? c[k].open
+                 : source == "min" ? c[k].low
+                 : source == "max" ? c[k].high
+                                   : c[k].close;
     }
     return out;
 }
@@ -107,13 +111,14 @@ std::vector<ReferenceCandle> referenceCandles(const ChartData& data) {
     std::vector<ReferenceCandle> out(static_cast<size_t>(data.size()));
     for (int32_t k = 0; k < data.size(); ++k) {
         const Candle& candle = data.at(k);
-        out[k] = {candle.valid(), reader.open(candle), reader.high(candle), reader.low(candle), reader.close(candle),
-                  candle.volume};
+        out[k] = {candle.valid(),     reader.open(candle),  reader.high(candle),
+                  reader.low(candle), reader.close(candle), candle.volume};
     }
     return out;
 }
 
-std::vector<std::vector<double>> referenceLines(const std::string& settings, const std::vector<ReferenceCandle>& c) {
+std::vector<std::vector<double>> referenceLines(const std::string& settings,
+                                                const std::vector<ReferenceCandle>& c) {
     const SeriesSettings s(settings);
     const std::string type = s.getString("type", "");
     const int n = static_cast<int>(c.size());
@@ -297,7 +302,8 @@ std::vector<std::vector<double>> referenceLines(const std::string& settings, con
         const double step = static_cast<float>(s.getDouble("sar_accel", 0.02));
         const double ceiling = static_cast<float>(s.getDouble("sar_maxaccel", 0.2));
         Line values(n, kNaN);
-        double af = step, eh = 2.2250738585072014e-308, el = std::numeric_limits<double>::max(), ph = 0, pl = 0;
+        double af = step, eh = 2.2250738585072014e-308, el = std::numeric_limits<double>::max(), ph = 0,
+               pl = 0;
         for (int k = 0, seen = 0; k < n && seen < 2; ++k) {
             if (!c[k].has)
                 continue;

@@ -24,7 +24,8 @@ std::vector<ReferenceCandle> referenceCandles(const ChartData& data);
 // The values of every line of the series that settings describe, worked out plainly from the
 // formulas over all candles, one vector per line indexed by position; not-a-number where a line
 // has no valid value.
-std::vector<std::vector<double>> referenceLines(const std::string& settings, const std::vector<ReferenceCandle>& candles);
+std::vector<std::vector<double>> referenceLines(const std::string& settings,
+                                                const std::vector<ReferenceCandle>& candles);
 
 } // namespace testing
 } // namespace vizevod
