@@ -28,7 +28,7 @@ public:
     void setup(int32_t kind, int32_t period) {
         m_kind = kind;
         m_period = std::max(period, 1);
-        m_interval = std::max<int64_t>(256, m_period);
+        m_interval = std::bit_ceil(static_cast<uint32_t>(std::max(256, m_period)));
         const bool sums = m_kind != EMA;
         m_refs.setUsed(sums);
         m_sums.setUsed(sums);
@@ -51,7 +51,7 @@ public:
     double sum(uint32_t base, int32_t position) const { return m_sums.at(base, position); }
     double count(uint32_t base, int32_t position) const { return m_counts.at(base, position); }
     bool isRestart(uint32_t base, int32_t j) const {
-        return j == 0 || static_cast<int64_t>(base + static_cast<uint32_t>(j)) % m_interval == 0;
+        return j == 0 || ((base + static_cast<uint32_t>(j)) & (m_interval - 1)) == 0;
     }
 
     // Computes position j; in(k) gives the input at position k (not-a-number without data).
@@ -158,7 +158,7 @@ private:
 
     int32_t m_kind = SMA;
     int32_t m_period = 1;
-    int64_t m_interval = 256;
+    uint32_t m_interval = 256; // a power of two
     IdStore<double> m_values;
     IdStore<double> m_refs;
     IdStore<double> m_sums;

@@ -69,6 +69,7 @@ void InstrumentData::readBaseSettings(const std::string& settings) {
 void InstrumentData::setSettings(const std::string& settings) {
     readBaseSettings(settings);
     m_synced = false;
+    m_capacity = 0; // the stores a series uses may change with its settings
 }
 
 void InstrumentData::clear() {
@@ -132,8 +133,9 @@ void InstrumentData::calculate(int32_t first, int32_t count) {
             addRange(n - 1, n);
     }
 
+    // A full calculation writes every position, so stores that are big enough are reused as they are.
     uint32_t capacity = std::max(kMinCapacity, std::bit_ceil(static_cast<uint32_t>(n)));
-    if (full || capacity > m_capacity) {
+    if (capacity > m_capacity) {
         capacity = std::max(capacity, m_capacity);
         const int64_t keepFirst = std::max(oldFirst, newFirst);
         const int64_t keepCount = full ? 0 : std::min(oldEnd, newEnd) - keepFirst;
@@ -152,8 +154,10 @@ void InstrumentData::calculate(int32_t first, int32_t count) {
         recompute(0, n, true);
         return;
     }
-    std::sort(ranges.begin(), ranges.begin() + static_cast<std::ptrdiff_t>(rangeCount),
-              [](const Range& a, const Range& b) { return a.from < b.from; });
+    for (size_t i = 1; i < rangeCount; ++i) {
+        for (size_t k = i; k > 0 && ranges[k].from < ranges[k - 1].from; --k)
+            std::swap(ranges[k], ranges[k - 1]);
+    }
     const int32_t forward = forwardReach();
     const int32_t backward = backwardReach();
     int32_t reached = 0;

@@ -72,6 +72,8 @@ public:
     virtual double heightFraction() const { return 1.0; }
     std::string currentSettings() const;
     virtual void levels(std::vector<double>&) const {}
+    // Calculates every candle afresh (nothing while the store is empty or the series hidden).
+    void recalculateAll();
 
     ChartData* chartData() const { return m_chartData; }
     const std::string& settingsText() const { return m_settingsText; }
@@ -86,13 +88,16 @@ public:
     // For the kernels a series owns.
     void addKernelStores(std::initializer_list<IdStoreBase*> stores) {
         m_stores.insert(m_stores.end(), stores.begin(), stores.end());
+        m_capacity = 0;
     }
 
 protected:
     // False (after clear) when the store is empty; false when hidden.
     bool prepare();
-    void recalculateAll();
-    void addStore(IdStoreBase& store) { m_stores.push_back(&store); }
+    void addStore(IdStoreBase& store) {
+        m_stores.push_back(&store);
+        m_capacity = 0;
+    }
     void setLineVisibility(size_t line, bool visible);
     void resizeLineVisibility(size_t count) { m_lineVisibility.resize(count, false); }
     void resetRange();
