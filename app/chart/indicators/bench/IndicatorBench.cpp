@@ -6,7 +6,6 @@
 #include "app/chart/indicators/InstrumentSet.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cmath>
 #include <memory>
 #include <random>
@@ -113,6 +112,21 @@ void fullCalculation(benchmark::State& state, const char* settings) {
     state.SetItemsProcessed(state.iterations() * kCandles);
 }
 
+// The floor of any full calculation: one pass over the closes of the store's 64-byte records.
+void readCloses(benchmark::State& state) {
+    const ChartData& data = *market().data;
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (int32_t k = 0; k < data.size(); ++k) {
+            const Candle& c = data.at(k);
+            if (c.valid())
+                sum += c.close;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCandles);
+}
+
 // A live tick: the newest candle's close moves; the store tells its manager, which brings the
 // one series up to date.
 void liveTick(benchmark::State& state, const char* settings) {
@@ -169,23 +183,26 @@ void tulip(benchmark::State& state, TulipFunction function, std::vector<const do
 #endif
 
 const bool registered = [] {
+    benchmark::RegisterBenchmark("Full/ReadClosesOnly", readCloses)->Unit(benchmark::kMicrosecond);
     for (const Kind& kind : kKinds) {
-        benchmark::RegisterBenchmark((std::string("Full/") + kind.name).c_str(), fullCalculation, kind.settings)
+        benchmark::RegisterBenchmark((std::string("Full/") + kind.name).c_str(), fullCalculation,
+                                     kind.settings)
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("Tick/StoreOnly", liveTick, nullptr);
     for (const Kind& kind : kKinds)
         benchmark::RegisterBenchmark((std::string("Tick/") + kind.name).c_str(), liveTick, kind.settings);
     for (const Kind& kind : kKinds)
-        benchmark::RegisterBenchmark((std::string("NewCandle/") + kind.name).c_str(), newCandle, kind.settings)
+        benchmark::RegisterBenchmark((std::string("NewCandle/") + kind.name).c_str(), newCandle,
+                                     kind.settings)
             ->Unit(benchmark::kMicrosecond);
 #ifdef ZR_WITH_TULIP
     const Market& m = market();
     const double* h = m.high.data();
     const double* l = m.low.data();
     const double* c = m.close.data();
-    auto add = [](const char* name, TulipFunction f, std::vector<const double*> in, std::vector<double> options,
-                  int outputs) {
+    auto add = [](const char* name, TulipFunction f, std::vector<const double*> in,
+                  std::vector<double> options, int outputs) {
         benchmark::RegisterBenchmark((std::string("Tulip/") + name).c_str(), tulip, f, in, options, outputs)
             ->Unit(benchmark::kMicrosecond);
     };
