@@ -54,94 +54,117 @@ public:
         return j == 0 || ((base + static_cast<uint32_t>(j)) & (m_interval - 1)) == 0;
     }
 
-    // Computes position j; in(k) gives the input at position k (not-a-number without data).
-    // With compare set, answers whether the stored state at j changed.
-    template <class In> bool step(uint32_t base, int32_t j, const In& in, bool compare) {
+    // The state a run carries from one position to the next, in registers rather than through
+    // the stores.
+    struct Cursor {
+        double value = std::numeric_limits<double>::quiet_NaN();
+        double ref = 0.0;
+        double sum = 0.0;
+        double count = 0.0;
+        double weighted = 0.0;
+        double weights = 0.0;
+    };
+    // The state stored at position from - 1, where a run starting at from goes on.
+    Cursor cursor(uint32_t base, int32_t from) const {
+        Cursor c;
+        if (from <= 0)
+            return c;
+        c.value = m_values.at(base, from - 1);
+        if (m_kind != EMA) {
+            c.ref = m_refs.at(base, from - 1);
+            c.sum = m_sums.at(base, from - 1);
+            c.count = m_counts.at(base, from - 1);
+        }
+        if (m_kind == WMA) {
+            c.weighted = m_weighted.at(base, from - 1);
+            c.weights = m_weights.at(base, from - 1);
+        }
+        return c;
+    }
+
+    // Computes position j from the state of position j - 1 in c, which it then holds the state of
+    // j; in(k) gives the input at position k (not-a-number without data). With compare set,
+    // answers whether the stored state at j changed.
+    template <class In>
+    [[gnu::always_inline]] inline bool step(uint32_t base, int32_t j, Cursor& c, const In& in, bool compare) {
         const double x = in(j);
         const bool has = !std::isnan(x);
+        // A value exists exactly where the item has data.
+        const bool previousHas = j > 0 && !std::isnan(c.value);
         if (m_kind == EMA) {
             double v = kNaN;
             if (has) {
                 const double alpha = 2.0 / (m_period + 1.0);
-                v = j > 0 && !std::isnan(in(j - 1)) ? alpha * x + (1.0 - alpha) * m_values.at(base, j - 1)
-                                                    : x;
+                v = previousHas ? alpha * x + (1.0 - alpha) * c.value : x;
             }
+            c.value = v;
             return store(m_values.at(base, j), v, compare);
         }
 
-        double ref;
-        double sum;
-        double count;
-        double weighted = 0.0;
-        double weights = 0.0;
         if (isRestart(base, j)) {
             const int64_t lo = std::max<int64_t>(0, static_cast<int64_t>(j) - m_period + 1);
-            ref = 0.0;
+            c.ref = 0.0;
             for (int64_t k = j; k >= lo; --k) {
                 const double item = in(static_cast<int32_t>(k));
                 if (!std::isnan(item)) {
-                    ref = item;
+                    c.ref = item;
                     break;
                 }
             }
-            sum = 0.0;
-            count = 0.0;
+            c.sum = c.count = c.weighted = c.weights = 0.0;
             for (int64_t k = lo; k <= j; ++k) {
                 const double item = in(static_cast<int32_t>(k));
                 if (std::isnan(item))
                     continue;
-                const double y = item - ref;
-                sum += y;
-                count += 1.0;
+                const double y = item - c.ref;
+                c.sum += y;
+                c.count += 1.0;
                 if (m_kind == WMA) {
                     const double w = static_cast<double>(m_period - (j - k));
-                    weighted += w * y;
-                    weights += w;
+                    c.weighted += w * y;
+                    c.weights += w;
                 }
             }
         } else {
-            ref = m_refs.at(base, j - 1);
-            const double previousSum = m_sums.at(base, j - 1);
-            const double previousCount = m_counts.at(base, j - 1);
-            const double entering = has ? x - ref : 0.0;
+            const double entering = has ? x - c.ref : 0.0;
             double leaving = 0.0;
             double left = 0.0;
             if (j >= m_period) {
                 const double old = in(j - m_period);
                 if (!std::isnan(old)) {
-                    leaving = old - ref;
+                    leaving = old - c.ref;
                     left = 1.0;
                 }
             }
             if (m_kind == WMA) {
-                weighted = m_weighted.at(base, j - 1) + m_period * entering - previousSum;
-                weights = m_weights.at(base, j - 1) + (has ? m_period : 0) - previousCount;
+                c.weighted = c.weighted + m_period * entering - c.sum;
+                c.weights = c.weights + (has ? m_period : 0) - c.count;
             }
-            sum = previousSum + entering - leaving;
-            count = previousCount + (has ? 1.0 : 0.0) - left;
+            c.sum = c.sum + entering - leaving;
+            c.count = c.count + (has ? 1.0 : 0.0) - left;
         }
 
         double v = kNaN;
         if (has) {
             switch (m_kind) {
             case WMA:
-                v = ref + weighted / weights;
+                v = c.ref + c.weighted / c.weights;
                 break;
             case SSMA:
-                v = j > 0 && !std::isnan(in(j - 1)) ? ((count - 1.0) * m_values.at(base, j - 1) + x) / count
-                                                    : ref + sum / count;
+                v = previousHas ? ((c.count - 1.0) * c.value + x) / c.count : c.ref + c.sum / c.count;
                 break;
             default:
-                v = ref + sum / count;
+                v = c.ref + c.sum / c.count;
                 break;
             }
         }
-        bool changed = store(m_refs.at(base, j), ref, compare);
-        changed |= store(m_sums.at(base, j), sum, compare);
-        changed |= store(m_counts.at(base, j), count, compare);
+        c.value = v;
+        bool changed = store(m_refs.at(base, j), c.ref, compare);
+        changed |= store(m_sums.at(base, j), c.sum, compare);
+        changed |= store(m_counts.at(base, j), c.count, compare);
         if (m_kind == WMA) {
-            changed |= store(m_weighted.at(base, j), weighted, compare);
-            changed |= store(m_weights.at(base, j), weights, compare);
+            changed |= store(m_weighted.at(base, j), c.weighted, compare);
+            changed |= store(m_weights.at(base, j), c.weights, compare);
         }
         changed |= store(m_values.at(base, j), v, compare);
         return changed;

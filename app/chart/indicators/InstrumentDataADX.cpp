@@ -60,11 +60,15 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
             const double sum = p + m;
             return std::fabs(sum) < kSmallestNormal ? 0.0 : std::fabs(p - m) / sum * 100.0;
         };
+        auto trueRangeAverageCursor = m_trueRangeAverage.cursor(base(), from);
+        auto plusAverageCursor = m_plusAverage.cursor(base(), from);
+        auto minusAverageCursor = m_minusAverage.cursor(base(), from);
+        auto adxAverageCursor = m_adxAverage.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_trueRangeAverage.step(b, j, trueRangeAt, compare);
-            changed |= m_plusAverage.step(b, j, plusAt, compare);
-            changed |= m_minusAverage.step(b, j, minusAt, compare);
-            changed |= m_adxAverage.step(b, j, dxAt, compare);
+            bool changed = m_trueRangeAverage.step(b, j, trueRangeAverageCursor, trueRangeAt, compare);
+            changed |= m_plusAverage.step(b, j, plusAverageCursor, plusAt, compare);
+            changed |= m_minusAverage.step(b, j, minusAverageCursor, minusAt, compare);
+            changed |= m_adxAverage.step(b, j, adxAverageCursor, dxAt, compare);
             return changed;
         });
     });

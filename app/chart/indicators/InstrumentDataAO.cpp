@@ -32,9 +32,11 @@ int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
                                   : std::numeric_limits<double>::quiet_NaN();
         };
         auto difference = [&](int32_t k) { return m_fastAverage.value(b, k) - m_slowAverage.value(b, k); };
+        auto fastAverageCursor = m_fastAverage.cursor(base(), from);
+        auto slowAverageCursor = m_slowAverage.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_fastAverage.step(b, j, median, compare);
-            changed |= m_slowAverage.step(b, j, median, compare);
+            bool changed = m_fastAverage.step(b, j, fastAverageCursor, median, compare);
+            changed |= m_slowAverage.step(b, j, slowAverageCursor, median, compare);
             // Every position, also the first of a live update, averages its difference with the
             // one before, so a tick gives what a full calculation gives.
             const double d = difference(j);

@@ -40,8 +40,9 @@ int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
         const Closes closes{&candles};
         WindowExtremes<Closes> closeRange(period);
         closeRange.start(closes, from);
+        auto averageCursor = m_average.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_average.step(b, j, close, compare);
+            bool changed = m_average.step(b, j, averageCursor, close, compare);
             const bool flat = closeRange.advance(closes, j) &&
                               closes.high(closeRange.highPosition()) == closes.low(closeRange.lowPosition());
             const double ref = m_average.reference(b, j);

@@ -53,9 +53,11 @@ int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd
         const uint32_t b = base();
         auto high = [&](int32_t k) { return candles.priceOrNan(k, SourceMax); };
         auto low = [&](int32_t k) { return candles.priceOrNan(k, SourceMin); };
+        auto highAverageCursor = m_highAverage.cursor(base(), from);
+        auto lowAverageCursor = m_lowAverage.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t p, bool compare) {
-            bool changed = m_highAverage.step(b, p, high, compare);
-            changed |= m_lowAverage.step(b, p, low, compare);
+            bool changed = m_highAverage.step(b, p, highAverageCursor, high, compare);
+            changed |= m_lowAverage.step(b, p, lowAverageCursor, low, compare);
             const double upper = m_highAverage.value(b, p);
             const double lower = m_lowAverage.value(b, p);
             const double band = upper - lower;

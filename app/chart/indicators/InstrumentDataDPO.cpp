@@ -35,8 +35,9 @@ int32_t InstrumentDataDPO::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     return withCandles(*m_chartData, [&](const auto& candles) {
         const uint32_t b = base();
         auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
+        auto averageCursor = m_average.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t p, bool compare) {
-            bool changed = m_average.step(b, p, close, compare);
+            bool changed = m_average.step(b, p, averageCursor, close, compare);
             // Without data or without an average the candle has no value (not a stand-in number).
             const double v = close(p) - m_average.value(b, p);
             changed |= writeSlot(m_values.at(b, p), v, compare);

@@ -64,8 +64,9 @@ int32_t InstrumentDataMA::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     return withCandles(*m_chartData, [&](const auto& candles) {
         const int32_t source = m_priceSource;
         auto input = [&](int32_t k) { return candles.priceOrNan(k, source); };
+        auto averageCursor = m_average.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            return m_average.step(base(), j, input, compare);
+            return m_average.step(base(), j, averageCursor, input, compare);
         });
     });
 }

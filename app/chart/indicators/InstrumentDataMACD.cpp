@@ -37,14 +37,17 @@ int32_t InstrumentDataMACD::recompute(int32_t from, int32_t dirtyEnd, bool full)
         const uint32_t b = base();
         auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
         auto macd = [&](int32_t k) { return m_macd.at(b, k); };
+        auto fastAverageCursor = m_fastAverage.cursor(base(), from);
+        auto slowAverageCursor = m_slowAverage.cursor(base(), from);
+        auto signalAverageCursor = m_signalAverage.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t r, bool compare) {
-            bool changed = m_fastAverage.step(b, r, close, compare);
-            changed |= m_slowAverage.step(b, r, close, compare);
+            bool changed = m_fastAverage.step(b, r, fastAverageCursor, close, compare);
+            changed |= m_slowAverage.step(b, r, slowAverageCursor, close, compare);
             double line = m_fastAverage.value(b, r) - m_slowAverage.value(b, r);
             if (std::isnan(line))
                 line = 0.0; // the signal runs through candles without an average
             changed |= writeSlot(m_macd.at(b, r), line, compare);
-            changed |= m_signalAverage.step(b, r, macd, compare);
+            changed |= m_signalAverage.step(b, r, signalAverageCursor, macd, compare);
             return changed;
         });
     });

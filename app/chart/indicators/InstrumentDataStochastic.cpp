@@ -63,6 +63,8 @@ int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool
             const double v = m_averageK.value(b, k);
             return candles.has(k) && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
         };
+        auto averageKCursor = m_averageK.cursor(base(), from);
+        auto averageDCursor = m_averageD.cursor(base(), from);
         return runPositions(from, dirtyEnd, full, [&](int32_t o, bool compare) {
             const bool any = window.advance(candles, o);
             double r = std::numeric_limits<double>::quiet_NaN();
@@ -76,8 +78,8 @@ int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool
                 }
             }
             bool changed = writeSlot(m_raw.at(b, o), r, compare);
-            changed |= m_averageK.step(b, o, raw, compare);
-            changed |= m_averageD.step(b, o, slow, compare);
+            changed |= m_averageK.step(b, o, averageKCursor, raw, compare);
+            changed |= m_averageD.step(b, o, averageDCursor, slow, compare);
             if (m_withJ) {
                 const double k = m_averageK.value(b, o);
                 const double d = m_averageD.value(b, o);
