@@ -44,6 +44,7 @@ public:
     int32_t reach() const { return m_kind == EMA ? 1 : m_period; }
 
     double value(uint32_t base, int32_t position) const { return m_values.at(base, position); }
+    const IdStore<double>& values() const { return m_values; }
     double valueById(CandleId id) const { return m_values.byId(id); }
     // The window state of the summing kinds at a position: reference price, sum of the items'
     // differences from it, number of items with data.

@@ -182,6 +182,22 @@ int32_t InstrumentData::storedPosition(CandleId number) const {
     return static_cast<int32_t>(position);
 }
 
+SeriesValue InstrumentData::storedValue(const IdStore<double>& store, CandleId number) const {
+    const int32_t position = storedPosition(number);
+    if (position < 0)
+        return {};
+    const double v = store.at(m_base, position);
+    return {v, std::isfinite(v)};
+}
+
+void InstrumentData::foldValidValues(int32_t line, CandleId first, CandleId last) {
+    for (int64_t k = first; k <= last; ++k) {
+        const SeriesValue v = value(line, static_cast<CandleId>(k));
+        if (v.valid)
+            foldRange(v.value);
+    }
+}
+
 void InstrumentData::resetRange() {
     m_rangeMin = std::numeric_limits<double>::max();
     m_rangeMax = -std::numeric_limits<double>::max();

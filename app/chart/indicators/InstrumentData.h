@@ -103,6 +103,10 @@ protected:
     void resetRange();
     void foldRange(double value);
 
+    // The value a store holds for a candle number, valid when finite.
+    SeriesValue storedValue(const IdStore<double>& store, CandleId number) const;
+    // Folds the valid values of a line at the candle numbers first to last into the range.
+    void foldValidValues(int32_t line, CandleId first, CandleId last);
     // The position of a candle number among the stored values, or -1 when there is none.
     int32_t storedPosition(CandleId number) const;
     // Id bits of position 0, the base for IdStore::at.

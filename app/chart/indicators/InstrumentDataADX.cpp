@@ -75,11 +75,7 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
 }
 
 SeriesValue InstrumentDataADX::averageAt(const AveragingKernel& average, CandleId number) const {
-    const int32_t position = storedPosition(number);
-    if (position < 0)
-        return {};
-    const double v = average.value(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(average.values(), number);
 }
 
 SeriesValue InstrumentDataADX::value(int32_t line, CandleId number) const {

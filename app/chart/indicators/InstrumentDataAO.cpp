@@ -48,22 +48,14 @@ int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
 }
 
 SeriesValue InstrumentDataAO::value(int32_t line, CandleId number) const {
-    const int32_t position = line == 0 ? storedPosition(number) : -1;
-    if (position < 0)
-        return {};
-    const double v = m_values.at(base(), position);
-    return {v, std::isfinite(v)};
+    return line == 0 ? storedValue(m_values, number) : SeriesValue{};
 }
 
 void InstrumentDataAO::updateRange(CandleId first, CandleId last) {
     if (!m_chartData || m_chartData->size() == 0)
         return;
     InstrumentData::updateRange(first, last);
-    for (int64_t k = first; k <= last; ++k) {
-        const SeriesValue v = value(0, static_cast<CandleId>(k));
-        if (v.valid)
-            foldRange(v.value);
-    }
+    foldValidValues(0, first, last);
     m_rangeMin = std::min(m_rangeMin, 0.0);
     m_rangeMax = std::max(m_rangeMax, 0.0);
 }

@@ -32,20 +32,12 @@ int32_t InstrumentDataATR::recompute(int32_t from, int32_t dirtyEnd, bool full) 
 }
 
 SeriesValue InstrumentDataATR::value(int32_t, CandleId number) const {
-    const int32_t position = storedPosition(number);
-    if (position < 0)
-        return {};
-    const double v = m_average.value(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(m_average.values(), number);
 }
 
 void InstrumentDataATR::updateRange(CandleId first, CandleId last) {
     InstrumentData::updateRange(first, last);
-    for (int64_t k = first; k <= last; ++k) {
-        const SeriesValue v = value(0, static_cast<CandleId>(k));
-        if (v.valid)
-            foldRange(v.value);
-    }
+    foldValidValues(0, first, last);
 }
 
 } // namespace vizevod

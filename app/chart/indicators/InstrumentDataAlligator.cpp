@@ -57,8 +57,7 @@ SeriesValue InstrumentDataAlligator::value(int32_t line, CandleId number) const 
     const int32_t position = storedPosition(number);
     if (position < 0 || position <= m_offsets[static_cast<size_t>(line)])
         return {};
-    const double v = m_averages[static_cast<size_t>(line)].value(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(m_averages[static_cast<size_t>(line)].values(), number);
 }
 
 void InstrumentDataAlligator::updateRange(CandleId first, CandleId last) {

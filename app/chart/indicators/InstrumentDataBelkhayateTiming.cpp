@@ -91,12 +91,10 @@ int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd
 }
 
 SeriesValue InstrumentDataBelkhayateTiming::value(int32_t line, CandleId number) const {
-    const int32_t position = storedPosition(number);
-    if (position < 0 || line < 0 || line > 3)
+    if (line < 0 || line > 3)
         return {};
     const IdStore<double>* stores[] = {&m_close, &m_open, &m_min, &m_max};
-    const double v = stores[line]->at(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(*stores[line], number);
 }
 
 Candle InstrumentDataBelkhayateTiming::timingCandleAt(CandleId number) const {

@@ -89,11 +89,7 @@ void InstrumentDataCCI::updateRange(CandleId first, CandleId last) {
     if (!m_chartData || m_chartData->size() == 0)
         return;
     InstrumentData::updateRange(first, last);
-    for (int64_t k = first; k <= last; ++k) {
-        const SeriesValue v = value(0, static_cast<CandleId>(k));
-        if (v.valid)
-            foldRange(v.value);
-    }
+    foldValidValues(0, first, last);
     m_rangeMin = std::min(m_rangeMin, static_cast<double>(oversold()));
     m_rangeMax = std::max(m_rangeMax, static_cast<double>(overbought()));
 }

@@ -47,22 +47,14 @@ int32_t InstrumentDataDPO::recompute(int32_t from, int32_t dirtyEnd, bool full) 
 }
 
 SeriesValue InstrumentDataDPO::value(int32_t, CandleId number) const {
-    const int32_t position = storedPosition(number);
-    if (position < 0)
-        return {};
-    const double v = m_values.at(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(m_values, number);
 }
 
 void InstrumentDataDPO::updateRange(CandleId first, CandleId last) {
     if (!m_chartData || m_chartData->size() == 0)
         return;
     InstrumentData::updateRange(first, last);
-    for (int64_t k = first; k <= last; ++k) {
-        const SeriesValue v = value(0, static_cast<CandleId>(k));
-        if (v.valid)
-            foldRange(v.value);
-    }
+    foldValidValues(0, first, last);
     const double margin = (m_rangeMax - m_rangeMin) / 10.0;
     m_rangeMin = std::min(m_rangeMin, m_zeroLinePosition - margin);
     m_rangeMax = std::max(m_rangeMax, m_zeroLinePosition + margin);

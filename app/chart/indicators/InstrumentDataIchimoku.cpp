@@ -99,11 +99,7 @@ int32_t InstrumentDataIchimoku::recompute(int32_t from, int32_t dirtyEnd, bool f
 SeriesValue InstrumentDataIchimoku::value(int32_t line, CandleId number) const {
     if (line < 0 || line >= 5)
         return {};
-    const int32_t position = storedPosition(number);
-    if (position < 0)
-        return {};
-    const double v = m_lines[static_cast<size_t>(line)].values.at(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(m_lines[static_cast<size_t>(line)].values, number);
 }
 
 void InstrumentDataIchimoku::updateRange(CandleId first, CandleId last) {

@@ -72,11 +72,7 @@ int32_t InstrumentDataMA::recompute(int32_t from, int32_t dirtyEnd, bool full) {
 }
 
 SeriesValue InstrumentDataMA::value(int32_t line, CandleId number) const {
-    const int32_t position = line == 0 ? storedPosition(number) : -1;
-    if (position < 0)
-        return {};
-    const double v = m_average.value(base(), position);
-    return {v, std::isfinite(v)};
+    return line == 0 ? storedValue(m_average.values(), number) : SeriesValue{};
 }
 
 InstrumentDataMomentum::InstrumentDataMomentum(ChartData* chartData, const std::string& settings)
@@ -102,11 +98,7 @@ int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool f
 }
 
 SeriesValue InstrumentDataMomentum::value(int32_t line, CandleId number) const {
-    const int32_t position = line == 0 ? storedPosition(number) : -1;
-    if (position < 0)
-        return {};
-    const double v = m_values.at(base(), position);
-    return {v, std::isfinite(v)};
+    return line == 0 ? storedValue(m_values, number) : SeriesValue{};
 }
 
 void InstrumentDataMomentum::updateRange(CandleId first, CandleId last) {

@@ -146,11 +146,7 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
 }
 
 SeriesValue InstrumentDataParabolic::value(int32_t line, CandleId number) const {
-    const int32_t position = line == 0 ? storedPosition(number) : -1;
-    if (position < 0)
-        return {};
-    const double v = m_values.at(base(), position);
-    return {v, std::isfinite(v)};
+    return line == 0 ? storedValue(m_values, number) : SeriesValue{};
 }
 
 void InstrumentDataParabolic::updateRange(CandleId first, CandleId last) {

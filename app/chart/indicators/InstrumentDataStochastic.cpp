@@ -92,11 +92,7 @@ int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool
 }
 
 SeriesValue InstrumentDataStochastic::averageAt(const AveragingKernel& average, CandleId number) const {
-    const int32_t position = storedPosition(number);
-    if (position < 0)
-        return {};
-    const double v = average.value(base(), position);
-    return {v, std::isfinite(v)};
+    return storedValue(average.values(), number);
 }
 
 SeriesValue InstrumentDataStochastic::value(int32_t line, CandleId number) const {
@@ -167,11 +163,7 @@ float InstrumentDataKDJ::lineWidth(int32_t line) const {
 
 void InstrumentDataKDJ::updateRange(CandleId first, CandleId last) {
     InstrumentDataStochastic::updateRange(first, last);
-    for (int64_t k = first; k <= last; ++k) {
-        const SeriesValue v = value(2, static_cast<CandleId>(k));
-        if (v.valid)
-            foldRange(v.value);
-    }
+    foldValidValues(2, first, last);
     m_rangeMin = m_rangeMin < 0 ? -25.0 : 0.0;
     m_rangeMax = m_rangeMax > 100 ? 125.0 : 100.0;
     m_rangeMin = std::min(m_rangeMin, std::min(overbought(), oversold()) - 25.0);

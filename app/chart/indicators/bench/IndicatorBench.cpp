@@ -127,15 +127,21 @@ void readCloses(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kCandles);
 }
 
-// A live tick: the newest candle's close moves; the store tells its manager, which brings the
-// one series up to date.
-void liveTick(benchmark::State& state, const char* settings) {
-    InstrumentManager manager;
+// A store of its own with the market's candles, told to the manager.
+std::shared_ptr<ChartData> storeFor(InstrumentManager& manager) {
     auto data = std::make_shared<ChartData>(&manager, 1, 5);
     data->beginBatch();
     for (int32_t k = 0; k < market().data->size(); ++k)
         data->mergeCandle(market().data->at(k));
     data->endBatch();
+    return data;
+}
+
+// A live tick: the newest candle's close moves; the store tells its manager, which brings the
+// one series up to date.
+void liveTick(benchmark::State& state, const char* settings) {
+    InstrumentManager manager;
+    auto data = storeFor(manager);
     if (settings)
         manager.addInstrument(data.get(), 1, settings);
     Candle tick = data->at(data->size() - 1);
@@ -151,11 +157,7 @@ void liveTick(benchmark::State& state, const char* settings) {
 // A new candle into the full ring: the oldest candle leaves, every series moves its start.
 void newCandle(benchmark::State& state, const char* settings) {
     InstrumentManager manager;
-    auto data = std::make_shared<ChartData>(&manager, 1, 5);
-    data->beginBatch();
-    for (int32_t k = 0; k < market().data->size(); ++k)
-        data->mergeCandle(market().data->at(k));
-    data->endBatch();
+    auto data = storeFor(manager);
     manager.addInstrument(data.get(), 1, settings);
     Candle next = data->at(data->size() - 1);
     for (auto _ : state) {
