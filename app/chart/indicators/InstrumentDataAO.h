@@ -3,6 +3,8 @@
 #include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 
+#include <algorithm>
+
 namespace vizevod {
 
 // The Awesome Oscillator ("AwesomeOscillator"): fast minus slow simple average of the median

@@ -3,6 +3,8 @@
 #include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 
+#include <algorithm>
+
 namespace vizevod {
 
 // Belkhayate Timing ("BelkhayateTiming"): every price of a candle as (price - middle) / width of

@@ -3,6 +3,8 @@
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
 
+#include <algorithm>
+
 namespace vizevod {
 
 // The Commodity Channel Index over the typical price ("CCI").

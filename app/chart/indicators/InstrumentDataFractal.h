@@ -2,6 +2,8 @@
 
 #include "app/chart/indicators/InstrumentData.h"
 
+#include <algorithm>
+
 namespace vizevod {
 
 // Fractal marks over the price ("Fractal"): code 1 where a candle's max is strictly above those of

@@ -2,6 +2,7 @@
 
 #include "app/chart/indicators/InstrumentData.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vizevod {

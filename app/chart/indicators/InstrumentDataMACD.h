@@ -3,6 +3,7 @@
 #include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vizevod {

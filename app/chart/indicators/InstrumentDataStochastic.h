@@ -4,6 +4,7 @@
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vizevod {

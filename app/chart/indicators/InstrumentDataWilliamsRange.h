@@ -3,6 +3,8 @@
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
 
+#include <algorithm>
+
 namespace vizevod {
 
 // Williams %R ("WilliamsRange"): where the close lies in the window's max-min range, -100 to 0.
