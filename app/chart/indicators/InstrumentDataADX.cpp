@@ -1,0 +1,111 @@
+#include "app/chart/indicators/InstrumentDataADX.h"
+
+#include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/SeriesSettings.h"
+
+#include <cmath>
+
+namespace vizevod {
+
+namespace {
+constexpr double kSmallestNormal = 2.2250738585072014e-308;
+}
+
+InstrumentDataADX::InstrumentDataADX(ChartData* chartData, const std::string& settings)
+    : InstrumentData(chartData, settings) {
+    m_trueRangeAverage.attach(*this);
+    m_adxAverage.attach(*this);
+    m_plusAverage.attach(*this);
+    m_minusAverage.attach(*this);
+    InstrumentDataADX::setSettings(settings);
+}
+
+void InstrumentDataADX::setSettings(const std::string& settings) {
+    InstrumentData::setSettings(settings);
+    const SeriesSettings reader(settings);
+    m_period = reader.getInt("adx_period", 14);
+    m_colors = {reader.getColor("adx_pdi_color", 0xFF00FF), reader.getColor("adx_ndi_color", 0xFF0000FF),
+                reader.getColor("adx_color", 0xFFFF00FF)};
+    m_widths = {reader.getWidth("adx_pdi_width"), reader.getWidth("adx_ndi_width"),
+                reader.getWidth("adx_width")};
+    for (AveragingKernel* average : {&m_plusAverage, &m_minusAverage, &m_trueRangeAverage, &m_adxAverage})
+        average->setup(AveragingKernel::EMA, m_period);
+    recalculateAll();
+}
+
+int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    return withCandles(*m_chartData, [&](const auto& candles) {
+        const uint32_t b = base();
+        auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
+        // The raw directional indicator of candle k; always has data (0 where it cannot be worked out).
+        auto directional = [&](int32_t k, bool plus) {
+            double move = 0.0;
+            if (k > 0 && candles.has(k) && candles.has(k - 1)) {
+                move = plus ? candles.high(k) - candles.high(k - 1) : candles.low(k - 1) - candles.low(k);
+                move = std::max(move, 0.0);
+            }
+            const double atr = m_trueRangeAverage.value(b, k);
+            const bool previousHas = k == 0 ? candles.has(k) : candles.has(k - 1);
+            if (!std::isfinite(atr) || !previousHas || std::fabs(atr) < kSmallestNormal)
+                return 0.0;
+            return move / atr * 100.0;
+        };
+        auto plusAt = [&](int32_t k) { return directional(k, true); };
+        auto minusAt = [&](int32_t k) { return directional(k, false); };
+        auto dxAt = [&](int32_t k) {
+            const double p = m_plusAverage.value(b, k);
+            const double m = m_minusAverage.value(b, k);
+            if (!std::isfinite(p) || !std::isfinite(m))
+                return std::numeric_limits<double>::quiet_NaN();
+            const double sum = p + m;
+            return std::fabs(sum) < kSmallestNormal ? 0.0 : std::fabs(p - m) / sum * 100.0;
+        };
+        auto trueRangeAverageCursor = m_trueRangeAverage.cursor(base(), from);
+        auto plusAverageCursor = m_plusAverage.cursor(base(), from);
+        auto minusAverageCursor = m_minusAverage.cursor(base(), from);
+        auto adxAverageCursor = m_adxAverage.cursor(base(), from);
+        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
+            bool changed = m_trueRangeAverage.step(b, j, trueRangeAverageCursor, trueRangeAt, compare);
+            changed |= m_plusAverage.step(b, j, plusAverageCursor, plusAt, compare);
+            changed |= m_minusAverage.step(b, j, minusAverageCursor, minusAt, compare);
+            changed |= m_adxAverage.step(b, j, adxAverageCursor, dxAt, compare);
+            return changed;
+        });
+    });
+}
+
+SeriesValue InstrumentDataADX::averageAt(const AveragingKernel& average, CandleId number) const {
+    return storedValue(average.values(), number);
+}
+
+SeriesValue InstrumentDataADX::value(int32_t line, CandleId number) const {
+    switch (line) {
+    case 0:
+        return averageAt(m_plusAverage, number);
+    case 1: {
+        SeriesValue v = averageAt(m_minusAverage, number);
+        v.value += 0.5;
+        return v;
+    }
+    case 2: {
+        SeriesValue v = averageAt(m_adxAverage, number);
+        v.value += 1.0;
+        return v;
+    }
+    default:
+        return {};
+    }
+}
+
+void InstrumentDataADX::updateRange(CandleId first, CandleId last) {
+    InstrumentData::updateRange(first, last);
+    for (int64_t k = first; k <= last; ++k) {
+        for (const AveragingKernel* average : {&m_plusAverage, &m_minusAverage, &m_adxAverage}) {
+            const SeriesValue v = averageAt(*average, static_cast<CandleId>(k));
+            if (v.valid)
+                foldRange(v.value);
+        }
+    }
+}
+
+} // namespace vizevod

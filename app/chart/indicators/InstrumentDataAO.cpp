@@ -1,0 +1,63 @@
+#include "app/chart/indicators/InstrumentDataAO.h"
+
+#include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/SeriesSettings.h"
+
+namespace vizevod {
+
+InstrumentDataAO::InstrumentDataAO(ChartData* chartData, const std::string& settings)
+    : InstrumentData(chartData, settings) {
+    m_fastAverage.attach(*this);
+    m_slowAverage.attach(*this);
+    addStore(m_values);
+    InstrumentDataAO::setSettings(settings);
+}
+
+void InstrumentDataAO::setSettings(const std::string& settings) {
+    InstrumentData::setSettings(settings);
+    const SeriesSettings reader(settings);
+    m_slowPeriod = reader.getInt("ao_period_slow", 34);
+    m_fastPeriod = reader.getInt("ao_period_fast", 5);
+    m_fastAverage.setup(AveragingKernel::SMA, m_fastPeriod);
+    m_slowAverage.setup(AveragingKernel::SMA, m_slowPeriod);
+    recalculateAll();
+}
+
+int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    return withCandles(*m_chartData, [&](const auto& candles) {
+        const uint32_t b = base();
+        auto median = [&](int32_t k) {
+            return candles.has(k) ? (candles.low(k) + candles.high(k)) * 0.5
+                                  : std::numeric_limits<double>::quiet_NaN();
+        };
+        auto difference = [&](int32_t k) { return m_fastAverage.value(b, k) - m_slowAverage.value(b, k); };
+        auto fastAverageCursor = m_fastAverage.cursor(base(), from);
+        auto slowAverageCursor = m_slowAverage.cursor(base(), from);
+        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
+            bool changed = m_fastAverage.step(b, j, fastAverageCursor, median, compare);
+            changed |= m_slowAverage.step(b, j, slowAverageCursor, median, compare);
+            // Every position, also the first of a live update, averages its difference with the
+            // one before, so a tick gives what a full calculation gives.
+            const double d = difference(j);
+            const double v = j == 0 ? d : (difference(j - 1) + d) * 0.5;
+            changed |= writeSlot(m_values.at(b, j), v, compare);
+            return changed;
+        });
+    });
+}
+
+SeriesValue InstrumentDataAO::value(int32_t line, CandleId number) const {
+    return line == 0 ? storedValue(m_values, number) : SeriesValue{};
+}
+
+void InstrumentDataAO::updateRange(CandleId first, CandleId last) {
+    if (!m_chartData || m_chartData->size() == 0)
+        return;
+    InstrumentData::updateRange(first, last);
+    foldValidValues(0, first, last);
+    m_rangeMin = std::min(m_rangeMin, 0.0);
+    m_rangeMax = std::max(m_rangeMax, 0.0);
+}
+
+} // namespace vizevod

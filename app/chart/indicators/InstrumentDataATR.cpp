@@ -1,0 +1,43 @@
+#include "app/chart/indicators/InstrumentDataATR.h"
+
+#include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/SeriesSettings.h"
+
+namespace vizevod {
+
+InstrumentDataATR::InstrumentDataATR(ChartData* chartData, const std::string& settings)
+    : InstrumentData(chartData, settings) {
+    m_average.attach(*this);
+    InstrumentDataATR::setSettings(settings);
+}
+
+void InstrumentDataATR::setSettings(const std::string& settings) {
+    InstrumentData::setSettings(settings);
+    const SeriesSettings reader(settings);
+    m_period = reader.getInt("atr_period", 14);
+    m_width = reader.getWidth("atr_width");
+    m_color = reader.getColor("atr_color", 0xAAFFFF);
+    m_average.setup(AveragingKernel::SSMA, m_period);
+    recalculateAll();
+}
+
+int32_t InstrumentDataATR::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    return withCandles(*m_chartData, [&](const auto& candles) {
+        auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
+        auto averageCursor = m_average.cursor(base(), from);
+        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
+            return m_average.step(base(), j, averageCursor, trueRangeAt, compare);
+        });
+    });
+}
+
+SeriesValue InstrumentDataATR::value(int32_t, CandleId number) const {
+    return storedValue(m_average.values(), number);
+}
+
+void InstrumentDataATR::updateRange(CandleId first, CandleId last) {
+    InstrumentData::updateRange(first, last);
+    foldValidValues(0, first, last);
+}
+
+} // namespace vizevod

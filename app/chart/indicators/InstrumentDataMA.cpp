@@ -1,0 +1,118 @@
+#include "app/chart/indicators/InstrumentDataMA.h"
+
+#include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/SeriesSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace vizevod {
+
+int32_t priceSourceOf(const std::string& name) {
+    static const std::unordered_map<std::string, int32_t> table = {
+        {"close", SourceClose}, {"open", SourceOpen}, {"min", SourceMin}, {"max", SourceMax}};
+    const auto it = table.find(name);
+    return it == table.end() ? SourceClose : it->second;
+}
+
+namespace {
+
+const ScriptInput* findInput(const std::vector<ScriptInput>& inputs, const char* name, int32_t type) {
+    for (const ScriptInput& input : inputs) {
+        if (input.name() == name && input.type() == type)
+            return &input;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+InstrumentDataMA::InstrumentDataMA(ChartData* chartData, const std::string& settings)
+    : InstrumentDataMA(chartData, settings, true) {}
+
+InstrumentDataMA::InstrumentDataMA(ChartData* chartData, const std::string& settings, bool withAverage)
+    : InstrumentData(chartData, settings)
+    , m_withAverage(withAverage) {
+    if (m_withAverage)
+        m_average.attach(*this);
+    InstrumentDataMA::setSettings(settings);
+}
+
+void InstrumentDataMA::setSettings(const std::string& settings) {
+    InstrumentData::setSettings(settings);
+    const SeriesSettings reader(settings);
+    const auto& in = inputs();
+    const ScriptInput* count = findInput(in, "count", ScriptInput::Integer);
+    const ScriptInput* offset = findInput(in, "offset", ScriptInput::Integer);
+    const ScriptInput* color = findInput(in, "color", ScriptInput::Color);
+    const ScriptInput* width = findInput(in, "ma_width", ScriptInput::Double);
+    const ScriptInput* source = findInput(in, "ma_value", ScriptInput::String);
+    m_period = std::max(1, count ? count->valueInt32() : reader.getInt("count", 20));
+    m_offset = offset ? offset->valueInt32() : reader.getInt("offset", 0);
+    m_color = color ? static_cast<uint32_t>(color->valueInt64()) : reader.getColor("color", 0xFFFFFFFF);
+    m_width = std::max(1.0f, width ? static_cast<float>(width->valueDouble())
+                                   : static_cast<float>(reader.getDouble("ma_width", 1.0)));
+    m_priceSource = priceSourceOf(source ? source->text() : reader.getString("ma_value", "close"));
+    m_average.setup(typeId(), m_period);
+    recalculateAll();
+}
+
+int32_t InstrumentDataMA::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    if (!m_withAverage)
+        return candleCount();
+    return withCandles(*m_chartData, [&](const auto& candles) {
+        const int32_t source = m_priceSource;
+        auto input = [&](int32_t k) { return candles.priceOrNan(k, source); };
+        auto averageCursor = m_average.cursor(base(), from);
+        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
+            return m_average.step(base(), j, averageCursor, input, compare);
+        });
+    });
+}
+
+SeriesValue InstrumentDataMA::value(int32_t line, CandleId number) const {
+    return line == 0 ? storedValue(m_average.values(), number) : SeriesValue{};
+}
+
+InstrumentDataMomentum::InstrumentDataMomentum(ChartData* chartData, const std::string& settings)
+    : InstrumentDataMA(chartData, settings, false) {
+    addStore(m_values);
+    recalculateAll();
+}
+
+int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    return withCandles(*m_chartData, [&](const auto& candles) {
+        const int32_t source = m_priceSource;
+        const int32_t period = m_period;
+        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
+            double v = std::numeric_limits<double>::quiet_NaN();
+            if (j >= period && candles.has(j) && candles.has(j - period))
+                v = candles.price(j, source) - candles.price(j - period, source);
+            double& slot = m_values.at(base(), j);
+            const bool changed = compare && !sameValue(slot, v);
+            slot = v;
+            return changed;
+        });
+    });
+}
+
+SeriesValue InstrumentDataMomentum::value(int32_t line, CandleId number) const {
+    return line == 0 ? storedValue(m_values, number) : SeriesValue{};
+}
+
+void InstrumentDataMomentum::updateRange(CandleId first, CandleId last) {
+    InstrumentData::updateRange(first, last);
+    if (!m_chartData || m_chartData->size() == 0)
+        return;
+    const int64_t firstId = m_chartData->firstId();
+    const int64_t begin = std::max<int64_t>(static_cast<int64_t>(first) - firstId, 0);
+    const int64_t end = std::min<int64_t>(candleCount(), static_cast<int64_t>(last) - firstId + 1);
+    for (int64_t p = begin; p < end; ++p) {
+        const double v = m_values.at(base(), static_cast<int32_t>(p));
+        if (std::isfinite(v))
+            foldRange(v);
+    }
+}
+
+} // namespace vizevod

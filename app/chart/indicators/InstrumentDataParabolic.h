@@ -1,0 +1,38 @@
+#pragma once
+
+#include "app/chart/indicators/InstrumentData.h"
+
+namespace vizevod {
+
+// Parabolic stop and reverse ("ParabolicSAR"), drawn over the price. The value at position k is
+// the stop for candle k, worked out from the candles before it.
+class InstrumentDataParabolic final : public InstrumentData {
+public:
+    InstrumentDataParabolic(ChartData* chartData, const std::string& settings);
+
+    void updateRange(CandleId first, CandleId last) override;
+    void setSettings(const std::string& settings) override;
+    SeriesValue value(int32_t line, CandleId number) const override;
+    uint32_t lineColor(int32_t) const override { return m_color; }
+    int32_t placement() const override { return 1; }
+
+private:
+    int32_t backwardReach() const override { return 1; }
+    // The stop after candle k is written while candle k is walked.
+    int32_t forwardReach() const override { return 1; }
+    int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) override;
+
+    double m_acceleration = 0.02;
+    double m_maxAcceleration = 0.2;
+    IdStore<double> m_values;
+    // The walk's state after each candle: trend, factor, extremes, the candle's own max and min.
+    IdStore<double> m_up;
+    IdStore<double> m_factor;
+    IdStore<double> m_extremeHigh;
+    IdStore<double> m_extremeLow;
+    IdStore<double> m_previousHigh;
+    IdStore<double> m_previousLow;
+    uint32_t m_color = 0x22C0FAFF;
+};
+
+} // namespace vizevod
