@@ -167,8 +167,10 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     if (frameRenderer.start(core))
         core.setDrawHook([&frameRenderer, &core] { frameRenderer.drawFrame(core); });
 
-    auto registry = std::make_shared<services::ServiceRegistry>();
-    core.setServiceRegistry(registry);
+    // The core holds the only reference, so that its release stops the services.
+    auto sharedRegistry = std::make_shared<services::ServiceRegistry>();
+    services::ServiceRegistry* registry = sharedRegistry.get();
+    core.setServiceRegistry(std::move(sharedRegistry));
     auto messageQueueService = std::make_unique<services::MessageQueueService>();
     services::MessageQueueService* messageQueue = messageQueueService.get();
     if (!registry->registerService(std::move(messageQueueService))) {
