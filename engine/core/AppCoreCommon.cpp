@@ -159,6 +159,16 @@ void AppCoreCommon::releaseRenderer() {
     m_swapChain.reset();
 }
 
+void AppCoreCommon::setRendererSwitches(std::int64_t vsyncRate, bool useD3d9) {
+    m_useD3d9 = useD3d9;
+    if (vsyncRate != -1 && (vsyncRate < 0 || vsyncRate > kMaxSwapInterval)) {
+        // A long interval would hold every frame for minutes, with the exit request waiting behind it.
+        getLogger().warn("Ignoring vsync-rate {}: the swap interval is 0 to {}", vsyncRate, kMaxSwapInterval);
+        vsyncRate = -1;
+    }
+    m_vsyncRate = static_cast<std::int32_t>(vsyncRate);
+}
+
 bool AppCoreCommon::isLimitFpsEnabled() const {
     return !m_localStorage || m_localStorage->getValue("LimitFPS", "on") == "on";
 }

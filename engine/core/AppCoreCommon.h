@@ -176,11 +176,10 @@ public:
     virtual renderer::api::ISwapChain* createSwapChain(const renderer::api::SwapChainSettings& settings);
     // Destroys the queue and the swap chain with its device (before the window goes).
     void releaseRenderer();
-    // The start-up switches "vsync-rate" (-1 when not given) and "use-d3d9".
-    void setRendererSwitches(int vsyncRate, bool useD3d9) {
-        m_vsyncRate = vsyncRate;
-        m_useD3d9 = useD3d9;
-    }
+    // The start-up switches "vsync-rate" (-1 when not given) and "use-d3d9". A swap interval outside
+    // 0..kMaxSwapInterval is refused with a log line, as if the switch had not been given.
+    static constexpr std::int64_t kMaxSwapInterval = 4;
+    void setRendererSwitches(std::int64_t vsyncRate, bool useD3d9);
     bool useD3d9() const { return m_useD3d9; }
     bool isLimitFpsEnabled() const;
     void setLimitFps(bool on);
@@ -262,7 +261,7 @@ private:
     std::unique_ptr<renderer::api::ISwapChain> m_swapChain;
     renderer::api::IDevice* m_device = nullptr;
     renderer::api::IDeviceQueue* m_deviceQueue = nullptr;
-    int m_vsyncRate = -1;
+    std::int32_t m_vsyncRate = -1;
     bool m_useD3d9 = false;
     bool m_multisamplingDisabled = false;
 
