@@ -1,11 +1,13 @@
 #include "engine/base/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -26,6 +28,30 @@ void reportLoggerFailure(const std::string& message) {
     std::fputc('\n', stderr);
 }
 
+// spdlog fixes a logger's name at construction and reads it unguarded for every line. The program-wide
+// logger is renamed while other threads log, so its lines take the name from here instead: a pointer to
+// a kept string, swapped atomically.
+class ProgramLogger final : public spdlog::logger {
+public:
+    ProgramLogger(const std::string* name, spdlog::sink_ptr sink)
+        : spdlog::logger(*name, std::move(sink))
+        , m_name(name) {}
+
+    const std::string& currentName() const { return *m_name.load(); }
+    // `name` must stay for the life of the process.
+    void rename(const std::string* name) { m_name.store(name); }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        spdlog::details::log_msg named = message;
+        named.logger_name = currentName();
+        spdlog::logger::sink_it_(named);
+    }
+
+private:
+    std::atomic<const std::string*> m_name;
+};
+
 // Every logger writes into one distributing sink, so that sinks can be added and removed while other
 // threads log.
 struct LoggerState {
@@ -37,7 +63,9 @@ struct LoggerState {
     std::shared_ptr<spdlog::sinks::sink> file;
     std::string filePath;
     spdlog::level::level_enum level = defaultLevel;
-    std::shared_ptr<spdlog::logger> main;
+    // Every name the program-wide logger has had; kept, since lines being written may still read one.
+    std::set<std::string> names;
+    std::shared_ptr<ProgramLogger> main;
     std::map<std::string, std::shared_ptr<spdlog::logger>> children;
 
     LoggerState() {
@@ -46,7 +74,8 @@ struct LoggerState {
         prepare(*debugger);
         fanout->add_sink(debugger);
         fanout->add_sink(recent);
-        main = makeLogger(defaultApplicationName);
+        main = std::make_shared<ProgramLogger>(&*names.insert(defaultApplicationName).first, fanout);
+        configure(*main);
     }
 
     void prepare(spdlog::sinks::sink& sink) {
@@ -56,11 +85,15 @@ struct LoggerState {
 
     std::shared_ptr<spdlog::logger> makeLogger(const std::string& name) {
         auto created = std::make_shared<spdlog::logger>(name, fanout);
-        created->set_level(level);
-        created->set_error_handler(reportLoggerFailure);
-        // Errors reach the file at once: they are what a crash report or a support request needs.
-        created->flush_on(spdlog::level::err);
+        configure(*created);
         return created;
+    }
+
+    void configure(spdlog::logger& logger) {
+        logger.set_level(level);
+        logger.set_error_handler(reportLoggerFailure);
+        // Errors reach the file at once: they are what a crash report or a support request needs.
+        logger.flush_on(spdlog::level::err);
     }
 };
 
@@ -88,10 +121,11 @@ spdlog::logger& getChildLogger(const std::string& name) {
 void setLoggerName(const std::string& name) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.main->name() == name)
-        return;
-    // spdlog fixes a logger's name at construction; swapping keeps the object callers hold.
-    s.main->swap(*s.makeLogger(name));
+    s.main->rename(&*s.names.insert(name).first);
+}
+
+std::string loggerName() {
+    return state().main->currentName();
 }
 
 bool openLogFile(const std::string& path) {

@@ -23,8 +23,10 @@ inline constexpr std::size_t recentLogLineCount = 32;
 inline constexpr std::size_t logFileMaxBytes = 5 * 1024 * 1024;
 inline constexpr std::size_t logFileMaxFiles = 3;
 
-// Renames the program-wide logger; the reference getLogger() returned stays valid.
+// Renames the program-wide logger, also while other threads log; the reference getLogger() returned
+// stays valid. Lines carry the new name from then on (spdlog's own name() keeps the first one).
 void setLoggerName(const std::string& name);
+std::string loggerName();
 inline void setApplicationName(const std::string& name) {
     setLoggerName(name);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/LogLine.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -171,7 +172,7 @@ TEST_F(LoggerTest, RenamingKeepsTheLoggerAndChildrenShareTheSinks) {
     spdlog::logger* before = &F2::getLogger();
     F2::setApplicationName("UpdateService");
     EXPECT_EQ(&F2::getLogger(), before);
-    EXPECT_EQ(F2::getLogger().name(), "UpdateService");
+    EXPECT_EQ(F2::loggerName(), "UpdateService");
     F2::getLogger().info("renamed");
     F2::getChildLogger("Response").info("child line");
     F2::setLoggerName(F2::defaultApplicationName);
@@ -180,6 +181,55 @@ TEST_F(LoggerTest, RenamingKeepsTheLoggerAndChildrenShareTheSinks) {
     EXPECT_THAT(text, HasSubstr("[UpdateService] [info]"));
     EXPECT_THAT(text, HasSubstr("[Response] [info]"));
     EXPECT_EQ(m_sink->lines().back().text, "child line");
+}
+
+// Keeps the logger name of every line it is given.
+class NameSink : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    std::vector<std::string> names() {
+        std::lock_guard lock(mutex_);
+        return m_names;
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        m_names.emplace_back(msg.logger_name.data(), msg.logger_name.size());
+    }
+    void flush_() override {}
+
+private:
+    std::vector<std::string> m_names;
+};
+
+TEST_F(LoggerTest, RenamingWhileOtherThreadsLogKeepsEveryLineWhole) {
+    // Longer than a string keeps inline, so that a name read while it is replaced reads freed memory.
+    const std::string names[] = {"A program name longer than the inline buffer of a string",
+                                 "Another program name, long enough to live on the heap"};
+    const auto sink = std::make_shared<NameSink>();
+    F2::addLogSink(sink);
+    F2::setLogLevel(spdlog::level::info);
+    F2::setLoggerName(names[0]);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t)
+        writers.emplace_back([&go] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 300; ++i)
+                F2::getLogger().info("line {}", i);
+        });
+    go = true;
+    for (int i = 0; i < 3000; ++i)
+        F2::setLoggerName(names[i % 2]);
+    for (auto& writer : writers)
+        writer.join();
+    F2::setLoggerName(F2::defaultApplicationName);
+    F2::removeLogSink(sink);
+
+    const std::vector<std::string> seen = sink->names();
+    EXPECT_EQ(seen.size(), 900u);
+    for (const std::string& name : seen)
+        ASSERT_TRUE(name == names[0] || name == names[1]) << name;
 }
 
 TEST_F(LoggerTest, LogLineWritesOnceAtTraceOrAtErrorWhenMarked) {
