@@ -69,7 +69,12 @@ std::int64_t storedUserId(const AppCore& core) {
 platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& configuration) {
     platform::WindowConfig config;
     config.title = std::string(productName);
-    if (const auto desktop = DesktopConfig::parse(core.readDataFile(DesktopConfig::fileName))) {
+    config.openGL = true;
+    const std::string stored = core.readDataFile(DesktopConfig::fileName);
+    const auto desktop = DesktopConfig::parse(stored);
+    if (!desktop && !stored.empty())
+        getLogger().warn("Ignoring '{}': it is not a window placement", DesktopConfig::fileName);
+    if (desktop) {
         if (desktop->hasGeometry) {
             config.x = desktop->x;
             config.y = desktop->y;
@@ -92,8 +97,23 @@ platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& 
         }
     }
     config.fullScreen = configuration.getBool("fullscreen", config.fullScreen);
-    config.openGL = true;
     return config;
+}
+
+// The window opens where it is asked to (within the screens), or else where it opens by default: a stored
+// or given placement never keeps the program from starting.
+bool openMainWindow(AppCoreWindows& core, const platform::WindowConfig& config) {
+    if (core.openWindow(config))
+        return true;
+    platform::WindowConfig fallback;
+    fallback.title = config.title;
+    fallback.openGL = config.openGL;
+    if (config.x == fallback.x && config.y == fallback.y && config.width == fallback.width &&
+        config.height == fallback.height && config.maximized == fallback.maximized &&
+        config.fullScreen == fallback.fullScreen)
+        return false;
+    getLogger().warn("Opening the main window at its default placement");
+    return core.openWindow(fallback);
 }
 
 void saveDesktopConfig(AppCoreWindows& core) {
@@ -155,7 +175,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
         SentryDesktop::instance().setUser(userId);
     }
 
-    if (!core.openWindow(windowConfig(core, configuration))) {
+    if (!openMainWindow(core, windowConfig(core, configuration))) {
         std::fprintf(stderr, "Zurered: cannot open the main window\n");
         return 1;
     }

@@ -4,6 +4,8 @@
 #   usage        --help and -help print the usage; an unknown switch is refused before any set-up
 #   unwritable   a data folder that cannot exist gives a clear line, and the program still runs and ends
 #   exports      the hybrid-graphics values are in the program's dynamic symbols
+#   placement    stored or given window placements beyond the screens, a damaged "desktop.cfg" and an
+#                out-of-range swap interval neither stop nor freeze the program
 set -uo pipefail
 
 program="$1"
@@ -60,10 +62,12 @@ expect_in() {
   grep -qF -- "$text" "$file" || fail "'$text' missing from $(basename "$file")"
 }
 
-# Starts the program, lets it run frames, sends the signal; leaves its output in $work/output.txt.
+# Starts the program (with the arguments after the signal), lets it run frames, sends the signal; leaves
+# its output in $work/output.txt.
 run_until_signal() {
   local signal="$1"
-  "$program" >"$work/output.txt" 2>&1 &
+  shift
+  "$program" "$@" >"$work/output.txt" 2>&1 &
   local pid=$!
   if ! wait_for_text "$work/output.txt" "Main loop started" 60 "$pid"; then
     fail "the main loop did not start"
@@ -122,6 +126,30 @@ unwritable)
     expect_in "$work/output.txt" "cannot be created or written to"
     expect_in "$work/output.txt" "Exiting application..."
     expect_in "$work/output.txt" "Shutdown complete"
+  fi
+  ;;
+placement)
+  data="$XDG_DATA_HOME/Zurered"
+  log="$data/log.txt"
+  mkdir -p "$data"
+  # Inside the 1280x1024 screen of the test display.
+  on_screen() {
+    python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+sys.exit(0 if 0 <= d["x"] and d["x"] + d["width"] <= 1280 and 0 <= d["y"] and d["y"] + d["height"] <= 1024 else 1)' "$data/desktop.cfg"
+  }
+  # Wider than any window may be, on a monitor that is gone; and a swap interval of minutes a frame.
+  echo '{"x":50000,"y":50000,"width":16385,"height":900,"maximized":false,"fullscreen":false}' >"$data/desktop.cfg"
+  if run_until_signal TERM -vsync-rate 99999; then
+    expect_in "$log" "does not fit the screens"
+    expect_in "$log" "Ignoring vsync-rate 99999"
+    on_screen || fail "the saved placement is off the screen: $(cat "$data/desktop.cfg")"
+  fi
+  echo '{"x":10,' >"$data/desktop.cfg"
+  if run_until_signal TERM -rect 0,0,16385,100 -vsync-rate 2147483648; then
+    expect_in "$log" "Ignoring 'desktop.cfg'"
+    expect_in "$log" "Ignoring vsync-rate 2147483648"
+    on_screen || fail "the saved placement is off the screen: $(cat "$data/desktop.cfg")"
   fi
   ;;
 exports)
