@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <spdlog/details/log_msg_buffer.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -52,6 +54,42 @@ private:
     std::atomic<const std::string*> m_name;
 };
 
+// Stands for the log file among the sinks. Until a file is open it keeps the lines (the start-up's:
+// crash reporting, the command line, the data folder), which the file gets first when it opens; from
+// then on it passes every line to the file. Under one lock, so nothing is lost or reordered meanwhile.
+class LogFileGate final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    void open(std::shared_ptr<spdlog::sinks::sink> file) {
+        std::lock_guard lock(mutex_);
+        for (const auto& line : m_early)
+            file->log(line);
+        m_early.clear();
+        m_early.shrink_to_fit();
+        m_file = std::move(file);
+    }
+    void closeForTesting() {
+        std::lock_guard lock(mutex_);
+        m_file.reset();
+        m_early.clear();
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        if (m_file)
+            m_file->log(message);
+        else if (m_early.size() < startupLogLineLimit)
+            m_early.emplace_back(message);
+    }
+    void flush_() override {
+        if (m_file)
+            m_file->flush();
+    }
+
+private:
+    std::vector<spdlog::details::log_msg_buffer> m_early;
+    std::shared_ptr<spdlog::sinks::sink> m_file;
+};
+
 // Every logger writes into one distributing sink, so that sinks can be added and removed while other
 // threads log.
 struct LoggerState {
@@ -60,7 +98,7 @@ struct LoggerState {
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> recent =
         std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(recentLogLineCount);
     std::shared_ptr<spdlog::sinks::sink> debugger = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    std::shared_ptr<spdlog::sinks::sink> file;
+    std::shared_ptr<LogFileGate> file = std::make_shared<LogFileGate>();
     std::string filePath;
     spdlog::level::level_enum level = defaultLevel;
     // Every name the program-wide logger has had; kept, since lines being written may still read one.
@@ -72,8 +110,10 @@ struct LoggerState {
         fanout->set_level(spdlog::level::trace);
         prepare(*recent);
         prepare(*debugger);
+        file->set_level(level);
         fanout->add_sink(debugger);
         fanout->add_sink(recent);
+        fanout->add_sink(file);
         main = std::make_shared<ProgramLogger>(&*names.insert(defaultApplicationName).first, fanout);
         configure(*main);
     }
@@ -144,13 +184,19 @@ bool openLogFile(const std::string& path) {
                      failure.what());
         return false;
     }
-    s.prepare(*sink);
-    if (s.file)
-        s.fanout->remove_sink(s.file);
-    s.file = sink;
-    s.fanout->add_sink(sink);
+    // The gate filters by level; the file writes what it is given.
+    sink->set_pattern(linePattern);
+    sink->set_level(spdlog::level::trace);
+    s.file->open(sink);
     s.filePath = path;
     return true;
+}
+
+void closeLogFileForTesting() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file->closeForTesting();
+    s.filePath.clear();
 }
 
 std::string currentLogFilePath() {

@@ -150,6 +150,32 @@ TEST_F(LoggerTest, ReopeningAnExistingLogFileStartsANewSession) {
     EXPECT_GT(text.find("second session"), banner);
 }
 
+TEST_F(LoggerTest, LinesWrittenBeforeTheLogFileOpensReachItFirst) {
+    F2::closeLogFileForTesting();
+    F2::getLogger().info("Crash reporting started early");
+    F2::getLogger().warn("Update folder found early");
+    const auto path = m_folder / "log.txt";
+    std::ofstream(path) << "last run\n";
+    ASSERT_TRUE(F2::openLogFile(path.string()));
+    F2::getLogger().info("after the file opened");
+    F2::getLogger().flush();
+
+    // In the order written, after what the file held and the session banner.
+    const std::string text = readFile(path);
+    const auto banner = text.find("Start new log session");
+    ASSERT_NE(banner, std::string::npos);
+    EXPECT_THAT(text, HasSubstr("[info] [" + std::to_string(::gettid()) + "] Crash reporting started early"));
+    EXPECT_LT(banner, text.find("Crash reporting started early"));
+    EXPECT_LT(text.find("Crash reporting started early"), text.find("Update folder found early"));
+    EXPECT_LT(text.find("Update folder found early"), text.find("after the file opened"));
+
+    // Only the first file gets them.
+    const auto second = m_folder / "second.txt";
+    ASSERT_TRUE(F2::openLogFile(second.string()));
+    F2::getLogger().flush();
+    EXPECT_THAT(readFile(second), Not(HasSubstr("early")));
+}
+
 TEST_F(LoggerTest, AnUnwritableLogFolderIsReportedAndLoggingGoesOn) {
     const auto good = m_folder / "log.txt";
     ASSERT_TRUE(F2::openLogFile(good.string()));

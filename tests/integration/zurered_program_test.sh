@@ -86,11 +86,15 @@ run_until_signal() {
 
 case "$scenario" in
 start-stop)
+  # An update folder that no relauncher applies here: reported, and the program goes on.
+  mkdir -p "$XDG_DATA_HOME/Zurered/update"
   for signal in TERM INT; do
     run_until_signal "$signal" || continue
     log="$XDG_DATA_HOME/Zurered/log.txt"
     [ -f "$log" ] || { fail "no log.txt"; continue; }
-    for line in "Starting Zurered 3529.10.7821.release" "Main window opened" "Running application..." \
+    # The first lines come before the log file opens; they reach it all the same.
+    for line in "Crash reporting started" "Update folder" "Cannot start relauncher" \
+      "Starting Zurered 3529.10.7821.release" "Main window opened" "Running application..." \
       "Main loop started" "Termination requested by a signal" "exitApp" "Exiting application..." \
       "Shutdown complete"; do
       expect_in "$log" "$line"
