@@ -3,6 +3,7 @@
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/DesktopConfig.h"
 #include "app/shell/FrameRenderer.h"
+#include "app/shell/StartupConfig.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/core/AppCoreWindows.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <rapidjson/document.h>
 #include <string>
 
 namespace {
@@ -51,19 +51,6 @@ void startCrashReporting(int argc, const char* const* argv) {
         sentry.setDsn(dsn);
     if (!sentry.init())
         getLogger().warn("Crash reporting is not available");
-}
-
-// "user_id" of "cfg.dat": an integer, 0 when the file or the key is missing or of another type.
-std::int64_t storedUserId(const AppCore& core) {
-    const std::string text = core.readDataFile("cfg.dat");
-    if (text.empty())
-        return 0;
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject())
-        return 0;
-    const auto it = document.FindMember("user_id");
-    return it != document.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : 0;
 }
 
 platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& configuration) {
@@ -169,7 +156,8 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
 
     core.setLocalStorage(
         std::make_unique<LocalStorage>(appendPathComponent(core.dataFolder(), LocalStorage::fileName)));
-    const std::int64_t userId = storedUserId(core);
+    StartupConfig stored = StartupConfig::read(core);
+    const std::int64_t userId = stored.intValue("user_id");
     if (userId != 0) {
         getLogger().debug("Stored user id {}", userId);
         SentryDesktop::instance().setUser(userId);
@@ -199,7 +187,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     }
     core.setMessageQueue(messageQueue->queue());
 
-    auto application = std::make_shared<ApplicationVoz>(core);
+    auto application = std::make_shared<ApplicationVoz>(core, std::move(stored));
     core.setApplication(application, [app = application.get()] { app->exit(); });
     application.reset();
     core.setStarting(false);

@@ -106,6 +106,9 @@ start-stop)
   # The second run appended to the same log.
   runs="$(grep -c "Shutdown complete" "$XDG_DATA_HOME/Zurered/log.txt" 2>/dev/null)"
   [ "${runs:-0}" -eq 2 ] || fail "the log does not hold both runs"
+  # "cfg.dat" is read once a run.
+  reads="$(grep -c "File 'cfg.dat' not found" "$XDG_DATA_HOME/Zurered/log.txt" 2>/dev/null)"
+  [ "${reads:-0}" -eq 2 ] || fail "cfg.dat was looked for ${reads:-0} times in two runs"
   ;;
 usage)
   for switch in --help -help; do
