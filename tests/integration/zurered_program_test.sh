@@ -4,6 +4,8 @@
 #   usage        --help and -help print the usage; an unknown switch is refused before any set-up
 #   unwritable   a data folder that cannot exist gives a clear line, and the program still runs and ends
 #   exports      the hybrid-graphics values are in the program's dynamic symbols
+#   run-command  tools/run.sh without a display: its own Xvfb, SIGTERM reaches the program, and its exit
+#                code is the program's
 #   placement    stored or given window placements beyond the screens, a damaged "desktop.cfg" and an
 #                out-of-range swap interval neither stop nor freeze the program
 set -uo pipefail
@@ -11,7 +13,8 @@ set -uo pipefail
 program="$1"
 scenario="$2"
 
-if [ -z "${DISPLAY:-}" ] && [ "$scenario" != usage ] && [ "$scenario" != exports ]; then
+if [ -z "${DISPLAY:-}" ] && [ "$scenario" != usage ] && [ "$scenario" != exports ] &&
+  [ "$scenario" != run-command ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
@@ -134,6 +137,26 @@ unwritable)
     expect_in "$work/output.txt" "Exiting application..."
     expect_in "$work/output.txt" "Shutdown complete"
   fi
+  ;;
+run-command)
+  run="$(cd "$(dirname "$0")/../.." && pwd)/tools/run.sh"
+  ZR_RUN_PROGRAM="$program" DISPLAY= bash "$run" >"$work/output.txt" 2>&1 &
+  pid=$!
+  if wait_for_text "$work/output.txt" "Main loop started" 60 "$pid"; then
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 60
+    code=$?
+    [ "$code" -eq 0 ] || { fail "run.sh exit code $code after SIGTERM; the program's was 0"; cat "$work/output.txt"; }
+    expect_in "$XDG_DATA_HOME/Zurered/log.txt" "Shutdown complete"
+  else
+    fail "the main loop did not start under run.sh"
+    cat "$work/output.txt"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  # A program that fails at once passes its own code on.
+  ZR_RUN_PROGRAM="$program" DISPLAY= bash "$run" -no-such-switch >"$work/output.txt" 2>&1
+  code=$?
+  [ "$code" -eq 2 ] || fail "run.sh exit code $code for an unknown switch; the program's was 2"
   ;;
 placement)
   data="$XDG_DATA_HOME/Zurered"
