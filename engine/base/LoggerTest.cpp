@@ -42,6 +42,7 @@ namespace {
 struct CapturedLine {
     spdlog::level::level_enum level;
     std::string text;
+    std::string loggerName;
 };
 
 class CapturingSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -53,7 +54,8 @@ public:
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        m_lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
+        m_lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size()),
+                           std::string(msg.logger_name.data(), msg.logger_name.size())});
     }
     void flush_() override {}
 
@@ -209,29 +211,11 @@ TEST_F(LoggerTest, RenamingKeepsTheLoggerAndChildrenShareTheSinks) {
     EXPECT_EQ(m_sink->lines().back().text, "child line");
 }
 
-// Keeps the logger name of every line it is given.
-class NameSink : public spdlog::sinks::base_sink<std::mutex> {
-public:
-    std::vector<std::string> names() {
-        std::lock_guard lock(mutex_);
-        return m_names;
-    }
-
-protected:
-    void sink_it_(const spdlog::details::log_msg& msg) override {
-        m_names.emplace_back(msg.logger_name.data(), msg.logger_name.size());
-    }
-    void flush_() override {}
-
-private:
-    std::vector<std::string> m_names;
-};
-
 TEST_F(LoggerTest, RenamingWhileOtherThreadsLogKeepsEveryLineWhole) {
     // Longer than a string keeps inline, so that a name read while it is replaced reads freed memory.
     const std::string names[] = {"A program name longer than the inline buffer of a string",
                                  "Another program name, long enough to live on the heap"};
-    const auto sink = std::make_shared<NameSink>();
+    const auto sink = std::make_shared<CapturingSink>();
     F2::addLogSink(sink);
     F2::setLogLevel(spdlog::level::info);
     F2::setLoggerName(names[0]);
@@ -252,10 +236,10 @@ TEST_F(LoggerTest, RenamingWhileOtherThreadsLogKeepsEveryLineWhole) {
     F2::setLoggerName(F2::defaultApplicationName);
     F2::removeLogSink(sink);
 
-    const std::vector<std::string> seen = sink->names();
+    const std::vector<CapturedLine> seen = sink->lines();
     EXPECT_EQ(seen.size(), 900u);
-    for (const std::string& name : seen)
-        ASSERT_TRUE(name == names[0] || name == names[1]) << name;
+    for (const CapturedLine& line : seen)
+        ASSERT_TRUE(line.loggerName == names[0] || line.loggerName == names[1]) << line.loggerName;
 }
 
 TEST_F(LoggerTest, LogLineWritesOnceAtTraceOrAtErrorWhenMarked) {
