@@ -171,11 +171,12 @@ TEST_F(BusTest, TasksPushedWhileDrainingWaitForTheNextDrain) {
     EXPECT_EQ(m_bus.processTasks(), 1u);
     EXPECT_THAT(order, ElementsAre(1, 2, 3));
 
-    // A task that queues itself again runs once a drain.
+    // A task that queues itself again runs once a drain (bounded, so that a drain that does not stop
+    // fails rather than hangs).
     int runs = 0;
     std::function<void()> again = [&] {
-        ++runs;
-        m_bus.pushTask(again);
+        if (++runs < 100)
+            m_bus.pushTask(again);
     };
     m_bus.pushTask(again);
     EXPECT_EQ(m_bus.processTasks(), 1u);
