@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and starts Zurered. Arguments go to the
 # program. Without a display it runs on its own Xvfb server, and a SIGTERM or
-# Ctrl-C reaches the program so it shuts down cleanly.
+# Ctrl-C reaches the program so it shuts down cleanly. The exit code is the
+# program's. ZR_RUN_PROGRAM (an absolute path) runs that program instead of
+# building one, for tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ZR_BUILD_DIR=build ZR_BUILD_TARGET=Zurered bash tools/build.sh >/dev/null
+executable="${ZR_RUN_PROGRAM:-}"
+if [ -z "$executable" ]; then
+  ZR_BUILD_DIR=build ZR_BUILD_TARGET=Zurered bash tools/build.sh >/dev/null
+  executable=build/bin/Zurered
+fi
 if [ -n "${DISPLAY:-}" ]; then
-  exec build/bin/Zurered "$@"
+  exec "$executable" "$@"
 fi
 
 display=99
@@ -21,14 +27,17 @@ for _ in $(seq 50); do
 done
 export DISPLAY=":$display"
 
-build/bin/Zurered "$@" &
+"$executable" "$@" &
 program=$!
-trap 'kill -TERM "$program" 2>/dev/null' TERM INT
-status=0
-wait "$program" || status=$?
-# A signal interrupts the first wait; the second one collects the exit code.
-if kill -0 "$program" 2>/dev/null; then
+interrupted=0
+trap 'interrupted=1; kill -TERM "$program" 2>/dev/null' TERM INT
+# A trapped signal ends a wait early (128 + the signal) without the program's exit
+# code; wait again until the program itself has ended.
+while :; do
+  interrupted=0
+  status=0
   wait "$program" || status=$?
-fi
+  [ "$interrupted" -eq 1 ] || break
+done
 kill "$xvfb" 2>/dev/null || true
 exit "$status"

@@ -3,17 +3,17 @@
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
-#include "engine/core/AppCore.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/UString.h"
 
-#include <rapidjson/document.h>
+#include <utility>
 
 namespace F2 {
 
-ApplicationVoz::ApplicationVoz(AppCoreCommon& core)
-    : m_core(core) {
+ApplicationVoz::ApplicationVoz(AppCoreCommon& core, StartupConfig stored)
+    : m_core(core)
+    , m_stored(std::move(stored)) {
     m_core.setFrameWork([this] { frameWork(); });
 }
 
@@ -30,20 +30,12 @@ void ApplicationVoz::run() {
 }
 
 void ApplicationVoz::setUpLocalisation() {
-    if (AppCore* platform = m_core.platform()) {
-        const std::string text = platform->readDataFile("cfg.dat");
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        if (!text.empty() && !document.HasParseError() && document.IsObject()) {
-            const auto take = [&document](const char* key, std::string& value) {
-                const auto it = document.FindMember(key);
-                if (it != document.MemberEnd() && it->value.IsString() && it->value.GetStringLength() > 0)
-                    value.assign(it->value.GetString(), it->value.GetStringLength());
-            };
-            take("locale", currentLanguage());
-            take("user_locale", currentLocaleName());
-        }
-    }
+    const auto take = [this](const char* key, std::string& value) {
+        if (std::string stored = m_stored.stringValue(key); !stored.empty())
+            value = std::move(stored);
+    };
+    take("locale", currentLanguage());
+    take("user_locale", currentLocaleName());
     applyLocaleSwitch(startupSwitches().locale);
     getLogger().info("Interface language '{}', locale '{}'", currentLanguage(), currentLocaleName());
     UString::setCaseLanguage(currentLanguage());

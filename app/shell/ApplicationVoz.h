@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/shell/StartupConfig.h"
+
 #include <cstdint>
 
 namespace F2 {
@@ -10,7 +12,8 @@ class AppCoreCommon;
 // application's share of every frame, and ends the application when the core exits.
 class ApplicationVoz {
 public:
-    explicit ApplicationVoz(AppCoreCommon& core);
+    // `stored`: "cfg.dat" as the entry read it.
+    explicit ApplicationVoz(AppCoreCommon& core, StartupConfig stored = {});
     ~ApplicationVoz();
     ApplicationVoz(const ApplicationVoz&) = delete;
     ApplicationVoz& operator=(const ApplicationVoz&) = delete;
@@ -30,6 +33,7 @@ public:
 
 private:
     AppCoreCommon& m_core;
+    const StartupConfig m_stored;
     bool m_running = false;
     bool m_exited = false;
     std::uint64_t m_framesWorked = 0;

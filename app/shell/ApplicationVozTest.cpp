@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace F2 {
 namespace {
@@ -67,12 +68,13 @@ TEST_F(ApplicationVozTest, LocalisationFromTheStoredSettingsAndTheSwitch) {
         currentLocaleName() = "en_US";
         ASSERT_TRUE(m_core.writeDataFile("cfg.dat", c.cfg));
         startupSwitches().locale = c.localeSwitch;
-        ApplicationVoz application(m_core);
+        ApplicationVoz application(m_core, StartupConfig::read(m_core));
         application.setUpLocalisation();
         EXPECT_EQ(currentLanguage(), c.language) << c.cfg << " / " << c.localeSwitch;
         EXPECT_EQ(currentLocaleName(), c.locale) << c.cfg << " / " << c.localeSwitch;
         // Case mapping follows the interface language.
-        EXPECT_EQ(UString::turkicCasing(), c.language == "tr") << c.cfg << " / " << c.localeSwitch;
+        EXPECT_EQ(UString::turkicCasing(), std::string_view(c.language) == "tr")
+            << c.cfg << " / " << c.localeSwitch;
     }
     UString::setCaseLanguage("en");
 }

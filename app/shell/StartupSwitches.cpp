@@ -38,7 +38,7 @@ void readLocalSwitches(const MVConfiguration& configuration) {
     flag(developerModeSwitchName(), s.developerMode);
     flag("debug-mode", s.debugMode);
     flag("show-fps", s.showFps);
-    number("vsync-rate", s.vsyncRate);
+    s.vsyncRate = configuration.getInt("vsync-rate", s.vsyncRate);
 
     if (s.developerMode) {
         text("upd-ver", s.updVer);

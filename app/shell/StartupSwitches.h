@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace F2 {
@@ -15,7 +16,7 @@ struct StartupSwitches {
     bool virtualKeyboard = false;
     bool emulateTouch = false;
     bool crashMode = false;
-    int vsyncRate = -1;
+    std::int64_t vsyncRate = -1; // as given; the core checks the range
     int sleepDelay = 1200;
     std::string showActiveIdAndType;
     std::string balanceId;

@@ -47,6 +47,11 @@ TEST_F(StartupSwitchesTest, IntegrationTargetHost) {
     EXPECT_FALSE(hasIntegrationTargetHost(0, nullptr));
 }
 
+TEST_F(StartupSwitchesTest, VsyncRateIsKeptWholeForTheCoreToCheck) {
+    apply({"-vsync-rate", "2147483648"});
+    EXPECT_EQ(startupSwitches().vsyncRate, 2147483648);
+}
+
 TEST_F(StartupSwitchesTest, DeveloperSwitchesNeedDeveloperMode) {
     apply({"-sleep-delay", "60", "-virtual-keyboard", "1", "-show-fps", "ON", "-vsync-rate", "2"});
     EXPECT_EQ(startupSwitches().sleepDelay, 1200);

@@ -3,6 +3,7 @@
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/DesktopConfig.h"
 #include "app/shell/FrameRenderer.h"
+#include "app/shell/StartupConfig.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/core/AppCoreWindows.h"
@@ -20,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <rapidjson/document.h>
 #include <string>
 
 namespace {
@@ -53,23 +53,15 @@ void startCrashReporting(int argc, const char* const* argv) {
         getLogger().warn("Crash reporting is not available");
 }
 
-// "user_id" of "cfg.dat": an integer, 0 when the file or the key is missing or of another type.
-std::int64_t storedUserId(const AppCore& core) {
-    const std::string text = core.readDataFile("cfg.dat");
-    if (text.empty())
-        return 0;
-    rapidjson::Document document;
-    document.Parse(text.data(), text.size());
-    if (document.HasParseError() || !document.IsObject())
-        return 0;
-    const auto it = document.FindMember("user_id");
-    return it != document.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : 0;
-}
-
 platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& configuration) {
     platform::WindowConfig config;
     config.title = std::string(productName);
-    if (const auto desktop = DesktopConfig::parse(core.readDataFile(DesktopConfig::fileName))) {
+    config.openGL = true;
+    const std::string stored = core.readDataFile(DesktopConfig::fileName);
+    const auto desktop = DesktopConfig::parse(stored);
+    if (!desktop && !stored.empty())
+        getLogger().warn("Ignoring '{}': it is not a window placement", DesktopConfig::fileName);
+    if (desktop) {
         if (desktop->hasGeometry) {
             config.x = desktop->x;
             config.y = desktop->y;
@@ -92,8 +84,23 @@ platform::WindowConfig windowConfig(const AppCore& core, const MVConfiguration& 
         }
     }
     config.fullScreen = configuration.getBool("fullscreen", config.fullScreen);
-    config.openGL = true;
     return config;
+}
+
+// The window opens where it is asked to (within the screens), or else where it opens by default: a stored
+// or given placement never keeps the program from starting.
+bool openMainWindow(AppCoreWindows& core, const platform::WindowConfig& config) {
+    if (core.openWindow(config))
+        return true;
+    platform::WindowConfig fallback;
+    fallback.title = config.title;
+    fallback.openGL = config.openGL;
+    if (config.x == fallback.x && config.y == fallback.y && config.width == fallback.width &&
+        config.height == fallback.height && config.maximized == fallback.maximized &&
+        config.fullScreen == fallback.fullScreen)
+        return false;
+    getLogger().warn("Opening the main window at its default placement");
+    return core.openWindow(fallback);
 }
 
 void saveDesktopConfig(AppCoreWindows& core) {
@@ -149,13 +156,14 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
 
     core.setLocalStorage(
         std::make_unique<LocalStorage>(appendPathComponent(core.dataFolder(), LocalStorage::fileName)));
-    const std::int64_t userId = storedUserId(core);
+    StartupConfig stored = StartupConfig::read(core);
+    const std::int64_t userId = stored.intValue("user_id");
     if (userId != 0) {
         getLogger().debug("Stored user id {}", userId);
         SentryDesktop::instance().setUser(userId);
     }
 
-    if (!core.openWindow(windowConfig(core, configuration))) {
+    if (!openMainWindow(core, windowConfig(core, configuration))) {
         std::fprintf(stderr, "Zurered: cannot open the main window\n");
         return 1;
     }
@@ -167,8 +175,10 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     if (frameRenderer.start(core))
         core.setDrawHook([&frameRenderer, &core] { frameRenderer.drawFrame(core); });
 
-    auto registry = std::make_shared<services::ServiceRegistry>();
-    core.setServiceRegistry(registry);
+    // The core holds the only reference, so that its release stops the services.
+    auto sharedRegistry = std::make_shared<services::ServiceRegistry>();
+    services::ServiceRegistry* registry = sharedRegistry.get();
+    core.setServiceRegistry(std::move(sharedRegistry));
     auto messageQueueService = std::make_unique<services::MessageQueueService>();
     services::MessageQueueService* messageQueue = messageQueueService.get();
     if (!registry->registerService(std::move(messageQueueService))) {
@@ -177,7 +187,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     }
     core.setMessageQueue(messageQueue->queue());
 
-    auto application = std::make_shared<ApplicationVoz>(core);
+    auto application = std::make_shared<ApplicationVoz>(core, std::move(stored));
     core.setApplication(application, [app = application.get()] { app->exit(); });
     application.reset();
     core.setStarting(false);

@@ -1,11 +1,15 @@
 #include "engine/base/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
+#include <spdlog/details/log_msg_buffer.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/sinks/rotating_file_sink.h>
@@ -26,6 +30,66 @@ void reportLoggerFailure(const std::string& message) {
     std::fputc('\n', stderr);
 }
 
+// spdlog fixes a logger's name at construction and reads it unguarded for every line. The program-wide
+// logger is renamed while other threads log, so its lines take the name from here instead: a pointer to
+// a kept string, swapped atomically.
+class ProgramLogger final : public spdlog::logger {
+public:
+    ProgramLogger(const std::string* name, spdlog::sink_ptr sink)
+        : spdlog::logger(*name, std::move(sink))
+        , m_name(name) {}
+
+    const std::string& currentName() const { return *m_name.load(); }
+    // `name` must stay for the life of the process.
+    void rename(const std::string* name) { m_name.store(name); }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        spdlog::details::log_msg named = message;
+        named.logger_name = currentName();
+        spdlog::logger::sink_it_(named);
+    }
+
+private:
+    std::atomic<const std::string*> m_name;
+};
+
+// Stands for the log file among the sinks. Until a file is open it keeps the lines (the start-up's:
+// crash reporting, the command line, the data folder), which the file gets first when it opens; from
+// then on it passes every line to the file. Under one lock, so nothing is lost or reordered meanwhile.
+class LogFileGate final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    void open(std::shared_ptr<spdlog::sinks::sink> file) {
+        std::lock_guard lock(mutex_);
+        for (const auto& line : m_early)
+            file->log(line);
+        m_early.clear();
+        m_early.shrink_to_fit();
+        m_file = std::move(file);
+    }
+    void closeForTesting() {
+        std::lock_guard lock(mutex_);
+        m_file.reset();
+        m_early.clear();
+    }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        if (m_file)
+            m_file->log(message);
+        else if (m_early.size() < startupLogLineLimit)
+            m_early.emplace_back(message);
+    }
+    void flush_() override {
+        if (m_file)
+            m_file->flush();
+    }
+
+private:
+    std::vector<spdlog::details::log_msg_buffer> m_early;
+    std::shared_ptr<spdlog::sinks::sink> m_file;
+};
+
 // Every logger writes into one distributing sink, so that sinks can be added and removed while other
 // threads log.
 struct LoggerState {
@@ -34,19 +98,24 @@ struct LoggerState {
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> recent =
         std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(recentLogLineCount);
     std::shared_ptr<spdlog::sinks::sink> debugger = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-    std::shared_ptr<spdlog::sinks::sink> file;
+    std::shared_ptr<LogFileGate> file = std::make_shared<LogFileGate>();
     std::string filePath;
     spdlog::level::level_enum level = defaultLevel;
-    std::shared_ptr<spdlog::logger> main;
+    // Every name the program-wide logger has had; kept, since lines being written may still read one.
+    std::set<std::string> names;
+    std::shared_ptr<ProgramLogger> main;
     std::map<std::string, std::shared_ptr<spdlog::logger>> children;
 
     LoggerState() {
         fanout->set_level(spdlog::level::trace);
         prepare(*recent);
         prepare(*debugger);
+        file->set_level(level);
         fanout->add_sink(debugger);
         fanout->add_sink(recent);
-        main = makeLogger(defaultApplicationName);
+        fanout->add_sink(file);
+        main = std::make_shared<ProgramLogger>(&*names.insert(defaultApplicationName).first, fanout);
+        configure(*main);
     }
 
     void prepare(spdlog::sinks::sink& sink) {
@@ -56,11 +125,15 @@ struct LoggerState {
 
     std::shared_ptr<spdlog::logger> makeLogger(const std::string& name) {
         auto created = std::make_shared<spdlog::logger>(name, fanout);
-        created->set_level(level);
-        created->set_error_handler(reportLoggerFailure);
-        // Errors reach the file at once: they are what a crash report or a support request needs.
-        created->flush_on(spdlog::level::err);
+        configure(*created);
         return created;
+    }
+
+    void configure(spdlog::logger& logger) {
+        logger.set_level(level);
+        logger.set_error_handler(reportLoggerFailure);
+        // Errors reach the file at once: they are what a crash report or a support request needs.
+        logger.flush_on(spdlog::level::err);
     }
 };
 
@@ -88,10 +161,11 @@ spdlog::logger& getChildLogger(const std::string& name) {
 void setLoggerName(const std::string& name) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.main->name() == name)
-        return;
-    // spdlog fixes a logger's name at construction; swapping keeps the object callers hold.
-    s.main->swap(*s.makeLogger(name));
+    s.main->rename(&*s.names.insert(name).first);
+}
+
+std::string loggerName() {
+    return state().main->currentName();
 }
 
 bool openLogFile(const std::string& path) {
@@ -110,13 +184,19 @@ bool openLogFile(const std::string& path) {
                      failure.what());
         return false;
     }
-    s.prepare(*sink);
-    if (s.file)
-        s.fanout->remove_sink(s.file);
-    s.file = sink;
-    s.fanout->add_sink(sink);
+    // The gate filters by level; the file writes what it is given.
+    sink->set_pattern(linePattern);
+    sink->set_level(spdlog::level::trace);
+    s.file->open(sink);
     s.filePath = path;
     return true;
+}
+
+void closeLogFileForTesting() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.file->closeForTesting();
+    s.filePath.clear();
 }
 
 std::string currentLogFilePath() {

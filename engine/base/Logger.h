@@ -22,22 +22,28 @@ inline constexpr const char* defaultApplicationName = "Trading App";
 inline constexpr std::size_t recentLogLineCount = 32;
 inline constexpr std::size_t logFileMaxBytes = 5 * 1024 * 1024;
 inline constexpr std::size_t logFileMaxFiles = 3;
+inline constexpr std::size_t startupLogLineLimit = 1000;
 
-// Renames the program-wide logger; the reference getLogger() returned stays valid.
+// Renames the program-wide logger, also while other threads log; the reference getLogger() returned
+// stays valid. Lines carry the new name from then on (spdlog's own name() keeps the first one).
 void setLoggerName(const std::string& name);
+std::string loggerName();
 inline void setApplicationName(const std::string& name) {
     setLoggerName(name);
 }
 
 // Makes `path` (UTF-8) the target of the rotating file sink, replacing an earlier file. An existing file
-// first gets the session banner appended. On failure the reason goes to standard error, the other sinks
-// keep working and false is returned.
+// first gets the session banner appended. The first file opened then gets the lines written before it
+// (up to startupLogLineLimit of them), so that the start-up is in the file too. On failure the reason
+// goes to standard error, the other sinks keep working and false is returned.
 bool openLogFile(const std::string& path);
 inline bool setLogFile(const std::string& path) {
     return openLogFile(path);
 }
 // The path given to the last successful openLogFile, empty before.
 std::string currentLogFilePath();
+// Closes the log file and keeps lines for the next one again, as before the first openLogFile.
+void closeLogFileForTesting();
 
 // Sets the level of every logger and every sink. Lines below it are neither formatted nor written.
 void setLogLevel(spdlog::level::level_enum level);

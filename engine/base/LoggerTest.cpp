@@ -2,6 +2,7 @@
 
 #include "engine/base/LogLine.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
@@ -41,6 +42,7 @@ namespace {
 struct CapturedLine {
     spdlog::level::level_enum level;
     std::string text;
+    std::string loggerName;
 };
 
 class CapturingSink : public spdlog::sinks::base_sink<std::mutex> {
@@ -52,7 +54,8 @@ public:
 
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        m_lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size())});
+        m_lines.push_back({msg.level, std::string(msg.payload.data(), msg.payload.size()),
+                           std::string(msg.logger_name.data(), msg.logger_name.size())});
     }
     void flush_() override {}
 
@@ -149,6 +152,32 @@ TEST_F(LoggerTest, ReopeningAnExistingLogFileStartsANewSession) {
     EXPECT_GT(text.find("second session"), banner);
 }
 
+TEST_F(LoggerTest, LinesWrittenBeforeTheLogFileOpensReachItFirst) {
+    F2::closeLogFileForTesting();
+    F2::getLogger().info("Crash reporting started early");
+    F2::getLogger().warn("Update folder found early");
+    const auto path = m_folder / "log.txt";
+    std::ofstream(path) << "last run\n";
+    ASSERT_TRUE(F2::openLogFile(path.string()));
+    F2::getLogger().info("after the file opened");
+    F2::getLogger().flush();
+
+    // In the order written, after what the file held and the session banner.
+    const std::string text = readFile(path);
+    const auto banner = text.find("Start new log session");
+    ASSERT_NE(banner, std::string::npos);
+    EXPECT_THAT(text, HasSubstr("[info] [" + std::to_string(::gettid()) + "] Crash reporting started early"));
+    EXPECT_LT(banner, text.find("Crash reporting started early"));
+    EXPECT_LT(text.find("Crash reporting started early"), text.find("Update folder found early"));
+    EXPECT_LT(text.find("Update folder found early"), text.find("after the file opened"));
+
+    // Only the first file gets them.
+    const auto second = m_folder / "second.txt";
+    ASSERT_TRUE(F2::openLogFile(second.string()));
+    F2::getLogger().flush();
+    EXPECT_THAT(readFile(second), Not(HasSubstr("early")));
+}
+
 TEST_F(LoggerTest, AnUnwritableLogFolderIsReportedAndLoggingGoesOn) {
     const auto good = m_folder / "log.txt";
     ASSERT_TRUE(F2::openLogFile(good.string()));
@@ -171,7 +200,7 @@ TEST_F(LoggerTest, RenamingKeepsTheLoggerAndChildrenShareTheSinks) {
     spdlog::logger* before = &F2::getLogger();
     F2::setApplicationName("UpdateService");
     EXPECT_EQ(&F2::getLogger(), before);
-    EXPECT_EQ(F2::getLogger().name(), "UpdateService");
+    EXPECT_EQ(F2::loggerName(), "UpdateService");
     F2::getLogger().info("renamed");
     F2::getChildLogger("Response").info("child line");
     F2::setLoggerName(F2::defaultApplicationName);
@@ -180,6 +209,37 @@ TEST_F(LoggerTest, RenamingKeepsTheLoggerAndChildrenShareTheSinks) {
     EXPECT_THAT(text, HasSubstr("[UpdateService] [info]"));
     EXPECT_THAT(text, HasSubstr("[Response] [info]"));
     EXPECT_EQ(m_sink->lines().back().text, "child line");
+}
+
+TEST_F(LoggerTest, RenamingWhileOtherThreadsLogKeepsEveryLineWhole) {
+    // Longer than a string keeps inline, so that a name read while it is replaced reads freed memory.
+    const std::string names[] = {"A program name longer than the inline buffer of a string",
+                                 "Another program name, long enough to live on the heap"};
+    const auto sink = std::make_shared<CapturingSink>();
+    F2::addLogSink(sink);
+    F2::setLogLevel(spdlog::level::info);
+    F2::setLoggerName(names[0]);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t)
+        writers.emplace_back([&go] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < 300; ++i)
+                F2::getLogger().info("line {}", i);
+        });
+    go = true;
+    for (int i = 0; i < 3000; ++i)
+        F2::setLoggerName(names[i % 2]);
+    for (auto& writer : writers)
+        writer.join();
+    F2::setLoggerName(F2::defaultApplicationName);
+    F2::removeLogSink(sink);
+
+    const std::vector<CapturedLine> seen = sink->lines();
+    EXPECT_EQ(seen.size(), 900u);
+    for (const CapturedLine& line : seen)
+        ASSERT_TRUE(line.loggerName == names[0] || line.loggerName == names[1]) << line.loggerName;
 }
 
 TEST_F(LoggerTest, LogLineWritesOnceAtTraceOrAtErrorWhenMarked) {

@@ -88,9 +88,10 @@ std::size_t MVMessageQueueImpl::handlerCount(MessageKind kind, MessageTypeKey ke
 }
 
 std::size_t MVMessageQueueImpl::processTasks() {
+    const std::size_t queued = m_incoming.size();
     std::size_t ran = 0;
     Task task;
-    while (m_incoming.tryPop(task)) {
+    while (ran < queued && m_incoming.tryPop(task)) {
         if (task)
             task();
         task = nullptr;

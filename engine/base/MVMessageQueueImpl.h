@@ -82,8 +82,9 @@ public:
     ThreadSafeQueue<Task>& incoming() { return m_incoming; }
     void pushTask(Task task) { m_incoming.push(std::move(task)); }
 
-    // Runs queued tasks in the order pushed until the queue is empty or another thread holds its lock.
-    // Tasks pushed meanwhile run in this drain or a later one. Returns how many ran.
+    // Runs the tasks queued when it begins, in the order pushed, stopping early when another thread holds
+    // the queue's lock. Tasks pushed meanwhile (by a task too) wait for a later drain, so a task that
+    // queues itself again cannot hold the frame. Returns how many ran.
     std::size_t processTasks();
 
     // Binds the one handler of the records named `name`, replacing an earlier one (an empty handler

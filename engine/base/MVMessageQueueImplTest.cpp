@@ -159,15 +159,30 @@ TEST_F(BusTest, QueuedDeliveryRunsOnlyWhenTheTasksAreProcessed) {
     EXPECT_EQ(m_bus.processTasks(), 0u);
 }
 
-TEST_F(BusTest, TasksPushedWhileDrainingRunInOrderInTheSameDrain) {
+TEST_F(BusTest, TasksPushedWhileDrainingWaitForTheNextDrain) {
     std::vector<int> order;
     m_bus.pushTask([&] {
         order.push_back(1);
         m_bus.pushTask([&] { order.push_back(3); });
     });
     m_bus.pushTask([&] { order.push_back(2); });
-    m_bus.processTasks();
+    EXPECT_EQ(m_bus.processTasks(), 2u);
+    EXPECT_THAT(order, ElementsAre(1, 2));
+    EXPECT_EQ(m_bus.processTasks(), 1u);
     EXPECT_THAT(order, ElementsAre(1, 2, 3));
+
+    // A task that queues itself again runs once a drain (bounded, so that a drain that does not stop
+    // fails rather than hangs).
+    int runs = 0;
+    std::function<void()> again = [&] {
+        if (++runs < 100)
+            m_bus.pushTask(again);
+    };
+    m_bus.pushTask(again);
+    EXPECT_EQ(m_bus.processTasks(), 1u);
+    EXPECT_EQ(m_bus.processTasks(), 1u);
+    EXPECT_EQ(runs, 2);
+    m_bus.incoming().clear();
 }
 
 TEST_F(BusTest, QueuedPostsFromWorkerThreadsAllArriveOnTheDrainingThread) {

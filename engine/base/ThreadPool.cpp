@@ -1,6 +1,9 @@
 #include "engine/base/ThreadPool.h"
 
+#include "engine/base/Logger.h"
+
 #include <algorithm>
+#include <new>
 
 namespace F2 {
 
@@ -14,12 +17,27 @@ ThreadPool& ThreadPool::shared() {
     return pool;
 }
 
-ThreadPool::ThreadPool(std::size_t count) {
+ThreadPool::ThreadPool(std::size_t count)
+    : ThreadPool(count, [](std::function<void()> body) { return std::thread(std::move(body)); }) {}
+
+ThreadPool::ThreadPool(std::size_t count, const ThreadStarter& starter) {
     if (count == 0)
         count = defaultWorkerCount();
-    m_workers.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
-        m_workers.emplace_back([this] { work(); });
+    try {
+        m_workers.reserve(count);
+        for (std::size_t i = 0; i < count; ++i)
+            m_workers.push_back(starter([this] { work(); }));
+    } catch (const std::system_error& error) {
+        m_startError = error.code();
+    } catch (const std::bad_alloc&) {
+        m_startError = std::make_error_code(std::errc::not_enough_memory);
+    }
+    if (!m_startError)
+        return;
+    getLogger().error("Cannot start worker thread {} of {}: {}", m_workers.size() + 1, count,
+                      m_startError.message());
+    stop();
+    m_workers.clear();
 }
 
 ThreadPool::~ThreadPool() {

@@ -6,6 +6,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -16,8 +17,15 @@ namespace F2 {
 // that must reach the main thread goes through the bus's incoming queue.
 class ThreadPool {
 public:
-    // `count` workers, or the smaller of the hardware threads and four when 0.
+    // Starts one thread running `body`; throws std::system_error, as std::thread does, when the system
+    // gives no thread.
+    using ThreadStarter = std::function<std::thread(std::function<void()> body)>;
+
+    // `count` workers, or the smaller of the hardware threads and four when 0. When a worker cannot be
+    // started, those already started are stopped and joined, the error is logged and kept (startError),
+    // and the pool refuses tasks as a stopped one does.
     explicit ThreadPool(std::size_t count = 0);
+    ThreadPool(std::size_t count, const ThreadStarter& starter);
     // Stops: queued tasks are dropped without running, running ones finish, the workers are joined.
     ~ThreadPool();
     ThreadPool(const ThreadPool&) = delete;
@@ -49,6 +57,8 @@ public:
     void stop();
     bool isRunning() const;
     std::size_t workerCount() const { return m_workers.size(); }
+    // Why the workers could not all be started; empty when they were.
+    std::error_code startError() const { return m_startError; }
     std::size_t pendingCount() const;
 
 private:
@@ -60,6 +70,7 @@ private:
     std::deque<std::function<void()>> m_tasks;
     bool m_running = true;
     std::vector<std::thread> m_workers;
+    std::error_code m_startError;
 };
 
 } // namespace F2

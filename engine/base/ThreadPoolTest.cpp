@@ -1,5 +1,7 @@
 #include "engine/base/ThreadPool.h"
 
+#include "engine/base/testing/LogCapture.h"
+
 #include <atomic>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,6 +24,33 @@ TEST(ThreadPool, RunsTasksOnItsWorkersAndReturnsTheirResults) {
         EXPECT_EQ(results[i].get(), i * i);
     EXPECT_NE(threadId.get(), std::this_thread::get_id());
     EXPECT_THROW(failing.get(), std::runtime_error);
+}
+
+TEST(ThreadPool, AWorkerThatCannotStartStopsThoseStartedAndIsReported) {
+    std::atomic<int> started{0};
+    std::atomic<int> ended{0};
+    const ThreadPool::ThreadStarter starter = [&](std::function<void()> body) {
+        if (started == 2)
+            throw std::system_error(EAGAIN, std::generic_category(), "thread");
+        ++started;
+        return std::thread([body = std::move(body), &ended] {
+            body();
+            ++ended;
+        });
+    };
+    F2::test::LogCapture log;
+    ThreadPool pool(4, starter);
+    // The two workers that started have been stopped and joined before the constructor returned.
+    EXPECT_EQ(ended.load(), 2);
+    EXPECT_EQ(pool.startError(), std::errc::resource_unavailable_try_again);
+    EXPECT_TRUE(log.hasError("Cannot start worker thread 3 of 4"));
+    EXPECT_FALSE(pool.isRunning());
+    EXPECT_EQ(pool.workerCount(), 0u);
+    EXPECT_FALSE(pool.enqueue([] { return 1; }).valid());
+
+    ThreadPool healthy(2, [](std::function<void()> body) { return std::thread(std::move(body)); });
+    EXPECT_FALSE(healthy.startError());
+    EXPECT_EQ(healthy.enqueue([] { return 7; }).get(), 7);
 }
 
 TEST(ThreadPool, ZeroWorkersMeansTheDefaultCount) {

@@ -16,6 +16,7 @@
 #include <csignal>
 #include <limits>
 #include <thread>
+#include <utility>
 
 namespace F2 {
 
@@ -99,7 +100,7 @@ AppCoreCommon::~AppCoreCommon() {
     m_application.reset();
     releaseRenderer();
     m_messageQueue.reset();
-    m_serviceRegistry.reset();
+    releaseServiceRegistry();
     m_localStorage.reset();
     AppContext::clearCurrent(this);
     AppCoreCommon* expected = this;
@@ -158,6 +159,16 @@ void AppCoreCommon::releaseRenderer() {
     m_swapChain.reset();
 }
 
+void AppCoreCommon::setRendererSwitches(std::int64_t vsyncRate, bool useD3d9) {
+    m_useD3d9 = useD3d9;
+    if (vsyncRate != -1 && (vsyncRate < 0 || vsyncRate > kMaxSwapInterval)) {
+        // A long interval would hold every frame for minutes, with the exit request waiting behind it.
+        getLogger().warn("Ignoring vsync-rate {}: the swap interval is 0 to {}", vsyncRate, kMaxSwapInterval);
+        vsyncRate = -1;
+    }
+    m_vsyncRate = static_cast<std::int32_t>(vsyncRate);
+}
+
 bool AppCoreCommon::isLimitFpsEnabled() const {
     return !m_localStorage || m_localStorage->getValue("LimitFPS", "on") == "on";
 }
@@ -185,9 +196,47 @@ AppCoreCommon* AppCoreCommon::instance() {
     return g_core.load();
 }
 
+struct AppCoreCommon::RegistrySlot {
+    std::shared_ptr<services::ServiceRegistry> registry;
+    int leases = 0;
+};
+
 services::ServiceRegistry* AppCoreCommon::serviceRegistry() {
     const AppCoreCommon* core = instance();
-    return core ? core->m_serviceRegistry.get() : nullptr;
+    if (!core)
+        return nullptr;
+    std::lock_guard lock(core->m_registryMutex);
+    return core->m_registrySlot ? core->m_registrySlot->registry.get() : nullptr;
+}
+
+AppCoreCommon::RegistryLease AppCoreCommon::leaseServiceRegistry() {
+    AppCoreCommon* core = instance();
+    if (!core)
+        return {};
+    std::lock_guard lock(core->m_registryMutex);
+    if (!core->m_registrySlot)
+        return {};
+    ++core->m_registrySlot->leases;
+    return RegistryLease(core, core->m_registrySlot.get());
+}
+
+AppCoreCommon::RegistryLease::RegistryLease(RegistryLease&& other) noexcept
+    : m_core(std::exchange(other.m_core, nullptr))
+    , m_slot(std::exchange(other.m_slot, nullptr)) {}
+
+AppCoreCommon::RegistryLease::~RegistryLease() {
+    if (!m_slot)
+        return;
+    {
+        std::lock_guard lock(m_core->m_registryMutex);
+        --m_slot->leases;
+    }
+    m_core->m_registryIdle.notify_all();
+}
+
+services::ServiceRegistry* AppCoreCommon::RegistryLease::get() const {
+    // The slot's registry does not change while leases are held on it.
+    return m_slot ? m_slot->registry.get() : nullptr;
 }
 
 LocalStorage* AppCoreCommon::localStorage() {
@@ -222,13 +271,22 @@ int AppCoreCommon::platformKind() {
 }
 
 void AppCoreCommon::setServiceRegistry(std::shared_ptr<services::ServiceRegistry> registry) {
-    m_serviceRegistry = std::move(registry);
+    std::unique_ptr<RegistrySlot> released;
+    {
+        std::unique_lock lock(m_registryMutex);
+        released = std::move(m_registrySlot);
+        if (registry)
+            m_registrySlot.reset(new RegistrySlot{std::move(registry), 0});
+        // New lookups see the new slot; those under way finish with the old registry intact.
+        if (released)
+            m_registryIdle.wait(lock, [&released] { return released->leases == 0; });
+    }
+    // Outside the lock: the services stop and may look others up (finding none) or join threads that do.
+    released.reset();
 }
 
 void AppCoreCommon::releaseServiceRegistry() {
-    // Services looking the registry up while they stop find none.
-    auto registry = std::move(m_serviceRegistry);
-    registry.reset();
+    setServiceRegistry(nullptr);
 }
 
 void AppCoreCommon::setLocalStorage(std::unique_ptr<LocalStorage> storage) {

@@ -5,6 +5,7 @@
 #include "engine/base/Signal.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ ZR_MESSAGE(EventResize);
 // The platform-independent application core: one per process, on the main thread. It owns the service
 // registry, the local storage and the application object, and runs the frame loop.
 class AppCoreCommon : public AppContext {
+    // The registry with the count of leases on it; replaced as a whole, so that a release waits only for
+    // the leases on the registry it lets go.
+    struct RegistrySlot;
+
 public:
     // Callbacks that run once, on the main thread, when the owning frame step comes. Connecting is safe
     // from any thread; a callback connected while the list runs waits for the next frame.
@@ -55,6 +60,29 @@ public:
         std::int32_t m_nextId = 1;
     };
 
+    // Keeps the service registry from being released while it lives; for one lookup from any thread.
+    // Null when there is no core or no registry.
+    class RegistryLease {
+    public:
+        RegistryLease() = default;
+        RegistryLease(RegistryLease&& other) noexcept;
+        RegistryLease& operator=(RegistryLease&&) = delete;
+        ~RegistryLease();
+
+        services::ServiceRegistry* get() const;
+        services::ServiceRegistry* operator->() const { return get(); }
+        explicit operator bool() const { return m_slot != nullptr; }
+
+    private:
+        friend class AppCoreCommon;
+        RegistryLease(AppCoreCommon* core, RegistrySlot* slot)
+            : m_core(core)
+            , m_slot(slot) {}
+
+        AppCoreCommon* m_core = nullptr;
+        RegistrySlot* m_slot = nullptr;
+    };
+
     AppCoreCommon();
     ~AppCoreCommon() override;
     AppCoreCommon(const AppCoreCommon&) = delete;
@@ -62,8 +90,11 @@ public:
 
     // The process's core, or null before it is made and after it is gone.
     static AppCoreCommon* instance();
-    // Null while there is no core or no registry yet.
+    // Null while there is no core or no registry. The pointer stays valid on the main thread until
+    // releaseServiceRegistry(); other threads look services up through leaseServiceRegistry().
     static services::ServiceRegistry* serviceRegistry();
+    // Any thread. Hold the lease for the lookup only: releasing the registry waits for it.
+    static RegistryLease leaseServiceRegistry();
     static LocalStorage* localStorage();
     static ApplicationVoz* application();
     static ResourceManager* resourceManager();
@@ -79,9 +110,10 @@ public:
     // The platform operations, or null for a core without a platform (tests).
     virtual AppCore* platform() { return nullptr; }
 
-    // Held as shared pointers made by the layers above, which know the complete types.
+    // Held as shared pointers made by the layers above, which know the complete types. Main thread.
     void setServiceRegistry(std::shared_ptr<services::ServiceRegistry> registry);
-    // Destroys the registry and with it every service.
+    // Main thread. Takes the registry away from lookups, waits for the leases taken before, and lets it go:
+    // when the core held the last reference, every service is stopped and destroyed here, on this thread.
     void releaseServiceRegistry();
     void setLocalStorage(std::unique_ptr<LocalStorage> storage);
     // `onExit` runs from exitApp(), after the exit signal and before the last local-storage flush.
@@ -144,11 +176,10 @@ public:
     virtual renderer::api::ISwapChain* createSwapChain(const renderer::api::SwapChainSettings& settings);
     // Destroys the queue and the swap chain with its device (before the window goes).
     void releaseRenderer();
-    // The start-up switches "vsync-rate" (-1 when not given) and "use-d3d9".
-    void setRendererSwitches(int vsyncRate, bool useD3d9) {
-        m_vsyncRate = vsyncRate;
-        m_useD3d9 = useD3d9;
-    }
+    // The start-up switches "vsync-rate" (-1 when not given) and "use-d3d9". A swap interval outside
+    // 0..kMaxSwapInterval is refused with a log line, as if the switch had not been given.
+    static constexpr std::int64_t kMaxSwapInterval = 4;
+    void setRendererSwitches(std::int64_t vsyncRate, bool useD3d9);
     bool useD3d9() const { return m_useD3d9; }
     bool isLimitFpsEnabled() const;
     void setLimitFps(bool on);
@@ -204,7 +235,10 @@ private:
     void runDelayedTasks();
     void tickStage(int stage);
 
-    std::shared_ptr<services::ServiceRegistry> m_serviceRegistry;
+    // Guards the slot and the lease counts.
+    mutable std::mutex m_registryMutex;
+    std::condition_variable m_registryIdle;
+    std::unique_ptr<RegistrySlot> m_registrySlot;
     std::unique_ptr<LocalStorage> m_localStorage;
     std::shared_ptr<ApplicationVoz> m_application;
     std::function<void()> m_applicationExit;
@@ -227,7 +261,7 @@ private:
     std::unique_ptr<renderer::api::ISwapChain> m_swapChain;
     renderer::api::IDevice* m_device = nullptr;
     renderer::api::IDeviceQueue* m_deviceQueue = nullptr;
-    int m_vsyncRate = -1;
+    std::int32_t m_vsyncRate = -1;
     bool m_useD3d9 = false;
     bool m_multisamplingDisabled = false;
 

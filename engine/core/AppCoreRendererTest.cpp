@@ -1,3 +1,4 @@
+#include "engine/base/testing/LogCapture.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/LocalStorage.h"
 #include "engine/renderer/api/IDevice.h"
@@ -38,7 +39,7 @@ TEST(AppCoreRendererTest, SwapChainSettingsFollowSwitchesAndStoredSettings) {
         bool storage;
         const char* limitFps;      // null: not stored
         const char* multisampling; // null: not stored
-        int vsyncRate;
+        std::int64_t vsyncRate;
         bool multisamplingOff;
         std::int32_t interval;
         std::uint32_t samples;
@@ -50,6 +51,12 @@ TEST(AppCoreRendererTest, SwapChainSettingsFollowSwitchesAndStoredSettings) {
         {"limit on", true, "on", "on", -1, false, 2, 4},
         {"vsync-rate wins", true, "on", "on", 0, false, 0, 4},
         {"vsync-rate 3", false, nullptr, nullptr, 3, false, 3, 1},
+        {"vsync-rate 4", true, "off", "off", 4, false, 4, 1},
+        // Out of range: refused, as if not given.
+        {"vsync-rate 5", true, "off", "off", 5, false, 1, 1},
+        {"vsync-rate 99999", true, "on", "off", 99999, false, 2, 1},
+        {"vsync-rate 2^31", true, "off", "off", 2147483648, false, 1, 1},
+        {"vsync-rate -2", false, nullptr, nullptr, -2, false, 2, 1},
         {"core forbids multisampling", true, "on", "on", -1, true, 2, 1},
     };
     for (const Case& c : cases) {
@@ -63,7 +70,9 @@ TEST(AppCoreRendererTest, SwapChainSettingsFollowSwitchesAndStoredSettings) {
                 storage->setValue("Multisampling", c.multisampling);
             core.setLocalStorage(std::move(storage));
         }
+        test::LogCapture log;
         core.setRendererSwitches(c.vsyncRate, false);
+        EXPECT_EQ(log.hasWarning("Ignoring vsync-rate"), c.vsyncRate < -1 || c.vsyncRate > 4);
         core.setMultisamplingDisabled(c.multisamplingOff);
         core.initRenderer();
         ASSERT_TRUE(core.asked.has_value());

@@ -1,5 +1,7 @@
 #include "engine/core/LocalStorage.h"
 
+#include "engine/io/testing/WithoutRootRights.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -64,15 +66,67 @@ TEST_F(LocalStorageTest, RemoveMarksDirtyOnlyWhenPresent) {
     EXPECT_FALSE(LocalStorage(m_file).contains("a"));
 }
 
-TEST_F(LocalStorageTest, UnreadableFileIsKeptAside) {
-    { std::ofstream(m_file) << "{not json"; }
+TEST_F(LocalStorageTest, DamagedFilesAreEachKeptAside) {
+    const std::string damaged[] = {"{not json", "[\"a\",\"1\"]", std::string("{\"a\":\"1\"}\0x", 11)};
+    const std::string asideNames[] = {".bad", ".bad.2", ".bad.3"};
+    for (int i = 0; i < 3; ++i) {
+        { std::ofstream(m_file, std::ios::binary) << damaged[i]; }
+        LocalStorage storage(m_file);
+        EXPECT_FALSE(storage.isFirstLaunch());
+        EXPECT_FALSE(storage.contains("a"));
+        storage.setValue("b", "2");
+        EXPECT_TRUE(storage.flush());
+        EXPECT_EQ(LocalStorage(m_file).getValue("b"), "2");
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(read(m_file.string() + asideNames[i]), damaged[i]);
+}
+
+TEST_F(LocalStorageTest, WhatWasReadIsWrittenBackAsItWas) {
+    const std::string nulKey("k\0ey", 4);
+    const std::string file =
+        std::string(R"({ "n" : 5 , "big":18446744073709551616,"f": 1.50, "t":true,"z":null,)") +
+        R"("o": {"x": [1, "two", {"y": false}]}, "a":[ ], "s":"text", "k\u0000ey":"v\u0000w"})";
+    { std::ofstream(m_file, std::ios::binary) << file; }
+    {
+        LocalStorage storage(m_file);
+        EXPECT_EQ(storage.getValue(nulKey), std::string("v\0w", 3));
+        EXPECT_EQ(storage.getValue("n", "none"), "none"); // not a string
+        storage.setValue("added", "1");
+        ASSERT_TRUE(storage.flush());
+    }
+    EXPECT_EQ(read(m_file), R"({"a":[ ],"added":"1","big":18446744073709551616,"f":1.50,)"
+                            R"("k\u0000ey":"v\u0000w","n":5,"o":{"x": [1, "two", {"y": false}]},"s":"text",)"
+                            R"("t":true,"z":null})");
+
+    // Only setting or removing a member replaces it.
     LocalStorage storage(m_file);
-    EXPECT_FALSE(storage.isFirstLaunch());
-    EXPECT_FALSE(storage.contains("a"));
-    EXPECT_EQ(read(m_file.string() + ".bad"), "{not json");
-    storage.setValue("a", "1");
-    EXPECT_TRUE(storage.flush());
-    EXPECT_EQ(LocalStorage(m_file).getValue("a"), "1");
+    storage.setValue("n", "6");
+    EXPECT_TRUE(storage.remove("o"));
+    ASSERT_TRUE(storage.flush());
+    LocalStorage reloaded(m_file);
+    EXPECT_EQ(reloaded.getValue("n"), "6");
+    EXPECT_EQ(read(m_file).find("\"o\""), std::string::npos);
+    EXPECT_NE(read(m_file).find("\"t\":true"), std::string::npos);
+}
+
+TEST_F(LocalStorageTest, AFileThatCannotBeReadIsLeftAsItIs) {
+    const std::string content = R"({"a":"1"})";
+    { std::ofstream(m_file) << content; }
+    std::filesystem::permissions(m_file, std::filesystem::perms::none);
+    std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    const int result = test::runWithoutRootRights([this] {
+        LocalStorage storage(m_file);
+        if (storage.isFirstLaunch())
+            return 1;
+        storage.setValue("b", "2");
+        if (storage.flush() || !storage.isDirty())
+            return 2;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    std::filesystem::permissions(m_file, std::filesystem::perms::owner_read);
+    EXPECT_EQ(read(m_file), content);
 }
 
 TEST_F(LocalStorageTest, FailedWriteStaysDirtyAndKeepsTheOldFile) {

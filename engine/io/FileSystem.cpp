@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -65,10 +66,19 @@ std::string appendPathComponent(std::string_view path, std::string_view componen
 
 std::vector<std::uint8_t> loadFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
+    const int error = readWholeFile(path, bytes);
+    if (error != 0) {
+        getLogger().error("Unable to load file: '{}': {}", path, errorText(error));
+        return {};
+    }
+    return bytes;
+}
+
+int readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        getLogger().error("Unable to load file: '{}': {}", path, errorText(errno));
-        return bytes;
+        return errno;
     }
     struct stat info {};
     int error = 0;
@@ -98,10 +108,33 @@ std::vector<std::uint8_t> loadFile(const std::string& path) {
     }
     ::close(fd);
     if (error != 0) {
-        getLogger().error("Unable to load file: '{}': {}", path, errorText(error));
-        return {};
+        bytes.clear();
     }
-    return bytes;
+    return error;
+}
+
+std::string moveAside(const std::string& path, std::string_view suffix) {
+    for (int number = 1; number < 1000; ++number) {
+        std::string target = path + std::string(suffix);
+        if (number > 1) {
+            target += "." + std::to_string(number);
+        }
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+            return target;
+        }
+        if (errno == EEXIST) {
+            continue;
+        }
+        if (errno != EINVAL) {
+            return {};
+        }
+        // A file system that cannot refuse to replace: look first.
+        if (fileExists(target)) {
+            continue;
+        }
+        return ::rename(path.c_str(), target.c_str()) == 0 ? target : std::string();
+    }
+    return {};
 }
 
 int replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush) {

@@ -19,6 +19,14 @@ std::string appendPathComponent(std::string_view path, std::string_view componen
 // The whole file; empty after "Unable to load file: '{}': {}" when it cannot be read.
 std::vector<std::uint8_t> loadFile(const std::string& path);
 
+// loadFile without the log line, for callers that tell a missing file from one they cannot read: 0 on
+// success, else the errno value of the step that failed (ENOENT: missing; EISDIR: a folder).
+int readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
+
+// Renames the file to the first of <path><suffix>, <path><suffix>.2, <path><suffix>.3 ... that does not
+// exist, so that no earlier copy is replaced. The new path, or empty when the file could not be moved.
+std::string moveAside(const std::string& path, std::string_view suffix);
+
 // Replaces the file with the bytes: they go to a temporary file beside it that is then
 // renamed over it, so readers see the old or the new contents, never a mix. With
 // `flush`, the data reaches the disk before the rename. False after

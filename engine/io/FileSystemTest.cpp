@@ -70,6 +70,28 @@ TEST(LoadFile, ReadsWholeFilesAndLogsWhatCannotBeRead) {
         ASSERT_EQ(log.errors().size(), 1u) << path;
         EXPECT_EQ(log.errors()[0].rfind("Unable to load file: '" + path + "': ", 0), 0u) << log.errors()[0];
     }
+    // Without the log line, a missing file and one that cannot be read are told apart.
+    std::vector<std::uint8_t> bytes{1};
+    EXPECT_EQ(readWholeFile(dir.file("missing"), bytes), ENOENT);
+    EXPECT_EQ(readWholeFile(dir.path().string(), bytes), EISDIR);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(readWholeFile(dir.file("big.bin"), bytes), 0);
+    EXPECT_EQ(bytes.size(), big.size());
+}
+
+TEST(MoveAside, EveryCopyKeepsItsOwnNumberedName) {
+    test::TempDir dir;
+    const std::string path = dir.file("localstorage");
+    const std::string expected[] = {path + ".bad", path + ".bad.2", path + ".bad.3"};
+    for (int copy = 0; copy < 3; ++copy) {
+        ASSERT_TRUE(saveFile(path, "copy " + std::to_string(copy)));
+        EXPECT_EQ(moveAside(path, ".bad"), expected[copy]);
+        EXPECT_FALSE(fileExists(path));
+    }
+    for (int copy = 0; copy < 3; ++copy) {
+        EXPECT_EQ(contents(expected[copy]), "copy " + std::to_string(copy));
+    }
+    EXPECT_EQ(moveAside(dir.file("missing"), ".bad"), "");
 }
 
 TEST(SaveFile, ReplacesContentsAndLeavesNoTemporaryFiles) {

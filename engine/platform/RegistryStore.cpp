@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -17,9 +16,10 @@
 #include <rapidjson/error/en.h>
 #include <rapidjson/prettywriter.h>
 #include <rapidjson/stringbuffer.h>
-#include <sstream>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utf8.h>
+#include <vector>
 
 namespace F2::platform {
 
@@ -74,17 +74,25 @@ bool firstSightOfDamage(const std::string& path, const std::string& content) {
 struct Loaded {
     rapidjson::Document document;
     bool damaged = false;
+    // The file exists but could not be read: it must not be written over.
+    bool unreadable = false;
 };
 
 Loaded load(const std::string& path) {
     Loaded loaded;
     loaded.document.SetObject();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::vector<std::uint8_t> bytes;
+    const int error = readWholeFile(path, bytes);
+    if (error == ENOENT)
         return loaded;
-    std::ostringstream content;
-    content << in.rdbuf();
-    const std::string text = content.str();
+    if (error != 0) {
+        loaded.unreadable = true;
+        if (firstSightOfDamage(path, "unreadable " + std::to_string(error)))
+            getLogger().error("Registry file '{}' cannot be read and is left as it is: {}", path,
+                              errorText(error));
+        return loaded;
+    }
+    const std::string text(bytes.begin(), bytes.end());
     rapidjson::Document parsed;
     parsed.Parse<rapidjson::kParseValidateEncodingFlag>(text.c_str(), text.size());
     if (parsed.HasParseError() || !parsed.IsObject()) {
@@ -120,6 +128,22 @@ const rapidjson::Value* findValue(rapidjson::Value& root, std::string_view key, 
     return nullptr;
 }
 
+bool isUtf8(std::string_view text) {
+    return utf8::is_valid(text.begin(), text.end());
+}
+
+bool allTextIsUtf8(const rapidjson::Value& value) {
+    if (value.IsString())
+        return isUtf8({value.GetString(), value.GetStringLength()});
+    if (value.IsObject()) {
+        for (const auto& member : value.GetObject()) {
+            if (!allTextIsUtf8(member.name) || !allTextIsUtf8(member.value))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Runs a change on the current content under the store's lock and writes the result.
 // The change returns false to leave the file untouched.
 bool update(const std::string& path, const std::function<bool(rapidjson::Document&)>& change) {
@@ -132,16 +156,22 @@ bool update(const std::string& path, const std::function<bool(rapidjson::Documen
     while (::flock(lockFd, LOCK_EX) != 0 && errno == EINTR) {
     }
     Loaded loaded = load(path);
-    bool saved = true;
-    if (change(loaded.document)) {
-        if (loaded.damaged) {
-            // Keep the damaged bytes for a person to look at; the store itself starts afresh.
-            std::rename(path.c_str(), (path + ".damaged").c_str());
+    bool saved = !loaded.unreadable;
+    if (saved && change(loaded.document)) {
+        // Nothing that would read back as damage is written.
+        if (!allTextIsUtf8(loaded.document)) {
+            getLogger().error("Registry file '{}' is not written: a text is not valid UTF-8", path);
+            saved = false;
+        } else {
+            if (loaded.damaged) {
+                // Keep the damaged bytes for a person to look at; the store itself starts afresh.
+                moveAside(path, ".damaged");
+            }
+            rapidjson::StringBuffer buffer;
+            rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+            loaded.document.Accept(writer);
+            saved = saveFile(path, std::string_view(buffer.GetString(), buffer.GetSize()), true);
         }
-        rapidjson::StringBuffer buffer;
-        rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
-        loaded.document.Accept(writer);
-        saved = saveFile(path, std::string_view(buffer.GetString(), buffer.GetSize()), true);
     }
     ::flock(lockFd, LOCK_UN);
     ::close(lockFd);
@@ -173,12 +203,21 @@ void eraseValue(rapidjson::Value& values, std::string_view name) {
     }
 }
 
-bool setValue(const std::string& path, std::string_view key, std::string_view name,
+bool setValue(const std::string& path, std::string_view key, std::string_view name, std::string_view text,
               const std::function<rapidjson::Value(rapidjson::Document::AllocatorType&)>& make) {
     const std::string normalized = normalizeKey(key);
     if (normalized.empty()) {
         getLogger().error("Registry key '{}' has no known root", key);
         return false;
+    }
+    // Stored, such a text would make the whole file unreadable, and every other value with it.
+    for (const std::string_view part : {key, name, text}) {
+        if (!isUtf8(part)) {
+            getLogger().error("Registry value '{}' of '{}' is not stored: a text is not valid UTF-8",
+                              utf8::replace_invalid(std::string(name)),
+                              utf8::replace_invalid(std::string(key)));
+            return false;
+        }
     }
     return update(path, [&](rapidjson::Document& document) {
         rapidjson::Value& values = ensureKey(document, normalized);
@@ -245,13 +284,13 @@ std::int64_t RegistryStore::readInt(std::string_view key, std::string_view name)
 }
 
 bool RegistryStore::setString(std::string_view key, std::string_view name, std::string_view value) {
-    return setValue(m_path, key, name, [value](rapidjson::Document::AllocatorType& allocator) {
+    return setValue(m_path, key, name, value, [value](rapidjson::Document::AllocatorType& allocator) {
         return rapidjson::Value(value.data(), static_cast<rapidjson::SizeType>(value.size()), allocator);
     });
 }
 
 bool RegistryStore::setInt(std::string_view key, std::string_view name, std::int64_t value) {
-    return setValue(m_path, key, name, [value](rapidjson::Document::AllocatorType&) {
+    return setValue(m_path, key, name, {}, [value](rapidjson::Document::AllocatorType&) {
         return rapidjson::Value(static_cast<int64_t>(value));
     });
 }

@@ -14,7 +14,10 @@ namespace F2::platform {
 //
 // Every call reads the file again, so several programs and instances share it;
 // every change is written atomically under a file lock. A corrupt or truncated
-// file is logged and read as empty.
+// file is logged and read as empty; the next change moves it aside
+// ("registry.json.damaged", then ".damaged.2" ...). A file that exists but cannot
+// be read is logged, read as empty and never written over: changes then fail.
+// Keys, names and string values must be valid UTF-8; others are refused.
 class RegistryStore {
 public:
     static constexpr const char* kFileName = "registry.json";
@@ -32,7 +35,8 @@ public:
     std::string readString(std::string_view key, std::string_view name) const;
     std::int64_t readInt(std::string_view key, std::string_view name) const;
 
-    // Each creates the key when missing. Returns false, logged, when the file cannot be written.
+    // Each creates the key when missing. Returns false, logged, when the file cannot be read or written,
+    // or a text is not valid UTF-8.
     bool setString(std::string_view key, std::string_view name, std::string_view value);
     bool setInt(std::string_view key, std::string_view name, std::int64_t value);
     bool removeValue(std::string_view key, std::string_view name);

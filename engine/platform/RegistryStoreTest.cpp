@@ -1,6 +1,7 @@
 #include "engine/platform/RegistryStore.h"
 
 #include "engine/io/FileSystem.h"
+#include "engine/io/testing/WithoutRootRights.h"
 #include "engine/platform/Uuid.h"
 
 #include <csignal>
@@ -110,12 +111,63 @@ TEST_F(RegistryStoreTest, DamagedFileReadsAsEmptyAndIsKeptAsideOnTheNextWrite) {
         EXPECT_EQ(store.readString("HKCU\\A", "v"), "");
         ASSERT_TRUE(store.setString("HKCU\\A", "v", "fresh"));
         EXPECT_EQ(store.readString("HKCU\\A", "v"), "fresh");
-        std::ifstream damaged(m_path + ".damaged", std::ios::binary);
+    }
+    // Every damaged copy is kept, each under its own name.
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string aside = m_path + ".damaged" + (i == 0 ? "" : "." + std::to_string(i + 1));
+        std::ifstream damaged(aside, std::ios::binary);
         std::ostringstream kept;
         kept << damaged.rdbuf();
-        EXPECT_EQ(kept.str(), content);
-        std::filesystem::remove(m_path + ".damaged");
+        EXPECT_EQ(kept.str(), cases[i]) << aside;
     }
+}
+
+TEST_F(RegistryStoreTest, TextThatIsNotUtf8IsRefusedAndCostsNoOtherValue) {
+    const std::string maker = "SOFTWARE\\Tolvane";
+    RegistryStore store(m_path);
+    const auto id = store.deviceId(maker);
+    ASSERT_TRUE(id.has_value());
+    ASSERT_TRUE(store.setString("HKCU\\A", "v", "kept"));
+    const std::string before = fileContent();
+
+    const struct {
+        std::string key, name, value;
+    } refused[] = {
+        {"HKCU\\A", "v", "caf\xE9"},
+        {"HKCU\\A", "v\xFF", "x"},
+        {"HKCU\\A\xC3", "v", "x"},
+        {"HKCU\\A", "v", "\xED\xA0\x80"}, // an encoded surrogate
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(store.setString(c.key, c.name, c.value)) << c.name << " = " << c.value;
+    EXPECT_FALSE(store.setInt("HKCU\\B\xFE", "n", 1));
+    EXPECT_FALSE(store.deviceId("SOFTWARE\\\xFF").has_value());
+
+    EXPECT_EQ(fileContent(), before);
+    EXPECT_EQ(store.readString("HKCU\\A", "v"), "kept");
+    EXPECT_EQ(store.deviceId(maker), id);
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".damaged"));
+}
+
+TEST_F(RegistryStoreTest, AFileThatCannotBeReadIsLeftAsItIs) {
+    const std::string content = "{\"HKCU\\\\A\": {\"v\": \"1\"}}";
+    writeFile(content);
+    std::filesystem::permissions(m_path, std::filesystem::perms::none);
+    std::filesystem::permissions(m_folder, std::filesystem::perms::all);
+    const int result = test::runWithoutRootRights([this] {
+        RegistryStore store(m_path);
+        if (store.readString("HKCU\\A", "v") != "")
+            return 1;
+        if (store.setString("HKCU\\A", "v", "2") || store.removeKey("HKCU\\A"))
+            return 2;
+        if (store.deviceId("SOFTWARE\\Tolvane").has_value())
+            return 3;
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(fileContent(), content);
+    EXPECT_FALSE(std::filesystem::exists(m_path + ".damaged"));
 }
 
 TEST_F(RegistryStoreTest, AWriterKilledBeforeTheRenameLeavesTheOldContent) {

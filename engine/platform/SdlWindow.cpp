@@ -1,11 +1,13 @@
 #include "engine/platform/SdlWindow.h"
 
 #include "engine/base/Logger.h"
+#include "engine/platform/WindowPlacement.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
 #include <dlfcn.h>
+#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 // SDL talks to the input method and the sound server over D-Bus, whose library
@@ -218,6 +220,20 @@ bool startVideo() {
     return SDL_InitSubSystem(kVideoSystems) == 0;
 }
 
+// The areas of the screens that windows may use, the primary one first; empty when the system tells none.
+std::vector<WindowRect> usableScreenAreas() {
+    std::vector<WindowRect> screens;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int display = 0; display < count; ++display) {
+        SDL_Rect area{};
+        if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0)
+            continue;
+        if (area.w > 0 && area.h > 0)
+            screens.push_back({area.x, area.y, area.w, area.h});
+    }
+    return screens;
+}
+
 } // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
@@ -244,10 +260,15 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     }
-    const int x = config.x == WindowConfig::kCentered ? SDL_WINDOWPOS_CENTERED : config.x;
-    const int y = config.y == WindowConfig::kCentered ? SDL_WINDOWPOS_CENTERED : config.y;
-    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), x, y, std::max(config.width, 1),
-                                          std::max(config.height, 1), flags);
+    const WindowRect wanted{config.x, config.y, config.width, config.height};
+    const WindowRect placed = placeOnScreens(wanted, usableScreenAreas());
+    if (placed != wanted)
+        getLogger().warn("The window placement {},{} {}x{} does not fit the screens; it opens at {},{} {}x{}",
+                         wanted.x, wanted.y, wanted.width, wanted.height, placed.x, placed.y, placed.width,
+                         placed.height);
+    const int x = placed.x == WindowConfig::kCentered ? SDL_WINDOWPOS_CENTERED : placed.x;
+    const int y = placed.y == WindowConfig::kCentered ? SDL_WINDOWPOS_CENTERED : placed.y;
+    SDL_Window* window = SDL_CreateWindow(config.title.c_str(), x, y, placed.width, placed.height, flags);
     if (!window) {
         getLogger().error("Cannot create the window: {}", SDL_GetError());
         SDL_QuitSubSystem(kVideoSystems);

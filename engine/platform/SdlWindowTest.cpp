@@ -2,6 +2,7 @@
 
 #include "engine/platform/SdlClipboard.h"
 #include "engine/platform/SdlCursor.h"
+#include "engine/platform/WindowPlacement.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -66,6 +67,26 @@ TEST_F(SdlWindowTest, OpensWithTheAskedSizeAndReportsAResize) {
     EXPECT_EQ(resized->windowId, m_window->windowId());
     EXPECT_EQ(m_window->size(), (WindowSize{800, 500}));
     EXPECT_EQ(m_window->geometry().width, 800);
+}
+
+TEST_F(SdlWindowTest, APlacementBeyondTheScreensStillOpensOnThem) {
+    SDL_Rect screen{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &screen), 0);
+    const WindowRect wanted[] = {{0, 0, kMaxWindowSide + 1, 600}, {50000, 50000, 800, 600}};
+    for (const WindowRect& rect : wanted) {
+        WindowConfig config;
+        config.x = rect.x;
+        config.y = rect.y;
+        config.width = rect.width;
+        config.height = rect.height;
+        const auto window = SdlWindow::create(config);
+        ASSERT_NE(window, nullptr) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+        const WindowRect geometry = window->geometry();
+        EXPECT_LE(geometry.width, screen.w);
+        EXPECT_GE(geometry.x, screen.x);
+        EXPECT_LE(geometry.x + geometry.width, screen.x + screen.w);
+        EXPECT_LE(geometry.y + geometry.height, screen.y + screen.h);
+    }
 }
 
 TEST_F(SdlWindowTest, CloseRequestsFromTheProgramAndFromTheWindowSystem) {

@@ -25,19 +25,31 @@ ServiceRegistry::ServiceRegistry()
 }
 
 ServiceRegistry::~ServiceRegistry() {
-    std::lock_guard lock(m_mutex);
-    for (auto it = m_services.rbegin(); it != m_services.rend(); ++it)
+    shutdown();
+}
+
+void ServiceRegistry::shutdown() {
+    std::vector<std::unique_ptr<IService>> services;
+    {
+        std::lock_guard lock(m_mutex);
+        m_shutDown = true;
+        m_contracts.clear();
+        services.swap(m_services);
+    }
+    for (auto it = services.rbegin(); it != services.rend(); ++it)
         (*it)->stop();
-    m_contracts.clear();
-    for (auto& service : m_services)
+    for (auto& service : services)
         service.reset();
-    m_services.clear();
 }
 
 bool ServiceRegistry::registerService(std::unique_ptr<IService> service) {
     if (!service)
         return false;
     std::lock_guard lock(m_mutex);
+    if (m_shutDown) {
+        getLogger().error("The service registry is shut down; {} is not started", service->name());
+        return false;
+    }
     const std::vector<ContractId> contracts = service->contracts();
     if (contracts.empty() || !service->start(*this))
         return false;
@@ -61,24 +73,27 @@ bool ServiceRegistry::registerService(std::unique_ptr<IService> service) {
 bool ServiceRegistry::unregisterService(IService* service) {
     if (!service)
         return false;
-    std::lock_guard lock(m_mutex);
-    // Looked up before anything is asked of it: the pointer may name a service that is already gone.
-    auto found =
-        std::find_if(m_services.begin(), m_services.end(),
-                     [service](const std::unique_ptr<IService>& owned) { return owned.get() == service; });
-    if (found == m_services.end())
-        return false;
-    const std::vector<ContractId> contracts = service->contracts();
-    if (contracts.empty())
-        return false;
-    service->stop();
-    const ContractId base = baseContractId();
-    for (ContractId contract : contracts) {
-        if (contract != base)
-            m_contracts.erase(contract);
+    std::unique_ptr<IService> owned;
+    {
+        std::lock_guard lock(m_mutex);
+        // Looked up before anything is asked of it: the pointer may name a service that is already gone.
+        auto found =
+            std::find_if(m_services.begin(), m_services.end(),
+                         [service](const std::unique_ptr<IService>& kept) { return kept.get() == service; });
+        if (found == m_services.end())
+            return false;
+        const std::vector<ContractId> contracts = service->contracts();
+        if (contracts.empty())
+            return false;
+        const ContractId base = baseContractId();
+        for (ContractId contract : contracts) {
+            if (contract != base)
+                m_contracts.erase(contract);
+        }
+        owned = std::move(*found);
+        m_services.erase(found);
     }
-    std::unique_ptr<IService> owned = std::move(*found);
-    m_services.erase(found);
+    owned->stop();
     owned.reset();
     return true;
 }
@@ -96,6 +111,11 @@ std::size_t ServiceRegistry::serviceCount() const {
 
 ServiceRegistry* applicationRegistry() {
     return AppCoreCommon::serviceRegistry();
+}
+
+void* findApplicationService(ContractId contract) {
+    const AppCoreCommon::RegistryLease lease = AppCoreCommon::leaseServiceRegistry();
+    return lease ? lease->findService(contract) : nullptr;
 }
 
 } // namespace F2::services

@@ -1,15 +1,24 @@
 #include "services/registry/ServiceRegistry.h"
 
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/core/AppCoreCommon.h"
 #include "services/registry/MessageQueueService.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string_view>
+#include <thread>
 
 namespace {
 
 using namespace F2::services;
+using F2::AppCoreCommon;
 using ::testing::ElementsAre;
 
 class IAlpha : public IService {};
@@ -120,6 +129,112 @@ TEST_F(ServiceRegistryTest, ASecondMessageQueueServiceIsRefusedAndTheFirstQueueS
     // Stopping releases the queue; holders keep theirs.
     m_registry->unregisterService(service);
     EXPECT_EQ(queue.use_count(), 1);
+}
+
+// Runs `step`, ending the test program when it has not returned after ten seconds: a deadlock then
+// reads as a failure instead of a hang.
+void runWithin10Seconds(const char* what, const std::function<void()>& step) {
+    std::promise<void> finished;
+    std::thread watchdog([what, done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+            std::fprintf(stderr, "%s did not return: deadlock\n", what);
+            std::_Exit(1);
+        }
+    });
+    step();
+    finished.set_value();
+    watchdog.join();
+}
+
+// A service with a worker thread that, once told to stop, looks services up, both through the registry
+// that started it and through the application's, and counts what it found; stop() joins the worker.
+class WorkerService : public IBeta {
+public:
+    explicit WorkerService(std::atomic<int>& found)
+        : m_found(found) {}
+    const std::vector<ContractId>& contracts() const override { return m_contracts; }
+    const char* name() const override { return "worker"; }
+    bool start(ServiceRegistry& registry) override {
+        m_worker = std::thread([this, &registry] {
+            while (!m_stopping)
+                std::this_thread::yield();
+            m_found += (registry.get<IBeta>() != nullptr) + (getService<IBeta>() != nullptr);
+        });
+        return true;
+    }
+    void stop() override {
+        m_stopping = true;
+        m_worker.join();
+    }
+    void* query(ContractId contract) override {
+        return contract == contractId<IBeta>() ? static_cast<IBeta*>(this) : nullptr;
+    }
+
+private:
+    std::atomic<int>& m_found;
+    std::vector<ContractId> m_contracts{contractId<IBeta>()};
+    std::atomic<bool> m_stopping{false};
+    std::thread m_worker;
+};
+
+TEST(ServiceShutdown, AServiceMayJoinAWorkerThatLooksServicesUpWhileItStops) {
+    F2::AppCoreCommon core;
+    for (const char* way : {"unregisterService", "destruction", "the core's release"}) {
+        SCOPED_TRACE(way);
+        std::atomic<int> found{0};
+        auto registry = std::make_shared<ServiceRegistry>();
+        auto service = std::make_unique<WorkerService>(found);
+        IService* raw = service.get();
+        ASSERT_TRUE(registry->registerService(std::move(service)));
+        core.setServiceRegistry(registry);
+        runWithin10Seconds(way, [&] {
+            if (way == std::string_view("unregisterService")) {
+                EXPECT_TRUE(registry->unregisterService(raw));
+            } else if (way == std::string_view("destruction")) {
+                core.setServiceRegistry(nullptr);
+                registry.reset();
+            } else {
+                registry.reset();
+                core.releaseServiceRegistry();
+            }
+        });
+        EXPECT_EQ(found.load(), 0) << "a stopping service was still found";
+        core.releaseServiceRegistry();
+    }
+}
+
+TEST(ServiceLookup, AWorkerLookingUpWhileTheRegistryIsReleasedFindsNothingAfterwards) {
+    F2::AppCoreCommon core;
+    std::atomic<bool> done{false};
+    std::atomic<bool> released{false};
+    std::atomic<int> foundAfterRelease{0};
+    std::atomic<std::uint64_t> lookups{0};
+    std::thread worker([&] {
+        while (!done) {
+            const bool after = released.load();
+            if (getService<IMessageQueueService>() && after)
+                ++foundAfterRelease;
+            ++lookups;
+        }
+    });
+    for (int round = 0; round < 300; ++round) {
+        auto registry = std::make_shared<ServiceRegistry>();
+        ASSERT_TRUE(registry->registerService(std::make_unique<MessageQueueService>()));
+        core.setServiceRegistry(std::move(registry));
+        // Let the worker find the service at least once in this round.
+        const std::uint64_t seen = lookups.load();
+        while (lookups.load() < seen + 2)
+            std::this_thread::yield();
+        core.releaseServiceRegistry();
+        EXPECT_EQ(AppCoreCommon::serviceRegistry(), nullptr);
+    }
+    released = true;
+    const std::uint64_t seen = lookups.load();
+    while (lookups.load() < seen + 100)
+        std::this_thread::yield();
+    done = true;
+    worker.join();
+    EXPECT_EQ(foundAfterRelease.load(), 0);
 }
 
 TEST(ServiceLookup, FindsNothingWithoutAnApplicationRegistry) {

@@ -5,12 +5,17 @@
 #   unwritable   a data folder that cannot exist gives a clear line, and the program still runs and ends
 #   exports      the hybrid-graphics values are in the program's dynamic symbols
 #   direct3d9    -use-d3d9 1 runs the frames on the Direct3D 9 back-end; without it Direct3D 11 draws them
+#   run-command  tools/run.sh without a display: its own Xvfb, SIGTERM reaches the program, and its exit
+#                code is the program's
+#   placement    stored or given window placements beyond the screens, a damaged "desktop.cfg" and an
+#                out-of-range swap interval neither stop nor freeze the program
 set -uo pipefail
 
 program="$1"
 scenario="$2"
 
-if [ -z "${DISPLAY:-}" ] && [ "$scenario" != usage ] && [ "$scenario" != exports ]; then
+if [ -z "${DISPLAY:-}" ] && [ "$scenario" != usage ] && [ "$scenario" != exports ] &&
+  [ "$scenario" != run-command ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
 fi
 
@@ -61,8 +66,8 @@ expect_in() {
   grep -qF -- "$text" "$file" || fail "'$text' missing from $(basename "$file")"
 }
 
-# Starts the program with the further arguments, lets it run frames, sends the signal; leaves its output in
-# $work/output.txt.
+# Starts the program (with the arguments after the signal), lets it run frames, sends the signal; leaves
+# its output in $work/output.txt.
 run_until_signal() {
   local signal="$1"
   shift
@@ -85,11 +90,15 @@ run_until_signal() {
 
 case "$scenario" in
 start-stop)
+  # An update folder that no relauncher applies here: reported, and the program goes on.
+  mkdir -p "$XDG_DATA_HOME/Zurered/update"
   for signal in TERM INT; do
     run_until_signal "$signal" || continue
     log="$XDG_DATA_HOME/Zurered/log.txt"
     [ -f "$log" ] || { fail "no log.txt"; continue; }
-    for line in "Starting Zurered 3529.10.7821.release" "Main window opened" "Running application..." \
+    # The first lines come before the log file opens; they reach it all the same.
+    for line in "Crash reporting started" "Update folder" "Cannot start relauncher" \
+      "Starting Zurered 3529.10.7821.release" "Main window opened" "Running application..." \
       "Main loop started" "Termination requested by a signal" "exitApp" "Exiting application..." \
       "Shutdown complete"; do
       expect_in "$log" "$line"
@@ -101,6 +110,9 @@ start-stop)
   # The second run appended to the same log.
   runs="$(grep -c "Shutdown complete" "$XDG_DATA_HOME/Zurered/log.txt" 2>/dev/null)"
   [ "${runs:-0}" -eq 2 ] || fail "the log does not hold both runs"
+  # "cfg.dat" is read once a run.
+  reads="$(grep -c "File 'cfg.dat' not found" "$XDG_DATA_HOME/Zurered/log.txt" 2>/dev/null)"
+  [ "${reads:-0}" -eq 2 ] || fail "cfg.dat was looked for ${reads:-0} times in two runs"
   ;;
 usage)
   for switch in --help -help; do
@@ -136,6 +148,49 @@ direct3d9)
     frames="$(sed -n 's/.*Main loop ended after \([0-9]*\) frames.*/\1/p' "$work/output.txt" | tail -1)"
     [ "${frames:-0}" -ge 2 ] || fail "only ${frames:-0} frames ran with '$args'"
   done
+run-command)
+  run="$(cd "$(dirname "$0")/../.." && pwd)/tools/run.sh"
+  ZR_RUN_PROGRAM="$program" DISPLAY= bash "$run" >"$work/output.txt" 2>&1 &
+  pid=$!
+  if wait_for_text "$work/output.txt" "Main loop started" 60 "$pid"; then
+    kill -TERM "$pid"
+    wait_for_exit "$pid" 60
+    code=$?
+    [ "$code" -eq 0 ] || { fail "run.sh exit code $code after SIGTERM; the program's was 0"; cat "$work/output.txt"; }
+    expect_in "$XDG_DATA_HOME/Zurered/log.txt" "Shutdown complete"
+  else
+    fail "the main loop did not start under run.sh"
+    cat "$work/output.txt"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  # A program that fails at once passes its own code on.
+  ZR_RUN_PROGRAM="$program" DISPLAY= bash "$run" -no-such-switch >"$work/output.txt" 2>&1
+  code=$?
+  [ "$code" -eq 2 ] || fail "run.sh exit code $code for an unknown switch; the program's was 2"
+  ;;
+placement)
+  data="$XDG_DATA_HOME/Zurered"
+  log="$data/log.txt"
+  mkdir -p "$data"
+  # Inside the 1280x1024 screen of the test display.
+  on_screen() {
+    python3 -c 'import json, sys
+d = json.load(open(sys.argv[1]))
+sys.exit(0 if 0 <= d["x"] and d["x"] + d["width"] <= 1280 and 0 <= d["y"] and d["y"] + d["height"] <= 1024 else 1)' "$data/desktop.cfg"
+  }
+  # Wider than any window may be, on a monitor that is gone; and a swap interval of minutes a frame.
+  echo '{"x":50000,"y":50000,"width":16385,"height":900,"maximized":false,"fullscreen":false}' >"$data/desktop.cfg"
+  if run_until_signal TERM -vsync-rate 99999; then
+    expect_in "$log" "does not fit the screens"
+    expect_in "$log" "Ignoring vsync-rate 99999"
+    on_screen || fail "the saved placement is off the screen: $(cat "$data/desktop.cfg")"
+  fi
+  echo '{"x":10,' >"$data/desktop.cfg"
+  if run_until_signal TERM -rect 0,0,16385,100 -vsync-rate 2147483648; then
+    expect_in "$log" "Ignoring 'desktop.cfg'"
+    expect_in "$log" "Ignoring vsync-rate 2147483648"
+    on_screen || fail "the saved placement is off the screen: $(cat "$data/desktop.cfg")"
+  fi
   ;;
 exports)
   symbols="$(nm -D --defined-only "$program")"
