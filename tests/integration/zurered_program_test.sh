@@ -148,6 +148,7 @@ direct3d9)
     frames="$(sed -n 's/.*Main loop ended after \([0-9]*\) frames.*/\1/p' "$work/output.txt" | tail -1)"
     [ "${frames:-0}" -ge 2 ] || fail "only ${frames:-0} frames ran with '$args'"
   done
+  ;;
 run-command)
   run="$(cd "$(dirname "$0")/../.." && pwd)/tools/run.sh"
   ZR_RUN_PROGRAM="$program" DISPLAY= bash "$run" >"$work/output.txt" 2>&1 &
