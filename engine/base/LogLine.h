@@ -50,9 +50,15 @@ public:
 
     // Writes "<label> [ <ms since start> ms ]" at trace level and restarts the clock.
     void timing(std::string_view label) noexcept;
-    void restartClock() { m_start = std::chrono::steady_clock::now(); }
+    void restartClock() { m_start = now(); }
+
+    using Clock = std::chrono::steady_clock::time_point (*)();
+    // Replaces the steady clock of timing lines (null restores it).
+    static void setClockForTesting(Clock clock);
 
 private:
+    static std::chrono::steady_clock::time_point now();
+
     fmt::basic_memory_buffer<char, inlineCapacity> m_buffer;
     std::chrono::steady_clock::time_point m_start;
     bool m_error = false;

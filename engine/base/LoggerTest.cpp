@@ -266,21 +266,30 @@ TEST_F(LoggerTest, LogLineWritesOnceAtTraceOrAtErrorWhenMarked) {
     EXPECT_EQ(lines[2].text, std::string(600, 'z'));
 }
 
+// The clock of the timing test: each reading is 7 ms after the one before.
+std::chrono::steady_clock::time_point steppingClock() {
+    static std::chrono::steady_clock::time_point time;
+    time += std::chrono::milliseconds(7);
+    return time;
+}
+
 TEST_F(LoggerTest, TimingLinesMeasureFromTheLastRestart) {
+    F2::LogLine::setClockForTesting(steppingClock);
     {
-        F2::LogLine line;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        line.timing("step1");
-        line.timing("step2");
+        F2::LogLine line; // reads the clock
+        steppingClock();
+        steppingClock();
+        line.timing("step1"); // three steps later
+        line.timing("step2"); // one step later
+        line.restartClock();
+        line.timing("step3");
     }
+    F2::LogLine::setClockForTesting(nullptr);
     const auto lines = m_sink->lines();
-    ASSERT_EQ(lines.size(), 3u); // two timing lines, then the (empty) line itself
-    int first = -1, second = -1;
-    ASSERT_EQ(std::sscanf(lines[0].text.c_str(), "step1 [ %d ms ]", &first), 1);
-    ASSERT_EQ(std::sscanf(lines[1].text.c_str(), "step2 [ %d ms ]", &second), 1);
-    EXPECT_GE(first, 20);
-    EXPECT_LT(second, first);
-    EXPECT_THAT(lines[0].text, ::testing::EndsWith(" ms ]"));
+    ASSERT_EQ(lines.size(), 4u); // three timing lines, then the (empty) line itself
+    EXPECT_EQ(lines[0].text, "step1 [ 21 ms ]");
+    EXPECT_EQ(lines[1].text, "step2 [ 7 ms ]");
+    EXPECT_EQ(lines[2].text, "step3 [ 7 ms ]");
     EXPECT_EQ(lines[0].level, spdlog::level::trace);
 }
 
