@@ -2,10 +2,12 @@
 #
 #   zr_library(zr_json DEPS zr_core RapidJSON)
 #     one static library from the folder's *.cpp files (*Test.cpp, *Main.cpp,
-#     *Fuzz.cpp and bench/ excluded).
+#     *Fuzz.cpp and bench/ excluded). RECURSE takes the files of its subfolders
+#     too (testing/ and bench/ excluded), for a library laid out in subfolders.
 #   zr_tests(zr_json DEPS ...)
-#     one test program (zr_json_tests) from all *Test.cpp files of the folder, its
-#     cases registered with ctest one by one; SUPPORT lists extra sources.
+#     one test program (zr_json_tests) from all *Test.cpp files of the folder
+#     (with RECURSE, of its subfolders too), its cases registered with ctest one
+#     by one; SUPPORT lists extra sources.
 #   zr_benchmarks(zr_json DEPS ...)
 #     one benchmark program from the folder's bench/*.cpp files (main comes
 #     from benchmark_main).
@@ -48,8 +50,13 @@ if(ZR_PCH)
 endif()
 
 function(zr_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SOURCES" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    list(FILTER _sources EXCLUDE REGEX "/(testing|bench)/")
+  else()
+    file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   list(FILTER _sources EXCLUDE REGEX "(Test|Main|Fuzz)\\.cpp$")
   list(APPEND _sources ${ARG_SOURCES})
   if(NOT _sources)
@@ -71,8 +78,12 @@ function(zr_tests name)
   if(NOT ZR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;SUPPORT" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SUPPORT" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  else()
+    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  endif()
   if(NOT _tests)
     return()
   endif()
