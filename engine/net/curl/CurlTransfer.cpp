@@ -289,6 +289,8 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
         }
 
         RunResources run;
+        // A pooled handle may come with the method of its last run; each run sets its own from here.
+        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
         const bool counting =
             trafficRecorderActive() && (kind == CurlResponse::Get || kind == CurlResponse::Post);
         curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, counting ? countBytes : nullptr);
@@ -525,7 +527,8 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
         curl_easy_setopt(handle, CURLOPT_PROXY, nullptr);
         curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
         curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
-        curl_easy_setopt(handle, CURLOPT_MIMEPOST, nullptr);
+        if (run.mime)
+            curl_easy_setopt(handle, CURLOPT_MIMEPOST, nullptr);
         curl_easy_setopt(handle, CURLOPT_VERBOSE, 0L);
         curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, nullptr);
         curl_easy_setopt(handle, CURLOPT_DEBUGDATA, nullptr);
