@@ -16,6 +16,8 @@ def add_routes(app, state):
     async def echo(request):
         socket = web.WebSocketResponse(compress=True, autoping=True)
         await socket.prepare(request)
+        # The connection under it, for closing without a close frame.
+        socket.demo_transport = request.transport
         sockets.add(socket)
         try:
             async for message in socket:
@@ -54,10 +56,8 @@ def add_routes(app, state):
         for socket in list(sockets):
             if with_frame:
                 await socket.close(code=code)
-            else:
-                request_transport = socket._req.transport if socket._req else None  # noqa: SLF001
-                if request_transport:
-                    request_transport.abort()
+            elif socket.demo_transport is not None:
+                socket.demo_transport.abort()
             sockets.discard(socket)
         return web.json_response({"closed": count})
 
