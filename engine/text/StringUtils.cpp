@@ -76,7 +76,8 @@ template <typename UInt> UInt toUnsigned(const ParsedInteger& parsed) {
     return parsed.negative ? static_cast<UInt>(0 - value) : value;
 }
 
-int hexDigitValue(char c) {
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -86,7 +87,7 @@ int hexDigitValue(char c) {
     if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
     }
-    return 0;
+    return -1;
 }
 
 template <typename Find>
@@ -323,7 +324,7 @@ int hexToInt(const std::string& text) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t shift = 4 * (n - 1 - i);
         if (shift < 32) {
-            sum += static_cast<std::uint32_t>(hexDigitValue(text[i])) << shift;
+            sum += static_cast<std::uint32_t>(std::max(0, hexDigit(text[i]))) << shift;
         }
     }
     return static_cast<int>(sum);
@@ -355,19 +356,6 @@ std::string trimWhitespace(std::string_view text) {
 }
 
 namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
 
 // The value of `count` hexadecimal digits at `at`, or -1.
 long hexValue(std::string_view text, std::size_t at, std::size_t count) {

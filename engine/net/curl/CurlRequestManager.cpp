@@ -116,42 +116,37 @@ std::shared_ptr<IResponse> CurlRequestManager::requestUnsupported(const Request&
     return nullptr;
 }
 
-std::shared_ptr<IResponse> CurlRequestManager::post(const Request& request, MultiPartData* parts) {
+template <typename Body>
+std::shared_ptr<IResponse> CurlRequestManager::send(const Request& request, Body body, int kind) {
     auto response = create(request);
-    response->setBody(parts);
-    return start(std::move(response), CurlResponse::Post);
+    response->setBody(std::move(body));
+    return start(std::move(response), kind);
+}
+
+std::shared_ptr<IResponse> CurlRequestManager::post(const Request& request, MultiPartData* parts) {
+    return send(request, parts, CurlResponse::Post);
 }
 
 std::shared_ptr<IResponse> CurlRequestManager::post(const Request& request,
                                                     const std::vector<std::uint8_t>& bytes) {
-    auto response = create(request);
-    response->setBody(bytes);
-    return start(std::move(response), CurlResponse::Post);
+    return send(request, bytes, CurlResponse::Post);
 }
 
 std::shared_ptr<IResponse> CurlRequestManager::post(const Request& request, io::IODevice* device) {
-    auto response = create(request);
-    response->setBody(device);
-    return start(std::move(response), CurlResponse::Post);
+    return send(request, device, CurlResponse::Post);
 }
 
 std::shared_ptr<IResponse> CurlRequestManager::put(const Request& request, MultiPartData* parts) {
-    auto response = create(request);
-    response->setBody(parts);
-    return start(std::move(response), CurlResponse::Put);
+    return send(request, parts, CurlResponse::Put);
 }
 
 std::shared_ptr<IResponse> CurlRequestManager::put(const Request& request,
                                                    const std::vector<std::uint8_t>& bytes) {
-    auto response = create(request);
-    response->setBody(bytes);
-    return start(std::move(response), CurlResponse::Put);
+    return send(request, bytes, CurlResponse::Put);
 }
 
 std::shared_ptr<IResponse> CurlRequestManager::put(const Request& request, io::IODevice* device) {
-    auto response = create(request);
-    response->setBody(device);
-    return start(std::move(response), CurlResponse::Put);
+    return send(request, device, CurlResponse::Put);
 }
 
 void CurlRequestManager::checkConnectivity(std::function<void(bool)> callback) {

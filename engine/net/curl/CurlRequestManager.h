@@ -72,6 +72,8 @@ public:
 private:
     std::shared_ptr<CurlResponse> create(const Request& request);
     std::shared_ptr<IResponse> start(std::shared_ptr<CurlResponse> response, int kind);
+    // POST or PUT with the body copied (bytes) or referred to (device, parts).
+    template <typename Body> std::shared_ptr<IResponse> send(const Request& request, Body body, int kind);
     void transfer(const std::shared_ptr<CurlResponse>& response, int kind);
     void startProbe(std::size_t index);
     void probeFinished(IResponse& response, std::size_t index);

@@ -16,8 +16,16 @@ void field(Writer& writer, const char* name, const std::string& value) {
     writer.String(value.data(), static_cast<rapidjson::SizeType>(value.size()));
 }
 
-std::string maskedUri(const std::string& text) {
-    return core::http::maskUri(core::http::Uri(text));
+// The members every entry starts with.
+void startEntry(Writer& writer, const char* direction, const std::string& uri, const std::string& cookies,
+                bool post) {
+    writer.StartObject();
+    field(writer, "direction", direction);
+    field(writer, "type", "curl");
+    field(writer, "uri", core::http::maskUri(core::http::Uri(uri)));
+    field(writer, "cookies", core::http::maskCookieText(cookies));
+    writer.Key("post");
+    writer.Bool(post);
 }
 
 } // namespace
@@ -67,13 +75,7 @@ void TrafficSnifferLog::logRequest(const std::string& uri, const std::string& co
                                    const std::string& body) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
-    writer.StartObject();
-    field(writer, "direction", "sent");
-    field(writer, "type", "curl");
-    field(writer, "uri", maskedUri(uri));
-    field(writer, "cookies", core::http::maskCookieText(cookies));
-    writer.Key("post");
-    writer.Bool(post);
+    startEntry(writer, "sent", uri, cookies, post);
     writer.Key("headers");
     writer.StartObject();
     for (const auto& [name, value] : headers)
@@ -88,13 +90,7 @@ void TrafficSnifferLog::logResponse(const std::string& uri, const std::string& c
                                     const std::string& status, const std::string& body) {
     rapidjson::StringBuffer buffer;
     Writer writer(buffer);
-    writer.StartObject();
-    field(writer, "direction", "received");
-    field(writer, "type", "curl");
-    field(writer, "uri", maskedUri(uri));
-    field(writer, "cookies", core::http::maskCookieText(cookies));
-    writer.Key("post");
-    writer.Bool(post);
+    startEntry(writer, "received", uri, cookies, post);
     field(writer, "status", status);
     field(writer, "body", core::http::maskBody(body));
     writer.EndObject();
