@@ -12,7 +12,7 @@ PACKAGES=(
   liblua5.4-dev libmbedtls-dev
   fonts-dejavu-core
   xvfb xauth
-  python3 python3-aiohttp openssl
+  python3 python3-aiohttp python3-cryptography
 )
 
 missing=()
