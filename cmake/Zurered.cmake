@@ -13,9 +13,10 @@
 #     from benchmark_main).
 #   zr_fuzzers(zr_text)
 #     with ZR_FUZZ on and clang: one libFuzzer program per *Fuzz.cpp of the
-#     folder (zr_text_MessageFormatFuzz) in <build>/fuzz/, all built by the
-#     target zr_all_fuzzers. The whole build is then instrumented for coverage
-#     and runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+#     folder (zr_text_MessageFormatFuzz; with RECURSE, of its subfolders too)
+#     in <build>/fuzz/, all built by the target zr_all_fuzzers. The whole
+#     build is then instrumented for coverage and runs under AddressSanitizer
+#     and UndefinedBehaviorSanitizer.
 
 option(ZR_FUZZ "Build the libFuzzer programs (clang only)" OFF)
 if(ZR_FUZZ)
@@ -117,7 +118,12 @@ function(zr_fuzzers name)
   if(NOT ZR_FUZZ OR NOT TARGET zr_all_fuzzers)
     return()
   endif()
-  file(GLOB _fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  if(ARG_RECURSE)
+    file(GLOB_RECURSE _fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
+  else()
+    file(GLOB _fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
+  endif()
   foreach(_fuzzer ${_fuzzers})
     get_filename_component(_stem ${_fuzzer} NAME_WE)
     set(_exe ${name}_${_stem})

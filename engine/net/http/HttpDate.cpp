@@ -139,9 +139,13 @@ TimePoint parseHttpDate(std::string_view text, bool* ok) {
         !readInt32(match.view(found->minute), minute) || !readInt32(match.view(found->second), second))
         return fail(ok);
     const std::int64_t s = (((days + day - 1) * 24 + hour) * 60 + minute) * 60 + second;
+    TimePoint ticks = 0;
+    // A year far outside the clock's range is no date.
+    if (__builtin_mul_overflow(s, kTicksPerSecond, &ticks) || ticks == kNoTime)
+        return fail(ok);
     if (ok)
         *ok = true;
-    return s * kTicksPerSecond;
+    return ticks;
 }
 
 TimePoint timeFromCalendar(const std::tm& fields) {

@@ -29,7 +29,8 @@ TEST(HttpDate, TwoDigitYearsAndFailures) {
     EXPECT_EQ(formatHttpDate(parseHttpDate("Thu, 01-Jan-70 00:00:00 GMT"), 1), "1970-01-01T00:00:00Z");
     EXPECT_EQ(formatHttpDate(parseHttpDate("Sat, 29 Feb 2020 23:59:60 GMT"), 1), "2020-03-01T00:00:00Z");
     for (const char* text : {"Sun, 06 Foo 1994 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37", "", "tomorrow",
-                             "Sun, 06 Nov 1994 99999999999:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 \xff"}) {
+                             "Sun, 06 Nov 1994 99999999999:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 \xff",
+                             "Sun Nov  6 08:49:37 70172272"}) {
         bool ok = true;
         EXPECT_EQ(parseHttpDate(text, &ok), kNoTime) << text;
         EXPECT_FALSE(ok) << text;

@@ -39,6 +39,11 @@ bool Uri::parse(const std::string& text) {
             m_ranges[User] = userInfo;
         }
     }
+    // An empty component ("user:@host" has an empty password) is an absent one.
+    for (Range& r : m_ranges) {
+        if (r.empty())
+            r = {};
+    }
     return true;
 }
 

@@ -28,6 +28,11 @@ TEST(Uri, ComponentsWithoutTheirSeparators) {
     EXPECT_TRUE(plain.range(Uri::Port).empty());
     EXPECT_TRUE(plain.range(Uri::Password).empty()); // the ":" after the scheme is no password
     EXPECT_TRUE(plain.range(Uri::User).empty());
+    // An empty password is an absent one, so later edits never leave it behind the text's end.
+    Uri emptyPassword("https://user:@h/p");
+    EXPECT_EQ(emptyPassword.range(Uri::Password), Uri::Range{});
+    emptyPassword.setScheme("");
+    EXPECT_EQ(emptyPassword.component(Uri::User), "user");
 }
 
 TEST(Uri, UnparsableTextLeavesTheUriAsItWas) {
