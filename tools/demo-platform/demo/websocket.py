@@ -38,6 +38,8 @@ def add_routes(app, state):
                 state.log.frame(request.path, "out", kind, message.data)
         finally:
             sockets.discard(socket)
+        # A close asked for by the control port ends the loop above; the frame is sent here, with its code.
+        await socket.close(code=getattr(socket, "demo_close_code", 1000))
         return socket
 
     async def push(request):
@@ -55,6 +57,7 @@ def add_routes(app, state):
         count = len(sockets)
         for socket in list(sockets):
             if with_frame:
+                socket.demo_close_code = code
                 await socket.close(code=code)
             elif socket.demo_transport is not None:
                 socket.demo_transport.abort()
