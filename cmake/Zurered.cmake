@@ -7,7 +7,8 @@
 #   zr_tests(zr_json DEPS ...)
 #     one test program (zr_json_tests) from all *Test.cpp files of the folder
 #     (with RECURSE, of its subfolders too), its cases registered with ctest one
-#     by one; SUPPORT lists extra sources.
+#     by one; SUPPORT lists extra sources, PROPERTIES extra ctest properties of
+#     every case.
 #   zr_benchmarks(zr_json DEPS ...)
 #     one benchmark program from the folder's bench/*.cpp files (main comes
 #     from benchmark_main).
@@ -79,7 +80,7 @@ function(zr_tests name)
   if(NOT ZR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SUPPORT" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SUPPORT;PROPERTIES" ${ARGN})
   if(ARG_RECURSE)
     file(GLOB_RECURSE _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
   else()
@@ -98,7 +99,7 @@ function(zr_tests name)
   endif()
   # Each test case still runs in a process of its own (ctest runs the program once per case).
   gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
+                       TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
 
 function(zr_benchmarks name)
