@@ -2,18 +2,22 @@
 #
 #   zr_library(zr_json DEPS zr_core RapidJSON)
 #     one static library from the folder's *.cpp files (*Test.cpp, *Main.cpp,
-#     *Fuzz.cpp and bench/ excluded).
+#     *Fuzz.cpp and bench/ excluded). RECURSE takes the files of its subfolders
+#     too (testing/ and bench/ excluded), for a library laid out in subfolders.
 #   zr_tests(zr_json DEPS ...)
-#     one test program (zr_json_tests) from all *Test.cpp files of the folder, its
-#     cases registered with ctest one by one; SUPPORT lists extra sources.
+#     one test program (zr_json_tests) from all *Test.cpp files of the folder
+#     (with RECURSE, of its subfolders too), its cases registered with ctest one
+#     by one; SUPPORT lists extra sources, PROPERTIES extra ctest properties of
+#     every case.
 #   zr_benchmarks(zr_json DEPS ...)
 #     one benchmark program from the folder's bench/*.cpp files (main comes
 #     from benchmark_main).
 #   zr_fuzzers(zr_text)
 #     with ZR_FUZZ on and clang: one libFuzzer program per *Fuzz.cpp of the
-#     folder (zr_text_MessageFormatFuzz) in <build>/fuzz/, all built by the
-#     target zr_all_fuzzers. The whole build is then instrumented for coverage
-#     and runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+#     folder (zr_text_MessageFormatFuzz; with RECURSE, of its subfolders too)
+#     in <build>/fuzz/, all built by the target zr_all_fuzzers. The whole
+#     build is then instrumented for coverage and runs under AddressSanitizer
+#     and UndefinedBehaviorSanitizer.
 
 option(ZR_FUZZ "Build the libFuzzer programs (clang only)" OFF)
 if(ZR_FUZZ)
@@ -47,9 +51,20 @@ if(ZR_PCH)
   endif()
 endif()
 
+# The files of the calling folder matching the pattern; with `recurse`, of its subfolders too.
+function(zr_glob out pattern recurse)
+  if(recurse)
+    file(GLOB_RECURSE _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  else()
+    file(GLOB _found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+  endif()
+  set(${out} ${_found} PARENT_SCOPE)
+endfunction()
+
 function(zr_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
-  file(GLOB _sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SOURCES" ${ARGN})
+  zr_glob(_sources "*.cpp" "${ARG_RECURSE}")
+  list(FILTER _sources EXCLUDE REGEX "/(testing|bench)/")
   list(FILTER _sources EXCLUDE REGEX "(Test|Main|Fuzz)\\.cpp$")
   list(APPEND _sources ${ARG_SOURCES})
   if(NOT _sources)
@@ -71,8 +86,8 @@ function(zr_tests name)
   if(NOT ZR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;SUPPORT" ${ARGN})
-  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Test.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SUPPORT;PROPERTIES" ${ARGN})
+  zr_glob(_tests "*Test.cpp" "${ARG_RECURSE}")
   if(NOT _tests)
     return()
   endif()
@@ -86,7 +101,7 @@ function(zr_tests name)
   endif()
   # Each test case still runs in a process of its own (ctest runs the program once per case).
   gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300)
+                       TEST_PREFIX "${name}." PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
 
 function(zr_benchmarks name)
@@ -106,7 +121,8 @@ function(zr_fuzzers name)
   if(NOT ZR_FUZZ OR NOT TARGET zr_all_fuzzers)
     return()
   endif()
-  file(GLOB _fuzzers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*Fuzz.cpp)
+  cmake_parse_arguments(ARG "RECURSE" "" "" ${ARGN})
+  zr_glob(_fuzzers "*Fuzz.cpp" "${ARG_RECURSE}")
   foreach(_fuzzer ${_fuzzers})
     get_filename_component(_stem ${_fuzzer} NAME_WE)
     set(_exe ${name}_${_stem})

@@ -1,10 +1,12 @@
 #include "app/shell/StartupSwitches.h"
 
 #include "engine/base/Logger.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/CommandLine.h"
 #include "engine/io/MVConfiguration.h"
 
+#include <cstdlib>
 #include <string_view>
 
 namespace F2 {
@@ -12,6 +14,28 @@ namespace F2 {
 StartupSwitches& startupSwitches() {
     static StartupSwitches switches;
     return switches;
+}
+
+void readNetworkSwitches(const MVConfiguration& configuration) {
+    std::string host = apiHost().empty() ? std::string(builtInPlatformHost) : apiHost();
+    host = configuration.getString("target-host", host);
+    if (host.rfind("http://", 0) == 0) {
+        host.erase(0, 7);
+        setApiScheme("http:");
+    } else {
+        if (host.rfind("https://", 0) == 0)
+            host.erase(0, 8);
+        setApiScheme("https:");
+    }
+    if (!host.empty() && host.back() == '/')
+        host.pop_back();
+    setApiHost(host);
+    setTargetWebSocketUrl(configuration.getString("target-ws", targetWebSocketUrl()));
+    setProxySetting(configuration.getString("proxy", proxySetting()));
+    const char* caFileVariable = std::getenv("ZURERED_CA_FILE");
+    setCaFilePath(configuration.getString("ca-file", caFileVariable ? caFileVariable : caFilePath()));
+    if (!caFilePath().empty())
+        getLogger().info("Trusting the certificate authorities in '{}'", caFilePath());
 }
 
 void readLocalSwitches(const MVConfiguration& configuration) {
@@ -39,6 +63,8 @@ void readLocalSwitches(const MVConfiguration& configuration) {
     flag("debug-mode", s.debugMode);
     flag("show-fps", s.showFps);
     s.vsyncRate = configuration.getInt("vsync-rate", s.vsyncRate);
+
+    readNetworkSwitches(configuration);
 
     if (s.developerMode) {
         text("upd-ver", s.updVer);

@@ -35,6 +35,11 @@ StartupSwitches& startupSwitches();
 // developer switches count only in developer mode. "debug-mode" turns every logger to trace.
 void readLocalSwitches(const MVConfiguration& configuration);
 
+// The network switches: "target-host" (the API host, "https://" or "http://" in front choosing the
+// scheme, a trailing "/" dropped), "target-ws", "proxy" and "ca-file" (else the ZURERED_CA_FILE
+// environment variable). A switch not given keeps the value before.
+void readNetworkSwitches(const MVConfiguration& configuration);
+
 // The platform's integration host: "int." and the built-in host.
 std::string integrationHost();
 // True when some argument after the program name containing "-target-host" is followed by an argument

@@ -1,8 +1,10 @@
 #include "app/shell/StartupSwitches.h"
 
 #include "engine/base/Logger.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/core/CommandLine.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace F2 {
@@ -50,6 +52,35 @@ TEST_F(StartupSwitchesTest, IntegrationTargetHost) {
 TEST_F(StartupSwitchesTest, VsyncRateIsKeptWholeForTheCoreToCheck) {
     apply({"-vsync-rate", "2147483648"});
     EXPECT_EQ(startupSwitches().vsyncRate, 2147483648);
+}
+
+TEST_F(StartupSwitchesTest, NetworkSwitchesAreKept) {
+    const struct {
+        const char* targetHost;
+        const char* scheme;
+        const char* host;
+    } cases[] = {
+        {"https://127.0.0.1:8443", "https:", "127.0.0.1:8443"},
+        {"http://demo.example/", "http:", "demo.example"},
+        {"demo.example", "https:", "demo.example"},
+    };
+    for (const auto& c : cases) {
+        apply({"-target-host", c.targetHost});
+        EXPECT_EQ(apiScheme(), c.scheme) << c.targetHost;
+        EXPECT_EQ(apiHost(), c.host) << c.targetHost;
+    }
+    ::setenv("ZURERED_CA_FILE", "/from/environment.pem", 1);
+    apply({"-target-ws", "wss://127.0.0.1:8443/echo/websocket", "-proxy", "p.example:3128"});
+    EXPECT_EQ(apiHost(), "demo.example"); // kept
+    EXPECT_EQ(targetWebSocketUrl(), "wss://127.0.0.1:8443/echo/websocket");
+    EXPECT_EQ(proxySetting(), "p.example:3128");
+    EXPECT_EQ(caFilePath(), "/from/environment.pem");
+    apply({"-ca-file", "/from/switch.pem"});
+    EXPECT_EQ(caFilePath(), "/from/switch.pem");
+    ::unsetenv("ZURERED_CA_FILE");
+    for (auto* reset : {&setApiHost, &setTargetWebSocketUrl, &setProxySetting, &setCaFilePath})
+        reset("");
+    setApiScheme("https:");
 }
 
 TEST_F(StartupSwitchesTest, DeveloperSwitchesNeedDeveloperMode) {

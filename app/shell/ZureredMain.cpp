@@ -201,6 +201,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
         saveDesktopConfig(core);
     core.exitApp();
     core.releaseApplication();
+    core.releaseRequestManager();
     core.setMessageQueue(nullptr);
     core.releaseServiceRegistry();
     core.setDrawHook({});

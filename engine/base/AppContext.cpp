@@ -32,4 +32,9 @@ MVMessageQueueImpl* AppContext::messageQueue() {
     return context ? context->contextMessageQueue() : nullptr;
 }
 
+core::http::IRequestManager* AppContext::requestManager() {
+    AppContext* context = current();
+    return context ? context->contextRequestManager() : nullptr;
+}
+
 } // namespace F2

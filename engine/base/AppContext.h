@@ -4,10 +4,13 @@ namespace F2 {
 
 class MVMessageQueueImpl;
 class ResourceManager;
+namespace core::http {
+class IRequestManager;
+}
 
-// What code below the application core may reach of the process's core: the resource manager and the
-// bus whose tasks the main thread runs. The core registers itself while it lives; a test may register a
-// context of its own. Any thread may ask; the answers are null while nothing is registered.
+// What code below the application core may reach of the process's core: the resource manager, the
+// bus whose tasks the main thread runs, and the HTTP client. The core registers itself while it lives; a test
+// may register a context of its own. Any thread may ask; the answers are null while nothing is registered.
 class AppContext {
 public:
     virtual ~AppContext() = default;
@@ -22,10 +25,13 @@ public:
     // Shorthands for the current context's answers; null without one.
     static ResourceManager* resources();
     static MVMessageQueueImpl* messageQueue();
+    // The core's HTTP client.
+    static core::http::IRequestManager* requestManager();
 
 protected:
     virtual ResourceManager* contextResources() = 0;
     virtual MVMessageQueueImpl* contextMessageQueue() = 0;
+    virtual core::http::IRequestManager* contextRequestManager() { return nullptr; }
 };
 
 } // namespace F2

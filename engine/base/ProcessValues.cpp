@@ -1,5 +1,7 @@
 #include "engine/base/ProcessValues.h"
 
+#include <mutex>
+
 namespace F2 {
 
 std::string& currentLanguage() {
@@ -20,6 +22,76 @@ std::string& extraTranslationGroups() {
 std::string& monthNameSetting() {
     static std::string value;
     return value;
+}
+
+namespace {
+
+struct NetworkSettings {
+    std::mutex mutex;
+    std::string apiScheme = "https:";
+    std::string apiHost;
+    std::string webSocketUrl;
+    std::string proxy;
+    std::string caFile;
+};
+
+NetworkSettings& networkSettings() {
+    static NetworkSettings* settings = new NetworkSettings(); // read by workers until the process ends
+    return *settings;
+}
+
+std::string read(std::string NetworkSettings::*field) {
+    NetworkSettings& settings = networkSettings();
+    std::lock_guard lock(settings.mutex);
+    return settings.*field;
+}
+
+void write(std::string NetworkSettings::*field, std::string value) {
+    NetworkSettings& settings = networkSettings();
+    std::lock_guard lock(settings.mutex);
+    settings.*field = std::move(value);
+}
+
+} // namespace
+
+std::string apiScheme() {
+    return read(&NetworkSettings::apiScheme);
+}
+
+void setApiScheme(std::string scheme) {
+    write(&NetworkSettings::apiScheme, std::move(scheme));
+}
+
+std::string apiHost() {
+    return read(&NetworkSettings::apiHost);
+}
+
+void setApiHost(std::string host) {
+    write(&NetworkSettings::apiHost, std::move(host));
+}
+
+std::string targetWebSocketUrl() {
+    return read(&NetworkSettings::webSocketUrl);
+}
+
+void setTargetWebSocketUrl(std::string url) {
+    write(&NetworkSettings::webSocketUrl, std::move(url));
+}
+
+std::string proxySetting() {
+    return read(&NetworkSettings::proxy);
+}
+
+void setProxySetting(std::string proxy) {
+    write(&NetworkSettings::proxy, std::move(proxy));
+}
+
+std::string caFilePath() {
+    return read(&NetworkSettings::caFile);
+}
+
+void setCaFilePath(std::string path) {
+    write(&NetworkSettings::caFile, std::move(path));
 }
 
 std::vector<std::string> splitTranslationGroups(std::string_view text) {

@@ -24,6 +24,24 @@ std::string& extraTranslationGroups();
 // The text the day-month-year formatter uses to choose month names.
 std::string& monthNameSetting();
 
+// Network settings of the start-up (switches, local configuration). Worker threads read them, so they
+// are copied in and out under a lock.
+// The platform API's scheme with its colon ("https:" by default).
+std::string apiScheme();
+void setApiScheme(std::string scheme);
+// The platform API's host name, optionally with ":port".
+std::string apiHost();
+void setApiHost(std::string host);
+// The websocket address given at start-up; empty when none was given.
+std::string targetWebSocketUrl();
+void setTargetWebSocketUrl(std::string url);
+// "[login:password@]address[:port]" of the proxy every connection goes through; empty: none.
+std::string proxySetting();
+void setProxySetting(std::string proxy);
+// A file of certificate authorities trusted for TLS in place of the system's; empty: the system's.
+std::string caFilePath();
+void setCaFilePath(std::string path);
+
 // The non-empty group names of an extra-groups text, in order.
 std::vector<std::string> splitTranslationGroups(std::string_view text);
 

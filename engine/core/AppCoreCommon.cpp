@@ -6,6 +6,7 @@
 #include "engine/core/AppInfo.h"
 #include "engine/core/LocalStorage.h"
 #include "engine/io/MVDataSource.h"
+#include "engine/net/http/IRequestManager.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/ISwapChain.h"
@@ -99,6 +100,7 @@ AppCoreCommon::~AppCoreCommon() {
     // The application and the services may still reach the core while they go.
     m_application.reset();
     releaseRenderer();
+    m_requestManager.reset();
     m_messageQueue.reset();
     releaseServiceRegistry();
     m_localStorage.reset();
@@ -257,6 +259,19 @@ ResourceManager* AppCoreCommon::resourceManager() {
 MVMessageQueueImpl* AppCoreCommon::messageQueue() {
     const AppCoreCommon* core = instance();
     return core ? core->m_messageQueue.get() : nullptr;
+}
+
+core::http::IRequestManager* AppCoreCommon::requestManager() {
+    const AppCoreCommon* core = instance();
+    return core ? core->m_requestManager.get() : nullptr;
+}
+
+void AppCoreCommon::setRequestManager(std::unique_ptr<core::http::IRequestManager> manager) {
+    m_requestManager = std::move(manager);
+}
+
+void AppCoreCommon::releaseRequestManager() {
+    m_requestManager.reset();
 }
 
 std::int64_t AppCoreCommon::elapsedMs() {

@@ -23,6 +23,9 @@ class ResourceManager;
 namespace services {
 class ServiceRegistry;
 }
+namespace core::http {
+class IRequestManager;
+}
 namespace renderer::api {
 class IDevice;
 class IDeviceQueue;
@@ -99,6 +102,8 @@ public:
     static ApplicationVoz* application();
     static ResourceManager* resourceManager();
     static MVMessageQueueImpl* messageQueue();
+    // The HTTP client, made by the platform core at start-up; null before and after.
+    static core::http::IRequestManager* requestManager();
 
     // Wall-clock milliseconds since the time base, which the first call sets (so it answers 0).
     static std::int64_t elapsedMs();
@@ -119,6 +124,10 @@ public:
     // `onExit` runs from exitApp(), after the exit signal and before the last local-storage flush.
     void setApplication(std::shared_ptr<ApplicationVoz> application, std::function<void()> onExit = {});
     void releaseApplication();
+    void setRequestManager(std::unique_ptr<core::http::IRequestManager> manager);
+    // Stops the HTTP client's workers (transfers under way end first). Before the bus goes, since
+    // answers travel to the main thread on it.
+    void releaseRequestManager();
     // The bus whose incoming tasks each frame drains (the message-queue service's).
     void setMessageQueue(std::shared_ptr<MVMessageQueueImpl> queue) { m_messageQueue = std::move(queue); }
 
@@ -224,6 +233,7 @@ protected:
 
     ResourceManager* contextResources() override { return m_resourceManager; }
     MVMessageQueueImpl* contextMessageQueue() override { return m_messageQueue.get(); }
+    core::http::IRequestManager* contextRequestManager() override { return m_requestManager.get(); }
 
 private:
     struct DelayedTask {
@@ -243,6 +253,7 @@ private:
     std::shared_ptr<ApplicationVoz> m_application;
     std::function<void()> m_applicationExit;
     std::shared_ptr<MVMessageQueueImpl> m_messageQueue;
+    std::unique_ptr<core::http::IRequestManager> m_requestManager;
     ResourceManager* m_resourceManager = nullptr;
 
     OneShotSignal m_nextFrame;

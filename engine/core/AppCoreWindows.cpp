@@ -7,6 +7,7 @@
 #include "engine/io/MVInputFileStream.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/io/ResourcePack.h"
+#include "engine/net/curl/CurlRequestManager.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/CursorController.h"
 #include "engine/platform/Folders.h"
@@ -26,11 +27,13 @@ namespace F2 {
 AppCoreWindows::AppCoreWindows()
     : m_resourceManager(std::make_unique<ResourceManager>(this)) {
     setResourceManagerPointer(m_resourceManager.get());
+    setRequestManager(std::make_unique<core::http::curl::CurlRequestManager>());
 }
 
 AppCoreWindows::~AppCoreWindows() {
     // The application and the services may use the platform while they go.
     releaseApplication();
+    releaseRequestManager();
     setMessageQueue(nullptr);
     releaseServiceRegistry();
     closeWindow();

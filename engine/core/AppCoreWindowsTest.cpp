@@ -46,10 +46,12 @@ protected:
     RecordingClipboard* m_clipboard = nullptr;
 };
 
-TEST_F(AppCoreWindowsTest, IsTheProcessCoreWithItsResourceManager) {
+TEST_F(AppCoreWindowsTest, IsTheProcessCoreWithItsResourceManagerAndHttpClient) {
     EXPECT_EQ(AppCoreWindows::instance(), &m_core);
     EXPECT_EQ(AppCoreCommon::instance(), &m_core);
     EXPECT_NE(AppCoreCommon::resourceManager(), nullptr);
+    EXPECT_NE(AppCoreCommon::requestManager(), nullptr);
+    EXPECT_EQ(AppContext::requestManager(), AppCoreCommon::requestManager());
     EXPECT_EQ(m_core.platform(), static_cast<AppCore*>(&m_core));
 }
 

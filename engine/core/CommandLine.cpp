@@ -24,6 +24,8 @@ constexpr std::array switchHelp{
     SwitchHelp{"locale-host", "host", "host of the translations service"},
     SwitchHelp{"target-ws", "url", "websocket URL of the platform"},
     SwitchHelp{"proxy", "[login:password@]address[:port]", "proxy for every connection"},
+    SwitchHelp{"ca-file", "file",
+               "certificate authorities to trust for TLS (else ZURERED_CA_FILE, else the system's)"},
     SwitchHelp{"show-active-id-and-type", "id,type", "open this asset once the trade room runs"},
     SwitchHelp{"balanceId", "id", "balance to select"},
     SwitchHelp{"locale", "locale", "interface language and locale, such as en_US"},

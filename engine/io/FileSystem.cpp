@@ -1,15 +1,20 @@
 #include "engine/io/FileSystem.h"
 
 #include "engine/base/Logger.h"
+#include "engine/io/FileDevice.h"
+#include "engine/io/MVInputFileStream.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace F2 {
 namespace {
@@ -55,6 +60,146 @@ bool fileExists(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0;
 }
 
+bool directoryExists(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool createDirectory(const std::string& path) {
+    if (directoryExists(path)) {
+        return true;
+    }
+    if (::mkdir(path.c_str(), 0777) != 0 && !(errno == EEXIST && directoryExists(path))) {
+        getLogger().error("Unable to create directory '{}': {}", path, errorText(errno));
+        return false;
+    }
+    return true;
+}
+
+bool createDirectories(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    if (fileExists(path)) {
+        return true;
+    }
+    std::string parent = path;
+    while (parent.size() > 1 && parent.back() == '/') {
+        parent.pop_back();
+    }
+    const auto slash = parent.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !createDirectories(parent.substr(0, slash))) {
+        return false;
+    }
+    return createDirectory(path);
+}
+
+bool removeDirectory(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        getLogger().error("Can't remove dir '{}': {}", path,
+                          errorText(path.empty() ? ENOENT
+                                    : errno != 0 ? errno
+                                                 : ENOTDIR));
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(path, error);
+    if (error) {
+        getLogger().error("Can't remove dir '{}': {}", path, error.message());
+        return false;
+    }
+    return true;
+}
+
+bool removeFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0) {
+        getLogger().error("Unable to remove file '{}': {}", path, errorText(errno));
+        return false;
+    }
+    return true;
+}
+
+std::int64_t fileSize(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        getLogger().error("Unable to get file size: '{}': {}", path, errorText(errno));
+        return 0;
+    }
+    return info.st_size;
+}
+
+std::uint32_t fileCrc32(const std::string& path) {
+    MVInputFileStream stream(path);
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint8_t block[4096];
+    for (;;) {
+        const std::int64_t got = stream.read(block, sizeof block);
+        if (got <= 0) {
+            break;
+        }
+        crc = crc32(crc, block, static_cast<uInt>(got));
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::vector<std::string> listDirectory(const std::string& path) {
+    std::vector<std::string> names;
+    DIR* folder = ::opendir(path.c_str());
+    if (folder == nullptr) {
+        return names;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        names.emplace_back(entry->d_name);
+    }
+    ::closedir(folder);
+    return names;
+}
+
+std::string fileNameOf(std::string_view path) {
+    const auto first = path.find_first_not_of(" \t\r\n");
+    path = first == std::string_view::npos ? std::string_view() : path.substr(first);
+    const auto slash = path.rfind('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string pathFileName(std::string_view path) {
+    const auto first = path.find_first_not_of(" \t\r\n");
+    path = first == std::string_view::npos ? std::string_view() : path.substr(first);
+    const auto separator = path.find_last_of("/\\");
+    return std::string(separator == std::string_view::npos ? path : path.substr(separator + 1));
+}
+
+std::string digitsToLetters(std::string_view text) {
+    // Letters after "f", so a hexadecimal text stays one-to-one.
+    static constexpr char kLetters[] = "ghijklmnop";
+    std::string result(text);
+    for (char& c : result) {
+        if (c >= '0' && c <= '9') {
+            c = kLetters[c - '0'];
+        }
+    }
+    return result;
+}
+
+bool ensurePrivateDirectory(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(path, error) && std::filesystem::create_directories(path, error)) {
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace, error);
+    }
+    std::string real = path;
+    while (real.size() > 1 && real.back() == '/') {
+        real.pop_back();
+    }
+    struct stat info {};
+    return ::lstat(real.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() &&
+           (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 std::string appendPathComponent(std::string_view path, std::string_view component) {
     std::string result(path);
     if (!result.empty() && result.back() != '/') {
@@ -76,41 +221,29 @@ std::vector<std::uint8_t> loadFile(const std::string& path) {
 
 int readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno;
-    }
-    struct stat info {};
-    int error = 0;
-    if (::fstat(fd, &info) != 0) {
-        error = errno;
-    } else if (S_ISDIR(info.st_mode)) {
-        error = EISDIR;
-    } else {
-        if (S_ISREG(info.st_mode) && info.st_size > 0) {
-            bytes.reserve(static_cast<std::size_t>(info.st_size));
+    io::FileDevice file;
+    if (const int error = file.openQuietly(path, io::IODevice::ReadOnly); error != 0)
+        return error;
+    bytes.resize(static_cast<std::size_t>(file.size()));
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            // The file may have grown since its size was taken.
+            bytes.resize(bytes.size() + 65536);
         }
-        std::uint8_t block[65536];
-        for (;;) {
-            const ssize_t got = ::read(fd, block, sizeof block);
-            if (got < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                error = errno;
-                break;
-            }
-            if (got == 0) {
-                break;
-            }
-            bytes.insert(bytes.end(), block, block + got);
+        const std::int64_t got = file.readAt(static_cast<std::int64_t>(filled), bytes.data() + filled,
+                                             static_cast<std::int64_t>(bytes.size() - filled));
+        if (got < 0) {
+            const int error = errno;
+            bytes.clear();
+            return error;
         }
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
     }
-    ::close(fd);
-    if (error != 0) {
-        bytes.clear();
-    }
-    return error;
+    bytes.resize(filled);
+    return 0;
 }
 
 std::string moveAside(const std::string& path, std::string_view suffix) {

@@ -38,6 +38,37 @@ bool saveFile(const std::string& path, std::string_view bytes, bool flush = fals
 // success, else the errno value of the step that failed.
 int replaceFile(const std::string& path, std::span<const std::uint8_t> bytes, bool flush);
 
+// True when the path names an existing directory (symbolic links followed).
+bool directoryExists(const std::string& path);
+// Makes the directory and every missing parent; true at once when the path exists. Logs "Unable to
+// create directory '{}': {}" for the level that fails.
+bool createDirectories(const std::string& path);
+// Makes one directory (parents must exist); true when it exists as a directory afterwards.
+bool createDirectory(const std::string& path);
+// Deletes the directory with everything in it (symbolic links inside are removed, never followed);
+// true when it was a directory and is gone, else false after "Can't remove dir '{}': {}".
+bool removeDirectory(const std::string& path);
+// False, logged, when the file cannot be deleted.
+bool removeFile(const std::string& path);
+// Size in bytes; 0 after "Unable to get file size: '{}': {}".
+std::int64_t fileSize(const std::string& path);
+// zlib's CRC-32 of the whole file, read in blocks of 4096 bytes; 0 for an empty or unreadable file.
+std::uint32_t fileCrc32(const std::string& path);
+// The names in a directory, "." and ".." included, in the order the system lists them.
+std::vector<std::string> listDirectory(const std::string& path);
+// The text after the last "/" (leading white space ignored), or the whole path without one.
+std::string fileNameOf(std::string_view path);
+// The last component, "/" and "\" both separating; the path unchanged when it has neither.
+std::string pathFileName(std::string_view path);
+// Every decimal digit replaced by one of ten fixed letters; other bytes unchanged. File names depend on
+// it, so the letters never change.
+std::string digitsToLetters(std::string_view text);
+
+// Makes the directory (and its parents) for this user only when it is missing, then answers whether it
+// is a real directory (no symbolic link) that this user owns and no one else may write. Files read back
+// from such a folder can be trusted as the program's own. Logs nothing: callers say what they skip.
+bool ensurePrivateDirectory(const std::string& path);
+
 // The text of an errno value.
 std::string errorText(int error);
 

@@ -4,6 +4,7 @@
 #include "engine/io/MVInputFileStream.h"
 #include "engine/io/testing/TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -153,4 +154,82 @@ TEST(SaveFile, ReadOnlyFolderKeepsTheOldFile) {
     EXPECT_EQ(contents(path), "old");
     fs::permissions(dir.file("locked"), fs::perms::owner_all);
     EXPECT_EQ(entriesIn(dir.file("locked")), 1u);
+}
+
+TEST(PathNames, LastComponentAndStableLetters) {
+    struct Case {
+        const char* path;
+        const char* fileNameOf;
+        const char* pathFileName;
+    };
+    const Case cases[] = {
+        {"/tmp/Zurered/httpcache/abc", "abc", "abc"},
+        {"  /a/b.txt", "b.txt", "b.txt"},
+        {"C:\\Users\\me\\report.pdf", "C:\\Users\\me\\report.pdf", "report.pdf"},
+        {"dir\\sub/file", "file", "file"},
+        {"plain", "plain", "plain"},
+        {"/ends/with/", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileNameOf(c.path), c.fileNameOf) << c.path;
+        EXPECT_EQ(pathFileName(c.path), c.pathFileName) << c.path;
+    }
+    // Hexadecimal digests become names of letters only, one-to-one.
+    EXPECT_EQ(digitsToLetters("0123456789abcdef-X"), "ghijklmnopabcdef-X");
+}
+
+TEST(Directories, MadeListedAndRemovedWithTheirContents) {
+    test::TempDir dir;
+    const std::string deep = dir.file("a/b/c");
+    EXPECT_FALSE(directoryExists(deep));
+    ASSERT_TRUE(createDirectories(deep));
+    EXPECT_TRUE(directoryExists(deep));
+    EXPECT_TRUE(createDirectories(deep)); // already there
+    ASSERT_TRUE(saveFile(deep + "/f.txt", std::string_view("123456789")));
+    EXPECT_FALSE(directoryExists(deep + "/f.txt"));
+    EXPECT_EQ(fileSize(deep + "/f.txt"), 9);
+    EXPECT_EQ(fileCrc32(deep + "/f.txt"), 0xCBF43926u);
+    EXPECT_EQ(fileCrc32(deep + "/missing"), 0u);
+
+    auto names = listDirectory(deep);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", "f.txt"}));
+
+    // A link inside is removed, not followed.
+    test::TempDir outside;
+    ASSERT_TRUE(saveFile(outside.file("keep.txt"), std::string_view("k")));
+    fs::create_directory_symlink(outside.path(), dir.file("a/link"));
+    EXPECT_TRUE(removeDirectory(dir.file("a")));
+    EXPECT_FALSE(fileExists(dir.file("a")));
+    EXPECT_TRUE(fileExists(outside.file("keep.txt")));
+
+    test::LogCapture log;
+    EXPECT_FALSE(removeDirectory(dir.file("a")));
+    EXPECT_FALSE(removeFile(dir.file("gone.txt")));
+    EXPECT_EQ(fileSize(dir.file("gone.txt")), 0);
+    EXPECT_EQ(log.errors().size(), 3u);
+    EXPECT_TRUE(log.hasError("Can't remove dir '"));
+    EXPECT_TRUE(log.hasError("Unable to get file size: '"));
+}
+
+TEST(PrivateDirectory, OnlyOurOwnUnsharedFolderIsTrusted) {
+    test::TempDir dir;
+    const std::string made = dir.file("cache/inner");
+    ASSERT_TRUE(ensurePrivateDirectory(made));
+    struct stat info {};
+    ASSERT_EQ(::stat(made.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    const std::string shared = dir.file("shared");
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 0770), 0);
+    EXPECT_FALSE(ensurePrivateDirectory(shared));
+
+    const std::string link = dir.file("link");
+    fs::create_directory_symlink(made, link);
+    EXPECT_FALSE(ensurePrivateDirectory(link));
+
+    ASSERT_TRUE(saveFile(dir.file("file"), std::string_view("x")));
+    EXPECT_FALSE(ensurePrivateDirectory(dir.file("file")));
+    EXPECT_FALSE(ensurePrivateDirectory(""));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/io/FileDevice.h"
 #include "engine/io/MVDataSource.h"
 
 #include <string>
@@ -24,12 +25,13 @@ public:
     std::int64_t size() const override;
     std::int64_t position() const override;
 
-    bool isOpen() const { return m_fd >= 0; }
+    bool isOpen() const { return m_file.isOpen(); }
     const std::string& path() const { return m_path; }
 
 private:
     std::string m_path;
-    int m_fd = -1;
+    // The one way files are read: the stream is a window onto a file device.
+    io::FileDevice m_file;
     std::int64_t m_start = 0;
     std::int64_t m_size = 0;
     std::int64_t m_position = 0;

@@ -1,6 +1,6 @@
 #include "engine/json/WSMessage.h"
 
-#include "engine/json/IServerClock.h"
+#include "engine/base/VozClock.h"
 #include "engine/json/WSMessageInfo.h"
 
 #include <gtest/gtest.h>
@@ -186,22 +186,20 @@ TEST(WSMessageTest, MovingEmptiesTheSourceAndCopyingSharesTheTrafficEvent) {
     EXPECT_TRUE(message.params().empty());
 }
 
-struct FixedClock : F2::json::IServerClock {
-    int64_t now() const override { return 123456789; }
-};
-
 TEST(WSMessageTest, InfoIsStampedWithTheServerClock) {
+    using namespace std::chrono_literals;
     WSMessage message = read(R"({"name":"n","request_id":"r","status":2001})");
-    F2::json::setServerClock(std::make_shared<FixedClock>());
+    vizevod::VozClock::setOffset(3600s);
+    const auto before = vizevod::VozClock::localNow().time_since_epoch().count();
     WSMessageInfo info(message);
-    EXPECT_EQ(info.receivedAt, 123456789);
+    const auto after = vizevod::VozClock::localNow().time_since_epoch().count();
+    vizevod::VozClock::resetForTesting();
+    const std::int64_t hour = std::int64_t{3600} * 1000000000;
+    EXPECT_GE(info.receivedAt, before + hour);
+    EXPECT_LE(info.receivedAt, after + hour);
     EXPECT_EQ(info.status, 2001);
     EXPECT_EQ(info.requestId, "r");
     EXPECT_EQ(info.name, "n");
-
-    F2::json::setServerClock(nullptr);
-    WSMessageInfo later(message);
-    EXPECT_GT(later.receivedAt, int64_t{1600000000} * 1000000000);
 }
 
 } // namespace

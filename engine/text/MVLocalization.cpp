@@ -13,11 +13,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <memory>
 #include <mutex>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace F2 {
 namespace {
@@ -63,17 +60,7 @@ std::string readResource(const std::string& name) {
 // The temporary folder may not exist yet. Made for this user only: the table in it is trusted on
 // load, so a folder that another user owns or may write to is not used at all.
 bool ensurePrivateFolder(const std::string& folder) {
-    if (folder.empty()) {
-        return false;
-    }
-    std::error_code error;
-    if (!std::filesystem::exists(folder, error) && std::filesystem::create_directories(folder, error)) {
-        std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace, error);
-    }
-    struct stat info {};
-    if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
-        (info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+    if (!ensurePrivateDirectory(folder)) {
         getLogger().error("Not using the translation cache in '{}': not a private folder", folder);
         return false;
     }

@@ -1,12 +1,12 @@
 #include "engine/text/RelativeDates.h"
 
 #include "engine/base/ProcessValues.h"
+#include "engine/base/VozClock.h"
 #include "engine/text/CalendarNames.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/StringUtils.h"
 #include "engine/text/TextLookup.h"
 
-#include <chrono>
 #include <cstdlib>
 
 namespace F2 {
@@ -16,9 +16,7 @@ constexpr std::int64_t kNanosPerSecond = 1000000000;
 
 // The local system clock without the server offset.
 std::int64_t localClockNow() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return vizevod::VozClock::localNow().time_since_epoch().count();
 }
 
 std::string translated(const char* key, const std::string& count) {

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <iterator>
 #include <limits>
 
 namespace F2 {
@@ -75,7 +76,8 @@ template <typename UInt> UInt toUnsigned(const ParsedInteger& parsed) {
     return parsed.negative ? static_cast<UInt>(0 - value) : value;
 }
 
-int hexDigitValue(char c) {
+// The value of a hexadecimal digit, or -1.
+int hexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return c - '0';
     }
@@ -85,7 +87,7 @@ int hexDigitValue(char c) {
     if (c >= 'A' && c <= 'F') {
         return c - 'A' + 10;
     }
-    return 0;
+    return -1;
 }
 
 template <typename Find>
@@ -322,7 +324,7 @@ int hexToInt(const std::string& text) {
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t shift = 4 * (n - 1 - i);
         if (shift < 32) {
-            sum += static_cast<std::uint32_t>(hexDigitValue(text[i])) << shift;
+            sum += static_cast<std::uint32_t>(std::max(0, hexDigit(text[i]))) << shift;
         }
     }
     return static_cast<int>(sum);
@@ -341,6 +343,74 @@ std::string doubleToString(double value, unsigned decimals) {
         }
     }
     return text;
+}
+
+std::string trimWhitespace(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(blanks);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+namespace {
+
+// The value of `count` hexadecimal digits at `at`, or -1.
+long hexValue(std::string_view text, std::size_t at, std::size_t count) {
+    if (at + count > text.size()) {
+        return -1;
+    }
+    long value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const int digit = hexDigit(text[at + i]);
+        if (digit < 0) {
+            return -1;
+        }
+        value = value * 16 + digit;
+    }
+    return value;
+}
+
+} // namespace
+
+std::string unescapeText(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    const auto appendCodePoint = [&result](char32_t cp) {
+        utf8::unchecked::append(static_cast<std::uint32_t>(cp), std::back_inserter(result));
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'u') {
+            const long unit = hexValue(text, i + 2, 4);
+            if (unit >= 0) {
+                i += 6;
+                if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i] == '%' &&
+                    text[i + 1] == 'u') {
+                    const long low = hexValue(text, i + 2, 4);
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        appendCodePoint(
+                            static_cast<char32_t>(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00)));
+                        i += 6;
+                        continue;
+                    }
+                }
+                const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+                appendCodePoint(surrogate ? utf16::kReplacementCharacter : static_cast<char32_t>(unit));
+                continue;
+            }
+        } else if (text[i] == '%') {
+            const long byte = hexValue(text, i + 1, 2);
+            if (byte >= 0) {
+                result.push_back(static_cast<char>(byte));
+                i += 3;
+                continue;
+            }
+        }
+        result.push_back(text[i++]);
+    }
+    return result;
 }
 
 std::wstring utf8ToWide(const std::string& text) {

@@ -33,6 +33,13 @@ bool endsWith(std::string_view text, std::string_view suffix);
 void replaceAllInPlace(std::string& text, const std::string& what, const std::string& with);
 std::string replaceAll(std::string text, const std::string& what, const std::string& with);
 
+// Without leading and trailing blanks, tabs, CR and LF.
+std::string trimWhitespace(std::string_view text);
+// Decodes "%XX" into that byte and "%uXXXX" into the UTF-8 form of that UTF-16 unit (a surrogate pair
+// written as two escapes gives one code point; a lone surrogate gives U+FFFD). Every other byte, "+"
+// included, stays as it is, so percent-encoded UTF-8 comes back as the same UTF-8.
+std::string unescapeText(std::string_view text);
+
 // ASCII letters only; every other byte, UTF-8 sequences included, is unchanged.
 std::string toLowerCopy(const std::string& text);
 void toLowerInPlace(std::string& text);

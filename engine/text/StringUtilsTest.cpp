@@ -374,3 +374,27 @@ TEST(StringUtilsFlags, AnyAndAll) {
 
 } // namespace
 } // namespace F2
+
+TEST(StringUtilsText, TrimAndUnescape) {
+    EXPECT_EQ(F2::trimWhitespace(" \t a b \r\n"), "a b");
+    EXPECT_EQ(F2::trimWhitespace(" \t\r\n"), "");
+    struct Case {
+        const char* escaped;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"%41b%63", "Abc"},
+        {"a+b%20c", "a+b c"},
+        {"%C3%A9t%C3%A9", "\xC3\xA9t\xC3\xA9"}, // percent-encoded UTF-8 stays UTF-8
+        {"\xC3\xA9", "\xC3\xA9"},               // raw UTF-8 passes through
+        {"%u00e9", "\xC3\xA9"},
+        {"%uD83D%uDE00", "\xF0\x9F\x98\x80"}, // a surrogate pair is one code point
+        {"%uD83Dx", "\xEF\xBF\xBDx"},         // a lone surrogate is replaced
+        {"100%", "100%"},
+        {"%zz%4", "%zz%4"},
+        {"%0D%0A", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(F2::unescapeText(c.escaped), c.text) << c.escaped;
+    }
+}

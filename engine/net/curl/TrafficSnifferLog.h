@@ -1,0 +1,48 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace F2 {
+
+namespace io {
+class FileDevice;
+}
+
+// The automation traffic sniffer's log of HTTP exchanges: one JSON line per entry (direction "sent" or
+// "received", type "curl"). What it writes never holds a password, session id, token or cookie value:
+// those are masked on the way in.
+class TrafficSnifferLog {
+public:
+    static TrafficSnifferLog& instance();
+
+    // Starts writing to `path` (appended to); false when it cannot be opened. Entries are also kept in
+    // memory while the log is enabled.
+    bool open(const std::string& path);
+    void close();
+    bool isOpen() const;
+
+    void logRequest(const std::string& uri, const std::string& cookies, bool post,
+                    const std::map<std::string, std::string>& headers, const std::string& body);
+    void logResponse(const std::string& uri, const std::string& cookies, bool post, const std::string& status,
+                     const std::string& body);
+
+    // The entries written since the log was opened.
+    std::vector<std::string> entries() const;
+
+private:
+    TrafficSnifferLog() = default;
+    void append(const std::string& line);
+
+    mutable std::mutex m_mutex;
+    std::unique_ptr<io::FileDevice> m_file;
+    std::vector<std::string> m_entries;
+};
+
+// The sniffer's log while it records, else null.
+TrafficSnifferLog* trafficSnifferEnabled();
+
+} // namespace F2

@@ -1,0 +1,1 @@
+"""The demo platform's modules: one concern each; server.py puts them together."""

@@ -1,0 +1,67 @@
+#!/usr/bin/python3
+"""Checks the demo platform's websocket endpoint with aiohttp's own client: echo over permessage-deflate,
+a push from the control port, closes with and without a close frame, and the frame log."""
+
+import asyncio
+import os
+import signal
+import ssl
+import subprocess
+import sys
+import tempfile
+import time
+
+import aiohttp
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+async def check(port, control, ca):
+    context = ssl.create_default_context(cafile=ca)
+    async with aiohttp.ClientSession() as session:
+        async def post(path, body):
+            async with session.post("http://127.0.0.1:%d%s" % (control, path), json=body) as answer:
+                return await answer.json()
+
+        url = "wss://127.0.0.1:%d/echo/websocket" % port
+        async with session.ws_connect(url, ssl=context, compress=15) as socket:
+            assert socket._response.headers.get("Sec-WebSocket-Extensions", "").startswith("permessage-deflate")
+            await socket.send_str("hello")
+            assert (await socket.receive()).data == "hello"
+            await socket.send_bytes(b"\x00\x01")
+            assert (await socket.receive()).data == b"\x00\x01"
+            assert (await post("/_demo/ws/push", {"text": "pushed"}))["sockets"] == 1
+            assert (await socket.receive()).data == "pushed"
+            await post("/_demo/ws/close", {"frame": True, "code": 4000})
+            closing = await socket.receive()
+            assert closing.type == aiohttp.WSMsgType.CLOSE and closing.data == 4000, closing
+        async with session.ws_connect(url, ssl=context) as socket:
+            await post("/_demo/ws/close", {"frame": False})
+            assert (await socket.receive()).type in (aiohttp.WSMsgType.CLOSED, aiohttp.WSMsgType.ERROR)
+        async with session.get("http://127.0.0.1:%d/_demo/log" % control) as answer:
+            frames = [e for e in (await answer.json())["entries"] if e["kind"] == "frame"]
+        assert [(f["direction"], f["data"]) for f in frames[:2]] == [("in", "hello"), ("out", "hello")], frames
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        port_file = os.path.join(folder, "port")
+        server = subprocess.Popen([sys.executable, os.path.join(HERE, "demo_platform.py"), "--tls-dir",
+                                   os.path.join(folder, "tls"), "--port-file", port_file],
+                                  stdout=subprocess.DEVNULL)
+        try:
+            deadline = time.monotonic() + 20
+            while not os.path.exists(port_file) and server.poll() is None and time.monotonic() < deadline:
+                time.sleep(0.05)
+            with open(port_file, encoding="utf-8") as ports:
+                port, control = (int(value) for value in ports.read().split())
+            asyncio.run(check(port, control, os.path.join(folder, "tls", "ca.pem")))
+        finally:
+            server.send_signal(signal.SIGTERM)
+            server.wait(timeout=20)
+    print("demo platform websocket endpoint: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
