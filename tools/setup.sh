@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgl-dev libgles-dev mesa-utils libegl-mesa0 libgl1-mesa-dri
   libspdlog-dev libfmt-dev rapidjson-dev libutfcpp-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libicu-dev libhttp-parser-dev
-  liblua5.4-dev libmbedtls-dev
+  liblua5.4-dev libmbedtls-dev libstb-dev libcairo2-dev
   fonts-dejavu-core
   xvfb xauth
   python3 python3-aiohttp python3-cryptography

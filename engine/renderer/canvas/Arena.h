@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 namespace F2::renderer::canvas {
@@ -20,6 +22,12 @@ public:
     // Uninitialised storage of `size` bytes aligned to `alignment` (a power of two), or null when size plus
     // alignment exceeds blockSize.
     void* allocate(std::size_t size, std::size_t alignment);
+    // Constructs a T in the arena (alignment at least 8), or null when the arena refuses; its destructor is
+    // never run by the arena.
+    template <class T, class... Args> T* make(Args&&... args) {
+        void* place = allocate(sizeof(T), alignof(T) < 8 ? 8 : alignof(T));
+        return place ? new (place) T(std::forward<Args>(args)...) : nullptr;
+    }
     void rewind();
 
     std::size_t blockCount() const { return m_blocks.size(); }

@@ -1,0 +1,208 @@
+#include "engine/renderer/canvas/Canvas.h"
+
+#include "engine/renderer/canvas/BatchRenderer.h"
+#include "engine/renderer/canvas/CanvasCommand.h"
+#include "engine/renderer/canvas/FramebufferManager.h"
+#include "engine/renderer/canvas/testing/RecordCanvasFixture.h"
+#include "engine/renderer/canvas/testing/RecordingBuilder.h"
+#include "engine/renderer/images/Sprite.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace F2::renderer::canvastest {
+namespace {
+
+using canvas::PixelRect;
+using canvas::PointF;
+using canvas::RectF;
+
+class CanvasTest : public RecordCanvasFixture {};
+
+TEST_F(CanvasTest, StartsWithOneOfEachStateAndItsPixelSize) {
+    Canvas& c = makeCanvas(100, 50, 1.5f);
+    EXPECT_EQ(c.pixelWidth(), 150u);
+    EXPECT_EQ(c.pixelHeight(), 75u);
+    EXPECT_EQ(c.clipRect(), (PixelRect{0, 0, 150, 75}));
+    EXPECT_EQ(c.state().pen.style, canvas::Pen::NoStroke);
+    EXPECT_EQ(c.state().pen.joinStyle, canvas::Pen::BevelJoin);
+    EXPECT_EQ(c.state().pen.miterLimit, 10.0f);
+    EXPECT_EQ(c.state().brush.kind, canvas::Brush::Solid);
+    EXPECT_EQ(c.state().brush.color(), 0xFFFFFFFFu);
+    EXPECT_EQ(c.minLineWidth, 1.5f);
+    EXPECT_EQ(c.toPixels({10.0f, 4.0f}), (PointF{15.0f, 6.0f}));
+    // The bottom entry of every stack stays.
+    c.popState();
+    c.popTransform();
+    c.popClip();
+    EXPECT_EQ(c.stateDepth(), 1u);
+    EXPECT_EQ(c.clipRect(), (PixelRect{0, 0, 150, 75}));
+
+    c.pushState();
+    c.state().pen.dashPattern = {2.0f, 1.0f};
+    c.state().opacity = 0.5f;
+    c.popState();
+    EXPECT_TRUE(c.state().pen.dashPattern.empty());
+    EXPECT_EQ(c.state().opacity, 1.0f);
+}
+
+TEST_F(CanvasTest, TransformsTranslateAndRotateClockwiseOnScreen) {
+    Canvas& c = makeCanvas(100, 100);
+    c.pushTransform();
+    c.currentTransform().m[2] = 2.0f; // sx
+    c.translate(5.0f, 1.0f);
+    EXPECT_EQ(c.currentTransform().map({1.0f, 1.0f}), (PointF{12.0f, 2.0f}));
+    c.currentTransform().rotate(std::numbers::pi_v<float> / 2);
+    const PointF p = c.currentTransform().map({1.0f, 0.0f});
+    EXPECT_NEAR(p.x, 10.0f, 1e-5f); // the x axis turned onto y, translation kept
+    EXPECT_NEAR(p.y, 2.0f, 1e-5f);
+    c.popTransform();
+    EXPECT_EQ(c.currentTransform().map({1.0f, 1.0f}), (PointF{1.0f, 1.0f}));
+}
+
+TEST_F(CanvasTest, ClipRectanglesRoundOutwardClampAndIntersect) {
+    struct Case {
+        const char* name;
+        float scale;
+        RectF first;
+        RectF second; // empty: not set
+        bool intersect;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {"left of and above the target", 1.0f, {-10, -5, 20, 30}, {}, false, {0, 0, 20, 30}},
+        {"fractions round outward", 1.0f, {1.5f, 2.5f, 10.2f, 11.7f}, {}, false, {1, 2, 11, 12}},
+        {"scaled", 2.0f, {1, 2, 3, 4}, {}, false, {2, 4, 6, 8}},
+        {"corners in any order", 1.0f, {20, 30, 10, 5}, {}, false, {10, 5, 20, 30}},
+        {"nested", 1.0f, {0, 0, 50, 50}, {25, 10, 90, 40}, true, {25, 10, 50, 40}},
+        {"disjoint", 1.0f, {0, 0, 10, 10}, {20, 20, 30, 30}, true, PixelRect::empty()},
+        {"replaced", 1.0f, {0, 0, 10, 10}, {20, 20, 30, 30}, false, {20, 20, 30, 30}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas& c = makeCanvas(100, 100, k.scale);
+        c.pushClip();
+        c.setClipRect(k.first, true);
+        if (!k.second.isEmpty())
+            c.setClipRect(k.second, k.intersect);
+        EXPECT_EQ(c.clipRect(), k.expected);
+        c.popClip();
+        EXPECT_EQ(c.clipRect(), (PixelRect{0, 0, c.pixelWidth(), c.pixelHeight()}));
+    }
+}
+
+TEST_F(CanvasTest, LayersKeepFloatClipsInTheirTargetsPixels) {
+    Canvas& c = makeCanvas(200, 100);
+    canvas::Layer* layer = c.pushLayer(30.0f, 20.0f, 40.0f, 30.0f);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->targetIndex, 255);
+    // Logical (30, 20) lands on the region's origin.
+    EXPECT_EQ(c.toPixels({30.0f, 20.0f}), (PointF{float(layer->x), float(layer->y)}));
+    EXPECT_EQ(c.clipRectF(),
+              (RectF{float(layer->x), float(layer->y), float(layer->x + 40), float(layer->y + 30)}));
+    c.setClipRect({35.0f, 25.0f, 100.0f, 100.0f}, true);
+    EXPECT_EQ(c.clipRectF(),
+              (RectF{float(layer->x + 5), float(layer->y + 5), float(layer->x + 40), float(layer->y + 30)}));
+    c.setClipRect({500.0f, 500.0f, 600.0f, 600.0f}, true);
+    EXPECT_TRUE(c.clipRectF().isEmpty());
+    EXPECT_TRUE(c.clipRect().isEmpty());
+    EXPECT_EQ(c.popLayer(), layer);
+    EXPECT_EQ(c.clipRect(), (PixelRect{0, 0, 200, 100}));
+    EXPECT_EQ(c.popLayer(), nullptr);
+}
+
+// Sprites of one texture and a fill: where each lands in the screen's list.
+TEST_F(CanvasTest, ACommandMovesBackToItsBatchOnlyPastCommandsItDoesNotOverlap) {
+    Sprite sprite;
+    sprite.texture = makeTexture(16, 16);
+    sprite.width = sprite.height = 16;
+    sprite.uRight = sprite.vBottom = 32767;
+    struct Case {
+        const char* name;
+        RectF second;           // the second sprite
+        std::vector<int> order; // 0 first sprite, 1 fill, 2 second sprite
+    };
+    const Case cases[] = {
+        {"overlaps nothing: joins the first sprite", {80, 80, 90, 90}, {0, 2, 1}},
+        {"overlaps the fill: stays after it", {35, 35, 45, 45}, {0, 1, 2}},
+        {"overlaps the first sprite only: right after it", {5, 5, 15, 15}, {0, 2, 1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Canvas& c = makeCanvas(100, 100);
+        c.drawSprite(sprite, {0, 0, 10, 10});
+        c.state().brush.setColor(0xFF0000FF);
+        c.fillRect({30, 30, 40, 40});
+        c.drawSprite(sprite, k.second);
+        const auto list = listed(c);
+        ASSERT_EQ(list.size(), 3u);
+        std::vector<int> order;
+        for (canvas::CanvasCommand* command : list)
+            order.push_back(command->texture0 == nullptr ? 1 : command->bounds.left == 0 ? 0 : 2);
+        EXPECT_EQ(order, k.order);
+    }
+}
+
+TEST_F(CanvasTest, ASpriteWithoutTextureBorrowsItsNeighboursOrTheDefault) {
+    api::ITexture2D* atlas = makeTexture(64, 64);
+    Sprite loaded;
+    loaded.texture = atlas;
+    loaded.width = loaded.height = 8;
+    loaded.flags = Sprite::SolidWhite | 0x80;
+    Sprite waiting = loaded;
+    waiting.texture = nullptr;
+    Canvas& c = makeCanvas(100, 100);
+    c.drawSprite(loaded, {0, 0, 10, 10});
+    c.drawSprite(waiting, {20, 0, 30, 10});
+    auto list = listed(c);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1]->texture0, atlas);
+    EXPECT_TRUE(list[1]->sameBatchState(*list[0]));
+
+    c.beginFrame();
+    c.drawSprite(waiting, {20, 0, 30, 10});
+    list = listed(c);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->texture0, defaultTexture);
+    EXPECT_EQ(list[0]->flags & canvas::kTexture0Usage, canvas::kTexture0Usage);
+}
+
+TEST_F(CanvasTest, DeeperLayersExecuteFirst) {
+    Canvas& c = makeCanvas(64, 64);
+    c.state().brush.setColor(0xFF00FF00);
+    canvas::Layer* outer = c.pushLayer(0, 0, 32, 32);
+    canvas::Layer* inner = c.pushLayer(0, 0, 16, 16);
+    c.fillRect({0, 0, 8, 8});
+    c.popLayer();
+    c.drawLayer(inner, {0, 0, 16, 16});
+    c.popLayer();
+    c.drawLayer(outer, {0, 0, 32, 32});
+    ASSERT_EQ(c.commandLists().size(), 3u);
+    EXPECT_EQ(inner->targetIndex, 1);
+    EXPECT_EQ(outer->targetIndex, 0);
+    for (const auto* command : listed(c, 2))
+        EXPECT_EQ(command->targetIndex, 1);
+
+    RecordingBuilder builder;
+    builder.name(c.framebufferManager().framebufferAt(0), "outer");
+    builder.name(c.framebufferManager().framebufferAt(1), "inner");
+    FixedFramebuffer screen(64, 64);
+    builder.name(&screen, "screen");
+    c.render(&builder, &screen);
+    EXPECT_EQ(builder.only("framebuffer"),
+              (std::vector<std::string>{"framebuffer inner", "framebuffer outer", "framebuffer screen"}));
+}
+
+TEST_F(CanvasTest, EmptyCommandsAreDroppedAndBeginFrameForgetsTheLastFrame) {
+    Canvas& c = makeCanvas(100, 100);
+    c.fillRect({200, 200, 300, 300}); // outside the clip
+    EXPECT_TRUE(c.commandLists().empty());
+    c.fillRect({0, 0, 10, 10});
+    ASSERT_EQ(listed(c).size(), 1u);
+    c.beginFrame();
+    EXPECT_TRUE(c.commandLists().empty());
+}
+
+} // namespace
+} // namespace F2::renderer::canvastest
