@@ -15,19 +15,22 @@
 namespace F2::renderer::canvastest {
 
 // A small bitmap font for tests and benchmarks: 5 x 7 glyphs of digits, capitals and a few signs in an 8 x 8
-// cell of a 128 x 32 coverage (R8) atlas. At pixel size 8 one texel is one pixel; other sizes scale. Glyphs
-// from `secondPage` (lower-case letters) come from a second atlas, so that runs can change texture.
+// cell of a 128 x 32 coverage (R8) atlas. At pixel size 8 one texel is one pixel; other sizes scale.
+// Lower-case letters come from a second atlas, so that runs change texture; with colourGlyphs that atlas
+// holds magenta RGBA pictures of the letters, like a colour emoji font.
 class TestFont final : public MVFont {
 public:
     static constexpr std::uint32_t kAtlasWidth = 128;
     static constexpr std::uint32_t kAtlasHeight = 32;
     static constexpr const char* kChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.:-/%+";
 
-    explicit TestFont(api::IDevice* device)
+    static constexpr std::uint32_t kColourGlyph = 0xFFFF00FFu;
+
+    explicit TestFont(api::IDevice* device, bool colourGlyphs = false)
         : MVFont(8.0f)
         , m_device(device) {
-        m_pages[0] = makePage(false);
-        m_pages[1] = makePage(true);
+        m_pages[0] = makePage(false, false);
+        m_pages[1] = makePage(true, colourGlyphs);
     }
     ~TestFont() override {
         for (api::ITexture2D* page : m_pages)
@@ -109,8 +112,9 @@ public:
     }
 
 private:
-    api::ITexture2D* makePage(bool lowerCase) {
+    api::ITexture2D* makePage(bool lowerCase, bool colour) {
         std::vector<std::uint8_t> texels(kAtlasWidth * kAtlasHeight, 0);
+        std::vector<std::uint32_t> colours(colour ? kAtlasWidth * kAtlasHeight : 0, 0);
         for (int cell = 0; kChars[cell]; ++cell) {
             if (lowerCase && !(kChars[cell] >= 'A' && kChars[cell] <= 'Z'))
                 continue;
@@ -119,14 +123,17 @@ private:
             const int y0 = (cell / 16) * 8 + 1;
             for (int r = 0; r < 7; ++r)
                 for (int c = 0; c < 5; ++c)
-                    if (glyphRows[r] & (16 >> c))
+                    if (glyphRows[r] & (16 >> c)) {
                         texels[(y0 + r) * kAtlasWidth + x0 + c] = 255;
+                        if (colour)
+                            colours[(y0 + r) * kAtlasWidth + x0 + c] = kColourGlyph;
+                    }
         }
         api::TextureDescription desc;
         desc.width = kAtlasWidth;
         desc.height = kAtlasHeight;
-        desc.format = api::PixelFormat::R8;
-        desc.initialData = texels.data();
+        desc.format = colour ? api::PixelFormat::RGBA8 : api::PixelFormat::R8;
+        desc.initialData = colour ? static_cast<const void*>(colours.data()) : texels.data();
         return m_device->createTexture2D(desc);
     }
 

@@ -1,0 +1,308 @@
+#include "engine/base/testing/LogCapture.h"
+#include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/canvas/CommandsList.h"
+#include "engine/renderer/canvas/testing/GlCanvasFixture.h"
+#include "engine/renderer/canvas/testing/TestFont.h"
+#include "engine/renderer/images/Sprite.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace F2::renderer::canvastest {
+namespace {
+
+using canvas::Brush;
+using canvas::RectF;
+
+constexpr std::uint32_t kBlack = 0xFF000000u;
+constexpr std::uint32_t kRed = 0xFF0000FFu;
+constexpr std::uint32_t kGreen = 0xFF00FF00u;
+constexpr std::uint32_t kBlue = 0xFFFF0000u;
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+// Small scenes drawn through the canvas on the real device (GL engine, headless), read back and compared with
+// values worked out from the passes' blend equations.
+class CanvasPixelTest : public ::testing::Test, public GlCanvasFixture {
+protected:
+    void SetUp() override {
+        if (!start(64, 64))
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+        ASSERT_TRUE(m_log.errors().empty()) << ::testing::PrintToString(m_log.errors());
+    }
+    void TearDown() override {
+        EXPECT_TRUE(m_log.errors().empty()) << ::testing::PrintToString(m_log.errors());
+        stop();
+    }
+
+    static void expectPixel(const api::PixelData& data, int x, int y, const Rgba& expected,
+                            int tolerance = 1) {
+        const Rgba actual = pixel(data, x, y);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(actual[c], expected[c], tolerance) << "channel " << c << " at " << x << ", " << y;
+    }
+    Sprite spriteOf(api::ITexture2D* texture, std::int16_t w, std::int16_t h) {
+        Sprite s;
+        s.texture = texture;
+        s.width = w;
+        s.height = h;
+        s.uRight = s.vBottom = 32767;
+        s.flags = Sprite::Colour | Sprite::OwnPixels;
+        return s;
+    }
+
+    test::LogCapture m_log;
+};
+
+TEST_F(CanvasPixelTest, FillsTakeTheirColoursAndGradientsFromTheirVertices) {
+    Canvas& c = *canvas;
+    c.state().brush.setColor(kRed);
+    c.fillRect({4, 4, 28, 28});
+    // An affine corner gradient: red grows to the right, green downwards (exact on both triangles).
+    Brush corners;
+    corners.setCornerColor(0, 0xFF000000u); // top-left
+    corners.setCornerColor(1, 0xFF00C800u); // bottom-left
+    corners.setCornerColor(2, 0xFF00C8C8u); // bottom-right
+    corners.setCornerColor(3, 0xFF0000C8u); // top-right
+    c.setBrush(corners);
+    c.fillRect({32, 0, 64, 32});
+    canvas::Gradient down;
+    down.kind = 2;
+    down.corner = {0.0f, 1.0f};
+    down.stops = {{0.0f, kBlack, 0}, {1.0f, kWhite, 0}};
+    c.setBrush(Brush::fromGradient(down));
+    c.fillRect({0, 32, 32, 64});
+    canvas::Gradient right = down;
+    right.corner = {};
+    right.direction = {-1.0f, 0.0f}; // "to right"
+    right.stops = {{0.0f, kBlue, 0}, {1.0f, kGreen, 0}};
+    c.setBrush(Brush::fromGradient(right));
+    c.fillRect({32, 32, 64, 64});
+
+    const api::PixelData data = render(kBlack);
+    expectPixel(data, 10, 10, rgba(kRed));
+    expectPixel(data, 2, 2, rgba(kBlack));
+    for (int x : {33, 47, 62})
+        for (int y : {1, 15, 30}) {
+            const int r = static_cast<int>(std::lround(200.0 * (x + 0.5 - 32) / 32));
+            const int g = static_cast<int>(std::lround(200.0 * (y + 0.5) / 32));
+            expectPixel(data, x, y, {r, g, 0, 255}, 2);
+        }
+    for (int y : {33, 40, 62}) {
+        const int v = static_cast<int>(std::lround(255.0 * (y + 0.5 - 32) / 32));
+        expectPixel(data, 10, y, {v, v, v, 255}, 2);
+        const int t = static_cast<int>(std::lround(255.0 * (y - 32 + 0.5) / 32));
+        expectPixel(data, 32 + (y - 32), 50, {0, t, 255 - t, 255}, 2);
+    }
+}
+
+TEST_F(CanvasPixelTest, OverlappingCommandsKeepTheirOrderWhileOthersJoinEarlierBatches) {
+    Canvas& c = *canvas;
+    const std::uint32_t green = kGreen;
+    const Sprite greenSprite = spriteOf(makeTexture(1, 1, &green), 1, 1);
+    c.state().brush.setColor(kRed);
+    c.fillRect({0, 0, 20, 20}); // A
+    c.setBrush(Brush::solid(kWhite));
+    c.drawSprite(greenSprite, {10, 10, 30, 30}); // B over A
+    c.setBrush(Brush::solid(kRed));
+    c.fillRect({25, 25, 40, 40}); // C over B: must stay after it
+    c.fillRect({50, 50, 60, 60}); // D: overlaps nothing, joins A's batch
+    std::uint32_t batches = 0;
+    const api::PixelData data = render(kBlack, &batches);
+    EXPECT_EQ(batches, 3u);
+    expectPixel(data, 5, 5, rgba(kRed));
+    expectPixel(data, 15, 15, rgba(kGreen));
+    expectPixel(data, 27, 27, rgba(kRed));
+    expectPixel(data, 55, 55, rgba(kRed));
+}
+
+TEST_F(CanvasPixelTest, NinePatchesAndTilesSampleTheirCells) {
+    Canvas& c = *canvas;
+    // 12 x 12 texels: a 3 x 3 grid of 4-texel cells, each of its own colour.
+    std::uint32_t cellColours[9];
+    for (int i = 0; i < 9; ++i)
+        cellColours[i] = 0xFF000000u | static_cast<std::uint32_t>(20 + 25 * i) |
+                         (static_cast<std::uint32_t>(200 - 20 * i) << 8);
+    std::vector<std::uint32_t> texels(144);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            texels[y * 12 + x] = cellColours[(y / 4) * 3 + x / 4];
+    Sprite patch = spriteOf(makeTexture(12, 12, texels.data()), 12, 12);
+    patch.flags |= Sprite::NinePatch;
+    patch.margins[0] = patch.margins[1] = patch.margins[2] = patch.margins[3] = 4;
+    c.drawSprite(patch, {0, 0, 40, 24});
+
+    // A 4 x 4 checker of 2 x 2 blocks repeated over 16 x 8.
+    const std::uint32_t p = 0xFF3050F0u, q = 0xFFF0A010u;
+    const std::uint32_t checker[16] = {p, p, q, q, p, p, q, q, q, q, p, p, q, q, p, p};
+    Sprite tile = spriteOf(makeTexture(4, 4, checker), 4, 4);
+    tile.flags |= Sprite::TileX | Sprite::TileY;
+    c.drawSprite(tile, {0, 30, 16, 38});
+
+    const api::PixelData data = render(kBlack);
+    const struct {
+        int x, y, cell;
+    } samples[] = {{1, 1, 0},   {20, 1, 1}, {38, 2, 2},  {1, 12, 3}, {20, 12, 4},
+                   {38, 12, 5}, {2, 22, 6}, {20, 21, 7}, {38, 22, 8}};
+    for (const auto& s : samples)
+        expectPixel(data, s.x, s.y, rgba(cellColours[s.cell]));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; x += 3)
+            expectPixel(data, x, 30 + y, rgba(checker[(y % 4) * 4 + x % 4]));
+    expectPixel(data, 16, 33, rgba(kBlack));
+}
+
+TEST_F(CanvasPixelTest, NestedClipsIntersect) {
+    Canvas& c = *canvas;
+    c.pushClip();
+    c.setClipRect({10, 10, 50, 50}, true);
+    c.pushClip();
+    c.setClipRect({30, 30, 80, 80}, true);
+    c.state().brush.setColor(kBlue);
+    c.fillRect({0, 0, 64, 64});
+    c.popClip();
+    c.state().brush.setColor(kGreen);
+    c.fillRect({0, 0, 20, 20});
+    c.popClip();
+    const api::PixelData data = render(kBlack);
+    expectPixel(data, 30, 30, rgba(kBlue));
+    expectPixel(data, 49, 49, rgba(kBlue));
+    expectPixel(data, 50, 40, rgba(kBlack));
+    expectPixel(data, 29, 40, rgba(kBlack));
+    expectPixel(data, 10, 10, rgba(kGreen));
+    expectPixel(data, 9, 15, rgba(kBlack));
+}
+
+TEST_F(CanvasPixelTest, LayersAreDrawnWhereTheyArePlaced) {
+    Canvas& c = *canvas;
+    canvas::Layer* layer = c.pushLayer(8, 8, 16, 16);
+    c.state().brush.setColor(kGreen);
+    c.fillRect({8, 8, 24, 24});
+    c.state().brush.setColor(kRed);
+    c.fillRect({12, 12, 16, 16});
+    c.popLayer();
+    c.setBrush(Brush::solid(kWhite));
+    c.drawLayer(layer, {40, 8, 56, 24});
+    const api::PixelData data = render(kBlack);
+    expectPixel(data, 41, 9, rgba(kGreen));
+    expectPixel(data, 45, 13, rgba(kRed));
+    expectPixel(data, 54, 22, rgba(kGreen));
+    expectPixel(data, 10, 10, rgba(kBlack)); // nothing drawn where the layer was recorded
+    expectPixel(data, 57, 12, rgba(kBlack));
+}
+
+// The 5-tap kernel the two 3-lookup passes apply for a residual radius r (two taps merged per lookup).
+std::vector<double> blurKernel(double r) {
+    const double sigma = std::sqrt(r);
+    double g[3];
+    for (int i = 0; i < 3; ++i)
+        g[i] = std::exp(-(i * i) / (2 * sigma * sigma)) / (sigma * 2.5066282749176025);
+    const double sum = g[0] + 2 * g[1] + 2 * g[2];
+    return {g[2] / sum, g[1] / sum, g[0] / sum, g[1] / sum, g[2] / sum};
+}
+
+TEST_F(CanvasPixelTest, ABlurSpreadsAWhiteSquareByItsGaussianKernel) {
+    Canvas& c = *canvas;
+    c.blurCanvas(5.0f);
+    c.state().brush.setColor(kWhite);
+    c.fillRect({24, 24, 40, 40});
+    c.popBlur();
+    const api::PixelData data = render(kBlack);
+    const std::vector<double> k = blurKernel(5.0);
+    auto spread = [&](int x) { // the blurred box [24, 40) along one axis
+        double sum = 0;
+        for (int t = -2; t <= 2; ++t)
+            if (x + t >= 24 && x + t < 40)
+                sum += k[static_cast<std::size_t>(t + 2)];
+        return sum;
+    };
+    for (int y : {20, 22, 23, 24, 25, 32})
+        for (int x : {21, 22, 23, 24, 26, 32, 39, 41}) {
+            const int v = static_cast<int>(std::lround(255.0 * spread(x) * spread(y)));
+            expectPixel(data, x, y, {v, v, v, 255}, 4);
+        }
+    expectPixel(data, 10, 10, rgba(kBlack));
+}
+
+TEST_F(CanvasPixelTest, APlaneIsDrawnThroughItsMatrices) {
+    Canvas& c = *canvas;
+    // Logical pixels of the 64 x 64 target to clip space, column-major.
+    float toClip[16] = {1.0f / 32, 0, 0, 0, 0, -1.0f / 32, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
+    float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float halfway[16] = {1, 0, 0, 0, 0, 1, 0, 0,
+                         0, 0, 1, 0, 0, 0, 0, 2}; // w = 2: half the size about the centre
+    for (const float* second : {identity, halfway}) {
+        c.begin3DPlane({16, 16, 48, 48});
+        c.state().brush.setColor(kGreen);
+        c.fillRect({16, 16, 48, 48});
+        c.state().brush.setColor(kRed);
+        c.fillRect({16, 16, 32, 32});
+        float b[16];
+        std::copy(second, second + 16, b);
+        c.set3DMatrices(toClip, b);
+        c.end3DPlane();
+        const api::PixelData data = render(kBlack);
+        if (second == identity) {
+            expectPixel(data, 17, 17, rgba(kRed));
+            expectPixel(data, 40, 40, rgba(kGreen));
+            expectPixel(data, 47, 20, rgba(kGreen));
+            expectPixel(data, 14, 30, rgba(kBlack));
+            expectPixel(data, 49, 30, rgba(kBlack));
+        } else {
+            expectPixel(data, 25, 25, rgba(kRed));
+            expectPixel(data, 38, 38, rgba(kGreen));
+            expectPixel(data, 22, 30, rgba(kBlack));
+            expectPixel(data, 41, 30, rgba(kBlack));
+        }
+    }
+}
+
+TEST_F(CanvasPixelTest, TextIsTintedCoverageAndColourGlyphsAreDrawnAsTheyAre) {
+    auto fonts = std::make_unique<TestFontManager>();
+    auto font = std::make_shared<TestFont>(device, true);
+    fonts->add("test", font);
+    Canvas& c = *canvas;
+    c.setFontManager(fonts.get());
+    c.state().brush.setColor(0xFF00FFFFu); // yellow
+    const canvas::PointF end = c.drawText("L1l", {2, 2}, -8.0f, "test");
+    EXPECT_EQ(end.x, 20.0f);
+    EXPECT_EQ(end.y, 9.0f) << "the baseline one ascent down";
+    EXPECT_EQ(c.measureText("test", "L1l", -8.0f), std::make_pair(18.0f, 8.0f));
+    EXPECT_EQ(c.measureText("test", "", -8.0f), std::make_pair(0.0f, 8.0f));
+    ASSERT_EQ(c.commandLists().size(), 1u);
+    int commands = 0;
+    for (auto* command = c.commandLists()[0]->head; command; command = command->next)
+        ++commands;
+    EXPECT_EQ(commands, 2) << "one per glyph page";
+    EXPECT_EQ(c.state().brush.color(), 0xFF00FFFFu);
+
+    const api::PixelData data = render(kBlack);
+    // 'L': the left column of the 5 x 7 glyph and its bottom row; ink starts one pixel into the cell.
+    const Rgba yellow = rgba(0xFF00FFFFu);
+    for (int y = 2; y <= 8; ++y)
+        expectPixel(data, 3, y, yellow);
+    for (int x = 3; x <= 7; ++x)
+        expectPixel(data, x, 8, yellow);
+    expectPixel(data, 5, 4, rgba(kBlack));
+    // '1' starts at 8: its top row has one dot at the middle column.
+    expectPixel(data, 11, 2, yellow);
+    expectPixel(data, 9, 2, rgba(kBlack));
+    // The lower-case 'l' comes from the colour page: as it is, not tinted.
+    expectPixel(data, 15, 5, rgba(TestFont::kColourGlyph));
+    expectPixel(data, 17, 8, rgba(TestFont::kColourGlyph));
+
+    test::LogCapture log;
+    c.setFontManager(nullptr);
+    EXPECT_EQ(c.drawText("x", {1, 1}, -8.0f, "test"), (canvas::PointF{1, 1}));
+    c.setFontManager(fonts.get());
+    EXPECT_EQ(c.measureText("missing", "x", -8.0f), std::make_pair(0.0f, 0.0f));
+    EXPECT_EQ(log.errors(),
+              (std::vector<std::string>{"FontManager instance is not set on this instance of Canvas",
+                                        "Failed to load font 'missing'"}));
+    m_log.clear();
+    c.beginFrame();
+    c.setFontManager(nullptr);
+    font.reset();
+}
+
+} // namespace
+} // namespace F2::renderer::canvastest

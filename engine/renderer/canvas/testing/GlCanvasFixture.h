@@ -1,0 +1,134 @@
+#pragma once
+
+#include "engine/base/AppContext.h"
+#include "engine/io/EmbeddedPack.h"
+#include "engine/io/ResourceManager.h"
+#include "engine/io/ResourcePack.h"
+#include "engine/renderer/api/ICommandBufferBuilder.h"
+#include "engine/renderer/api/IDeviceQueue.h"
+#include "engine/renderer/api/IFramebuffer.h"
+#include "engine/renderer/api/ITexture2D.h"
+#include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/d3d11/D3D11Device.h"
+#include "engine/renderer/d3d11/D3D11SwapChain.h"
+#include "engine/renderer/gpu/GlEngine.h"
+
+#include <array>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace F2::renderer::canvastest {
+
+// The program's resource pack as the application core offers it, while the context lives.
+class PackContext final : public AppContext {
+public:
+    PackContext() { AppContext::setCurrent(this); }
+    ~PackContext() override { AppContext::clearCurrent(this); }
+
+protected:
+    ResourceManager* contextResources() override { return &m_resources; }
+    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
+
+private:
+    ResourceManager m_resources{&io::embeddedResourcePack()};
+};
+
+using Rgba = std::array<int, 4>;
+
+// A canvas on the Direct3D 11 device over the GL engine, off-screen, with the shipped canvas effect: what the
+// canvas draws is read back from the window's framebuffer.
+class GlCanvasFixture {
+public:
+    // False when this machine has no OpenGL 3.3 context.
+    bool start(std::uint32_t width, std::uint32_t height, float scale = 1.0f) {
+        m_engine = gpu::GlEngine::createHeadless();
+        if (!m_engine)
+            return false;
+        gpu::installGpuEngine(m_engine);
+        m_width = width;
+        m_height = height;
+        m_swapChain = std::make_unique<windows::D3D11SwapChain>(nullptr, [this] {
+            return std::pair<std::int32_t, std::int32_t>(static_cast<std::int32_t>(m_width),
+                                                         static_cast<std::int32_t>(m_height));
+        });
+        if (!m_swapChain->init({}))
+            return false;
+        device = m_swapChain->d3d11Device();
+        m_queue = device->createDeviceQueue();
+        m_builder = device->createCommandBufferBuilder();
+        const std::uint32_t white = 0xFFFFFFFFu;
+        whiteTexture = makeTexture(1, 1, &white);
+        canvas = std::make_unique<Canvas>(device, whiteTexture, static_cast<std::uint32_t>(width / scale),
+                                          static_cast<std::uint32_t>(height / scale), scale);
+        canvas->beginFrame();
+        return true;
+    }
+    void stop() {
+        canvas.reset();
+        if (device) {
+            for (api::ITexture2D* texture : m_textures)
+                device->releaseTexture(texture);
+            device->destroyCommandBufferBuilder(m_builder);
+        }
+        m_textures.clear();
+        m_swapChain.reset();
+        if (m_engine)
+            gpu::installGpuEngine(nullptr);
+        m_engine.reset();
+    }
+
+    api::ITexture2D* makeTexture(std::uint32_t w, std::uint32_t h, const void* texels,
+                                 api::PixelFormat format = api::PixelFormat::RGBA8) {
+        api::TextureDescription desc;
+        desc.width = w;
+        desc.height = h;
+        desc.format = format;
+        desc.initialData = texels;
+        m_textures.push_back(device->createTexture2D(desc));
+        return m_textures.back();
+    }
+
+    // Clears the window to `background`, renders the frame and reads the window back; the next frame begins.
+    api::PixelData render(std::uint32_t background, std::uint32_t* batches = nullptr) {
+        api::IFramebuffer* target = m_swapChain->acquireFramebuffer(0);
+        // The clear is a buffer of its own: a pending clear is replaced by the next target's.
+        m_builder->begin(false);
+        m_builder->setFramebuffer(target).setViewport(target).clearColor(background);
+        api::ICommandBuffer* clear = m_builder->end(true);
+        m_builder->begin(false);
+        const std::uint32_t count = canvas->render(m_builder, target);
+        if (batches)
+            *batches = count;
+        api::ICommandBuffer* frame = m_builder->end(true);
+        for (api::ICommandBuffer* buffer : {clear, frame})
+            if (buffer)
+                m_queue->execute(&buffer, &buffer + 1);
+        canvas->beginFrame();
+        return device->readFramebufferPixels(m_swapChain->framebuffer());
+    }
+
+    static Rgba pixel(const api::PixelData& data, int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * data.width + static_cast<std::size_t>(x)) * 4;
+        return {data.pixels[at], data.pixels[at + 1], data.pixels[at + 2], data.pixels[at + 3]};
+    }
+    static Rgba rgba(std::uint32_t color) {
+        return {int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF), int(color >> 24)};
+    }
+
+    D3D11::D3D11Device* device = nullptr;
+    api::ITexture2D* whiteTexture = nullptr;
+    std::unique_ptr<Canvas> canvas;
+
+private:
+    PackContext m_pack;
+    std::shared_ptr<gpu::GlEngine> m_engine;
+    std::unique_ptr<windows::D3D11SwapChain> m_swapChain;
+    api::IDeviceQueue* m_queue = nullptr;
+    api::ICommandBufferBuilder* m_builder = nullptr;
+    std::vector<api::ITexture2D*> m_textures;
+    std::uint32_t m_width = 0;
+    std::uint32_t m_height = 0;
+};
+
+} // namespace F2::renderer::canvastest
