@@ -44,6 +44,7 @@ class FunctionalResourceStateListener;
 namespace canvas {
 class BatchRenderer;
 class CanvasCommand;
+class ChainableCommand;
 class CommandsList;
 class FramebufferManager;
 class IndexStream;
@@ -186,8 +187,26 @@ public:
     void end3DPlane();
 
     // --- Paths -------------------------------------------------------------------------------------------
+    // Callers draw paths between beginPath and endPath; pending path commands reach the command list only at
+    // endPath (or when a later incompatible path displaces them), so a caller ends its paths before it draws
+    // sprites, text or images.
+    void beginPath();
+    void moveTo(PointF p);
+    void lineTo(PointF p);
+    // Finishes a closed contour; the stroke leaves out skipStart points at its start and skipEnd at its end.
+    void closePath(std::uint32_t skipStart = 0, std::uint32_t skipEnd = 0);
+    void endPath();
+    void drawLine(PointF a, PointF b);
+    void drawRect(const RectF& rect);
+    void drawRoundRect(const RectF& rect, float rx, float ry);
+    // An open elliptical arc; angles in radians, counter-clockwise on screen.
+    void drawArc(PointF centre, float rx, float ry, float startAngle, float endAngle);
+    // A circular arc from the current point leaving it in `direction`, ending at `end`.
+    void tangentArcTo(PointF direction, PointF end);
     // Finishes the current contour (internal step of the setters).
     void commitPath();
+    PointF currentPoint() const { return m_currentPoint.back(); }
+    canvas::Path* path() const { return m_path; }
 
     // --- Collaborators and state read by commands and the frame loop --------------------------------------
     void setFontManager(FontManager* fonts) { m_fontManager = fonts; }
@@ -195,6 +214,8 @@ public:
     void setRendererMatrices(canvas::IRendererMatrices* matrices) { m_matrices = matrices; }
 
     api::IDevice* device() const { return m_device; }
+    std::uint32_t logicalWidth() const { return m_width; }
+    std::uint32_t logicalHeight() const { return m_height; }
     std::uint32_t pixelWidth() const { return m_pixelWidth; }
     std::uint32_t pixelHeight() const { return m_pixelHeight; }
     float scale() const { return m_scale; }
@@ -245,6 +266,8 @@ private:
                              float clearHeight);
     void addGaussStep(std::uint8_t pass, const canvas::Layer* source, const void* filter, const RectF& rect);
     void setMatricesForTarget();
+    void submitPath();
+    void appendArc(PointF centre, float rx, float ry, float a0, float a1);
 
     api::IDevice* m_device;
     canvas::Arena m_arena;
@@ -276,8 +299,8 @@ private:
     std::unique_ptr<shared::FunctionalResourceStateListener> m_quadIndicesListener;
 
     canvas::Path* m_path = nullptr;
-    canvas::CanvasCommand* m_pendingFill = nullptr;
-    canvas::CanvasCommand* m_pendingStroke = nullptr;
+    canvas::ChainableCommand* m_pendingFill = nullptr;
+    canvas::ChainableCommand* m_pendingStroke = nullptr;
     std::uint8_t m_pathFillPass = 0;
     std::uint8_t m_pathStrokePass = 0;
 

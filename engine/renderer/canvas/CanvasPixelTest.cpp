@@ -5,6 +5,7 @@
 #include "engine/renderer/canvas/testing/TestFont.h"
 #include "engine/renderer/images/Sprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -302,6 +303,100 @@ TEST_F(CanvasPixelTest, TextIsTintedCoverageAndColourGlyphsAreDrawnAsTheyAre) {
     c.beginFrame();
     c.setFontManager(nullptr);
     font.reset();
+}
+
+TEST_F(CanvasPixelTest, FilledAndRoundedRectanglesBlendOverWhatIsThere) {
+    Canvas& c = *canvas;
+    c.setBrush(Brush::solid(0x800000FFu)); // red, alpha 128
+    c.beginPath();
+    c.drawRect({4, 4, 20, 20});
+    c.setBrush(Brush::solid(kWhite));
+    c.drawRoundRect({24, 24, 60, 52}, 10, 10);
+    c.endPath();
+    const api::PixelData data = render(kBlack);
+    const double a = 128.0 / 255.0;
+    expectPixel(data, 10, 10, {static_cast<int>(std::lround(255 * a)), 0, 0, 255});
+    expectPixel(data, 3, 10, rgba(kBlack));
+    expectPixel(data, 25, 25, rgba(kBlack)); // outside the corner's arc
+    expectPixel(data, 30, 30, rgba(kWhite));
+    expectPixel(data, 42, 24, rgba(kWhite)); // the middle of the top edge
+    expectPixel(data, 24, 38, rgba(kWhite));
+    expectPixel(data, 59, 51, rgba(kBlack));
+}
+
+// Coverage the stroke pass gives a pixel centre `d` pixels inside an edge of a stroke `padded` pixels wide,
+// for a stroke along an axis.
+double strokeCoverage(double d, double padded) {
+    auto smoothstep = [](double e0, double e1, double x) {
+        const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
+        return t * t * (3 - 2 * t);
+    };
+    const double u = 2 * d / padded;
+    const double f = 0.5 * std::trunc(32767.0 / padded) / 32767.0;
+    const double du = 2 / padded;
+    return smoothstep(f - du, f + du, u) * (1 - smoothstep(2 - f - du, 2 - f + du, u));
+}
+
+class StrokePixelTest : public CanvasPixelTest {
+protected:
+    void SetUp() override {
+        if (!start(128, 128))
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+    }
+    void stroke(const canvas::Pen& pen, std::initializer_list<canvas::PointF> points) {
+        canvas->setPen(pen);
+        canvas->beginPath();
+        auto it = points.begin();
+        canvas->moveTo(*it);
+        for (++it; it != points.end(); ++it)
+            canvas->lineTo(*it);
+        canvas->endPath();
+    }
+    static int value(const api::PixelData& data, int x, int y) { return pixel(data, x, y)[0]; }
+};
+
+TEST_F(StrokePixelTest, WidthsCapsDashesAndJoins) {
+    using canvas::Pen;
+    canvas->state().brush.kind = Brush::NoFill;
+    // Widths: a 4-pixel line padded to 4.5 from y 17.75 to 22.25, smoothed at both edges.
+    stroke(Pen(kWhite, 4.0f, Pen::Solid, Pen::ButtCap, Pen::MiterJoin), {{4, 20}, {60, 20}});
+    // Caps: the same segment with butt, square and round ends.
+    stroke(Pen(kWhite, 6.0f, Pen::Solid, Pen::ButtCap, Pen::MiterJoin), {{10, 40}, {30, 40}});
+    stroke(Pen(kWhite, 6.0f, Pen::Solid, Pen::SquareCap, Pen::MiterJoin), {{50, 40}, {70, 40}});
+    stroke(Pen(kWhite, 6.0f, Pen::Solid, Pen::RoundCap, Pen::MiterJoin), {{90, 40}, {110, 40}});
+    // Dashes of 4 and 1 widths: 8 pixels on, 2 off.
+    stroke(Pen(kWhite, 2.0f, Pen::Dashed, Pen::ButtCap, Pen::MiterJoin), {{4, 60}, {124, 60}});
+    // Joins at a right angle of an 8-pixel stroke.
+    stroke(Pen(kWhite, 8.0f, Pen::Solid, Pen::ButtCap, Pen::MiterJoin), {{10, 100}, {30, 100}, {30, 80}});
+    stroke(Pen(kWhite, 8.0f, Pen::Solid, Pen::ButtCap, Pen::BevelJoin), {{50, 100}, {70, 100}, {70, 80}});
+    stroke(Pen(kWhite, 8.0f, Pen::Solid, Pen::ButtCap, Pen::RoundJoin), {{90, 100}, {110, 100}, {110, 80}});
+    const api::PixelData data = render(kBlack);
+
+    for (int y = 16; y <= 23; ++y) {
+        const double d = std::min(y + 0.5 - 17.75, 22.25 - (y + 0.5));
+        const int expected = d <= 0 ? 0 : static_cast<int>(std::lround(255 * strokeCoverage(d, 4.5)));
+        EXPECT_NEAR(value(data, 30, y), expected, 3) << "row " << y;
+    }
+    EXPECT_EQ(value(data, 9, 40), 0) << "butt: nothing before the start";
+    EXPECT_EQ(value(data, 10, 40), 255);
+    EXPECT_EQ(value(data, 47, 40), 255) << "square: extended by half the padded width";
+    EXPECT_EQ(value(data, 45, 40), 0);
+    EXPECT_GT(value(data, 87, 40), 200) << "round: a half disc";
+    EXPECT_EQ(value(data, 87, 37), 0);
+
+    const int dashRow = 60;
+    const int lit = static_cast<int>(std::lround(255 * strokeCoverage(0.75, 2.5)));
+    for (int x : {5, 8, 11, 15, 20, 25})
+        EXPECT_NEAR(value(data, x, dashRow), lit, 3) << "dash at " << x;
+    for (int x : {12, 13, 22, 23})
+        EXPECT_LT(value(data, x, dashRow), 10) << "gap at " << x;
+
+    EXPECT_GT(value(data, 33, 103), 150) << "miter: the outer corner is filled";
+    EXPECT_LT(value(data, 73, 103), 10) << "bevel: the corner is cut";
+    EXPECT_GT(value(data, 71, 101), 150);
+    // Round: the outer corner is an arc of the padded width around the inner corner (106, 96).
+    EXPECT_GT(value(data, 111, 101), 150) << "round: inside the arc";
+    EXPECT_LT(value(data, 113, 103), 10) << "round: outside it";
 }
 
 } // namespace
