@@ -399,5 +399,35 @@ TEST_F(StrokePixelTest, WidthsCapsDashesAndJoins) {
     EXPECT_LT(value(data, 113, 103), 10) << "round: outside it";
 }
 
+TEST_F(StrokePixelTest, ALongPolylineStaysOnItsPath) {
+    using canvas::Pen;
+    canvas->state().brush.kind = Brush::NoFill;
+    canvas->setPen(Pen(kWhite, 1.5f, Pen::Solid, Pen::ButtCap, Pen::BevelJoin));
+    canvas->beginPath();
+    std::uint32_t seed = 7;
+    float y = 64;
+    for (int i = 0; i < 10000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        y = std::clamp(y + (float(seed >> 8) / 16777216.0f - 0.5f) * 3.0f, 56.0f, 72.0f);
+        const canvas::PointF p{4.0f + 120.0f * float(i) / 9999.0f, y};
+        if (i == 0)
+            canvas->moveTo(p);
+        else
+            canvas->lineTo(p);
+    }
+    canvas->endPath();
+    const api::PixelData data = render(kBlack);
+    int stray = 0;
+    for (int yy = 0; yy < 128; ++yy)
+        for (int x = 0; x < 128; ++x)
+            if ((yy < 50 || yy > 78) && value(data, x, yy) > 0)
+                ++stray;
+    EXPECT_EQ(stray, 0);
+    int lit = 0;
+    for (int yy = 50; yy <= 78; ++yy)
+        lit += value(data, 64, yy) > 100;
+    EXPECT_GT(lit, 0);
+}
+
 } // namespace
 } // namespace F2::renderer::canvastest

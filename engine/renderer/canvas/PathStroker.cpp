@@ -545,7 +545,10 @@ void PathStroker::emitCutCorner(const StrokePoint& r, PointF prev, PointF next, 
     const PointF from = corner ? plusPoint : minusPoint;
     const PointF x1 = meetCut(from, in, cut, n);
     const PointF x2 = meetCut(from, outgoing, cut, n);
-    if (!finite(x1) || !finite(x2)) {
+    // A segment that runs along the cut line (a hairpin kept as a corner, whose normal is the incoming
+    // segment's) meets it at a finite but far point; such a cut is as degenerate as an infinite one.
+    const float reach = m_paddedWidth * (std::max(m_miterLimit, 1.0f) + 1.0f);
+    if (!finite(x1) || !finite(x2) || length(x1 - from) > reach || length(x2 - from) > reach) {
         emitPair(minusPoint, plusPoint, m_paddedWidth, out);
         return;
     }

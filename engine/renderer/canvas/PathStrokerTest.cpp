@@ -219,6 +219,23 @@ std::vector<PointF> zigzag(int teeth, float run, float rise) {
     return points;
 }
 
+// A dense price line (many points a pixel) as the canvas hands it on once points less than a pixel apart
+// are dropped: near-vertical zigzags with hairpin turns.
+std::vector<PointF> jitteryLine(int n) {
+    std::vector<PointF> points;
+    std::uint32_t seed = 7;
+    float y = 30;
+    for (int i = 0; i < n; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        y = std::clamp(y + (float(seed >> 8) / 16777216.0f - 0.5f) * 3.0f, 22.0f, 38.0f);
+        const PointF p{10 + 0.012f * i, y};
+        if (points.empty() || std::fabs(p.x - points.back().x) > 0.9999999f ||
+            std::fabs(p.y - points.back().y) > 0.9999999f)
+            points.push_back(p);
+    }
+    return points;
+}
+
 std::vector<PointF> circle(int n, float r) {
     std::vector<PointF> points;
     for (int i = 0; i < n; ++i) {
@@ -296,6 +313,23 @@ INSTANTIATE_TEST_SUITE_P(
                   makePen(2, Butt, Bevel, {4, 4})},
         CoverCase{"NegativeDashOffset", zigzag(5, 20, 10), false, makePen(2, Butt, Bevel, {3, 2}, -7.0f)}),
     [](const auto& info) { return info.param.name; });
+
+// Hairpins kept as corners have their normal along the incoming segment, which then runs along the cut line
+// of a bevel or miter: no cut point may land far from the corner.
+TEST(PathStrokerTest, HairpinCornersStayNearThePath) {
+    const std::vector<PointF> line = jitteryLine(2500);
+    for (int join : {Miter, Bevel}) {
+        const Pen pen = makePen(1.5f, Butt, join);
+        const Stroke s = stroke(line, pen);
+        const float reach = s.paddedWidth * (pen.miterLimit + 1.0f);
+        for (const StrokeVertex& v : s.vertices) {
+            float nearest = 1e30f;
+            for (PointF p : line)
+                nearest = std::min(nearest, distance(at(v), p));
+            ASSERT_LE(nearest, reach) << "vertex at " << v.x << ", " << v.y;
+        }
+    }
+}
 
 TEST(PathStrokerTest, TwoPointsWithButtAndSquareCaps) {
     const std::vector<PointF> line{{10, 10}, {110, 10}};
