@@ -14,13 +14,15 @@
 
 namespace F2::renderer::canvastest {
 
-// A small bitmap font for tests and benchmarks: 5 x 7 glyphs of digits, capitals and a few signs in an 8 x 8
-// cell of a 128 x 32 coverage (R8) atlas. At pixel size 8 one texel is one pixel; other sizes scale.
+// A small bitmap font for tests and benchmarks: 5 x 7 glyphs of digits, capitals and a few signs, each in an
+// 8 x 8 cell (ink one texel in from its top-left) of a 256 x 32 coverage (R8) atlas, cells a texel apart so
+// that filtering never reaches a neighbour. At pixel size 8 one texel is one pixel; other sizes scale.
 // Lower-case letters come from a second atlas, so that runs change texture; with colourGlyphs that atlas
 // holds magenta RGBA pictures of the letters, like a colour emoji font.
 class TestFont final : public MVFont {
 public:
-    static constexpr std::uint32_t kAtlasWidth = 128;
+    static constexpr std::uint32_t kAtlasWidth = 256;
+    static constexpr int kPitch = 10; // cells on a 10-texel grid, the 8 x 8 cell at 1, 1 of its square
     static constexpr std::uint32_t kAtlasHeight = 32;
     static constexpr const char* kChars = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ.:-/%+";
 
@@ -73,10 +75,10 @@ public:
         m_glyph.texture = m_pages[(c >= 'a' && c <= 'z') ? 1 : 0];
         auto u = [](int texel) { return static_cast<std::uint16_t>(texel * 32768 / kAtlasWidth); };
         auto v = [](int texel) { return static_cast<std::uint16_t>(texel * 32768 / kAtlasHeight); };
-        m_glyph.texLeft = u(column * 8);
-        m_glyph.texTop = v(row * 8);
-        m_glyph.texRight = u(column * 8 + 8);
-        m_glyph.texBottom = v(row * 8 + 8);
+        m_glyph.texLeft = u(column * kPitch + 1);
+        m_glyph.texTop = v(row * kPitch + 1);
+        m_glyph.texRight = u(column * kPitch + 9);
+        m_glyph.texBottom = v(row * kPitch + 9);
         // The cell's top row lies one pixel above the glyph's ink, which stands on the baseline.
         m_glyph.quadLeft = 0.0f;
         m_glyph.quadTop = -8.0f * s;
@@ -119,8 +121,8 @@ private:
             if (lowerCase && !(kChars[cell] >= 'A' && kChars[cell] <= 'Z'))
                 continue;
             const auto& glyphRows = rows(cell);
-            const int x0 = (cell % 16) * 8 + 1;
-            const int y0 = (cell / 16) * 8 + 1;
+            const int x0 = (cell % 16) * kPitch + 2;
+            const int y0 = (cell / 16) * kPitch + 2;
             for (int r = 0; r < 7; ++r)
                 for (int c = 0; c < 5; ++c)
                     if (glyphRows[r] & (16 >> c)) {
