@@ -337,7 +337,7 @@ double strokeCoverage(double d, double padded) {
     return smoothstep(f - du, f + du, u) * (1 - smoothstep(2 - f - du, 2 - f + du, u));
 }
 
-class StrokePixelTest : public CanvasPixelTest {
+class WideCanvasPixelTest : public CanvasPixelTest {
 protected:
     void SetUp() override {
         if (!start(128, 128))
@@ -355,7 +355,7 @@ protected:
     static int value(const api::PixelData& data, int x, int y) { return pixel(data, x, y)[0]; }
 };
 
-TEST_F(StrokePixelTest, WidthsCapsDashesAndJoins) {
+TEST_F(WideCanvasPixelTest, WidthsCapsDashesAndJoins) {
     using canvas::Pen;
     canvas->state().brush.kind = Brush::NoFill;
     // Widths: a 4-pixel line padded to 4.5 from y 17.75 to 22.25, smoothed at both edges.
@@ -399,7 +399,7 @@ TEST_F(StrokePixelTest, WidthsCapsDashesAndJoins) {
     EXPECT_LT(value(data, 113, 103), 10) << "round: outside it";
 }
 
-TEST_F(StrokePixelTest, ALongPolylineStaysOnItsPath) {
+TEST_F(WideCanvasPixelTest, ALongPolylineStaysOnItsPath) {
     using canvas::Pen;
     canvas->state().brush.kind = Brush::NoFill;
     canvas->setPen(Pen(kWhite, 1.5f, Pen::Solid, Pen::ButtCap, Pen::BevelJoin));
@@ -427,6 +427,33 @@ TEST_F(StrokePixelTest, ALongPolylineStaysOnItsPath) {
     for (int yy = 50; yy <= 78; ++yy)
         lit += value(data, 64, yy) > 100;
     EXPECT_GT(lit, 0);
+}
+
+TEST_F(WideCanvasPixelTest, ASnapshotRedrawsWhatLiesBehindARectangle) {
+    Canvas& c = *canvas;
+    c.state().brush.setColor(kRed);
+    c.fillRect({10, 10, 30, 30});
+    c.state().brush.setColor(kBlue);
+    c.fillRect({20, 20, 40, 40});
+    c.fillRect({100, 100, 110, 110}); // outside the snapshot
+    // Another layer of the same depth first, so that the snapshot's region does not start at its
+    // target's origin.
+    c.pushLayer(0, 0, 20, 20);
+    c.popLayer();
+    canvas::Layer* behind = c.snapshotBehind(0.0f, 0, 0, 50, 50);
+    ASSERT_NE(behind, nullptr);
+    EXPECT_NE(behind->x, 0);
+    c.setBlendMode(canvas::MultiplicativePremultiplied);
+    EXPECT_EQ(c.blendIndex(), c.findPass("canvas_effects.lua", "multiplicative_premultiplied"));
+    c.setBrush(Brush::solid(kWhite));
+    c.drawLayer(behind, {60, 60, 110, 110});
+    const api::PixelData data = render(kBlack);
+    expectPixel(data, 75, 75, rgba(kRed));
+    expectPixel(data, 85, 85, rgba(kBlue)); // the later rectangle stays on top
+    expectPixel(data, 95, 95, rgba(kBlue));
+    expectPixel(data, 65, 65, rgba(kBlack));  // nothing was behind there
+    expectPixel(data, 105, 105, rgba(kBlue)); // the rectangle outside was not copied over itself
+    expectPixel(data, 15, 15, rgba(kRed));    // the originals stay
 }
 
 } // namespace
