@@ -1,6 +1,7 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/canvas/CommandsList.h"
+#include "engine/renderer/canvas/FramebufferManager.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
 #include "engine/renderer/canvas/testing/TestFont.h"
 #include "engine/renderer/images/Sprite.h"
@@ -454,6 +455,30 @@ TEST_F(WideCanvasPixelTest, ASnapshotRedrawsWhatLiesBehindARectangle) {
     expectPixel(data, 65, 65, rgba(kBlack));  // nothing was behind there
     expectPixel(data, 105, 105, rgba(kBlue)); // the rectangle outside was not copied over itself
     expectPixel(data, 15, 15, rgba(kRed));    // the originals stay
+}
+
+TEST_F(CanvasPixelTest, DrawingGoesOnAfterTheDeviceIsLostAndRestored) {
+    Canvas& c = *canvas;
+    c.pushLayer(0, 0, 10, 10);
+    c.popLayer();
+    render(kBlack);
+    EXPECT_GT(c.framebufferManager().framebufferCount(), 0u);
+    device->notifyDeviceLost();
+    EXPECT_EQ(c.framebufferManager().framebufferCount(), 0u) << "pooled targets go with the device";
+    device->notifyDeviceRestored();
+    // The quad indices are refilled: sprites and fills draw again, and layers get new targets.
+    const std::uint32_t green = kGreen;
+    const Sprite sprite = spriteOf(makeTexture(1, 1, &green), 1, 1);
+    c.setBrush(Brush::solid(kWhite));
+    canvas::Layer* layer = c.pushLayer(0, 0, 20, 20);
+    c.drawSprite(sprite, {0, 0, 20, 20});
+    c.popLayer();
+    c.drawLayer(layer, {30, 30, 50, 50});
+    c.state().brush.setColor(kRed);
+    c.fillRect({0, 0, 10, 10});
+    const api::PixelData data = render(kBlack);
+    expectPixel(data, 5, 5, rgba(kRed));
+    expectPixel(data, 40, 40, rgba(kGreen));
 }
 
 } // namespace

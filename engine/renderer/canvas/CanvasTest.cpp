@@ -22,6 +22,12 @@ class CanvasTest : public RecordCanvasFixture {};
 
 TEST_F(CanvasTest, StartsWithOneOfEachStateAndItsPixelSize) {
     Canvas& c = makeCanvas(100, 50, 1.5f);
+    // The record engine has no resource pack: the canvas says so and goes on without passes.
+    EXPECT_TRUE(m_sink->contains(
+        spdlog::level::err,
+        "Failed to create canvas effects, canvas will fail horribly and the app will crash"));
+    EXPECT_TRUE(c.passTable().empty());
+    EXPECT_EQ(c.findPass("canvas_effects.lua", "multiplicative"), 0);
     EXPECT_EQ(c.pixelWidth(), 150u);
     EXPECT_EQ(c.pixelHeight(), 75u);
     EXPECT_EQ(c.clipRect(), (PixelRect{0, 0, 150, 75}));
@@ -45,6 +51,23 @@ TEST_F(CanvasTest, StartsWithOneOfEachStateAndItsPixelSize) {
     c.popState();
     EXPECT_TRUE(c.state().pen.dashPattern.empty());
     EXPECT_EQ(c.state().opacity, 1.0f);
+}
+
+TEST_F(CanvasTest, ResizingAndRescalingStartAFreshFrameOfTheNewSize) {
+    Canvas& c = makeCanvas(100, 50);
+    c.pushClip();
+    c.setClipRect({10, 10, 20, 20}, false);
+    c.fillRect({0, 0, 10, 10});
+    c.resize(300, 200);
+    EXPECT_EQ(c.pixelWidth(), 300u);
+    EXPECT_EQ(c.clipRect(), (PixelRect{0, 0, 300, 200})) << "the top clip is the whole target again";
+    EXPECT_TRUE(c.commandLists().empty());
+    c.setScale(1.5f);
+    EXPECT_EQ(c.pixelWidth(), 450u);
+    EXPECT_EQ(c.pixelHeight(), 300u);
+    EXPECT_EQ(c.logicalSize(), std::make_pair(300.0f, 200.0f));
+    EXPECT_EQ(c.framebufferManager().targetWidth(), 512u);
+    c.popClip();
 }
 
 TEST_F(CanvasTest, TransformsTranslateAndRotateClockwiseOnScreen) {
