@@ -139,18 +139,10 @@ TEST_F(BatchRendererTest, ATargetIsClearedAtItsFirstUseInEachList) {
     Canvas& c = makeCanvas(400, 300);
     c.state().brush.setColor(0xFF0000FF);
     // Depths 1 and 3 may share a target; depth 2 may not.
-    canvas::Layer* one = c.pushLayer(0, 0, 20, 20);
-    c.fillRect({0, 0, 5, 5});
-    canvas::Layer* two = c.pushLayer(0, 0, 20, 20);
-    c.fillRect({0, 0, 5, 5});
-    canvas::Layer* three = c.pushLayer(0, 0, 20, 20);
-    c.fillRect({0, 0, 5, 5});
-    c.popLayer();
-    c.drawLayer(three, {0, 0, 20, 20});
-    c.popLayer();
-    c.drawLayer(two, {0, 0, 20, 20});
-    c.popLayer();
-    c.drawLayer(one, {0, 0, 20, 20});
+    const auto layers = nestedLayers(c, 3);
+    const canvas::Layer* one = layers[0];
+    const canvas::Layer* two = layers[1];
+    const canvas::Layer* three = layers[2];
     EXPECT_EQ(one->targetIndex, three->targetIndex);
     EXPECT_NE(one->targetIndex, two->targetIndex);
     render(c);

@@ -102,32 +102,26 @@ api::IEffect* Canvas::effectOf(const std::string& file) {
 }
 
 std::uint8_t Canvas::findPass(const std::string& file, const std::string& pass) {
-    const std::string key = fmt::format("{}/default/{}", file, pass);
-    for (std::size_t i = 0; i < m_passKeys.size(); ++i)
-        if (m_passKeys[i] == key)
-            return static_cast<std::uint8_t>(i);
-    if (m_passKeys.size() >= 254)
-        return 0;
-    api::IEffect* effect = effectOf(file);
-    api::IEffectTechnique* technique = effect ? effect->defaultTechnique() : nullptr;
-    api::IEffectPass* found = technique ? technique->passByName(pass) : nullptr;
-    if (!found)
-        return 0;
-    m_passKeys.push_back(key);
-    m_passes.push_back(found);
-    return static_cast<std::uint8_t>(m_passes.size() - 1);
+    return resolvePass(fmt::format("{}/default/{}", file, pass), file, nullptr, pass);
 }
 
 std::uint8_t Canvas::findTechniquePass(const std::string& file, const std::string& technique,
                                        const std::string& pass) {
-    const std::string key = fmt::format("{}/{}/{}", file, technique, pass);
+    return resolvePass(fmt::format("{}/{}/{}", file, technique, pass), file, &technique, pass);
+}
+
+// The pass's index in the table, added on first use; 0 when the table is full or the pass is missing.
+std::uint8_t Canvas::resolvePass(const std::string& key, const std::string& file,
+                                 const std::string* technique, const std::string& pass) {
     for (std::size_t i = 0; i < m_passKeys.size(); ++i)
         if (m_passKeys[i] == key)
             return static_cast<std::uint8_t>(i);
     if (m_passKeys.size() >= 254)
         return 0;
     api::IEffect* effect = effectOf(file);
-    api::IEffectTechnique* found = effect ? effect->techniqueByName(technique) : nullptr;
+    api::IEffectTechnique* found = !effect     ? nullptr
+                                   : technique ? effect->techniqueByName(*technique)
+                                               : effect->defaultTechnique();
     api::IEffectPass* foundPass = found ? found->passByName(pass) : nullptr;
     if (!foundPass)
         return 0;
@@ -455,26 +449,20 @@ void Canvas::insertCommand(std::uint32_t depth, CanvasCommand* command) {
         list.insertAfter(after, command);
     }
     // Textures the command lacks but whose use it declares: its neighbour's, else the default one.
-    const std::uint32_t mask0 = command->flags & kTexture0Usage;
-    if (!command->texture0 && mask0) {
-        if (after && after->texture0 && (after->flags & mask0) == mask0) {
-            command->texture0 = after->texture0;
-            command->flags |= after->flags & kTexture0Usage;
+    auto supply = [&](api::IImage*& texture, api::IImage* neighbour, std::uint32_t unitBits) {
+        const std::uint32_t mask = command->flags & unitBits;
+        if (texture || !mask)
+            return;
+        if (neighbour && (after->flags & mask) == mask) {
+            texture = neighbour;
+            command->flags |= after->flags & unitBits;
         } else {
-            command->texture0 = m_defaultTexture;
-            command->flags |= kTexture0Usage;
+            texture = m_defaultTexture;
+            command->flags |= unitBits;
         }
-    }
-    const std::uint32_t mask1 = command->flags & kTexture1Usage;
-    if (!command->texture1 && mask1) {
-        if (after && after->texture1 && (after->flags & mask1) == mask1) {
-            command->texture1 = after->texture1;
-            command->flags |= after->flags & kTexture1Usage;
-        } else {
-            command->texture1 = m_defaultTexture;
-            command->flags |= kTexture1Usage;
-        }
-    }
+    };
+    supply(command->texture0, after ? after->texture0 : nullptr, kTexture0Usage);
+    supply(command->texture1, after ? after->texture1 : nullptr, kTexture1Usage);
 }
 
 } // namespace F2::renderer

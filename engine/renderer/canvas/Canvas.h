@@ -257,6 +257,8 @@ private:
 
     void setUpEffects();
     api::IEffect* effectOf(const std::string& file);
+    std::uint8_t resolvePass(const std::string& key, const std::string& file, const std::string* technique,
+                             const std::string& pass);
     void createQuadIndexBuffer();
     void fillQuadIndices();
     void dropFrame();

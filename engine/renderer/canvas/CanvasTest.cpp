@@ -194,13 +194,9 @@ TEST_F(CanvasTest, ASpriteWithoutTextureBorrowsItsNeighboursOrTheDefault) {
 TEST_F(CanvasTest, DeeperLayersExecuteFirst) {
     Canvas& c = makeCanvas(64, 64);
     c.state().brush.setColor(0xFF00FF00);
-    canvas::Layer* outer = c.pushLayer(0, 0, 32, 32);
-    canvas::Layer* inner = c.pushLayer(0, 0, 16, 16);
-    c.fillRect({0, 0, 8, 8});
-    c.popLayer();
-    c.drawLayer(inner, {0, 0, 16, 16});
-    c.popLayer();
-    c.drawLayer(outer, {0, 0, 32, 32});
+    const auto layers = nestedLayers(c, 2);
+    const canvas::Layer* outer = layers[0];
+    const canvas::Layer* inner = layers[1];
     ASSERT_EQ(c.commandLists().size(), 3u);
     EXPECT_EQ(inner->targetIndex, 1);
     EXPECT_EQ(outer->targetIndex, 0);

@@ -10,6 +10,7 @@
 #include "engine/renderer/canvas/PixelRect.h"
 #include "engine/renderer/canvas/TexturedQuad.h"
 #include "engine/renderer/canvas/VertexFormat.h"
+#include "engine/renderer/images/Sprite.h"
 
 #include <type_traits>
 
@@ -50,6 +51,19 @@ RectF mapRect(const Canvas& canvas, const RectF& rect);
 RectF mapRectOrdered(const Canvas& canvas, const RectF& rect);
 // True when an ordered rectangle lies wholly outside the current clip.
 bool outsideClip(const Canvas& canvas, const RectF& ordered);
+
+// Binds a sprite (and a masking second one) to a sprite command: textures, usage bits, and the pending bytes
+// of a sprite still without texture (its coordinates are texels until one is bound).
+template <class Command> void bindSprites(Command& command, const Sprite& sprite, const Sprite* second) {
+    command.texture0 = sprite.texture;
+    command.flags |= textureUsageBits(sprite.flags, false);
+    command.pending0 = sprite.texture == nullptr;
+    if (second) {
+        command.texture1 = second->texture;
+        command.flags |= textureUsageBits(second->flags, true);
+        command.pending1 = second->texture == nullptr;
+    }
+}
 
 // The last steps of the quad pipeline: clips the quad to the current clip, then either marks the command
 // empty or writes the four vertices (colours over `reference`) and sets the bounds.

@@ -39,14 +39,7 @@ DrawNinePatchCommand<Vertex>::DrawNinePatchCommand(Canvas& canvas, Arena& arena,
     : VectorQuadCommand<DrawNinePatchCommand<Vertex>, Vertex>(arena) {
     this->takeTarget(canvas);
     this->vertices.reserve(36);
-    this->texture0 = sprite.texture;
-    this->flags |= textureUsageBits(sprite.flags, false);
-    this->pending0 = sprite.texture == nullptr;
-    if (second) {
-        this->texture1 = second->texture;
-        this->flags |= textureUsageBits(second->flags, true);
-        this->pending1 = second->texture == nullptr;
-    }
+    bindSprites(*this, sprite, second);
 
     const float half = 0.5f * std::min(rect.width(), rect.height());
     const float k = sprite.scale;

@@ -38,17 +38,16 @@ bool crossing(PointF a0, PointF a1, PointF b0, PointF b1, PointF& at) {
 } // namespace
 
 template <class Vertex> bool DrawPathInteriorCommand<Vertex>::start(Canvas& canvas, const RectF& pathBounds) {
-    takeTarget(canvas);
-    topology = 1;
-    vertexFormat = static_cast<std::uint8_t>(VertexFormatOf<Vertex>::value);
+    this->takeTarget(canvas);
+    this->topology = 1;
     const float w = pathBounds.width();
     const float h = pathBounds.height();
     if (!std::isfinite(w) || !std::isfinite(h) || !(w > -kTwo31 && w < kTwo31) ||
         !(h > -kTwo31 && h < kTwo31)) {
-        flags |= kCommandEmpty;
+        this->flags |= kCommandEmpty;
         return false;
     }
-    bounds = roundOut(pathBounds.intersected(canvas.clipRectF()));
+    this->bounds = roundOut(pathBounds.intersected(canvas.clipRectF()));
     return true;
 }
 
@@ -56,7 +55,7 @@ template <class Vertex>
 void DrawPathInteriorCommand<Vertex>::addVertex(Canvas& canvas, PointF p, const RectF& pathBounds, int index,
                                                 int count) {
     const auto position = canvas.toTargetCoordinates(p);
-    vertices.push_back(
+    this->vertices.push_back(
         {position[0], position[1], canvas.state().brush.colorAt(canvas, p, pathBounds, index, count)});
 }
 
@@ -65,25 +64,24 @@ DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& 
                                                          const RectF& pathBounds, const PointF* points,
                                                          std::uint32_t count, const std::uint16_t* indexList,
                                                          std::uint32_t indexCount)
-    : indices(ArenaAllocator<std::uint16_t>(arena))
-    , vertices(ArenaAllocator<Vertex>(arena)) {
+    : PathPieceCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
     if (!start(canvas, pathBounds))
         return;
-    vertices.reserve(count);
+    this->vertices.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i)
         addVertex(canvas, points[i], pathBounds, static_cast<int>(i), 0);
-    indices.assign(indexList, indexList + indexCount);
+    this->indices.assign(indexList, indexList + indexCount);
 }
 
 template <class Vertex>
 DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& arena,
                                                          const RectF& pathBounds, const PointF* p,
                                                          std::uint32_t count)
-    : indices(ArenaAllocator<std::uint16_t>(arena))
-    , vertices(ArenaAllocator<Vertex>(arena)) {
+    : PathPieceCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
     if (!start(canvas, pathBounds) || count < 3 || count > 4)
         return;
-    vertices.reserve(5);
+    auto& indices = this->indices;
+    this->vertices.reserve(5);
     for (std::uint32_t i = 0; i < count; ++i)
         addVertex(canvas, p[i], pathBounds, static_cast<int>(i), 0);
     if (count == 3) {
@@ -110,31 +108,6 @@ DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& 
         indices.assign({0, 1, 2, 0, 2, 3});
     else
         indices.assign({0, 1, 3, 1, 2, 3});
-}
-
-template <class Vertex> void DrawPathInteriorCommand<Vertex>::execute(BatchRenderer& renderer) {
-    for (ChainableCommand* piece = this; piece; piece = piece->chainFirst) {
-        auto* fill = static_cast<DrawPathInteriorCommand*>(piece);
-        renderer.drawIndexedTriangles(*this, fill->vertices.data(),
-                                      static_cast<std::uint32_t>(fill->vertices.size() * sizeof(Vertex)),
-                                      fill->indices.data(), static_cast<std::uint32_t>(fill->indices.size()));
-    }
-}
-
-template <class Vertex>
-ChainableCommand* DrawPathInteriorCommand<Vertex>::cloneOne(Canvas& canvas, Arena& arena,
-                                                            const RectF& rect) const {
-    auto* copy = arena.make<DrawPathInteriorCommand>(*this);
-    if (!copy)
-        return nullptr;
-    copy->indices =
-        ArenaVector<std::uint16_t>(indices.begin(), indices.end(), ArenaAllocator<std::uint16_t>(arena));
-    copy->vertices = ArenaVector<Vertex>(vertices.begin(), vertices.end(), ArenaAllocator<Vertex>(arena));
-    copy->chainFirst = copy->chainLast = nullptr;
-    const Retarget retarget = makeRetarget(canvas, *this, rect);
-    retargetVertices(copy->vertices.data(), copy->vertices.size(), retarget);
-    finishCopy(canvas, *copy, *this, rect, retarget);
-    return copy;
 }
 
 template class DrawPathInteriorCommand<V2C>;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/renderer/canvas/ArenaAllocator.h"
-#include "engine/renderer/canvas/CommandsList.h"
+#include "engine/renderer/canvas/PathPieceCommand.h"
 #include "engine/renderer/canvas/PointF.h"
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/renderer/canvas/VertexFormat.h"
@@ -16,7 +15,8 @@ namespace F2::renderer::canvas::commands {
 
 // One piece of a filled path: coloured vertices in the target's normalised coordinates and a triangle list.
 // Pieces of equal state are chained behind one head, which alone enters the command list.
-template <class Vertex> class DrawPathInteriorCommand final : public ChainableCommand {
+template <class Vertex>
+class DrawPathInteriorCommand final : public PathPieceCommand<DrawPathInteriorCommand<Vertex>, Vertex> {
 public:
     // A piece with its own index list; points in target pixels, coloured over the path's bounds.
     DrawPathInteriorCommand(Canvas& canvas, Arena& arena, const RectF& pathBounds, const PointF* points,
@@ -24,12 +24,6 @@ public:
     // Three or four points with their fixed pattern (a crossing quad gets its crossing point as a fifth).
     DrawPathInteriorCommand(Canvas& canvas, Arena& arena, const RectF& pathBounds, const PointF* points,
                             std::uint32_t count);
-
-    void execute(BatchRenderer& renderer) override;
-    ChainableCommand* cloneOne(Canvas& canvas, Arena& arena, const RectF& rect) const override;
-
-    ArenaVector<std::uint16_t> indices;
-    ArenaVector<Vertex> vertices;
 
 private:
     bool start(Canvas& canvas, const RectF& pathBounds);

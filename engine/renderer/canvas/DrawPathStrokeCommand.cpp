@@ -12,12 +12,11 @@ namespace F2::renderer::canvas::commands {
 template <class Vertex>
 DrawPathStrokeCommand<Vertex>::DrawPathStrokeCommand(Canvas& canvas, Arena& arena, const RectF& visible,
                                                      StrokeGeometry& geometry, bool needsClip)
-    : indices(ArenaAllocator<std::uint16_t>(arena))
-    , vertices(ArenaAllocator<Vertex>(arena)) {
-    takeTarget(canvas);
-    topology = geometry.strip ? 2 : 1;
-    vertexFormat = static_cast<std::uint8_t>(VertexFormatOf<Vertex>::value);
-    bounds = roundOut(visible);
+    : PathPieceCommand<DrawPathStrokeCommand<Vertex>, Vertex>(arena) {
+    this->takeTarget(canvas);
+    this->topology = geometry.strip ? 2 : 1;
+    this->bounds = roundOut(visible);
+    auto& vertices = this->vertices;
     const PaintState& state = canvas.state();
     const Pen& pen = state.pen;
     const float opacity = std::clamp(state.opacity, 0.0f, 1.0f);
@@ -41,34 +40,8 @@ DrawPathStrokeCommand<Vertex>::DrawPathStrokeCommand(Canvas& canvas, Arena& aren
                                   : base;
     }
     if (needsClip)
-        clip = CommandClip::from(canvas.clipRect());
-    indices = std::move(geometry.indices);
-}
-
-template <class Vertex> void DrawPathStrokeCommand<Vertex>::execute(BatchRenderer& renderer) {
-    for (ChainableCommand* piece = this; piece; piece = piece->chainFirst) {
-        auto* stroke = static_cast<DrawPathStrokeCommand*>(piece);
-        renderer.drawIndexedTriangles(*this, stroke->vertices.data(),
-                                      static_cast<std::uint32_t>(stroke->vertices.size() * sizeof(Vertex)),
-                                      stroke->indices.data(),
-                                      static_cast<std::uint32_t>(stroke->indices.size()));
-    }
-}
-
-template <class Vertex>
-ChainableCommand* DrawPathStrokeCommand<Vertex>::cloneOne(Canvas& canvas, Arena& arena,
-                                                          const RectF& rect) const {
-    auto* copy = arena.make<DrawPathStrokeCommand>(*this);
-    if (!copy)
-        return nullptr;
-    copy->indices =
-        ArenaVector<std::uint16_t>(indices.begin(), indices.end(), ArenaAllocator<std::uint16_t>(arena));
-    copy->vertices = ArenaVector<Vertex>(vertices.begin(), vertices.end(), ArenaAllocator<Vertex>(arena));
-    copy->chainFirst = copy->chainLast = nullptr;
-    const Retarget retarget = makeRetarget(canvas, *this, rect);
-    retargetVertices(copy->vertices.data(), copy->vertices.size(), retarget);
-    finishCopy(canvas, *copy, *this, rect, retarget);
-    return copy;
+        this->clip = CommandClip::from(canvas.clipRect());
+    this->indices = std::move(geometry.indices);
 }
 
 template class DrawPathStrokeCommand<V2T1C>;

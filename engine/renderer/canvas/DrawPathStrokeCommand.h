@@ -1,7 +1,6 @@
 #pragma once
 
-#include "engine/renderer/canvas/ArenaAllocator.h"
-#include "engine/renderer/canvas/CommandsList.h"
+#include "engine/renderer/canvas/PathPieceCommand.h"
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/renderer/canvas/StrokeGeometry.h"
 #include "engine/renderer/canvas/VertexFormat.h"
@@ -17,16 +16,11 @@ namespace F2::renderer::canvas::commands {
 // One piece of a stroked path: the outline widened to the pen's width as a triangle strip (or list). Each
 // vertex carries in its texture coordinate the edge it lies on and the stroke's local width, from which the
 // stroke pass smooths both edges.
-template <class Vertex> class DrawPathStrokeCommand final : public ChainableCommand {
+template <class Vertex>
+class DrawPathStrokeCommand final : public PathPieceCommand<DrawPathStrokeCommand<Vertex>, Vertex> {
 public:
     DrawPathStrokeCommand(Canvas& canvas, Arena& arena, const RectF& visible, StrokeGeometry& geometry,
                           bool needsClip);
-
-    void execute(BatchRenderer& renderer) override;
-    ChainableCommand* cloneOne(Canvas& canvas, Arena& arena, const RectF& rect) const override;
-
-    ArenaVector<std::uint16_t> indices;
-    ArenaVector<Vertex> vertices;
 };
 
 extern template class DrawPathStrokeCommand<V2T1C>;

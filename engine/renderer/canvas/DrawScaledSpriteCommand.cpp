@@ -56,12 +56,7 @@ template <class Vertex>
 DrawScaledSpriteCommand<Vertex>::DrawScaledSpriteCommand(Canvas& canvas, const Sprite& sprite,
                                                          const Sprite* second, const RectF& rect, int mode) {
     this->takeTarget(canvas);
-    this->texture0 = sprite.texture;
-    this->flags |= textureUsageBits(sprite.flags, false);
-    if (second) {
-        this->texture1 = second->texture;
-        this->flags |= textureUsageBits(second->flags, true);
-    }
+    bindSprites(*this, sprite, second);
     FitResult fit = fitPicture(rect, sprite.width, sprite.height, mode);
     RectF mapped = mapRect(canvas, fit.rect);
     // A mirroring transform mirrors the picture.
@@ -80,12 +75,10 @@ DrawScaledSpriteCommand<Vertex>::DrawScaledSpriteCommand(Canvas& canvas, const S
     TexturedQuad quad;
     quad.rect = mapped;
     quad.set0 = spriteCoordinates(sprite, fit.fx0, fit.fy0, fit.fx1, fit.fy1);
-    quad.keep0 = sprite.texture == nullptr;
-    this->pending0 = quad.keep0;
+    quad.keep0 = this->pending0;
     if (second) {
         quad.set1 = spriteCoordinates(*second, fit.fx0, fit.fy0, fit.fx1, fit.fy1);
-        quad.keep1 = second->texture == nullptr;
-        this->pending1 = quad.keep1;
+        quad.keep1 = this->pending1;
     }
     finishQuad(canvas, *this, quad, this->vertices, mapped);
 }

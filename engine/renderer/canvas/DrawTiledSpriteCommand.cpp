@@ -43,14 +43,7 @@ DrawTiledSpriteCommand<Vertex>::DrawTiledSpriteCommand(Canvas& canvas, Arena& ar
                                                        const Sprite* second, const RectF& rect, int mode)
     : VectorQuadCommand<DrawTiledSpriteCommand<Vertex>, Vertex>(arena) {
     this->takeTarget(canvas);
-    this->texture0 = sprite.texture;
-    this->flags |= textureUsageBits(sprite.flags, false);
-    this->pending0 = sprite.texture == nullptr;
-    if (second) {
-        this->texture1 = second->texture;
-        this->flags |= textureUsageBits(second->flags, true);
-        this->pending1 = second->texture == nullptr;
-    }
+    bindSprites(*this, sprite, second);
 
     const RectF R = mapRect(canvas, rect);
     const RectF Q = R.intersected(canvas.clipRectF());

@@ -1,8 +1,5 @@
-#include "engine/base/AppContext.h"
 #include "engine/base/testing/LogCapture.h"
-#include "engine/io/EmbeddedPack.h"
-#include "engine/io/ResourceManager.h"
-#include "engine/io/ResourcePack.h"
+#include "engine/io/testing/PackContext.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
@@ -304,24 +301,10 @@ TEST_F(D3D11PixelTest, MultisampledTargetIsResolvedOnReadBack) {
     m_device->releaseTexture(target);
 }
 
-// The program's resource pack as the application core would offer it, while the context lives.
-class PackContext : public AppContext {
-public:
-    PackContext() { AppContext::setCurrent(this); }
-    ~PackContext() override { AppContext::clearCurrent(this); }
-
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
-};
-
 // The shipped effect scripts run on the device, their passes load the packed shaders, and a pass found
 // by name draws.
 TEST_F(D3D11PixelTest, ShippedEffectsBuildAndTheirPassesDraw) {
-    PackContext context;
+    test::PackContext context;
     test::LogCapture log;
     api::IEffect* canvas = m_device->createEffect("canvas_effects.lua", {});
     api::IEffect* ui = m_device->createEffect("ui_effects.lua", {});

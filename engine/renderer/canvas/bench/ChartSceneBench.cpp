@@ -3,10 +3,7 @@
 // surface, in the same run. The canvas's labels are glyph quads of the test font's atlas through its text
 // path; Cairo draws each glyph's ink box as a rectangle. With ZR_CHART_PNG_DIR set, both frames are also
 // written there as PNG files.
-#include "engine/base/AppContext.h"
-#include "engine/io/EmbeddedPack.h"
-#include "engine/io/ResourceManager.h"
-#include "engine/io/ResourcePack.h"
+#include "engine/io/testing/PackContext.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
@@ -41,19 +38,6 @@ const char* pngDirectory() {
 
 // --- The canvas --------------------------------------------------------------------------------------------
 
-class PackContext final : public AppContext {
-public:
-    PackContext() { AppContext::setCurrent(this); }
-    ~PackContext() override { AppContext::clearCurrent(this); }
-
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
-};
-
 void drawChart(Canvas& c, const ChartScene& s) {
     c.beginPath();
     c.state().brush.kind = Brush::NoFill;
@@ -82,7 +66,7 @@ void drawChart(Canvas& c, const ChartScene& s) {
 }
 
 struct CanvasRig {
-    PackContext pack;
+    test::PackContext pack;
     std::shared_ptr<gpu::GlEngine> engine;
     std::unique_ptr<windows::D3D11SwapChain> swapChain;
     D3D11::D3D11Device* device = nullptr;

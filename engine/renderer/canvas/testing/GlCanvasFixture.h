@@ -1,9 +1,6 @@
 #pragma once
 
-#include "engine/base/AppContext.h"
-#include "engine/io/EmbeddedPack.h"
-#include "engine/io/ResourceManager.h"
-#include "engine/io/ResourcePack.h"
+#include "engine/io/testing/PackContext.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
@@ -19,20 +16,6 @@
 #include <vector>
 
 namespace F2::renderer::canvastest {
-
-// The program's resource pack as the application core offers it, while the context lives.
-class PackContext final : public AppContext {
-public:
-    PackContext() { AppContext::setCurrent(this); }
-    ~PackContext() override { AppContext::clearCurrent(this); }
-
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
-};
 
 using Rgba = std::array<int, 4>;
 
@@ -121,7 +104,7 @@ public:
     std::unique_ptr<Canvas> canvas;
 
 private:
-    PackContext m_pack;
+    test::PackContext m_pack;
     std::shared_ptr<gpu::GlEngine> m_engine;
     std::unique_ptr<windows::D3D11SwapChain> m_swapChain;
     api::IDeviceQueue* m_queue = nullptr;

@@ -58,6 +58,21 @@ protected:
     std::vector<api::ITexture2D*> textures;
 };
 
+// Layers nested `depth` deep, each holding a small fill and drawn into its parent once popped; outermost
+// first.
+inline std::vector<canvas::Layer*> nestedLayers(Canvas& canvas, int depth) {
+    std::vector<canvas::Layer*> layers;
+    for (int i = 0; i < depth; ++i) {
+        layers.push_back(canvas.pushLayer(0, 0, 20, 20));
+        canvas.fillRect({0, 0, 5, 5});
+    }
+    for (int i = depth; i-- > 0;) {
+        canvas.popLayer();
+        canvas.drawLayer(layers[static_cast<std::size_t>(i)], {0, 0, 20, 20});
+    }
+    return layers;
+}
+
 // The commands of a list, head to tail.
 inline std::vector<canvas::CanvasCommand*> listed(const Canvas& canvas, std::size_t depth = 0) {
     std::vector<canvas::CanvasCommand*> out;
