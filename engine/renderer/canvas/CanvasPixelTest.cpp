@@ -292,6 +292,31 @@ TEST_F(CanvasPixelTest, TextIsTintedCoverageAndColourGlyphsAreDrawnAsTheyAre) {
     expectPixel(data, 15, 5, rgba(TestFont::kColourGlyph));
     expectPixel(data, 17, 8, rgba(TestFont::kColourGlyph));
 
+    // A text layout: its runs drawn through the canvas, clipped to its box.
+    struct Run {
+        api::IImage* texture;
+        canvas::QuadStreamHandle stream;
+    };
+    struct Layout {
+        canvas::RectF box() const { return {0, 20, 12, 40}; }
+        std::vector<Run>& glyphRuns(Canvas&) { return runs; }
+        std::vector<Run> runs;
+    } layout;
+    for (float x : {2.0f, 12.0f}) {
+        const CachedGlyph& glyph = font->glyph('L', 8);
+        canvas::TexturedQuad quad;
+        quad.rect = {x, 22, x + 8, 30};
+        quad.set0 = {static_cast<std::int16_t>(glyph.texLeft), static_cast<std::int16_t>(glyph.texTop),
+                     static_cast<std::int16_t>(glyph.texRight), static_cast<std::int16_t>(glyph.texBottom)};
+        layout.runs.push_back({glyph.texture, c.acquireQuadStream(1)});
+        layout.runs.back().stream->quads.push_back(quad);
+    }
+    c.drawTextLayout(layout);
+    const api::PixelData laidOut = render(kBlack);
+    expectPixel(laidOut, 3, 25, yellow);
+    expectPixel(laidOut, 13, 25, rgba(kBlack)); // the second run lies outside the box
+    layout.runs.clear();
+
     test::LogCapture log;
     c.setFontManager(nullptr);
     EXPECT_EQ(c.drawText("x", {1, 1}, -8.0f, "test"), (canvas::PointF{1, 1}));
@@ -455,6 +480,36 @@ TEST_F(WideCanvasPixelTest, ASnapshotRedrawsWhatLiesBehindARectangle) {
     expectPixel(data, 65, 65, rgba(kBlack));  // nothing was behind there
     expectPixel(data, 105, 105, rgba(kBlue)); // the rectangle outside was not copied over itself
     expectPixel(data, 15, 15, rgba(kRed));    // the originals stay
+}
+
+TEST_F(CanvasPixelTest, MasksAndVideoFramesGoThroughTheirPasses) {
+    Canvas& c = *canvas;
+    const std::uint32_t green[4] = {kGreen, kGreen, kGreen, kGreen};
+    const std::uint32_t mask[2] = {0xFFFFFFFFu, 0x00FFFFFFu}; // opaque left, clear right
+    const Sprite sprite = spriteOf(makeTexture(2, 2, green), 2, 2);
+    const Sprite maskSprite = spriteOf(makeTexture(2, 1, mask), 2, 1);
+    c.pushState();
+    c.setBrush(Brush::solid(kWhite));
+    c.setBlendMode(canvas::Mask);
+    c.drawMaskedSprite(sprite, maskSprite, {0, 0, 20, 10}, 0);
+    c.popState();
+    // One video frame plane each: Y 81, U 90, V 240 (a red in BT.601 video range).
+    const std::uint8_t y = 81, u = 90, v = 240;
+    api::ITexture2D* planes[3] = {makeTexture(1, 1, &y, api::PixelFormat::R8),
+                                  makeTexture(1, 1, &u, api::PixelFormat::R8),
+                                  makeTexture(1, 1, &v, api::PixelFormat::R8)};
+    c.setBrush(Brush::solid(kWhite));
+    c.drawYUVFrame(planes[0], planes[1], planes[2], {0, 20, 20, 40}, 0);
+    const api::PixelData data = render(kBlack);
+    expectPixel(data, 2, 5, rgba(kGreen));
+    expectPixel(data, 17, 5, rgba(kBlack));
+    const double yy = 1.1643 * (81 / 255.0 - 0.0625);
+    const double uu = 90 / 255.0 - 0.5;
+    const double vv = 240 / 255.0 - 0.5;
+    auto byte = [](double x) { return static_cast<int>(std::lround(std::clamp(x, 0.0, 1.0) * 255)); };
+    expectPixel(data, 10, 30,
+                {byte(yy + 1.5958 * vv), byte(yy - 0.39173 * uu - 0.8129 * vv), byte(yy + 2.017 * uu), 255},
+                2);
 }
 
 TEST_F(CanvasPixelTest, DrawingGoesOnAfterTheDeviceIsLostAndRestored) {
