@@ -118,7 +118,11 @@ public:
     static const Elements& emptyElements();
 
 private:
+    friend class JsonValueWriter;
+
     void release() noexcept;
+    void releaseContainer() noexcept;
+    void releaseIteratively() noexcept;
     void initPayload(Type type);
     void copyFrom(const JsonValue& other);
     void moveFrom(JsonValue&& other) noexcept;
