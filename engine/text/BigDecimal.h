@@ -80,7 +80,29 @@ public:
     bool isNaN() const { return isSpecial() && m_mantissa.sign() == 0; }
     bool isInfinite() const { return isSpecial() && m_mantissa.sign() != 0; }
 
+    static constexpr std::uint64_t kPowersOfTen[20] = {1ull,
+                                                       10ull,
+                                                       100ull,
+                                                       1000ull,
+                                                       10000ull,
+                                                       100000ull,
+                                                       1000000ull,
+                                                       10000000ull,
+                                                       100000000ull,
+                                                       1000000000ull,
+                                                       10000000000ull,
+                                                       100000000000ull,
+                                                       1000000000000ull,
+                                                       10000000000000ull,
+                                                       100000000000000ull,
+                                                       1000000000000000ull,
+                                                       10000000000000000ull,
+                                                       100000000000000000ull,
+                                                       1000000000000000000ull,
+                                                       10000000000000000000ull};
+
 private:
+    CompareResult compareGeneral(const BigDecimal& other) const;
     static BigDecimal makeSpecial(int sign);
     void setSpecial(int sign);
     void setFinite(std::int64_t exponent);
