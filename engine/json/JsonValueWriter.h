@@ -50,6 +50,8 @@ private:
 
     // The place for the next value, emptied: the root, or an entry of the open container.
     JsonValue& nextSlot();
+    // nextSlot, given a scalar kind whose payload the caller then sets.
+    JsonValue& scalarSlot(JsonValue::Type type);
     JsonValue& memberSlot(Frame& frame);
     bool startContainer(JsonValue::Type type);
     bool endContainer(JsonValue::Type type);
@@ -93,31 +95,29 @@ inline bool JsonValueWriter::writeNull() {
     return true;
 }
 
-inline bool JsonValueWriter::writeBool(bool value) {
+inline JsonValue& JsonValueWriter::scalarSlot(JsonValue::Type type) {
     JsonValue& slot = nextSlot();
-    slot.m_type = JsonValue::Bool;
-    slot.m_bool = value;
+    slot.m_type = type;
+    return slot;
+}
+
+inline bool JsonValueWriter::writeBool(bool value) {
+    scalarSlot(JsonValue::Bool).m_bool = value;
     return true;
 }
 
 inline bool JsonValueWriter::writeInt64(int64_t value) {
-    JsonValue& slot = nextSlot();
-    slot.m_type = JsonValue::Int64;
-    slot.m_int = value;
+    scalarSlot(JsonValue::Int64).m_int = value;
     return true;
 }
 
 inline bool JsonValueWriter::writeUInt64(uint64_t value) {
-    JsonValue& slot = nextSlot();
-    slot.m_type = JsonValue::UInt64;
-    slot.m_uint = value;
+    scalarSlot(JsonValue::UInt64).m_uint = value;
     return true;
 }
 
 inline bool JsonValueWriter::writeDouble(double value) {
-    JsonValue& slot = nextSlot();
-    slot.m_type = JsonValue::Double;
-    slot.m_double = value;
+    scalarSlot(JsonValue::Double).m_double = value;
     return true;
 }
 
