@@ -737,18 +737,22 @@ SpecialKind BigDecimal::specialKind() const {
 // compared in 128 bits. A special value's exponent lies far from every finite one, so only two
 // specials can be 19 places apart, and then they are 0 apart.
 CompareResult BigDecimal::compare(const BigDecimal& other) const {
-    const Magnitude& mine = m_mantissa.magnitude();
-    const Magnitude& theirs = other.m_mantissa.magnitude();
     const std::int64_t shift = std::int64_t{m_exponent} - other.m_exponent;
-    if (shift > 19 || shift < -19 || !mine.isInline() || !theirs.isInline() || (shift == 0 && isSpecial())) {
+    if (shift > 19 || shift < -19 || (shift == 0 && isSpecial())) {
         return compareGeneral(other);
     }
+    // Both finite now: signs decide first.
     const int sign = m_mantissa.sign();
     if (sign != other.m_mantissa.sign()) {
         return sign < other.m_mantissa.sign() ? CompareResult::Less : CompareResult::Greater;
     }
     if (sign == 0) {
         return CompareResult::Equal;
+    }
+    const Magnitude& mine = m_mantissa.magnitude();
+    const Magnitude& theirs = other.m_mantissa.magnitude();
+    if (!mine.isInline() || !theirs.isInline()) {
+        return compareGeneral(other);
     }
     // The magnitude with the larger exponent is scaled; it only grows.
     const Limb larger = shift < 0 ? theirs.inlineLimb() : mine.inlineLimb();
