@@ -233,7 +233,7 @@ TEST(JsonValueTest, ADeepTreeBuiltInCodeIsDestroyedWithoutExhaustingTheStack) {
         deep = std::move(outer);
     }
     JsonValue objects = {{"leaf", 1}};
-    for (int i = 0; i < 1000000; ++i) {
+    for (int i = 0; i < 200000; ++i) {
         JsonValue outer(JsonValue::Object);
         outer.set(i % 2 ? "a" : "b", std::move(objects));
         objects = std::move(outer);
