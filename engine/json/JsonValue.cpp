@@ -145,10 +145,6 @@ JsonValue::JsonValue(JsonValue&& other) noexcept {
     moveFrom(std::move(other));
 }
 
-JsonValue::~JsonValue() {
-    release();
-}
-
 JsonValue& JsonValue::operator=(const JsonValue& other) {
     if (this != &other) {
         // Copy first: other may live inside this value's payload.

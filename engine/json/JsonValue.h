@@ -47,7 +47,11 @@ public:
     explicit JsonValue(const Members& pairs);
     JsonValue(const JsonValue& other);
     JsonValue(JsonValue&& other) noexcept;
-    ~JsonValue();
+    ~JsonValue() {
+        // Scalars own nothing; most values of a tree are scalars.
+        if (m_type == String || m_type == Object || m_type == Array)
+            release();
+    }
 
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
