@@ -12,19 +12,20 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-enum ByteClass : unsigned char { kOther, kDigit, kSignOrPoint, kExponent };
+// Bytes of number literals: 1 for digits, signs and the point, 3 for the exponent letters.
+constexpr unsigned char kNumberByte = 1;
+constexpr unsigned char kExponentBit = 2;
 
-constexpr std::array<ByteClass, 256> kByteClasses = [] {
-    std::array<ByteClass, 256> classes{};
-    for (char c = '0'; c <= '9'; ++c)
-        classes[static_cast<unsigned char>(c)] = kDigit;
-    classes['-'] = classes['+'] = classes['.'] = kSignOrPoint;
-    classes['e'] = classes['E'] = kExponent;
-    return classes;
+constexpr std::array<unsigned char, 256> kNumberBytes = [] {
+    std::array<unsigned char, 256> bytes{};
+    for (char c : {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '-', '+', '.'})
+        bytes[static_cast<unsigned char>(c)] = kNumberByte;
+    bytes['e'] = bytes['E'] = kNumberByte | kExponentBit;
+    return bytes;
 }();
 
-ByteClass classOf(char c) {
-    return kByteClasses[static_cast<unsigned char>(c)];
+unsigned char classOf(char c) {
+    return kNumberBytes[static_cast<unsigned char>(c)];
 }
 
 // Whether a number literal's magnitude lies below 1, judged by the place of its first significant
@@ -66,31 +67,27 @@ bool isBelowOne(const char* p, const char* end) {
 // RapidJSON's normal-precision conversion can miss the nearest double by a unit in the last place
 // (its full-precision one gives garbage near the ends of the range), and it lets literals such as
 // 1.8e308 through as infinities. So a double is taken from the reader only when its literal has at
-// most 15 digits and no exponent: the reader then divided an exact integer by an exact power of
-// ten, one correctly rounded operation. Any other literal is converted again from its text: to the
-// nearest double, an overflow refused, an underflow read as zero.
+// most 15 digits and no exponent (such a literal has a point, so at most 16 bytes do): the reader
+// then divided an exact integer by an exact power of ten, one correctly rounded operation. Any other
+// literal is converted again from its text: to the nearest double, an overflow refused, an
+// underflow read as zero.
 bool JsonValueSaxHandler::Double(double value) {
     // While the reader works on a number it reads from a copy of the stream, so the stream stands
     // at the literal's first byte; a reader that kept the stream up to date would leave it just past
     // the last one, at a byte that cannot belong to a number. Either way the literal is found.
     const char* start = m_stream->src_;
     const char* end = start;
-    int digits = 0;
-    bool scaled = false;
-    if (classOf(*start) != kOther) {
-        for (ByteClass c; (c = classOf(*end)) != kOther; ++end) {
-            digits += c == kDigit;
-            scaled = scaled || c == kExponent;
-        }
+    unsigned char seen = 0;
+    if (classOf(*start) != 0) {
+        for (unsigned char c; (c = classOf(*end)) != 0; ++end)
+            seen |= c;
     } else {
-        for (ByteClass c; start > m_stream->head_ && (c = classOf(start[-1])) != kOther; --start) {
-            digits += c == kDigit;
-            scaled = scaled || c == kExponent;
-        }
+        for (unsigned char c; start > m_stream->head_ && (c = classOf(start[-1])) != 0; --start)
+            seen |= c;
     }
     if (start == end || !isDigit(end[-1]))
         return m_writer->writeDouble(value); // NaN, Inf, Infinity
-    if (!scaled && digits <= 15)
+    if (!(seen & kExponentBit) && end - start <= 16)
         return m_writer->writeDouble(value);
 
     double exact = 0;
