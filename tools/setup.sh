@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libegl-dev libgl-dev libgles-dev mesa-utils libegl-mesa0 libgl1-mesa-dri
   libspdlog-dev libfmt-dev rapidjson-dev libutfcpp-dev
+  nlohmann-json3-dev libboost-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libicu-dev libhttp-parser-dev
   liblua5.4-dev libmbedtls-dev libstb-dev libcairo2-dev
   fonts-dejavu-core

@@ -21,6 +21,7 @@ TEST(IndicatorJsonTextTest, ReadingReportsTheBareReasonAndNeverLogs) {
         {"", false, "The document is empty.", true},
         {"[NaN]", false, "Invalid value.", true},
         {"[Infinity]", false, "Invalid value.", true},
+        {"[1.8e308]", false, "Number too big to be stored in double.", true},
         {R"({"a" 1})", false, "Missing a colon after a name of object member.", true},
         {std::string(100000, '['), false, "The document is nested too deeply.", true},
         {R"({"period":14})", true, "untouched", false},

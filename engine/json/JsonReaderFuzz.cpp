@@ -16,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     F2::json::JsonValue value = F2::json::parseString(text, &ok, &error);
     if (ok) {
-        // What was read must read back to an equal value (NaN aside, which equals nothing).
+        // What was written must read back to the very same value: written again, the text is the
+        // same byte for byte (every double included).
         const F2::json::ByteArray written = F2::json::serialize(value, false);
         F2::json::JsonValue again = F2::json::parseBytes(written, &ok, &error);
-        if (!ok)
+        if (!ok || F2::json::serialize(again, false) != written)
             __builtin_trap();
         (void)F2::json::serialize(again, true);
     }

@@ -5,8 +5,10 @@
 #include "engine/json/JsonValueWriter.h"
 
 #include <cmath>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 
 namespace F2::json {
 namespace {
@@ -34,6 +36,7 @@ TEST(JsonTextTest, NumbersAreClassifiedBySignAndForm) {
         {"NaN", JsonValue::Double},
         {"-Infinity", JsonValue::Double},
         {"Inf", JsonValue::Double},
+        {"1.7976931348623157e308", JsonValue::Double},
     };
     for (const Case& c : cases) {
         bool ok = false;
@@ -48,6 +51,7 @@ TEST(JsonTextTest, NumbersAreClassifiedBySignAndForm) {
     EXPECT_EQ(object.get("c").type(), JsonValue::Double);
     EXPECT_EQ(parseString("18446744073709551615").asUInt64(), std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(parseString("-9223372036854775808").asInt64(), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(parseString("-1.7976931348623157e308").asDouble(), -std::numeric_limits<double>::max());
     JsonValue special = parseString("[NaN,-Infinity]");
     EXPECT_TRUE(std::isnan(special.at(0).asDouble()));
     EXPECT_EQ(special.at(1).asDouble(), -std::numeric_limits<double>::infinity());
@@ -72,6 +76,10 @@ TEST(JsonTextTest, FailuresReportTheEnglishReasonAndKeepAClosedRoot) {
         {R"(['a'])", "Invalid value.", true},
         {"[\"\\'\"]", "Invalid escape character in string.", true},
         {"1e400", "Number too big to be stored in double.", true},
+        {"1.8e308", "Number too big to be stored in double.", true},
+        {"-2e308", "Number too big to be stored in double.", true},
+        {"[1,2e308]", "Number too big to be stored in double.", true},
+        {"1.7976931348623159e308", "Number too big to be stored in double.", true},
         {"[\"abc", "Missing a closing quotation mark in string.", true},
     };
     for (const Case& c : cases) {
@@ -249,6 +257,36 @@ TEST(JsonTextTest, TextSurvivesARoundTrip) {
         ASSERT_TRUE(ok);
         EXPECT_EQ(text(serialize(fromPretty, false)), compact);
     }
+}
+
+// A stored price or amount must read back as the very double that was written.
+TEST(JsonTextTest, DoublesReadBackUnchangedAfterSerialising) {
+    std::mt19937_64 random(20240611);
+    JsonValue values(JsonValue::Array);
+    for (int i = 0; i < 100000; ++i) {
+        values.append(static_cast<double>(random() % 100000000) / 100000.0); // five-decimal prices
+        double any = 0;
+        do {
+            const uint64_t bits = random();
+            std::memcpy(&any, &bits, sizeof any);
+        } while (!std::isfinite(any));
+        values.append(any);
+    }
+    values.append(5e-324);
+    values.append(std::numeric_limits<double>::max());
+    values.append(2.2250738585072011e-308);
+
+    const JsonValue read = parseBytes(serialize(values, false));
+    ASSERT_EQ(read.size(), values.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < values.size(); ++i) {
+        const double written = values.at(i).asDouble();
+        const double back = read.at(i).asDouble();
+        if (std::memcmp(&written, &back, sizeof written) != 0 && ++changed <= 5)
+            ADD_FAILURE() << "written " << text(serialize(values.at(i), false))
+                          << ", read back a different double";
+    }
+    EXPECT_EQ(changed, 0u);
 }
 
 TEST(JsonTextTest, SerialisingABigValueCrossesTheBufferSize) {

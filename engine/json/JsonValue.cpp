@@ -13,6 +13,9 @@ namespace {
 constexpr double kTwoPow63 = 9223372036854775808.0;
 constexpr double kTwoPow64 = 18446744073709551616.0;
 constexpr double kEqualityEpsilon = 4.440892098500626e-16; // 2^-51
+constexpr unsigned kRecursiveReleaseDepth = 128;
+
+thread_local unsigned t_releaseDepth = 0;
 
 int64_t textToInt64(const std::string& text) {
     // atoll's reading, but saturating instead of undefined on overflow.
@@ -142,10 +145,6 @@ JsonValue::JsonValue(JsonValue&& other) noexcept {
     moveFrom(std::move(other));
 }
 
-JsonValue::~JsonValue() {
-    release();
-}
-
 JsonValue& JsonValue::operator=(const JsonValue& other) {
     if (this != &other) {
         // Copy first: other may live inside this value's payload.
@@ -183,15 +182,57 @@ void JsonValue::release() noexcept {
         m_string.~basic_string();
         break;
     case Object:
-        m_members.~Members();
-        break;
     case Array:
-        m_elements.~Elements();
+        releaseContainer();
         break;
     default:
         break;
     }
     m_type = Null;
+}
+
+// Containers are released recursively while the tree is shallow; deeper down the rest of the
+// subtree is taken apart with a work list, so that a tree of any depth built in code is destroyed
+// without exhausting the call stack.
+void JsonValue::releaseContainer() noexcept {
+    if (t_releaseDepth >= kRecursiveReleaseDepth) {
+        releaseIteratively();
+        return;
+    }
+    ++t_releaseDepth;
+    if (m_type == Object)
+        m_members.~Members();
+    else
+        m_elements.~Elements();
+    --t_releaseDepth;
+}
+
+void JsonValue::releaseIteratively() noexcept {
+    Elements pending;
+    auto detachChildren = [&pending](JsonValue& value) {
+        auto detach = [&pending](JsonValue& child) {
+            if (child.size() > 0)
+                pending.push_back(std::move(child));
+        };
+        if (value.m_type == Object) {
+            for (Member& member : value.m_members)
+                detach(member.second);
+        } else if (value.m_type == Array) {
+            for (JsonValue& element : value.m_elements)
+                detach(element);
+        }
+    };
+    detachChildren(*this);
+    // What is left below this value holds no non-empty container, so freeing it is shallow.
+    if (m_type == Object)
+        m_members.~Members();
+    else
+        m_elements.~Elements();
+    while (!pending.empty()) {
+        JsonValue node = std::move(pending.back());
+        pending.pop_back();
+        detachChildren(node);
+    }
 }
 
 void JsonValue::initPayload(Type type) {

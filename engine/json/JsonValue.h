@@ -47,7 +47,11 @@ public:
     explicit JsonValue(const Members& pairs);
     JsonValue(const JsonValue& other);
     JsonValue(JsonValue&& other) noexcept;
-    ~JsonValue();
+    ~JsonValue() {
+        // Scalars own nothing; most values of a tree are scalars.
+        if (m_type == String || m_type == Object || m_type == Array)
+            release();
+    }
 
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
@@ -118,7 +122,11 @@ public:
     static const Elements& emptyElements();
 
 private:
+    friend class JsonValueWriter;
+
     void release() noexcept;
+    void releaseContainer() noexcept;
+    void releaseIteratively() noexcept;
     void initPayload(Type type);
     void copyFrom(const JsonValue& other);
     void moveFrom(JsonValue&& other) noexcept;

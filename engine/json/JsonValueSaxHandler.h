@@ -4,21 +4,25 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <rapidjson/error/en.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <string>
 
 namespace F2::json {
 
 // Forwards RapidJSON reader events to a JsonValueWriter. Nesting is capped so that hostile
-// input cannot run the recursive reader (or the tree's destructor) out of stack.
+// input cannot run the recursive reader out of stack.
 class JsonValueSaxHandler {
 public:
     static constexpr size_t kMaxDepth = 1000;
 
-    explicit JsonValueSaxHandler(JsonValueWriter* writer)
-        : m_writer(writer) {}
+    // The stream is the one being read, in place: names stay where they were decoded until the
+    // reading is over, and a number's source text is found where the stream stands.
+    JsonValueSaxHandler(JsonValueWriter* writer, const rapidjson::InsituStringStream* stream)
+        : m_writer(writer)
+        , m_stream(stream) {}
 
     bool Null() { return m_writer->writeNull(); }
     bool Bool(bool value) { return m_writer->writeBool(value); }
@@ -26,7 +30,7 @@ public:
     bool Uint(unsigned value) { return m_writer->writeUInt64(value); }
     bool Int64(int64_t value) { return m_writer->writeInt64(value); }
     bool Uint64(uint64_t value) { return m_writer->writeUInt64(value); }
-    bool Double(double value) { return m_writer->writeDouble(value); }
+    bool Double(double value);
     bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
         return String(text, length, copy);
     }
@@ -34,7 +38,7 @@ public:
         return length == 0 ? m_writer->writeString("", 0) : m_writer->writeString(text, length);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        return length == 0 ? m_writer->key("", 0) : m_writer->key(text, length);
+        return m_writer->keyInPlace(text, length);
     }
     bool StartObject() { return enter() && m_writer->startObject(); }
     bool EndObject(rapidjson::SizeType) { return m_writer->endObject(); }
@@ -42,6 +46,7 @@ public:
     bool EndArray(rapidjson::SizeType) { return m_writer->endArray(); }
 
     bool tooDeep() const { return m_tooDeep; }
+    bool numberTooBig() const { return m_numberTooBig; }
 
 private:
     bool enter() {
@@ -52,7 +57,9 @@ private:
     }
 
     JsonValueWriter* m_writer;
+    const rapidjson::InsituStringStream* m_stream;
     bool m_tooDeep = false;
+    bool m_numberTooBig = false;
 };
 
 inline constexpr const char* kTooDeepError = "The document is nested too deeply.";
@@ -64,17 +71,26 @@ struct SaxParseOutcome {
 };
 
 // Reads text[0, length) into a value with the given RapidJSON flags; the root is kept
-// whenever every opened container was closed, even when an error followed it.
+// whenever every opened container was closed, even when an error followed it. The reading works
+// in place on a copy of the text: strings are decoded where they stand and names are copied only
+// into their members. The copy ends in a NUL byte, as does a memory stream's range.
 template <unsigned Flags> SaxParseOutcome parseWithFlags(const char* text, size_t length) {
+    std::unique_ptr<char[]> copy = std::make_unique_for_overwrite<char[]>(length + 1);
+    std::memcpy(copy.get(), text, length);
+    copy[length] = '\0';
     JsonValueWriter writer;
-    JsonValueSaxHandler handler(&writer);
-    rapidjson::MemoryStream stream(text, length);
+    rapidjson::InsituStringStream stream(copy.get());
+    JsonValueSaxHandler handler(&writer, &stream);
     rapidjson::Reader reader(nullptr, 256);
-    rapidjson::ParseResult result = reader.Parse<Flags>(stream, handler);
+    rapidjson::ParseResult result = reader.Parse<Flags | rapidjson::kParseInsituFlag>(stream, handler);
     SaxParseOutcome outcome;
     outcome.ok = !result.IsError();
-    if (result.IsError())
-        outcome.error = handler.tooDeep() ? kTooDeepError : rapidjson::GetParseError_En(result.Code());
+    if (handler.tooDeep())
+        outcome.error = kTooDeepError;
+    else if (handler.numberTooBig())
+        outcome.error = rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig);
+    else if (result.IsError())
+        outcome.error = rapidjson::GetParseError_En(result.Code());
     outcome.value = writer.result();
     return outcome;
 }

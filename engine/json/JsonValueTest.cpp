@@ -225,6 +225,24 @@ TEST(JsonValueTest, CopyIsDeepAndMoveEmptiesTheSource) {
     EXPECT_EQ(moved.get("list").size(), 2u);
 }
 
+TEST(JsonValueTest, ADeepTreeBuiltInCodeIsDestroyedWithoutExhaustingTheStack) {
+    JsonValue deep(JsonValue::Array);
+    for (int i = 0; i < 1000000; ++i) {
+        JsonValue outer(JsonValue::Array);
+        outer.append(std::move(deep));
+        deep = std::move(outer);
+    }
+    JsonValue objects = {{"leaf", 1}};
+    for (int i = 0; i < 200000; ++i) {
+        JsonValue outer(JsonValue::Object);
+        outer.set(i % 2 ? "a" : "b", std::move(objects));
+        objects = std::move(outer);
+    }
+    deep.setType(JsonValue::Null);
+    EXPECT_TRUE(deep.isNull());
+    // The object tree goes with the test's scope.
+}
+
 TEST(JsonValueTest, AssigningAPartOfAValueToItselfKeepsThePart) {
     JsonValue outer = {{"inner", JsonValue({{"k", "v"}})}};
     outer = outer.get("inner");

@@ -1,32 +1,73 @@
 #include "engine/json/JsonValueWriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace F2::json {
 
-JsonValue* JsonValueWriter::slotForValue() {
-    if (m_stack.empty())
-        return &m_root;
-    JsonValue* top = m_stack.back();
-    if (top->isArray()) {
-        top->append(JsonValue());
-        // Elements are reached through the const list; the array is ours to change.
-        return const_cast<JsonValue*>(&top->asArray().back());
+namespace {
+
+// A guess from an earlier container is trusted up to this size; beyond it the list grows.
+constexpr uint32_t kMostReserved = 64;
+constexpr uint32_t kFirstObjectSize = 8;
+constexpr uint32_t kFirstArraySize = 4;
+
+// One of 64 bits per name; two different bits mean two different names.
+uint64_t keyBit(std::string_view key) {
+    if (key.empty())
+        return 1;
+    const size_t mix =
+        key.size() * 7 + static_cast<unsigned char>(key.front()) * 3 + static_cast<unsigned char>(key.back());
+    return uint64_t{1} << (mix & 63);
+}
+
+} // namespace
+
+// Asked for the innermost open container, whose depth is the number of containers around it.
+size_t JsonValueWriter::expectedSize(JsonValue::Type type) const {
+    const size_t depth = m_frames.size() - 1;
+    const auto& last = type == JsonValue::Object ? m_lastObjectSize : m_lastArraySize;
+    if (depth < kGuessedDepths && last[depth] > 0)
+        return std::min(last[depth], kMostReserved);
+    return type == JsonValue::Object ? kFirstObjectSize : kFirstArraySize;
+}
+
+JsonValue& JsonValueWriter::memberSlot(Frame& frame) {
+    JsonValue::Members& members = frame.container->m_members;
+    const uint64_t bit = keyBit(m_key);
+    if (frame.keyBits & bit) {
+        for (JsonValue::Member& member : members) {
+            if (member.first == m_key) {
+                member.second.release();
+                return member.second;
+            }
+        }
     }
-    return &top->member(m_key);
+    frame.keyBits |= bit;
+    if (members.capacity() == 0)
+        members.reserve(expectedSize(JsonValue::Object));
+    return members
+        .emplace_back(std::piecewise_construct, std::forward_as_tuple(m_key.data(), m_key.size()),
+                      std::forward_as_tuple())
+        .second;
 }
 
 bool JsonValueWriter::startContainer(JsonValue::Type type) {
-    JsonValue* slot = slotForValue();
-    slot->setType(type);
-    m_stack.push_back(slot);
+    JsonValue& slot = nextSlot();
+    slot.initPayload(type);
+    m_frames.push_back({&slot, 0});
     return true;
 }
 
 bool JsonValueWriter::endContainer(JsonValue::Type type) {
-    if (m_stack.empty() || m_stack.back()->type() != type)
+    if (m_frames.empty() || m_frames.back().container->m_type != type)
         return false;
-    m_stack.pop_back();
+    const auto size = static_cast<uint32_t>(m_frames.back().container->size());
+    m_frames.pop_back();
+    const size_t depth = m_frames.size();
+    if (depth < kGuessedDepths)
+        (type == JsonValue::Object ? m_lastObjectSize : m_lastArraySize)[depth] = size;
     return true;
 }
 
@@ -44,45 +85,27 @@ bool JsonValueWriter::endArray() {
 }
 
 bool JsonValueWriter::key(const char* name, size_t length) {
-    if (m_stack.empty() || !m_stack.back()->isObject() || !name)
+    if (m_frames.empty() || m_frames.back().container->m_type != JsonValue::Object || !name)
         return false;
     if (length == 0)
         length = std::strlen(name);
-    m_key.assign(name, length);
+    m_ownedKey.assign(name, length);
+    m_key = m_ownedKey;
     return true;
-}
-
-bool JsonValueWriter::writeValue(JsonValue&& value) {
-    *slotForValue() = std::move(value);
-    return true;
-}
-
-bool JsonValueWriter::writeNull() {
-    return writeValue(JsonValue());
-}
-bool JsonValueWriter::writeBool(bool value) {
-    return writeValue(JsonValue(value));
-}
-bool JsonValueWriter::writeInt64(int64_t value) {
-    return writeValue(JsonValue(value));
-}
-bool JsonValueWriter::writeUInt64(uint64_t value) {
-    return writeValue(JsonValue(value));
-}
-bool JsonValueWriter::writeDouble(double value) {
-    return writeValue(JsonValue(value));
 }
 
 bool JsonValueWriter::writeString(const char* text, size_t length) {
-    if (!text)
-        return writeValue(JsonValue(std::string()));
-    if (length == 0)
-        length = std::strlen(text);
-    return writeValue(JsonValue(std::string(text, length)));
+    JsonValue& slot = nextSlot();
+    if (text)
+        new (&slot.m_string) std::string(text, length == 0 ? std::strlen(text) : length);
+    else
+        new (&slot.m_string) std::string();
+    slot.m_type = JsonValue::String;
+    return true;
 }
 
 JsonValue JsonValueWriter::result() {
-    if (!m_stack.empty())
+    if (!m_frames.empty())
         return JsonValue();
     return std::move(m_root);
 }

@@ -2,23 +2,33 @@
 
 #include "engine/json/JsonValue.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace F2::json {
 
 // Builds a JsonValue from a sequence of calls. A refused call returns false and changes nothing.
 // The pending key is not cleared after use: a value written without a fresh key replaces that member.
+//
+// Values are made in place in their container; a container's lists start with the size of the last
+// one closed at the same depth, so that lists of alike records are allocated once each.
 class JsonValueWriter {
 public:
+    JsonValueWriter() { m_frames.reserve(8); }
+
     bool startObject();
     bool startArray();
     bool endObject();
     bool endArray();
     // A length of 0 means a NUL-terminated name.
     bool key(const char* name, size_t length);
+    // As key, for a name whose bytes stay in place until the next value has been written (the
+    // reader's own copy of the text), so that it is copied only into the member it names.
+    bool keyInPlace(const char* name, size_t length);
     bool writeNull();
     bool writeBool(bool value);
     bool writeInt64(int64_t value);
@@ -30,17 +40,85 @@ public:
     // The finished value; null while a container is still open.
     JsonValue result();
 
-    size_t depth() const { return m_stack.size(); }
+    size_t depth() const { return m_frames.size(); }
 
 private:
-    JsonValue* slotForValue();
+    struct Frame {
+        JsonValue* container; // stays put: only the innermost open container grows
+        uint64_t keyBits;     // a bit for each member name seen, for a quick test of repeats
+    };
+
+    // The place for the next value, emptied: the root, or an entry of the open container.
+    JsonValue& nextSlot();
+    // nextSlot, given a scalar kind whose payload the caller then sets.
+    JsonValue& scalarSlot(JsonValue::Type type);
+    JsonValue& memberSlot(Frame& frame);
     bool startContainer(JsonValue::Type type);
     bool endContainer(JsonValue::Type type);
-    bool writeValue(JsonValue&& value);
+    size_t expectedSize(JsonValue::Type type) const;
 
     JsonValue m_root;
-    std::vector<JsonValue*> m_stack;
-    std::string m_key;
+    std::vector<Frame> m_frames;
+    std::string_view m_key;
+    std::string m_ownedKey; // the name given to key(), which the caller may reuse
+    // Per depth, the sizes of the last object and array closed there (0: none yet).
+    static constexpr size_t kGuessedDepths = 16;
+    std::array<uint32_t, kGuessedDepths> m_lastObjectSize{};
+    std::array<uint32_t, kGuessedDepths> m_lastArraySize{};
 };
+
+// The calls made for every value of a parsed text are inline.
+
+inline JsonValue& JsonValueWriter::nextSlot() {
+    if (m_frames.empty()) {
+        m_root.release();
+        return m_root;
+    }
+    Frame& frame = m_frames.back();
+    if (frame.container->m_type == JsonValue::Object)
+        return memberSlot(frame);
+    JsonValue::Elements& elements = frame.container->m_elements;
+    if (elements.capacity() == 0)
+        elements.reserve(expectedSize(JsonValue::Array));
+    return elements.emplace_back();
+}
+
+inline bool JsonValueWriter::keyInPlace(const char* name, size_t length) {
+    if (m_frames.empty() || m_frames.back().container->m_type != JsonValue::Object || !name)
+        return false;
+    m_key = std::string_view(name, length);
+    return true;
+}
+
+inline bool JsonValueWriter::writeNull() {
+    nextSlot();
+    return true;
+}
+
+inline JsonValue& JsonValueWriter::scalarSlot(JsonValue::Type type) {
+    JsonValue& slot = nextSlot();
+    slot.m_type = type;
+    return slot;
+}
+
+inline bool JsonValueWriter::writeBool(bool value) {
+    scalarSlot(JsonValue::Bool).m_bool = value;
+    return true;
+}
+
+inline bool JsonValueWriter::writeInt64(int64_t value) {
+    scalarSlot(JsonValue::Int64).m_int = value;
+    return true;
+}
+
+inline bool JsonValueWriter::writeUInt64(uint64_t value) {
+    scalarSlot(JsonValue::UInt64).m_uint = value;
+    return true;
+}
+
+inline bool JsonValueWriter::writeDouble(double value) {
+    scalarSlot(JsonValue::Double).m_double = value;
+    return true;
+}
 
 } // namespace F2::json

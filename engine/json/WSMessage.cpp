@@ -1,12 +1,12 @@
 #include "engine/json/WSMessage.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <fmt/format.h>
+#include <memory>
 #include <rapidjson/document.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 namespace {
 
@@ -48,20 +48,134 @@ bool parseStatus(const char* text, size_t length, int32_t& status) {
 
 } // namespace
 
+// A growing text buffer whose size is its room; `used` bytes hold the text.
+struct TextBuffer {
+    std::string bytes;
+    size_t used = 0;
+};
+
+// Compact JSON text as RapidJSON's Writer writes it: no white space; strings escaped by its rules
+// (quotation mark, backslash and control characters, the last by their one-letter escapes or as
+// \u00XX in upper case; everything else as it is); numbers as their source text. No level stack is
+// needed: the only state is whether the next item follows another one.
+class CompactText {
+public:
+    void begin(TextBuffer* out) {
+        m_out = out;
+        m_out->used = 0;
+        m_comma = false;
+    }
+    void open(char bracket) {
+        char* p = room(2);
+        *p++ = bracket;
+        done(p, false);
+    }
+    void close(char bracket) {
+        char* p = m_out->bytes.data() + m_out->used;
+        if (m_out->bytes.size() == m_out->used)
+            p = grow(1);
+        *p++ = bracket;
+        done(p, true);
+    }
+    void key(const char* text, size_t length) {
+        string(text, length, 1);
+        char* p = m_out->bytes.data() + m_out->used;
+        *p++ = ':';
+        done(p, false);
+    }
+    void string(const char* text, size_t length, size_t after = 0) {
+        char* p = room(escapedLength(text, length) + after);
+        *p++ = '"';
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+        size_t run = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const char escape = kEscapes[bytes[i]];
+            if (escape == 0)
+                continue;
+            p = copy(p, text + run, i - run);
+            run = i + 1;
+            *p++ = '\\';
+            *p++ = escape;
+            if (escape == 'u') {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = kHex[bytes[i] >> 4];
+                *p++ = kHex[bytes[i] & 15];
+            }
+        }
+        p = copy(p, text + run, length - run);
+        *p++ = '"';
+        done(p, true);
+    }
+    void raw(const char* text, size_t length) {
+        char* p = room(length);
+        done(copy(p, text, length), true);
+    }
+
+private:
+    static constexpr std::array<char, 256> kEscapes = [] {
+        std::array<char, 256> escapes{};
+        for (int c = 0; c < 0x20; ++c)
+            escapes[c] = 'u';
+        escapes['\b'] = 'b';
+        escapes['\t'] = 't';
+        escapes['\n'] = 'n';
+        escapes['\f'] = 'f';
+        escapes['\r'] = 'r';
+        escapes['"'] = '"';
+        escapes['\\'] = '\\';
+        return escapes;
+    }();
+
+    // Quotation marks included; escapes are rare, so the count is made only when the room is short.
+    size_t escapedLength(const char* text, size_t length) const {
+        if (m_out->bytes.size() - m_out->used >= 6 * length + 3)
+            return 6 * length + 2;
+        size_t total = length + 2;
+        for (size_t i = 0; i < length; ++i) {
+            const char escape = kEscapes[static_cast<unsigned char>(text[i])];
+            total += escape == 0 ? 0 : (escape == 'u' ? 5 : 1);
+        }
+        return total;
+    }
+    // Where to write `more` bytes after the separator, which is written here.
+    char* room(size_t more) {
+        char* p = m_out->bytes.size() - m_out->used >= more + 1 ? m_out->bytes.data() + m_out->used
+                                                                : grow(more + 1);
+        if (m_comma)
+            *p++ = ',';
+        return p;
+    }
+    char* grow(size_t more) {
+        m_out->bytes.resize(std::max(2 * m_out->bytes.size(), m_out->used + more + 256));
+        return m_out->bytes.data() + m_out->used;
+    }
+    static char* copy(char* p, const char* bytes, size_t length) {
+        std::memcpy(p, bytes, length);
+        return p + length;
+    }
+    void done(char* p, bool comma) {
+        m_out->used = static_cast<size_t>(p - m_out->bytes.data());
+        m_comma = comma;
+    }
+
+    TextBuffer* m_out = nullptr;
+    bool m_comma = false;
+};
+
 // Streaming reader of one message: routing members go into fields, every other member is
-// re-written compactly into its own buffer while it is read.
+// re-written compactly into its own buffer while it is read. The text is read in place, so strings
+// and numbers arrive as spans of the reader's copy of it.
 class WSMessageReader {
 public:
     static constexpr int kMaxDepth = 1000;
 
-    WSMessageReader()
-        : m_writer(m_scratch) {}
-
     bool Null() {
-        return scalar([&] { m_writer.Null(); }, nullptr, 0, false);
+        return scalar([&] { m_writer.raw("null", 4); }, nullptr, 0, false);
     }
     bool Bool(bool value) {
-        return scalar([&] { m_writer.Bool(value); }, nullptr, 0, false);
+        return scalar([&] { value ? m_writer.raw("true", 4) : m_writer.raw("false", 5); }, nullptr, 0, false);
     }
     bool Int(int) { return false; }
     bool Uint(unsigned) { return false; }
@@ -69,10 +183,10 @@ public:
     bool Uint64(uint64_t) { return false; }
     bool Double(double) { return false; }
     bool RawNumber(const char* text, rapidjson::SizeType length, bool) {
-        return scalar([&] { m_writer.RawValue(text, length, rapidjson::kNumberType); }, text, length, true);
+        return scalar([&] { m_writer.raw(text, length); }, text, length, true);
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
-        return scalar([&] { m_writer.String(text, length); }, text, length, false);
+        return scalar([&] { m_writer.string(text, length); }, text, length, false);
     }
 
     bool StartObject() { return startContainer(true); }
@@ -81,8 +195,10 @@ public:
     bool EndArray(rapidjson::SizeType) { return endContainer(false); }
 
     bool Key(const char* text, rapidjson::SizeType length, bool) {
-        if (m_capturing)
-            return m_writer.Key(text, length);
+        if (m_capturing) {
+            m_writer.key(text, length);
+            return true;
+        }
         storePending();
         m_expectName = m_expectMsName = m_expectRequestId = m_expectStatus = false;
         m_fieldValue = true;
@@ -96,21 +212,17 @@ public:
             m_expectStatus = true;
         } else if (equalsLowerAscii(text, length, "msg")) {
             m_fieldValue = false;
-            m_payload.Clear();
-            m_target = &m_payload;
+            m_writer.begin(&m_payload);
         } else {
             m_fieldValue = false;
             m_pendingKey.assign(text, length);
-            m_scratch.Clear();
-            m_target = &m_scratch;
+            m_writer.begin(&m_scratch);
         }
         if (m_fieldValue) {
             // A routing member that holds a container is read past and dropped.
-            m_discard.Clear();
-            m_target = &m_discard;
+            m_writer.begin(&m_scratch);
         }
         m_captureRequested = true;
-        m_writer.Reset(*m_target);
         return true;
     }
 
@@ -119,7 +231,8 @@ public:
         message.m_name = std::move(m_name);
         message.m_msName = std::move(m_msName);
         message.m_requestId = std::move(m_requestId);
-        message.m_msg.assign(m_payload.GetString(), m_payload.GetSize());
+        m_payload.bytes.resize(m_payload.used);
+        message.m_msg = std::move(m_payload.bytes);
         message.m_params = std::move(m_params);
         message.m_status = m_status;
     }
@@ -171,17 +284,14 @@ private:
             m_capturing = true;
         }
         if (m_capturing)
-            return object ? m_writer.StartObject() : m_writer.StartArray();
+            m_writer.open(object ? '{' : '[');
         return true;
     }
 
     bool endContainer(bool object) {
         --m_depth;
         if (m_capturing) {
-            if (object)
-                m_writer.EndObject();
-            else
-                m_writer.EndArray();
+            m_writer.close(object ? '}' : ']');
             if (m_depth == 1)
                 m_capturing = false;
         }
@@ -191,17 +301,14 @@ private:
     void storePending() {
         if (m_pendingKey.empty())
             return;
-        m_params[m_pendingKey].assign(m_scratch.GetString(), m_scratch.GetSize());
+        m_params[m_pendingKey].assign(m_scratch.bytes.data(), m_scratch.used);
         m_pendingKey.clear();
-        m_scratch.Clear();
+        m_scratch.used = 0;
     }
 
-    // The writer is pointed at one of the three buffers for each captured value.
-    rapidjson::StringBuffer m_payload;
-    rapidjson::StringBuffer m_scratch;
-    rapidjson::StringBuffer m_discard;
-    rapidjson::StringBuffer* m_target = &m_scratch;
-    rapidjson::Writer<rapidjson::StringBuffer> m_writer;
+    TextBuffer m_payload;
+    TextBuffer m_scratch;
+    CompactText m_writer;
     int m_depth = 0;
     bool m_expectName = false;
     bool m_expectMsName = false;
@@ -261,10 +368,15 @@ WSMessage WSMessage::fromText(const char* text, size_t length) {
         return message;
     if (length == 0)
         length = std::strlen(text);
+    // Read in place from a copy that ends in a NUL byte, as a memory stream's range does.
+    std::unique_ptr<char[]> copy = std::make_unique_for_overwrite<char[]>(length + 1);
+    std::memcpy(copy.get(), text, length);
+    copy[length] = '\0';
     WSMessageReader handler;
-    rapidjson::MemoryStream stream(text, length);
+    rapidjson::InsituStringStream stream(copy.get());
     rapidjson::Reader reader(nullptr, 256);
-    if (reader.Parse<rapidjson::kParseNumbersAsStringsFlag>(stream, handler).IsError())
+    if (reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(stream, handler)
+            .IsError())
         return message;
     handler.finish(message);
     return message;

@@ -93,6 +93,28 @@ TEST(WSMessageTest, RoutingMembersArePulledOutAndTheRestKeptAsCompactText) {
     }
 }
 
+// Long members are re-written whole, with every string escaped again as it was written.
+TEST(WSMessageTest, LongMembersAreRewrittenWhole) {
+    std::string text = R"({"name":"quotes","msg":[)";
+    std::string payload = "[";
+    std::string param = "{";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string sep = i ? "," : "";
+        const std::string n = std::to_string(i);
+        text += sep + " \"q" + n + R"(\t\u0001\"\/\u00e9" , )" + n + ".50 , true";
+        payload += sep + "\"q" + n + R"(\t\u0001\"/)" + "\xC3\xA9\"," + n + ".50,true";
+        param += sep + "\"k" + n + "\":null";
+    }
+    text += R"(] , "extra" : )" + param + "}}";
+    payload += "]";
+    param += "}";
+
+    WSMessage message = read(text);
+    EXPECT_EQ(message.name(), "quotes");
+    EXPECT_EQ(message.text(), payload);
+    EXPECT_EQ(sortedParams(message), (std::map<std::string, std::string>{{"extra", param}}));
+}
+
 TEST(WSMessageTest, UnreadableTextGivesTheEmptyMessage) {
     const std::string texts[] = {
         "",

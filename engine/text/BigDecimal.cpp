@@ -15,26 +15,7 @@ namespace {
 
 using Limb = Magnitude::Limb;
 
-constexpr Limb kPow10[] = {1ull,
-                           10ull,
-                           100ull,
-                           1000ull,
-                           10000ull,
-                           100000ull,
-                           1000000ull,
-                           10000000ull,
-                           100000000ull,
-                           1000000000ull,
-                           10000000000ull,
-                           100000000000ull,
-                           1000000000000ull,
-                           10000000000000ull,
-                           100000000000000ull,
-                           1000000000000000ull,
-                           10000000000000000ull,
-                           100000000000000000ull,
-                           1000000000000000000ull,
-                           10000000000000000000ull};
+constexpr const Limb* kPow10 = BigDecimal::kPowersOfTen;
 
 constexpr int kDoublePowerRange = 110;
 constexpr double kTwoPow53 = 9007199254740992.0;
@@ -425,6 +406,75 @@ BigDecimal BigDecimal::negated() const {
 
 namespace {
 
+using Wide = unsigned __int128;
+
+// Money-sized values have mantissas of at most one limb; their arithmetic is done in 128 bits.
+bool isSmall(const BigInteger& mantissa) {
+    return mantissa.magnitude().length() <= 1;
+}
+
+Limb smallMagnitude(const BigInteger& mantissa) {
+    return mantissa.isZero() ? 0 : mantissa.magnitude().limb(0);
+}
+
+// mantissa * 10^exponent = sign * magnitude * 10^e, in normal form.
+void storeNormal(BigInteger& mantissa, std::int32_t& exponent, int sign, Wide magnitude, std::int32_t e) {
+    if (magnitude == 0) {
+        mantissa.assign(0, 0);
+        exponent = std::max(e, 0);
+        return;
+    }
+    while (e < 0 && (magnitude >> 64) != 0 && magnitude % 10 == 0) {
+        magnitude /= 10;
+        ++e;
+    }
+    if ((magnitude >> 64) == 0) {
+        auto low = static_cast<Limb>(magnitude);
+        while (e < 0 && low % 10 == 0) {
+            low /= 10;
+            ++e;
+        }
+        mantissa.assign(sign, low);
+    } else {
+        mantissa.assign(sign, static_cast<Limb>(magnitude), static_cast<Limb>(magnitude >> 64));
+    }
+    exponent = e;
+}
+
+// this +- other for finite operands of one limb whose exponents differ by at most 19, so that the
+// aligned magnitudes fit 128 bits; false leaves the operands to the general path.
+bool addSmall(BigInteger& mantissa, std::int32_t& exponent, const BigInteger& otherMantissa,
+              std::int32_t otherExponent, bool subtract) {
+    if (!isSmall(mantissa) || !isSmall(otherMantissa)) {
+        return false;
+    }
+    const std::int64_t shift = std::int64_t{exponent} - otherExponent;
+    if (shift > 19 || shift < -19) {
+        return false;
+    }
+    Wide a = smallMagnitude(mantissa);
+    Wide b = smallMagnitude(otherMantissa);
+    const int signA = mantissa.sign();
+    const int signB = subtract ? -otherMantissa.sign() : otherMantissa.sign();
+    std::int32_t e = exponent;
+    if (shift > 0) {
+        a *= kPow10[shift];
+        e = otherExponent;
+    } else if (shift < 0) {
+        b *= kPow10[-shift];
+    }
+    if (signA == 0) {
+        storeNormal(mantissa, exponent, signB, b, e);
+    } else if (signB == 0 || signA == signB) {
+        storeNormal(mantissa, exponent, signA, a + b, e);
+    } else if (a >= b) {
+        storeNormal(mantissa, exponent, signA, a - b, e);
+    } else {
+        storeNormal(mantissa, exponent, signB, b - a, e);
+    }
+    return true;
+}
+
 // this +- other for finite operands, aligned on the smaller exponent.
 void addFinite(BigInteger& mantissa, std::int32_t& exponent, const BigInteger& otherMantissa,
                std::int32_t otherExponent, bool subtract) {
@@ -456,6 +506,9 @@ BigDecimal& BigDecimal::add(const BigDecimal& other) {
     if (other.isInfinite()) {
         return *this = other;
     }
+    if (addSmall(m_mantissa, m_exponent, other.m_mantissa, other.m_exponent, false)) {
+        return *this;
+    }
     addFinite(m_mantissa, m_exponent, other.m_mantissa, other.m_exponent, false);
     return normalize();
 }
@@ -472,6 +525,9 @@ BigDecimal& BigDecimal::subtract(const BigDecimal& other) {
     }
     if (other.isInfinite()) {
         return *this = other.negated();
+    }
+    if (addSmall(m_mantissa, m_exponent, other.m_mantissa, other.m_exponent, true)) {
+        return *this;
     }
     addFinite(m_mantissa, m_exponent, other.m_mantissa, other.m_exponent, true);
     return normalize();
@@ -500,8 +556,16 @@ BigDecimal& BigDecimal::multiply(const BigDecimal& other) {
         }
         return *this = m_mantissa.sign() < 0 ? other.negated() : other;
     }
+    const std::int64_t exponent = std::int64_t{m_exponent} + other.m_exponent;
+    if (isSmall(m_mantissa) && isSmall(other.m_mantissa) && exponent >= -kMaxExponent &&
+        exponent <= kMaxExponent) {
+        const Wide product = Wide{smallMagnitude(m_mantissa)} * smallMagnitude(other.m_mantissa);
+        storeNormal(m_mantissa, m_exponent, m_mantissa.sign() * other.m_mantissa.sign(), product,
+                    static_cast<std::int32_t>(exponent));
+        return *this;
+    }
     m_mantissa.multiply(m_mantissa, other.m_mantissa);
-    setFinite(std::int64_t{m_exponent} + other.m_exponent);
+    setFinite(exponent);
     return normalize();
 }
 
@@ -641,6 +705,10 @@ BigDecimal& BigDecimal::normalize() {
         m_exponent = 0;
         return *this;
     }
+    if (isSmall(m_mantissa)) {
+        storeNormal(m_mantissa, m_exponent, m_mantissa.sign(), smallMagnitude(m_mantissa), m_exponent);
+        return *this;
+    }
     if (remainderByLimb(m_mantissa.magnitude(), 10) != 0) {
         return *this;
     }
@@ -665,7 +733,7 @@ SpecialKind BigDecimal::specialKind() const {
     return m_mantissa.isZero() ? SpecialKind::NotANumber : SpecialKind::Infinite;
 }
 
-CompareResult BigDecimal::compare(const BigDecimal& other) const {
+CompareResult BigDecimal::compareGeneral(const BigDecimal& other) const {
     if (isNaN() || other.isNaN()) {
         return CompareResult::Unordered;
     }
@@ -682,6 +750,8 @@ CompareResult BigDecimal::compare(const BigDecimal& other) const {
     if (m_mantissa.sign() != other.m_mantissa.sign()) {
         // Different signs decide without aligning the exponents.
         order = m_mantissa.sign() < other.m_mantissa.sign() ? -1 : 1;
+    } else if (m_mantissa.sign() == 0) {
+        order = 0;
     } else if (m_exponent == other.m_exponent) {
         order = m_mantissa.compare(other.m_mantissa);
     } else if (m_exponent > other.m_exponent) {

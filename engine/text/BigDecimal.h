@@ -80,7 +80,29 @@ public:
     bool isNaN() const { return isSpecial() && m_mantissa.sign() == 0; }
     bool isInfinite() const { return isSpecial() && m_mantissa.sign() != 0; }
 
+    static constexpr std::uint64_t kPowersOfTen[20] = {1ull,
+                                                       10ull,
+                                                       100ull,
+                                                       1000ull,
+                                                       10000ull,
+                                                       100000ull,
+                                                       1000000ull,
+                                                       10000000ull,
+                                                       100000000ull,
+                                                       1000000000ull,
+                                                       10000000000ull,
+                                                       100000000000ull,
+                                                       1000000000000ull,
+                                                       10000000000000ull,
+                                                       100000000000000ull,
+                                                       1000000000000000ull,
+                                                       10000000000000000ull,
+                                                       100000000000000000ull,
+                                                       1000000000000000000ull,
+                                                       10000000000000000000ull};
+
 private:
+    CompareResult compareGeneral(const BigDecimal& other) const;
     static BigDecimal makeSpecial(int sign);
     void setSpecial(int sign);
     void setFinite(std::int64_t exponent);
@@ -95,5 +117,37 @@ const BigDecimal& max(const BigDecimal& a, const BigDecimal& b);
 const BigDecimal& min(const BigDecimal& a, const BigDecimal& b);
 // Special bounds are ignored; NaN stays NaN.
 BigDecimal clamp(const BigDecimal& value, const BigDecimal& low, const BigDecimal& high);
+
+// Money-sized values, finite with magnitudes in the inline limb and exponents at most 19 apart, are
+// compared in 128 bits. A special value's exponent lies far from every finite one, so only two
+// specials can be 19 places apart, and then they are 0 apart.
+inline CompareResult BigDecimal::compare(const BigDecimal& other) const {
+    const std::int64_t shift = std::int64_t{m_exponent} - other.m_exponent;
+    if (shift > 19 || shift < -19 || (shift == 0 && isSpecial())) {
+        return compareGeneral(other);
+    }
+    // Both finite now: signs decide first.
+    const int sign = m_mantissa.sign();
+    if (sign != other.m_mantissa.sign()) {
+        return sign < other.m_mantissa.sign() ? CompareResult::Less : CompareResult::Greater;
+    }
+    if (sign == 0) {
+        return CompareResult::Equal;
+    }
+    const Magnitude& mine = m_mantissa.magnitude();
+    const Magnitude& theirs = other.m_mantissa.magnitude();
+    if (!mine.isInline() || !theirs.isInline()) {
+        return compareGeneral(other);
+    }
+    // The magnitude with the larger exponent is scaled; it only grows.
+    const std::uint64_t larger = shift < 0 ? theirs.inlineLimb() : mine.inlineLimb();
+    const std::uint64_t smaller = shift < 0 ? mine.inlineLimb() : theirs.inlineLimb();
+    int order = 1;
+    if (larger <= smaller) {
+        const auto scaled = static_cast<unsigned __int128>(larger) * kPowersOfTen[shift < 0 ? -shift : shift];
+        order = (scaled > smaller) - (scaled < smaller);
+    }
+    return static_cast<CompareResult>(sign * (shift < 0 ? -order : order) + 1);
+}
 
 } // namespace dvcalc

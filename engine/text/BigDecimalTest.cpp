@@ -206,6 +206,56 @@ TEST(BigDecimalTest, ArithmeticIsExactOnMoneyAndDivisionKeepsSixMoreDecimals) {
     EXPECT_EQ(dec("0.1").add(dec("0.2")).compare(dec("0.3")), CompareResult::Equal);
 }
 
+// Values whose mantissas fit one limb take a short path; the same values held in wider, non-normal
+// forms take the general one. Both must give the same results, carries past 64 bits included.
+TEST(BigDecimalTest, OneLimbValuesAgreeWithTheGeneralPath) {
+    std::mt19937_64 random(31);
+    auto randomValue = [&] {
+        std::uint64_t magnitude = 0;
+        switch (random() % 4) {
+        case 0:
+            magnitude = random() % 1000;
+            break;
+        case 1:
+            magnitude = random() % 10000000000ull;
+            break;
+        case 2:
+            magnitude = ~std::uint64_t{0} - random() % 1000;
+            break;
+        default:
+            magnitude = random();
+            break;
+        }
+        BigInteger mantissa = BigInteger::fromUInt64(magnitude);
+        if (random() % 2) {
+            mantissa.negate(mantissa);
+        }
+        return BigDecimal(mantissa, static_cast<std::int32_t>(random() % 51) - 25);
+    };
+    auto widened = [](const BigDecimal& value) {
+        BigInteger mantissa = value.mantissa();
+        scaleByPowerOfTen(mantissa, 20);
+        return BigDecimal(mantissa, value.exponent() - 20);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const BigDecimal a = randomValue();
+        const BigDecimal b = randomValue();
+        SCOPED_TRACE(a.toString() + " , " + b.toString());
+        ASSERT_EQ(a.compare(b), widened(a).compare(widened(b)));
+        for (Op op : {Op::Add, Op::Subtract, Op::Multiply}) {
+            const BigDecimal shortPath = apply(op, a, b);
+            const BigDecimal general = apply(op, widened(a), widened(b));
+            ASSERT_EQ(shortPath.compare(general), CompareResult::Equal) << static_cast<int>(op);
+            if (!shortPath.mantissa().isZero()) { // a zero's printed form follows its exponent
+                ASSERT_EQ(shortPath.toString(), general.toString()) << static_cast<int>(op);
+            }
+            if (shortPath.exponent() < 0) {
+                ASSERT_EQ(shortPath.exponent(), general.exponent()); // both in normal form
+            }
+        }
+    }
+}
+
 TEST(BigDecimalTest, DivideToScaleFollowsScaleAndExtraDigits) {
     struct Case {
         const char* dividend;

@@ -41,7 +41,7 @@ void intoTarget(Magnitude& target, const Magnitude& a, const Magnitude& b,
 
 } // namespace
 
-Magnitude::Magnitude(const Magnitude& other) {
+void Magnitude::copyFrom(const Magnitude& other) {
     allocate(other.m_length, false);
     if (other.m_length > 0) {
         std::memcpy(data(), other.data(), other.m_length * sizeof(Limb));
@@ -52,15 +52,19 @@ Magnitude::Magnitude(const Magnitude& other) {
 Magnitude::Magnitude(Magnitude&& other) noexcept
     : m_capacity(other.m_capacity)
     , m_length(other.m_length)
-    , m_heap(other.m_heap)
     , m_inline(other.m_inline) {
+    if (other.m_capacity > 1) {
+        m_limbs = other.m_limbs;
+    }
     other.m_capacity = 0;
     other.m_length = 0;
-    other.m_heap = nullptr;
+    other.m_limbs = &other.m_inline;
 }
 
 Magnitude& Magnitude::operator=(const Magnitude& other) {
-    if (this != &other) {
+    if (other.m_length <= 1) {
+        assign(other.m_length == 0 ? 0 : other.data()[0]);
+    } else if (this != &other) {
         allocate(other.m_length, false);
         if (other.m_length > 0) {
             std::memcpy(data(), other.data(), other.m_length * sizeof(Limb));
@@ -75,11 +79,13 @@ Magnitude& Magnitude::operator=(Magnitude&& other) noexcept {
         release();
         m_capacity = other.m_capacity;
         m_length = other.m_length;
-        m_heap = other.m_heap;
         m_inline = other.m_inline;
+        if (other.m_capacity > 1) {
+            m_limbs = other.m_limbs;
+        }
         other.m_capacity = 0;
         other.m_length = 0;
-        other.m_heap = nullptr;
+        other.m_limbs = &other.m_inline;
     }
     return *this;
 }
@@ -90,9 +96,9 @@ Magnitude::~Magnitude() {
 
 void Magnitude::release() {
     if (m_capacity > 1) {
-        delete[] m_heap;
+        delete[] m_limbs;
     }
-    m_heap = nullptr;
+    m_limbs = &m_inline;
     m_capacity = 0;
     m_length = 0;
 }
@@ -144,9 +150,9 @@ void Magnitude::allocate(std::uint32_t needed, bool keep) {
         std::memcpy(heap, data(), m_length * sizeof(Limb));
     }
     if (m_capacity > 1) {
-        delete[] m_heap;
+        delete[] m_limbs;
     }
-    m_heap = heap;
+    m_limbs = heap;
     m_capacity = static_cast<std::uint32_t>(grown);
 }
 

@@ -13,7 +13,15 @@ public:
     using Limb = std::uint64_t;
 
     Magnitude() = default;
-    Magnitude(const Magnitude& other);
+    Magnitude(const Magnitude& other) {
+        if (other.m_length <= 1) {
+            m_capacity = other.m_length;
+            m_length = other.m_length;
+            m_inline = other.m_length == 0 ? 0 : other.data()[0];
+        } else {
+            copyFrom(other);
+        }
+    }
     Magnitude(Magnitude&& other) noexcept;
     Magnitude& operator=(const Magnitude& other);
     Magnitude& operator=(Magnitude&& other) noexcept;
@@ -24,6 +32,22 @@ public:
     static Magnitude fromUInt64(std::uint64_t value);
     // A negative value is a programming error and stops the program.
     static Magnitude fromInt32(std::int32_t value);
+
+    // this = low + high * 2^64, in the storage it has: a value below 2^64 never touches the heap.
+    void assign(Limb low, Limb high = 0) {
+        if (high == 0) {
+            m_length = low != 0;
+            if (m_capacity == 0) {
+                m_capacity = 1;
+            }
+            data()[0] = low;
+            return;
+        }
+        allocate(2, false);
+        data()[0] = low;
+        data()[1] = high;
+        m_length = 2;
+    }
 
     // Room for at least `limbs` limbs; the value becomes zero.
     void reserve(std::uint32_t limbs);
@@ -53,17 +77,22 @@ public:
     Limb divideByLimb(Limb divisor);
 
     bool isZero() const { return m_length == 0; }
+    // Whether the value lives in the inline limb (so it is below 2^64), and that limb, which is the
+    // value unless the value is zero.
+    bool isInline() const { return m_capacity <= 1; }
+    Limb inlineLimb() const { return m_inline; }
     std::uint32_t length() const { return m_length; }
     std::uint32_t capacity() const { return m_capacity; }
     Limb limb(std::uint32_t index) const { return data()[index]; }
 
 private:
-    Limb* data() { return m_capacity > 1 ? m_heap : &m_inline; }
-    const Limb* data() const { return m_capacity > 1 ? m_heap : &m_inline; }
+    Limb* data() { return m_limbs; }
+    const Limb* data() const { return m_limbs; }
     void setZero() { m_length = 0; }
     void trim();
     void release();
     void allocate(std::uint32_t needed, bool keep);
+    void copyFrom(const Magnitude& other);
 
     static void addInto(Magnitude& out, const Magnitude& a, const Magnitude& b);
     static void subtractInto(Magnitude& out, const Magnitude& a, const Magnitude& b);
@@ -71,7 +100,7 @@ private:
 
     std::uint32_t m_capacity = 0;
     std::uint32_t m_length = 0;
-    Limb* m_heap = nullptr;
+    Limb* m_limbs = &m_inline; // the inline limb up to capacity 1, else the heap array
     Limb m_inline = 0;
 };
 
@@ -90,6 +119,12 @@ public:
     static BigInteger fromInt64(std::int64_t value);
     // The sign must be -1, 0 or +1, and 0 only with a zero magnitude; a zero magnitude gives zero.
     static BigInteger fromMagnitude(Magnitude magnitude, int sign);
+
+    // this = sign * (low + high * 2^64), in place (the sign is ignored for zero).
+    void assign(int sign, Magnitude::Limb low, Magnitude::Limb high = 0) {
+        m_magnitude.assign(low, high);
+        m_sign = m_magnitude.isZero() ? 0 : sign;
+    }
 
     // this = a + b, a - b, a * b, -a; any operand may be this object.
     void add(const BigInteger& a, const BigInteger& b);

@@ -390,17 +390,20 @@ UString UString::replaceAll(const UString& pattern, const UString& replacement) 
     if (what.empty()) {
         return UString(std::move(result));
     }
-    // Restarting from the beginning would never end when the replacement holds the pattern, or when
-    // replacements keep forming new occurrences with their neighbours (ab -> bbaa). Then replaced
-    // text is not searched again. Shrinking replacements can cascade at most once per original unit,
-    // which bounds the restarts.
+    // Restarting from the beginning would never end when the replacement holds the pattern: then
+    // replaced text is not searched again. Otherwise the restarts end by themselves when the
+    // replacement is not longer than the pattern: a shorter one shortens the text each time, and one
+    // of equal length changes the text at the same place in the same direction, so the text moves
+    // strictly one way in lexicographic order and can never come back. A longer replacement can
+    // form new occurrences forever (ab -> bbaa), so its restarts stop once the text has grown past
+    // what replacing every original unit would give.
     const bool rescan = with.find(what) == std::u16string::npos;
-    std::size_t rescansLeft = m_units.size() + 1;
+    const std::size_t rescanLimit =
+        with.size() <= what.size() ? std::u16string::npos : (m_units.size() + 1) * with.size();
     std::size_t from = 0;
     for (std::size_t at = result.find(what); at != std::u16string::npos; at = result.find(what, from)) {
         result.replace(at, what.size(), with);
-        if (rescan && rescansLeft > 0) {
-            --rescansLeft;
+        if (rescan && result.size() <= rescanLimit) {
             // The text before `at` held no occurrence, so a new one must overlap the replacement:
             // resuming here is the same as restarting from position 0.
             from = at >= what.size() - 1 ? at - (what.size() - 1) : 0;

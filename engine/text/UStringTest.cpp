@@ -316,6 +316,8 @@ TEST(UStringEdit, ReplaceAllRestartsFromTheBeginning) {
         {u"a\nb\n", u"\n", u" ", u"a b "},
         {u"at %time, %time", u"%time", u"12:00", u"at 12:00, 12:00"},
         {u"front.menu", u"front.", u"desktop.", u"desktop.menu"},
+        {u"aaabbb", u"ab", u"ba", u"bbbaaa"}, // equal length: each pass moves one unit
+        {u"aab", u"ab", u"bba", u"bbbbaa"},   // longer, with a cascade that ends
         {u"abc", u"x", u"y", u"abc"},
         {u"", u"a", u"b", u""},
         // Cases that would never end; replaced text is not searched again.
@@ -328,6 +330,35 @@ TEST(UStringEdit, ReplaceAllRestartsFromTheBeginning) {
     }
     // Each replacement forms a new occurrence with the text before it, forever.
     EXPECT_LT(U(u"aaaab").replaceAll(U(u"ab"), U(u"bbaa")).length(), 100);
+}
+
+// Restarting from the beginning, literally, for every text of up to eight units over a and b and
+// every pattern and replacement that cannot lengthen the text.
+TEST(UStringEdit, ReplaceAllMatchesLiteralRestartsForEveryShortText) {
+    std::vector<std::u16string> words = {u""};
+    for (std::size_t i = 0; i < words.size() && words[i].size() < 8; ++i) {
+        words.push_back(words[i] + u'a');
+        words.push_back(words[i] + u'b');
+    }
+    auto restartFromTheBeginning = [](std::u16string text, const std::u16string& what,
+                                      const std::u16string& with) {
+        for (auto at = text.find(what); at != std::u16string::npos; at = text.find(what))
+            text.replace(at, what.size(), with);
+        return text;
+    };
+    const std::u16string patterns[] = {u"ab", u"ba", u"aab", u"aba", u"abb"};
+    for (const std::u16string& what : patterns) {
+        for (const std::u16string& with : words) {
+            if (with.size() > what.size() || with.find(what) != std::u16string::npos)
+                continue;
+            for (const std::u16string& text : words) {
+                ASSERT_EQ(unitsOf(U(text).replaceAll(U(what), U(with))),
+                          restartFromTheBeginning(text, what, with))
+                    << UString(U(text)).toUtf8() << " " << UString(U(what)).toUtf8() << " -> "
+                    << UString(U(with)).toUtf8();
+            }
+        }
+    }
 }
 
 TEST(UStringEdit, Split) {

@@ -2,7 +2,14 @@
 #include "engine/json/WSMessage.h"
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <string>
+
+// Our reader, RapidJSON's DOM and nlohmann::json read the same texts; each iteration includes
+// destroying what was built. Compare the Ours* lines with the Peer* lines of one run.
 
 namespace {
 
@@ -22,44 +29,140 @@ std::string quotesMessage() {
     return text;
 }
 
-void BM_ParseQuotesMessage(benchmark::State& state) {
-    const std::string text = quotesMessage();
+// A settings document: nested objects, longer strings, booleans and a few arrays.
+std::string settingsDocument() {
+    std::string text = R"({"version":3,"layouts":[)";
+    for (int i = 0; text.size() < 10 * 1024 - 300; ++i) {
+        if (i)
+            text += ',';
+        text += R"({"id":"chart-)" + std::to_string(i) +
+                R"(","title":"EUR/USD \u2022 1 minute candles","visible":true,"pinned":false,)"
+                R"("indicators":[{"name":"Moving average","period":14,"colour":"#FF8800"},)"
+                R"({"name":"Bollinger bands","period":20,"deviation":2.0}],"zoom":1.25})";
+    }
+    text += R"(],"locale":"en_US","theme":"dark"})";
+    return text;
+}
+
+enum class Text { Quotes, Settings };
+
+const std::string& textOf(Text which) {
+    static const std::string quotes = quotesMessage();
+    static const std::string settings = settingsDocument();
+    return which == Text::Quotes ? quotes : settings;
+}
+
+void setBytes(benchmark::State& state, const std::string& text) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+
+void BM_OursParse(benchmark::State& state, Text which) {
+    const std::string& text = textOf(which);
     for (auto _ : state) {
         F2::json::JsonValue value = F2::json::parseString(text);
         benchmark::DoNotOptimize(value);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    setBytes(state, text);
 }
-BENCHMARK(BM_ParseQuotesMessage);
 
-void BM_SerializeQuotesMessage(benchmark::State& state) {
-    const std::string text = quotesMessage();
-    const F2::json::JsonValue value = F2::json::parseString(text);
+// RapidJSON's DOM with the flags our reader uses (full-precision numbers, NaN and Infinity).
+void BM_PeerRapidJsonDom(benchmark::State& state, Text which) {
+    const std::string& text = textOf(which);
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(text.data(),
+                                                                                            text.size());
+        benchmark::DoNotOptimize(document);
+    }
+    setBytes(state, text);
+}
+
+// RapidJSON's DOM with its default flags (normal-precision numbers).
+void BM_PeerRapidJsonDomDefault(benchmark::State& state, Text which) {
+    const std::string& text = textOf(which);
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(text.data(), text.size());
+        benchmark::DoNotOptimize(document);
+    }
+    setBytes(state, text);
+}
+
+void BM_PeerNlohmann(benchmark::State& state, Text which) {
+    const std::string& text = textOf(which);
+    for (auto _ : state) {
+        nlohmann::json value = nlohmann::json::parse(text);
+        benchmark::DoNotOptimize(value);
+    }
+    setBytes(state, text);
+}
+
+void BM_OursReadWSMessage(benchmark::State& state) {
+    const std::string& text = textOf(Text::Quotes);
+    for (auto _ : state) {
+        WSMessage message = WSMessage::fromText(text.data(), text.size());
+        benchmark::DoNotOptimize(message);
+    }
+    setBytes(state, text);
+}
+
+void BM_OursSerialize(benchmark::State& state, Text which) {
+    const F2::json::JsonValue value = F2::json::parseString(textOf(which));
+    size_t size = 0;
     for (auto _ : state) {
         F2::json::ByteArray bytes = F2::json::serialize(value, false);
+        size = bytes.size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
 }
-BENCHMARK(BM_SerializeQuotesMessage);
 
-void BM_SerializeQuotesMessagePretty(benchmark::State& state) {
-    const F2::json::JsonValue value = F2::json::parseString(quotesMessage());
+void BM_PeerRapidJsonSerialize(benchmark::State& state, Text which) {
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseNanAndInfFlag | rapidjson::kParseFullPrecisionFlag>(
+        textOf(which).c_str());
+    size_t size = 0;
+    for (auto _ : state) {
+        rapidjson::StringBuffer buffer;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+        document.Accept(writer);
+        size = buffer.GetSize();
+        benchmark::DoNotOptimize(buffer.GetString());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void BM_PeerNlohmannSerialize(benchmark::State& state, Text which) {
+    const nlohmann::json value = nlohmann::json::parse(textOf(which));
+    size_t size = 0;
+    for (auto _ : state) {
+        std::string text = value.dump();
+        size = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+
+void BM_OursSerializePretty(benchmark::State& state) {
+    const F2::json::JsonValue value = F2::json::parseString(textOf(Text::Quotes));
     for (auto _ : state) {
         F2::json::ByteArray bytes = F2::json::serialize(value, true);
         benchmark::DoNotOptimize(bytes);
     }
 }
-BENCHMARK(BM_SerializeQuotesMessagePretty);
 
-void BM_ReadWSMessage(benchmark::State& state) {
-    const std::string text = quotesMessage();
-    for (auto _ : state) {
-        WSMessage message = WSMessage::fromText(text.data(), text.size());
-        benchmark::DoNotOptimize(message);
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_ReadWSMessage);
+#define ZR_JSON_BENCH(which)                                                                                 \
+    BENCHMARK_CAPTURE(BM_OursParse, which, Text::which);                                                     \
+    BENCHMARK_CAPTURE(BM_PeerRapidJsonDom, which, Text::which);                                              \
+    BENCHMARK_CAPTURE(BM_PeerRapidJsonDomDefault, which, Text::which);                                       \
+    BENCHMARK_CAPTURE(BM_PeerNlohmann, which, Text::which);                                                  \
+    BENCHMARK_CAPTURE(BM_OursSerialize, which, Text::which);                                                 \
+    BENCHMARK_CAPTURE(BM_PeerRapidJsonSerialize, which, Text::which);                                        \
+    BENCHMARK_CAPTURE(BM_PeerNlohmannSerialize, which, Text::which);
+
+ZR_JSON_BENCH(Quotes)
+ZR_JSON_BENCH(Settings)
+BENCHMARK(BM_OursReadWSMessage);
+BENCHMARK(BM_OursSerializePretty);
 
 } // namespace
