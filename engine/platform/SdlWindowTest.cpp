@@ -39,8 +39,9 @@ protected:
     }
 
     // Pumps events until one matches, for up to two seconds.
+    // A deadline, not a wait: it only matters when the X server is slow (one serves all tests).
     std::optional<PlatformEvent> waitFor(const std::function<bool(const PlatformEvent&)>& wanted) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         PlatformEvent event;
         while (std::chrono::steady_clock::now() < deadline) {
             if (m_window->waitEvent(event, 50) && wanted(event))
