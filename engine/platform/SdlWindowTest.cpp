@@ -38,8 +38,8 @@ protected:
         m_window->show();
     }
 
-    // Pumps events until one matches, for up to two seconds.
-    // A deadline, not a wait: it only matters when the X server is slow (one serves all tests).
+    // Pumps events until one matches, for up to ten seconds: a bound for a slow X server (one serves
+    // every test of a run), not a wait.
     std::optional<PlatformEvent> waitFor(const std::function<bool(const PlatformEvent&)>& wanted) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         PlatformEvent event;
