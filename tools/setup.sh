@@ -10,8 +10,8 @@ PACKAGES=(
   libspdlog-dev libfmt-dev rapidjson-dev libutfcpp-dev
   nlohmann-json3-dev libboost-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libicu-dev libhttp-parser-dev
-  liblua5.4-dev libmbedtls-dev libstb-dev libcairo2-dev
-  fonts-dejavu-core
+  liblua5.4-dev libmbedtls-dev libfreetype-dev libharfbuzz-dev libstb-dev libcairo2-dev
+  fonts-dejavu-core fonts-roboto-unhinted fonts-noto-core fonts-noto-mono fonts-firacode fonts-wqy-microhei
   xvfb xauth
   python3 python3-aiohttp python3-cryptography
 )
