@@ -9,10 +9,29 @@
 set(ZR_RESOURCE_DIR ${CMAKE_SOURCE_DIR}/resources)
 set(ZR_RESOURCE_PACK ${CMAKE_BINARY_DIR}/res.vdat)
 set(ZR_RESOURCE_STUB ${CMAKE_BINARY_DIR}/generated/res_vdat_embed.c)
-# Pack name = file on this machine (Debian's fonts-dejavu-core).
+# Pack name = file on this machine, from Debian's font packages (tools/setup.sh installs them):
+# fonts-dejavu-core (the stand-ins of the system's fallback faces), fonts-roboto-unhinted (the interface),
+# fonts-firacode and fonts-noto-mono (code), fonts-noto-core (Thai, Arabic, Devanagari, Bengali) and
+# fonts-wqy-microhei (Chinese, Japanese and Korean in one 5 MB collection).
+set(_roboto /usr/share/fonts/truetype/roboto/unhinted/RobotoTTF)
+set(_noto /usr/share/fonts/truetype/noto)
 set(ZR_PACK_SYSTEM_FILES
     "fonts/DejaVuSans.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-    "fonts/DejaVuSans-Bold.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+    "fonts/DejaVuSans-Bold.ttf=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+    "default.ttf=${_roboto}/Roboto-Regular.ttf"
+    "robotobold.ttf=${_roboto}/Roboto-Bold.ttf"
+    "robotothin.ttf=${_roboto}/Roboto-Thin.ttf"
+    "FiraCode-Regular.ttf=/usr/share/fonts/truetype/firacode/FiraCode-Regular.ttf"
+    "NotoMono-Regular.ttf=${_noto}/NotoMono-Regular.ttf"
+    "NotoSansThai-Regular.ttf=${_noto}/NotoSansThai-Regular.ttf"
+    "NotoSansThai-Bold.ttf=${_noto}/NotoSansThai-Bold.ttf"
+    "NotoSansArabic-Regular.ttf=${_noto}/NotoSansArabic-Regular.ttf"
+    "NotoSansArabic-Bold.ttf=${_noto}/NotoSansArabic-Bold.ttf"
+    "NotoSansDevanagari-Regular.ttf=${_noto}/NotoSansDevanagari-Regular.ttf"
+    "NotoSansDevanagari-Bold.ttf=${_noto}/NotoSansDevanagari-Bold.ttf"
+    "NotoSansBengali-Regular.ttf=${_noto}/NotoSansBengali-Regular.ttf"
+    "NotoSansBengali-Bold.ttf=${_noto}/NotoSansBengali-Bold.ttf"
+    "fonts/wqy-microhei.ttc=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
 
 function(_zr_define_resource_pack)
   file(GLOB_RECURSE _resources CONFIGURE_DEPENDS ${ZR_RESOURCE_DIR}/*)
@@ -26,7 +45,7 @@ function(_zr_define_resource_pack)
       list(APPEND _extra "${_item}")
       list(APPEND _extraFiles "${_file}")
     else()
-      message(WARNING "Resource pack: ${_file} is missing (install fonts-dejavu-core); packing without it")
+      message(WARNING "Resource pack: ${_file} is missing (run tools/setup.sh); packing without it")
     endif()
   endforeach()
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated ${ZR_RESOURCE_DIR})

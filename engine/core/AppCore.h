@@ -2,6 +2,7 @@
 
 #include "engine/core/AppInfo.h"
 #include "engine/io/IResourcePackAccess.h"
+#include "engine/renderer/text/FallbackSet.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,13 @@ public:
 
     // Bytes from the system's random source; empty when it fails, and callers then use their own.
     virtual std::vector<std::uint8_t> randomBytes(std::size_t count) const = 0;
+
+    // Fills a font's fallback set for a weight (0 normal, 1 thin, 2 bold) with the system's faces. This
+    // program ships the faces it falls back to in its pack rather than relying on what the system has
+    // installed.
+    void fillFallbackFonts(std::int32_t weight, FallbackSet& set) const {
+        fillFallbackFontsFromPack(weight, set);
+    }
 
     // Animations always run on the desktop.
     virtual bool uiAnimationsEnabled() const { return true; }

@@ -89,9 +89,14 @@ AppCoreCommon::AppCoreCommon()
     : m_nowMs(steadyMs)
     , m_stageTick([](int stage) { Timer::tick(stage); }) {
     AppCoreCommon* expected = nullptr;
-    if (g_core.compare_exchange_strong(expected, this))
+    if (g_core.compare_exchange_strong(expected, this)) {
         AppContext::setCurrent(this);
-    else
+        setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
+            AppCoreCommon* core = AppCoreCommon::instance();
+            if (AppCore* platform = core ? core->platform() : nullptr)
+                platform->fillFallbackFonts(weight, set);
+        });
+    } else
         getLogger().error("A second application core was created; the first stays the process's core");
     elapsedMs();
 }
@@ -106,7 +111,8 @@ AppCoreCommon::~AppCoreCommon() {
     m_localStorage.reset();
     AppContext::clearCurrent(this);
     AppCoreCommon* expected = this;
-    g_core.compare_exchange_strong(expected, nullptr);
+    if (g_core.compare_exchange_strong(expected, nullptr))
+        setFallbackFontsFiller(nullptr);
 }
 
 void AppCoreCommon::initRenderer() {

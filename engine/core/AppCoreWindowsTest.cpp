@@ -3,6 +3,7 @@
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/testing/LogCapture.h"
 #include "engine/io/MVDataSource.h"
+#include "engine/io/MVDataSourceFactory.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"
@@ -53,6 +54,19 @@ TEST_F(AppCoreWindowsTest, IsTheProcessCoreWithItsResourceManagerAndHttpClient) 
     EXPECT_NE(AppCoreCommon::requestManager(), nullptr);
     EXPECT_EQ(AppContext::requestManager(), AppCoreCommon::requestManager());
     EXPECT_EQ(m_core.platform(), static_cast<AppCore*>(&m_core));
+}
+
+TEST_F(AppCoreWindowsTest, FillsTheFallbackFontsOfFontsWhileItLives) {
+    FallbackSet bold;
+    fillFallbackFonts(FallbackBold, bold);
+    ASSERT_TRUE(bold.primary);
+    EXPECT_EQ(bold.primary->name(), "fonts/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(bold.named.at("th_TH")->name(), "NotoSansThai-Bold.ttf");
+    EXPECT_EQ(bold.named.count("emoji"), 0u);
+    FallbackSet normal;
+    m_core.fillFallbackFonts(FallbackNormal, normal);
+    EXPECT_EQ(normal.named.at("hi_IN")->name(), "NotoSansDevanagari-Regular.ttf");
+    EXPECT_EQ(normal.named.count("emoji"), 1u);
 }
 
 TEST_F(AppCoreWindowsTest, ResizePostsEventResizeOncePerChange) {

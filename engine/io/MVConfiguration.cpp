@@ -1,5 +1,9 @@
 #include "engine/io/MVConfiguration.h"
 
+#include "engine/base/AppContext.h"
+#include "engine/io/MVDataSource.h"
+#include "engine/io/ResourceManager.h"
+
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -104,8 +108,21 @@ void MVConfiguration::parseText(std::string_view text) {
         const auto sep = line.find('>');
         if (sep == std::string_view::npos)
             continue;
-        insert(std::string(trim(line.substr(0, sep))), std::string(trim(line.substr(sep + 1))));
+        std::string_view value = line.substr(sep + 1);
+        value = value.substr(0, value.find('>'));
+        insert(std::string(trim(line.substr(0, sep))), std::string(trim(value)));
     }
+}
+
+bool MVConfiguration::load(const std::string& resourceName) {
+    ResourceManager* resources = AppContext::resources();
+    if (!resources)
+        return false;
+    const auto source = resources->open(resourceName);
+    if (!source)
+        return false;
+    parseText(source->readAll());
+    return true;
 }
 
 bool MVConfiguration::toBool(std::string_view text) {

@@ -32,8 +32,12 @@ public:
     void readBool(const std::string& name, bool& value) const;
 
     // Parses configuration-file text: comments ("//" to the line end, "/* ... */") removed, one
-    // "key > value" per line, blank lines and lines starting with "#" skipped.
+    // "key > value" per line (text after a second ">" is ignored), blank lines and lines starting with "#"
+    // skipped.
     void parseText(std::string_view text);
+    // Reads the resource through the process's resource manager and parses it; false (nothing parsed) when
+    // it cannot be opened.
+    bool load(const std::string& resourceName);
 
     // True for "true", "ON" and "1"; "!" followed by a false text is true; anything else false.
     static bool toBool(std::string_view text);

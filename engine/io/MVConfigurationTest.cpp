@@ -1,5 +1,10 @@
 #include "engine/io/MVConfiguration.h"
 
+#include "engine/base/AppContext.h"
+#include "engine/io/EmbeddedPack.h"
+#include "engine/io/ResourceManager.h"
+#include "engine/io/ResourcePack.h"
+
 #include <gtest/gtest.h>
 
 namespace F2 {
@@ -72,13 +77,40 @@ TEST(MVConfigurationTest, ParsesConfigurationText) {
                      "   over lines > x */\n"
                      "flag > ON // trailing\n"
                      "no separator here\n"
-                     "last > value");
+                     "last > value\n"
+                     "box > 1 > 2");
     EXPECT_EQ(config.getString("size"), "12");
     EXPECT_EQ(config.getString("name"), "Sans  Serif");
     EXPECT_TRUE(config.getBool("flag"));
     EXPECT_EQ(config.getString("last"), "value");
     EXPECT_FALSE(config.contains("over lines"));
-    EXPECT_EQ(config.size(), 4u);
+    EXPECT_EQ(config.getString("box"), "1") << "text after a second separator is ignored";
+    EXPECT_EQ(config.size(), 5u);
+}
+
+class PackContext : public AppContext {
+public:
+    PackContext() { AppContext::setCurrent(this); }
+    ~PackContext() override { AppContext::clearCurrent(this); }
+
+protected:
+    ResourceManager* contextResources() override { return &m_resources; }
+    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
+
+private:
+    ResourceManager m_resources{&io::embeddedResourcePack()};
+};
+
+TEST(MVConfigurationTest, LoadsAResourceOfThePack) {
+    MVConfiguration config;
+    EXPECT_FALSE(config.load("fontdefaultcfg.txt")) << "no resource manager yet";
+    PackContext context;
+    ASSERT_TRUE(config.load("fontdefaultcfg.txt"));
+    EXPECT_EQ(config.getString("lineHeight"), "53");
+    EXPECT_EQ(config.getString("fallback"), "fallback:normal");
+    MVConfiguration missing;
+    EXPECT_FALSE(missing.load("fontnosuchcfg.txt"));
+    EXPECT_TRUE(missing.empty());
 }
 
 } // namespace

@@ -156,7 +156,7 @@ PointF Canvas::drawText(std::string_view text, PointF p, float size, const std::
     forEachCodePoint(text, [&](std::uint32_t c) {
         const CachedGlyph& glyph = font->glyph(c, pixels);
         if (hasPrevious)
-            x += font->kerning(previous, c, pixels);
+            x += font->kerning(previous, c, -static_cast<float>(pixels));
         if (glyph.texture) {
             if (glyph.texture != runTexture && !stream->quads.empty()) {
                 emitGlyphRun(runTexture, *stream, false);
@@ -198,7 +198,7 @@ std::pair<float, float> Canvas::measureText(const std::string& fontName, std::st
     bool hasPrevious = false;
     forEachCodePoint(text, [&](std::uint32_t c) {
         if (hasPrevious)
-            width += font->kerning(previous, c, pixels);
+            width += font->kerning(previous, c, -static_cast<float>(pixels));
         width += font->glyph(c, pixels).advance;
         previous = c;
         hasPrevious = true;

@@ -51,16 +51,20 @@ public:
         return -1;
     }
 
-    FontMetrics metrics(std::uint32_t pixelSize) override {
+    const FontMetrics& metrics(std::uint32_t pixelSize) override {
         const float s = pixelSize / 8.0f;
-        FontMetrics m;
+        FontMetrics& m = m_metrics;
+        m = FontMetrics{};
         m.ascent = 7.0f * s;
         m.descent = -1.0f * s;
         m.height = 8.0f * s;
         m.spaceAdvance = 6.0f * s;
         return m;
     }
-    const CachedGlyph& glyph(std::uint32_t c, std::uint32_t pixelSize) override {
+    using MVFont::glyph;
+    const CachedGlyph* glyph(GlyphKey key) override {
+        const std::uint32_t c = key.codePoint;
+        const std::uint32_t pixelSize = key.pixelSize;
         const float s = pixelSize / 8.0f;
         m_glyph = CachedGlyph{};
         m_glyph.codePoint = c;
@@ -68,7 +72,7 @@ public:
         m_glyph.size = static_cast<float>(pixelSize);
         const int cell = cellOf(c);
         if (cell < 0)
-            return m_glyph; // a blank: advance only
+            return &m_glyph; // a blank: advance only
         const int column = cell % 16;
         const int row = cell / 16;
         m_glyph.glyphIndex = static_cast<std::uint32_t>(cell + 1);
@@ -88,9 +92,9 @@ public:
         m_glyph.inkTop = -7.0f * s;
         m_glyph.inkRight = 6.0f * s;
         m_glyph.inkBottom = 0.0f;
-        return m_glyph;
+        return &m_glyph;
     }
-    float kerning(std::uint32_t, std::uint32_t, std::uint32_t) override { return 0.0f; }
+    float kerning(std::uint32_t, std::uint32_t, float) override { return 0.0f; }
 
     // Rows of a glyph, five bits each (bit 4 = leftmost column).
     static const std::array<std::uint8_t, 7>& rows(int cell) {
@@ -142,6 +146,7 @@ private:
     api::IDevice* m_device;
     std::array<api::ITexture2D*, 2> m_pages{};
     CachedGlyph m_glyph;
+    FontMetrics m_metrics;
 };
 
 // Hands out the fonts registered with it by name.
