@@ -7,6 +7,7 @@
 #include "engine/core/LocalStorage.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/net/http/IRequestManager.h"
+#include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/ISwapChain.h"
@@ -91,6 +92,7 @@ AppCoreCommon::AppCoreCommon()
     AppCoreCommon* expected = nullptr;
     if (g_core.compare_exchange_strong(expected, this)) {
         AppContext::setCurrent(this);
+        MVTouchState::instance()->setClock(&AppCoreCommon::elapsedMs);
         setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
             AppCoreCommon* core = AppCoreCommon::instance();
             if (AppCore* platform = core ? core->platform() : nullptr)
