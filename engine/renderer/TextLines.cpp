@@ -1,0 +1,364 @@
+#include "engine/renderer/TextLines.h"
+
+#include "engine/renderer/TextLayout.h"
+#include "engine/renderer/text/MVFont.h"
+#include "engine/text/LineBreaking.h"
+#include "engine/text/MVLocalization.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace F2 {
+namespace {
+
+constexpr char32_t kLineFeed = 0x0A;
+constexpr char32_t kEllipsis = 0x2026;
+
+// Truncated toward zero; 0 for a value that is not finite or lies outside the 32-bit range.
+std::int32_t truncated(float value) {
+    if (!std::isfinite(value) || value >= 2147483648.0f || value < -2147483648.0f)
+        return 0;
+    return static_cast<std::int32_t>(value);
+}
+
+bool isIdeographic(char32_t c) {
+    const std::int32_t script = scriptOf(c);
+    return script == ScriptHan || script == ScriptHangul || script == ScriptHiragana ||
+           script == ScriptKatakana;
+}
+
+void takeImage(TextLines::Glyph& entry, const CachedGlyph& glyph) {
+    if (!glyph.texture)
+        return;
+    entry.image = glyph.texture;
+    entry.texCoords[0] = glyph.texLeft;
+    entry.texCoords[1] = glyph.texTop;
+    entry.texCoords[2] = glyph.texRight;
+    entry.texCoords[3] = glyph.texBottom;
+    entry.quad = {glyph.quadLeft, glyph.quadTop, glyph.quadRight, glyph.quadBottom};
+}
+
+} // namespace
+
+void TextLines::prepareText(TextLayout& layout) {
+    layout.markDirty(TextLayout::FromGlyphs);
+    glyphs.clear();
+    MVLocalization& localization = MVLocalization::instance();
+    if (!layout.textKey().empty())
+        effectiveText = UString::fromUtf8(localization.translate(layout.textKey()));
+    else
+        effectiveText = layout.text();
+    localizationGeneration = localization.revision();
+    if (layout.textCase() == TextLayout::CaseUpper)
+        effectiveText = effectiveText.toUpper();
+    else if (layout.textCase() == TextLayout::CaseLower)
+        effectiveText = effectiveText.toLower();
+
+    std::u32string prepared = effectiveText.toUtf32();
+    if (useWordList)
+        prepared = localization.wordBreak(prepared);
+    if (layout.font()) {
+        ShapedText shaped = layout.font()->shape(prepared);
+        shapedText = std::move(shaped.glyphs);
+        sourceIndex = std::move(shaped.clusters);
+        direction = std::move(shaped.directions);
+    } else {
+        shapedText = std::move(prepared);
+        sourceIndex.resize(shapedText.size());
+        for (std::size_t i = 0; i < sourceIndex.size(); ++i)
+            sourceIndex[i] = static_cast<std::int32_t>(i);
+        direction.assign(shapedText.size(), MVFont::kLeftToRight);
+    }
+    layout.clearDirty(TextLayout::DirtyText);
+}
+
+void TextLines::updateMetrics(TextLayout& layout) {
+    layout.markDirty(TextLayout::FromGlyphs);
+    glyphs.clear();
+    FontMetrics metrics;
+    if (layout.font())
+        metrics = layout.font()->metrics(layout.pixelSize());
+    lineHeight = truncated(metrics.height * layout.lineSpacing());
+    ascender = truncated(metrics.ascent);
+    descender = truncated(metrics.descent);
+    spaceWidth = truncated(metrics.spaceAdvance);
+    layout.clearDirty(TextLayout::DirtyMetrics);
+}
+
+void TextLines::buildGlyphs(TextLayout& layout) {
+    if (layout.isDirty(TextLayout::DirtyMetrics))
+        updateMetrics(layout);
+    if (layout.isDirty(TextLayout::DirtyText))
+        prepareText(layout);
+    glyphs.clear();
+    glyphs.reserve(shapedText.size());
+    MVFont* font = layout.font().get();
+    const std::uint32_t pixels = layout.pixelSize();
+    for (std::size_t i = 0; i < shapedText.size(); ++i) {
+        const char32_t c = shapedText[i];
+        Glyph entry;
+        if (c <= 0x20 || !font) {
+            entry.advance = c == 0x20 ? spaceWidth : c == 0x09 ? 4 * spaceWidth : 0;
+            entry.isSpace = true;
+            glyphs.push_back(entry);
+            continue;
+        }
+        const CachedGlyph& glyph = *font->glyph(GlyphKey{c, pixels});
+        const char32_t next = i + 1 < shapedText.size() ? shapedText[i + 1] : 0;
+        const float kern = layout.kerning() ? font->kerning(c, next, layout.fontSize()) : 0.0f;
+        entry.advance = truncated(kern + glyph.advance);
+        takeImage(entry, glyph);
+        entry.isSpace = isBreakingSpace(c);
+        if (isIdeographic(c)) {
+            entry.noBreakBefore = cannotStartLine(c);
+            entry.noBreakAfter = cannotEndLine(c);
+        } else {
+            entry.noBreakBefore = !entry.isSpace;
+            entry.noBreakAfter = false;
+        }
+        entry.visible = entry.image != nullptr;
+        glyphs.push_back(entry);
+    }
+    layout.clearDirty(TextLayout::DirtyGlyphs);
+    if (layout.elisionMode() != TextLayout::ElideNone)
+        buildEllipsis(layout);
+}
+
+void TextLines::buildEllipsis(TextLayout& layout) {
+    ellipsis = Glyph{};
+    ellipsis.noBreakAfter = true;
+    ellipsis.noBreakBefore = true;
+    ellipsis.visible = true;
+    MVFont* font = layout.font().get();
+    if (!font)
+        return;
+    const CachedGlyph& glyph = *font->glyph(GlyphKey{kEllipsis, layout.pixelSize()});
+    ellipsis.advance = truncated(font->kerning(kEllipsis, kEllipsis, layout.fontSize()) + glyph.advance);
+    takeImage(ellipsis, glyph);
+}
+
+void TextLines::breakLines(TextLayout& layout) {
+    if (layout.isDirty(TextLayout::DirtyGlyphs))
+        buildGlyphs(layout);
+    lineList.clear();
+    widestLine = 0;
+    textHeight = 0;
+    localBounds = rect_t::empty();
+    ellipsisIndex = -1;
+
+    const std::uint32_t width = layout.width();
+    const std::int32_t indent = layout.firstLineIndent();
+    std::int32_t x = 0;
+    std::int32_t line = 0;
+    std::int32_t baseline = ascender;
+    std::uint32_t lineStart = 0;
+    std::int32_t breakAt = -1;
+    std::int32_t breakWidth = 0;
+    auto closeLine = [&](std::int32_t lineWidth, std::uint32_t first) {
+        lineList.push_back({0, static_cast<std::uint32_t>(lineWidth), first});
+        widestLine = std::max(widestLine, static_cast<std::uint32_t>(lineWidth));
+    };
+    auto place = [&](Glyph& glyph, std::int32_t newX) {
+        glyph.x = x;
+        glyph.y = baseline;
+        glyph.line = line;
+        x = newX;
+        glyph.visible = glyph.image != nullptr || glyph.advance > 0;
+    };
+
+    const std::size_t n = glyphs.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = shapedText[i];
+        Glyph& glyph = glyphs[i];
+        if (!layout.multiLine()) {
+            if (c == kLineFeed)
+                glyph.advance = spaceWidth;
+            if (layout.elisionMode() != TextLayout::ElideNone &&
+                static_cast<std::uint32_t>(x + glyph.advance) > width) {
+                x = elide(layout, i, x);
+                break;
+            }
+            const std::int32_t extra = i < layout.extraCount() ? layout.extraAdvances()[i] : 0;
+            place(glyph, x + glyph.advance + extra);
+            continue;
+        }
+        if (c == kLineFeed) {
+            glyph.advance = 0;
+            glyph.visible = false;
+            closeLine(x, lineStart);
+            ++line;
+            baseline += lineHeight;
+            x = 0;
+            lineStart = static_cast<std::uint32_t>(i);
+            glyph.x = 0;
+            glyph.y = baseline;
+            glyph.line = line;
+            continue;
+        }
+        std::int32_t newX = x + glyph.advance;
+        const std::uint32_t avail = line == 0 ? width - static_cast<std::uint32_t>(indent) : width;
+        if (i > 0 && !glyphs[i - 1].noBreakAfter && !glyph.noBreakBefore) {
+            breakAt = static_cast<std::int32_t>(i) - 1;
+            breakWidth = x;
+        }
+        if (static_cast<std::uint32_t>(newX) > avail) {
+            const std::int32_t breakLine = breakAt >= 0 ? glyphs[static_cast<std::size_t>(breakAt)].line : 0;
+            bool take = breakLine == line && (breakAt >= 0 || indent != 0);
+            if (!take && layout.wordWrap() && i > 0) {
+                breakAt = static_cast<std::int32_t>(i) - 1;
+                breakWidth = x;
+                take = true;
+            }
+            if (take) {
+                closeLine(breakWidth, lineStart);
+                ++line;
+                baseline += lineHeight;
+                lineStart = static_cast<std::uint32_t>(breakAt + 1);
+                x = 0;
+                bool onlySpaces = true;
+                for (std::size_t j = static_cast<std::size_t>(breakAt + 1); j < i; ++j) {
+                    Glyph& moved = glyphs[j];
+                    moved.x = x;
+                    moved.y = baseline;
+                    moved.line = line;
+                    if (onlySpaces && moved.isSpace) {
+                        moved.visible = false;
+                        continue;
+                    }
+                    onlySpaces = false;
+                    x += moved.advance;
+                }
+                newX = x + glyph.advance;
+                if (glyph.isSpace && x == 0) {
+                    glyph.x = 0;
+                    glyph.y = baseline;
+                    glyph.line = line;
+                    glyph.visible = false;
+                    continue;
+                }
+            }
+        }
+        place(glyph, newX);
+    }
+    if (n > 0)
+        closeLine(x, lineStart);
+    textHeight = static_cast<std::uint32_t>(lineList.size()) * static_cast<std::uint32_t>(lineHeight);
+    layout.clearDirty(TextLayout::DirtyLines);
+    if (layout.notifyElision())
+        layout.elisionChanged.emit(ellipsisIndex != -1 && layout.elisionMode() != TextLayout::ElideNone);
+}
+
+std::int32_t TextLines::elide(TextLayout& layout, std::size_t i, std::int32_t x) {
+    if (i == 0)
+        return x;
+    const std::int32_t full = x;
+    const std::int32_t width = static_cast<std::int32_t>(layout.width());
+    for (std::size_t k = i; k > 0;) {
+        --k;
+        x -= glyphs[k].advance;
+        if (x + ellipsis.advance <= width)
+            return applyElision(layout, static_cast<std::int32_t>(k), x);
+    }
+    // Not even the ellipsis fits: nothing is elided and the rest stays on the line, overflowing it.
+    return full;
+}
+
+std::int32_t TextLines::applyElision(TextLayout& layout, std::int32_t keep, std::int32_t w) {
+    const std::int32_t n = static_cast<std::int32_t>(glyphs.size());
+    const std::int32_t mode = layout.elisionMode();
+    if (mode == TextLayout::ElideEnd || n <= 2) {
+        ellipsisIndex = keep;
+        for (std::int32_t k = keep; k < n; ++k)
+            glyphs[static_cast<std::size_t>(k)].visible = false;
+        return w + ellipsis.advance;
+    }
+    if (mode != TextLayout::ElideMiddle)
+        return w;
+    const std::int32_t width = static_cast<std::int32_t>(layout.width());
+    if (width <= ellipsis.advance) {
+        for (Glyph& glyph : glyphs)
+            glyph.visible = false;
+        return ellipsis.advance;
+    }
+    std::int32_t room = width - ellipsis.advance;
+    auto keepOrHide = [&](std::int32_t k) {
+        Glyph& glyph = glyphs[static_cast<std::size_t>(k)];
+        if (glyph.advance <= room) {
+            room -= glyph.advance;
+            return true;
+        }
+        glyph.visible = false;
+        return false;
+    };
+    for (std::int32_t front = 0, back = n - 1; front <= back; ++front, --back) {
+        if (keepOrHide(front))
+            ellipsisIndex = front + 1;
+        if (back != front)
+            keepOrHide(back);
+    }
+    return width - room;
+}
+
+void TextLines::updatePositions(TextLayout& layout) {
+    if (layout.isDirty(TextLayout::DirtyLines))
+        breakLines(layout);
+    localBounds = rect_t::empty();
+    const std::uint32_t width = layout.width();
+    const std::uint32_t height = layout.height();
+    for (std::size_t l = 0; l < lineList.size(); ++l) {
+        Line& line = lineList[l];
+        std::int64_t offset = 0;
+        if (width < TextLayout::kUnbounded) {
+            const std::int64_t excess = static_cast<std::int64_t>(width) - line.width;
+            if (layout.horizontalAlignment() == TextLayout::AlignRight)
+                offset = excess;
+            else if (layout.horizontalAlignment() == TextLayout::AlignCenter)
+                offset = excess / 2;
+        }
+        if (l == 0)
+            offset += layout.firstLineIndent();
+        line.x = static_cast<std::int32_t>(offset);
+        localBounds.x0 = std::min(localBounds.x0, static_cast<float>(offset));
+        localBounds.x1 = std::max(localBounds.x1, static_cast<float>(offset + line.width));
+    }
+    textTop = layout.verticalOffset();
+    if (height < TextLayout::kUnbounded) {
+        const std::int64_t excess = static_cast<std::int64_t>(height) - textHeight;
+        if (layout.verticalAlignment() == TextLayout::AlignMiddle)
+            textTop = static_cast<std::int32_t>(excess / 2);
+        else if (layout.verticalAlignment() == TextLayout::AlignBottom)
+            textTop = static_cast<std::int32_t>(excess);
+    }
+    localBounds.y0 = std::min(localBounds.y0, static_cast<float>(textTop));
+    localBounds.y1 =
+        std::max(localBounds.y1, static_cast<float>(textTop + static_cast<std::int64_t>(textHeight)));
+    bounds = localBounds.moved(static_cast<float>(layout.x()), static_cast<float>(layout.y()));
+
+    std::int32_t px = lineList.empty() ? 0 : lineList[0].x;
+    std::int32_t baseline = textTop + ascender;
+    std::int32_t current = 0;
+    const bool singleLine = !layout.multiLine();
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        Glyph& glyph = glyphs[i];
+        if (static_cast<std::int32_t>(i) == ellipsisIndex) {
+            ellipsis.x = px;
+            ellipsis.y = baseline;
+            px += ellipsis.advance;
+        }
+        if (glyph.line != current && glyph.line >= 0 &&
+            static_cast<std::size_t>(glyph.line) < lineList.size()) {
+            current = glyph.line;
+            baseline = glyph.line * lineHeight + textTop + ascender;
+            px = lineList[static_cast<std::size_t>(glyph.line)].x;
+        }
+        glyph.x = px;
+        glyph.y = baseline;
+        if (singleLine && i < layout.extraCount())
+            px += layout.extraAdvances()[i];
+        if (glyph.visible)
+            px += glyph.advance;
+    }
+    layout.clearDirty(TextLayout::DirtyPositions);
+}
+
+} // namespace F2
