@@ -21,7 +21,11 @@ std::int32_t truncated(float value) {
     return static_cast<std::int32_t>(value);
 }
 
+// CJK punctuation and fullwidth forms are of the common script; they follow the CJK rules too, or an opening
+// bracket could end a line and no bracket could start one.
 bool isIdeographic(char32_t c) {
+    if ((c >= 0x3000 && c <= 0x303F) || (c >= 0xFF00 && c <= 0xFFEF))
+        return true;
     const std::int32_t script = scriptOf(c);
     return script == ScriptHan || script == ScriptHangul || script == ScriptHiragana ||
            script == ScriptKatakana;
