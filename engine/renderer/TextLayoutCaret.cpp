@@ -90,8 +90,9 @@ std::int32_t TextLayout::glyphIndexAt(PointF point) {
     };
 
     if (px <= line.x) {
+        // A space hidden at the start of a wrapped line keeps its advance but takes no room.
         for (std::int32_t j = first; j < n && glyph(j).line == l; ++j)
-            if (glyph(j).advance > 0)
+            if (glyph(j).advance > 0 && glyph(j).visible)
                 return j;
         return first;
     }
