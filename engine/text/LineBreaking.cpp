@@ -265,6 +265,8 @@ bool cannotEndLine(char32_t c) {
 }
 
 std::int32_t scriptOf(char32_t c) {
+    if (c > 0x10FFFF)
+        return ScriptNone;
     const auto* end = std::end(kScriptRanges);
     const auto* found = std::upper_bound(std::begin(kScriptRanges), end, c,
                                          [](char32_t v, const ScriptRange& r) { return v < r.low; });

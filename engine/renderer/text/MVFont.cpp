@@ -295,8 +295,9 @@ float MVFont::kerning(std::uint32_t left, std::uint32_t right, float size) {
     if (!m_face || !m_face->setPixelSize(pixels) || m_face->monospace())
         return 0.0f;
     FT_Face face = m_face->face();
-    const std::uint32_t leftIndex = FT_Get_Char_Index(face, left);
-    const std::uint32_t rightIndex = FT_Get_Char_Index(face, right);
+    // Shaped glyph codes lie past Unicode, where the character map has nothing.
+    const std::uint32_t leftIndex = left <= 0x10FFFF ? FT_Get_Char_Index(face, left) : 0;
+    const std::uint32_t rightIndex = right <= 0x10FFFF ? FT_Get_Char_Index(face, right) : 0;
     std::int64_t correction = 0;
     if (m_face->hintDeltas().find(pixels)) {
         const HintDeltas* l = m_face->findHintDeltas(pixels, leftIndex);

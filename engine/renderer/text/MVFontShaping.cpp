@@ -85,6 +85,8 @@ ShapedText reorderRightToLeft(const ShapedText& in) {
 } // namespace
 
 ScriptShaper::~ScriptShaper() {
+    if (plan)
+        hb_shape_plan_destroy(plan);
     if (hbFont)
         hb_font_destroy(hbFont);
     if (buffer)
@@ -125,7 +127,14 @@ std::int32_t MVFont::shapeRun(std::int32_t script, const std::u32string& run, Sh
         getLogger().error("Font not found for {}", m_name);
         return 0;
     }
-    hb_shape(shaper.hbFont, shaper.buffer, nullptr, 0);
+    if (!shaper.plan) {
+        hb_segment_properties_t properties;
+        hb_buffer_get_segment_properties(shaper.buffer, &properties);
+        shaper.plan =
+            hb_shape_plan_create_cached(hb_font_get_face(shaper.hbFont), &properties, nullptr, 0, nullptr);
+    }
+    // What hb_shape does, without finding the plan again for every run.
+    hb_shape_plan_execute(shaper.plan, shaper.hbFont, shaper.buffer, nullptr, 0);
     unsigned int count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaper.buffer, &count);
     FontFace* face = shaper.font->m_face.get();

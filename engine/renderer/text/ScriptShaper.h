@@ -6,6 +6,7 @@
 
 struct hb_buffer_t;
 struct hb_font_t;
+struct hb_shape_plan_t;
 
 namespace F2 {
 
@@ -38,6 +39,8 @@ struct ScriptShaper {
     std::shared_ptr<MVFont> font;
     hb_font_t* hbFont = nullptr;
     hb_buffer_t* buffer = nullptr;
+    // The plan for the buffer's settings on this font, made once rather than looked up at every run.
+    hb_shape_plan_t* plan = nullptr;
     std::int32_t direction = 4;
 };
 
