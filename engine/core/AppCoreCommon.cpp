@@ -7,6 +7,7 @@
 #include "engine/core/LocalStorage.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/net/http/IRequestManager.h"
+#include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
@@ -93,6 +94,10 @@ AppCoreCommon::AppCoreCommon()
     if (g_core.compare_exchange_strong(expected, this)) {
         AppContext::setCurrent(this);
         MVTouchState::instance()->setClock(&AppCoreCommon::elapsedMs);
+        MVRenderer::setDeviceSource([] {
+            AppCoreCommon* core = AppCoreCommon::instance();
+            return core ? core->device() : nullptr;
+        });
         setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
             AppCoreCommon* core = AppCoreCommon::instance();
             if (AppCore* platform = core ? core->platform() : nullptr)
@@ -162,6 +167,8 @@ renderer::api::ISwapChain* AppCoreCommon::createSwapChain(const renderer::api::S
 }
 
 void AppCoreCommon::releaseRenderer() {
+    // The renderer front object keeps buffers and glyph textures of the device.
+    MVRenderer::releaseInstance();
     if (m_device && m_deviceQueue)
         m_device->destroyDeviceQueue();
     m_deviceQueue = nullptr;

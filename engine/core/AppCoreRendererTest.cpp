@@ -1,6 +1,7 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/LocalStorage.h"
+#include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/ISwapChain.h"
 
@@ -92,6 +93,20 @@ TEST(AppCoreRendererTest, WithoutASwapChainThereIsNoDeviceAndTheNextAskTriesAgai
     EXPECT_EQ(core.deviceQueue(), nullptr);
     EXPECT_EQ(core.swapChain(), nullptr);
     EXPECT_EQ(core.calls, 2);
+}
+
+TEST(AppCoreRendererTest, TheRendererFrontObjectTakesTheCoresDevice) {
+    {
+        SettingsCore core;
+        MVRenderer* renderer = MVRenderer::instance();
+        EXPECT_EQ(core.calls, 1) << "the renderer asked the core for its device";
+        EXPECT_EQ(renderer->device(), nullptr);
+        EXPECT_NE(renderer->fontManager(), nullptr);
+    }
+    // The core released the renderer with its device; the next one asks again and finds no core.
+    MVRenderer* again = MVRenderer::instance();
+    EXPECT_EQ(again->device(), nullptr);
+    MVRenderer::releaseInstance();
 }
 
 } // namespace

@@ -65,7 +65,7 @@ void MVRenderer::setDeviceSource(DeviceSource source) {
     instanceState().deviceSource = std::move(source);
 }
 
-void MVRenderer::destroyInstanceForTesting() {
+void MVRenderer::releaseInstance() {
     Instance& state = instanceState();
     delete state.renderer;
     state.renderer = nullptr;

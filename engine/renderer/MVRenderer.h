@@ -37,8 +37,9 @@ public:
     static MVRenderer* instance();
     // Where the renderer gets its device when it is made: the application core installs its own.
     static void setDeviceSource(DeviceSource source);
-    // Destroys the instance (before the test's device goes); the next instance() makes a new one.
-    static void destroyInstanceForTesting();
+    // Destroys the instance, releasing what it holds of the device; the application core does it before its
+    // device goes. A later instance() makes a new one.
+    static void releaseInstance();
 
     std::shared_ptr<MVFont> getFont(const std::string& name, float lineHeight);
     std::shared_ptr<MVFont> createFont(const std::string& name, std::shared_ptr<MVDataSource> data,

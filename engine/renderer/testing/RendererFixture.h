@@ -28,7 +28,7 @@ protected:
         MVRenderer::setDeviceSource([device] { return device; });
     }
     void TearDown() override {
-        MVRenderer::destroyInstanceForTesting();
+        MVRenderer::releaseInstance();
         MVRenderer::setDeviceSource(nullptr);
         m_context.reset();
         setFallbackFontsFiller(nullptr);
