@@ -1,9 +1,6 @@
 #include "engine/io/MVConfiguration.h"
 
-#include "engine/base/AppContext.h"
-#include "engine/io/EmbeddedPack.h"
-#include "engine/io/ResourceManager.h"
-#include "engine/io/ResourcePack.h"
+#include "engine/io/testing/PackContext.h"
 
 #include <gtest/gtest.h>
 
@@ -88,23 +85,10 @@ TEST(MVConfigurationTest, ParsesConfigurationText) {
     EXPECT_EQ(config.size(), 5u);
 }
 
-class PackContext : public AppContext {
-public:
-    PackContext() { AppContext::setCurrent(this); }
-    ~PackContext() override { AppContext::clearCurrent(this); }
-
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
-};
-
 TEST(MVConfigurationTest, LoadsAResourceOfThePack) {
     MVConfiguration config;
     EXPECT_FALSE(config.load("fontdefaultcfg.txt")) << "no resource manager yet";
-    PackContext context;
+    test::PackContext context;
     ASSERT_TRUE(config.load("fontdefaultcfg.txt"));
     EXPECT_EQ(config.getString("lineHeight"), "53");
     EXPECT_EQ(config.getString("fallback"), "fallback:normal");

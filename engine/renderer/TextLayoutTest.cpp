@@ -1,6 +1,7 @@
 #include "engine/renderer/TextLayout.h"
 
 #include "engine/renderer/testing/RendererFixture.h"
+#include "engine/renderer/text/FontManager.h"
 #include "engine/renderer/text/MVFont.h"
 #include "engine/text/MVLocalization.h"
 

@@ -7,11 +7,14 @@
 
 namespace F2::test {
 
-// The program's embedded resource pack as the application core offers it, registered as the process's
-// context while this lives. For tests and benchmarks that embed the pack (zr_embed_pack).
+// A resource manager over a pack (the program's own by default), registered as the process's context while
+// it lives, as the application core would offer it.
 class PackContext final : public AppContext {
 public:
-    PackContext() { AppContext::setCurrent(this); }
+    explicit PackContext(const IResourcePackAccess* pack = &io::embeddedResourcePack())
+        : m_resources(pack) {
+        AppContext::setCurrent(this);
+    }
     ~PackContext() override { AppContext::clearCurrent(this); }
 
 protected:
@@ -19,7 +22,7 @@ protected:
     MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
 
 private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
+    ResourceManager m_resources;
 };
 
 } // namespace F2::test

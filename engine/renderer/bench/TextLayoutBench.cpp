@@ -1,16 +1,11 @@
 // Laying out a 10,000-glyph paragraph (shaping included) beside HarfBuzz shaping the same text with the same
 // face, in the same run.
-#include "engine/base/AppContext.h"
-#include "engine/base/ProcessValues.h"
-#include "engine/io/EmbeddedPack.h"
-#include "engine/io/ResourceManager.h"
-#include "engine/io/ResourcePack.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/TextLayout.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
-#include "engine/renderer/text/FallbackSet.h"
 #include "engine/renderer/text/FontFace.h"
 #include "engine/renderer/text/MVFont.h"
+#include "engine/renderer/text/testing/FontEnvironment.h"
 #include "engine/text/UString.h"
 
 #include <benchmark/benchmark.h>
@@ -24,21 +19,10 @@ namespace {
 
 constexpr std::size_t kGlyphs = 10000;
 
-class BenchContext : public AppContext {
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources{&io::embeddedResourcePack()};
-};
-
 struct Setup {
     renderer::testing::HeadlessDevice gpu;
-    BenchContext context;
+    renderer::testing::FontEnvironment fonts;
     Setup() {
-        AppContext::setCurrent(&context);
-        setFallbackFontsFiller(&fillFallbackFontsFromPack);
         renderer::api::IDevice* device = gpu.device();
         MVRenderer::setDeviceSource([device] { return device; });
     }

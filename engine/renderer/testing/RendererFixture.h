@@ -1,15 +1,11 @@
 #pragma once
 
-#include "engine/base/ProcessValues.h"
-#include "engine/io/EmbeddedPack.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
-#include "engine/renderer/text/FallbackSet.h"
-#include "engine/renderer/text/testing/FontFixture.h"
+#include "engine/renderer/text/testing/FontEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <memory>
-#include <string>
 
 namespace F2::renderer::testing {
 
@@ -20,24 +16,18 @@ protected:
     void SetUp() override {
         if (!m_gpu.device())
             GTEST_SKIP() << "no OpenGL 3.3 context here";
-        m_savedLocale = userLocale();
-        userLocale() = "en_US";
-        setFallbackFontsFiller(&fillFallbackFontsFromPack);
-        m_context = std::make_unique<PackContext>(&io::embeddedResourcePack());
+        m_environment = std::make_unique<FontEnvironment>();
         api::IDevice* device = m_gpu.device();
         MVRenderer::setDeviceSource([device] { return device; });
     }
     void TearDown() override {
         MVRenderer::releaseInstance();
         MVRenderer::setDeviceSource(nullptr);
-        m_context.reset();
-        setFallbackFontsFiller(nullptr);
-        userLocale() = m_savedLocale;
+        m_environment.reset();
     }
 
     HeadlessDevice m_gpu;
-    std::unique_ptr<PackContext> m_context;
-    std::string m_savedLocale;
+    std::unique_ptr<FontEnvironment> m_environment;
 };
 
 } // namespace F2::renderer::testing

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "engine/base/AppContext.h"
-#include "engine/base/ProcessValues.h"
 #include "engine/io/EmbeddedPack.h"
 #include "engine/io/PackWriter.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/io/ResourcePack.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
-#include "engine/renderer/text/FallbackSet.h"
 #include "engine/renderer/text/FontManager.h"
 #include "engine/renderer/text/MVFont.h"
+#include "engine/renderer/text/testing/FontEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -19,23 +17,6 @@
 
 namespace F2::renderer::testing {
 
-// A resource manager over a pack, registered as the process's context while it lives.
-class PackContext : public AppContext {
-public:
-    explicit PackContext(const IResourcePackAccess* pack)
-        : m_resources(pack) {
-        AppContext::setCurrent(this);
-    }
-    ~PackContext() override { AppContext::clearCurrent(this); }
-
-protected:
-    ResourceManager* contextResources() override { return &m_resources; }
-    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
-
-private:
-    ResourceManager m_resources;
-};
-
 // Fonts on the real device stack, read from the program's pack with its fallback faces; tests that need
 // files of their own put them in a pack of their own with usePack. Skips without OpenGL.
 class FontFixture : public ::testing::Test {
@@ -43,18 +24,13 @@ protected:
     void SetUp() override {
         if (!m_gpu.device())
             GTEST_SKIP() << "no OpenGL 3.3 context here";
-        m_savedLocale = userLocale();
-        userLocale() = "en_US";
-        setFallbackFontsFiller(&fillFallbackFontsFromPack);
-        m_context = std::make_unique<PackContext>(&io::embeddedResourcePack());
+        m_environment = std::make_unique<FontEnvironment>();
         m_fonts = std::make_unique<FontManager>(m_gpu.device());
     }
     void TearDown() override {
         m_fonts.reset();
         MVFont::releaseGlyphAtlases();
-        m_context.reset();
-        setFallbackFontsFiller(nullptr);
-        userLocale() = m_savedLocale;
+        m_environment.reset();
     }
 
     // Replaces the pack: the named entries of the program's pack plus the given texts.
@@ -69,10 +45,9 @@ protected:
         for (const auto& [name, text] : texts)
             writer.addBytes(name, std::vector<std::uint8_t>(text.begin(), text.end()));
         m_fonts = std::make_unique<FontManager>(m_gpu.device());
-        m_context.reset();
         m_pack = std::make_unique<io::ResourcePack>(
             std::make_shared<const std::vector<std::uint8_t>>(writer.build()), "test.vdat");
-        m_context = std::make_unique<PackContext>(m_pack.get());
+        m_environment->usePack(m_pack.get());
     }
 
     // The texel rows of a glyph's region (its one-texel border included).
@@ -91,9 +66,8 @@ protected:
 
     HeadlessDevice m_gpu;
     std::unique_ptr<io::ResourcePack> m_pack;
-    std::unique_ptr<PackContext> m_context;
+    std::unique_ptr<FontEnvironment> m_environment;
     std::unique_ptr<FontManager> m_fonts;
-    std::string m_savedLocale;
 };
 
 } // namespace F2::renderer::testing
