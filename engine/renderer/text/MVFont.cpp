@@ -298,6 +298,9 @@ float MVFont::kerning(std::uint32_t left, std::uint32_t right, float size) {
     // Shaped glyph codes lie past Unicode, where the character map has nothing.
     const std::uint32_t leftIndex = left <= 0x10FFFF ? FT_Get_Char_Index(face, left) : 0;
     const std::uint32_t rightIndex = right <= 0x10FFFF ? FT_Get_Char_Index(face, right) : 0;
+    // Glyph 0 is never rendered, so it has no hint deltas, and it has no kerning pairs.
+    if (leftIndex == 0 && rightIndex == 0)
+        return 0.0f;
     std::int64_t correction = 0;
     if (m_face->hintDeltas().find(pixels)) {
         const HintDeltas* l = m_face->findHintDeltas(pixels, leftIndex);
