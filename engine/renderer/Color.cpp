@@ -1,5 +1,7 @@
 #include "engine/renderer/Color.h"
 
+#include "engine/css/CSSValue.h"
+
 #include <cmath>
 #include <regex>
 
@@ -280,6 +282,25 @@ Color parseColorString(const char* text, std::size_t length, bool* recognised) {
         return {};
     return {static_cast<std::uint8_t>(best->rgb >> 16), static_cast<std::uint8_t>(best->rgb >> 8),
             static_cast<std::uint8_t>(best->rgb), 255};
+}
+
+Color parseCssColor(const char* text, std::size_t length, bool* recognised) {
+    if (text && length > 0) {
+        const core::css::CSSValuePtr value = core::css::parseValue(text, length);
+        if (value && value->type() == core::css::CSSValue::Color) {
+            if (recognised)
+                *recognised = true;
+            const std::uint32_t c = static_cast<const core::css::CSSColor&>(*value).color();
+            return {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                    static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 24)};
+        }
+    }
+    bool found = false;
+    const std::string hashed = "#" + std::string(text ? text : "", text ? length : 0);
+    const Color color = parseColorString(hashed.data(), hashed.size(), &found);
+    if (recognised)
+        *recognised = found;
+    return color;
 }
 
 Color parseColorBytes(const char* text, std::size_t length) {

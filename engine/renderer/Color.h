@@ -30,11 +30,17 @@ struct Color {
 Color parseColorString(const char* text, std::size_t length, bool* recognised = nullptr);
 // Hexadecimal digits only (a leading "#" skipped): RRGGBBAA, RRGGBB, RGBA or RGB; opaque white otherwise.
 Color parseColorBytes(const char* text, std::size_t length);
+// A style-sheet colour value first; otherwise parseColorString of "#" + text, so hexadecimal digits without
+// "#" and colour names are read too.
+Color parseCssColor(const char* text, std::size_t length, bool* recognised = nullptr);
 // As parseColorBytes with RRGGBB or RGB only; the alpha is always 255.
 Color parseColorRGB(const char* text, std::size_t length);
 
 inline Color parseColorString(std::string_view text, bool* recognised = nullptr) {
     return parseColorString(text.data(), text.size(), recognised);
+}
+inline Color parseCssColor(std::string_view text, bool* recognised = nullptr) {
+    return parseCssColor(text.data(), text.size(), recognised);
 }
 
 // Upper-case hexadecimal digits without "#".

@@ -1,5 +1,7 @@
 #include "engine/renderer/Color.h"
 
+#include "engine/css/CSSValue.h"
+
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -41,6 +43,27 @@ TEST(ColorTest, ParsesEveryTextForm) {
     bool untouched = true;
     parseColorString("rgb(1,2,3)", &untouched);
     EXPECT_TRUE(untouched);
+}
+
+TEST(ColorTest, StyleSheetColoursFirstThenHexadecimalWithoutHash) {
+    bool recognised = false;
+    EXPECT_EQ(parseCssColor("00ff00", &recognised), (Color{0, 255, 0, 255}));
+    EXPECT_TRUE(recognised);
+    EXPECT_EQ(parseCssColor("Red", &recognised), (Color{255, 0, 0, 255}));
+    EXPECT_EQ(parseCssColor("nothing", &recognised), (Color{0, 0, 0, 0}));
+    EXPECT_FALSE(recognised);
+
+    // The style-sheet parser's own colour value wins when it knows the text.
+    core::css::setValueParser([](const char* text, std::size_t length) -> core::css::CSSValuePtr {
+        if (std::string_view(text, length) == "accent")
+            return std::make_shared<core::css::CSSColor>(1, 2, 3, 4);
+        return nullptr;
+    });
+    recognised = false;
+    EXPECT_EQ(parseCssColor("accent", &recognised), (Color{1, 2, 3, 4}));
+    EXPECT_TRUE(recognised);
+    EXPECT_EQ(parseCssColor("ff8000", &recognised), (Color{255, 128, 0, 255}));
+    core::css::setValueParser(nullptr);
 }
 
 TEST(ColorTest, HexadecimalOnlyParsers) {

@@ -3,6 +3,7 @@
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/IDevice.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/text/FontManager.h"
 #include "engine/renderer/text/MVFont.h"
 
@@ -42,7 +43,8 @@ void writeBuffer(renderer::api::IBuffer* buffer, const void* bytes, std::uint32_
     }
 }
 
-Matrix4 orthographic(float w, float h, bool flipY) {
+renderer::Matrix4 orthographic(float w, float h, bool flipY) {
+    using renderer::Matrix4;
     Matrix4 t;
     t.translate(-w / 2.0f, -h / 2.0f, 0.0f);
     Matrix4 s;
@@ -96,6 +98,12 @@ MVRenderer::MVRenderer(renderer::api::IDevice* device)
         m_resolutionBuffer = makeConstantBuffer(m_device, 16);
     }
     m_fontManager = std::make_unique<FontManager>(m_device);
+    if (m_device) {
+        // The atlas manager's last page is the canvas's default texture once the atlas manager exists.
+        m_canvas = std::make_unique<renderer::Canvas>(m_device, nullptr, 0, 0, 1.0f);
+        m_canvas->setFontManager(m_fontManager.get());
+        m_canvas->setRendererMatrices(this);
+    }
 }
 
 MVRenderer::~MVRenderer() {
@@ -106,6 +114,7 @@ MVRenderer::~MVRenderer() {
         if (m_commandBuffer)
             m_device->destroyCommandBufferBuilder(m_commandBuffer);
     }
+    m_canvas.reset();
     m_fontManager.reset();
     // The glyph atlases are textures of this renderer's device.
     MVFont::releaseGlyphAtlases();
@@ -130,6 +139,10 @@ std::uint32_t MVRenderer::canvasSide(float side) {
 void MVRenderer::setViewport(float width, float height, bool flipY) {
     m_projection2d = orthographic(width, height, flipY);
     const float pixelRatio = 1.0f / m_screen->m_scale;
+    if (m_canvas) {
+        m_canvas->resize(canvasSide(width), canvasSide(height));
+        m_canvas->setScale(pixelRatio);
+    }
     m_fontManager->setScale(pixelRatio);
 }
 

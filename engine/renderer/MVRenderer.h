@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/renderer/Matrix4.h"
+#include "engine/renderer/canvas/IRendererMatrices.h"
+#include "engine/renderer/canvas/Matrix4.h"
 
 #include <cstdint>
 #include <deque>
@@ -15,22 +16,26 @@ class MVDataSource;
 class MVFont;
 class MVScreen;
 
-namespace renderer::api {
+namespace renderer {
+class Canvas;
+namespace api {
 class IBuffer;
 class ICommandBufferBuilder;
 class IDevice;
-} // namespace renderer::api
+} // namespace api
+} // namespace renderer
 
 // The one object through which drawing reaches its shared resources: the screen description, the font
 // manager, the device's command buffer builder and the three small buffers every frame binds. It keeps the
 // model-view matrix with its stack, the 2-D projection of the screen (or of an off-screen target) and the
 // fixed 3-D projection and view, and the frame-rate statistics the frame loop writes. Main thread only; made
 // on first use and kept until the process exits.
-class MVRenderer {
+class MVRenderer : public renderer::canvas::IRendererMatrices {
 public:
+    using Matrix4 = renderer::Matrix4;
     using DeviceSource = std::function<renderer::api::IDevice*()>;
 
-    virtual ~MVRenderer();
+    ~MVRenderer() override;
     MVRenderer(const MVRenderer&) = delete;
     MVRenderer& operator=(const MVRenderer&) = delete;
 
@@ -45,18 +50,20 @@ public:
     std::shared_ptr<MVFont> createFont(const std::string& name, std::shared_ptr<MVDataSource> data,
                                        float lineHeight);
     FontManager* fontManager() const { return m_fontManager.get(); }
+    // Null without a device.
+    renderer::Canvas* canvas() const { return m_canvas.get(); }
     renderer::api::IDevice* device() const { return m_device; }
 
     // The 2-D projection of a w x h screen (y downwards with flipY), and the canvas size and scales that
     // follow from it.
     void setViewport(float width, float height, bool flipY);
     // Only the 2-D projection, for drawing into an off-screen target of that size.
-    void setProjection(float width, float height, bool flipY);
+    void setProjection(float width, float height, bool flipY) override;
     void translate(float x, float y, float z) { m_modelView.translate(x, y, z); }
-    void pushMatrix() { m_matrixStack.push_back(m_modelView); }
+    void pushMatrix() override { m_matrixStack.push_back(m_modelView); }
     // Leaves the matrix unchanged when the stack is empty.
-    void popMatrix();
-    void loadIdentity() { m_modelView = Matrix4::identity(); }
+    void popMatrix() override;
+    void loadIdentity() override { m_modelView = Matrix4::identity(); }
 
     const Matrix4& modelView() const { return m_modelView; }
     Matrix4& modelView() { return m_modelView; }
@@ -85,6 +92,7 @@ private:
 
     renderer::api::IDevice* m_device = nullptr;
     std::unique_ptr<FontManager> m_fontManager;
+    std::unique_ptr<renderer::Canvas> m_canvas;
     renderer::api::ICommandBufferBuilder* m_commandBuffer = nullptr;
     renderer::api::IBuffer* m_matrixBuffer = nullptr;
     renderer::api::IBuffer* m_samplerBuffer = nullptr;

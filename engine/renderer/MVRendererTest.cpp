@@ -16,42 +16,10 @@ struct Point4 {
     float x, y, z, w;
 };
 
-Point4 apply(const Matrix4& a, float x, float y, float z) {
+Point4 apply(const renderer::Matrix4& a, float x, float y, float z) {
     const float* m = a.m;
     return {x * m[0] + y * m[4] + z * m[8] + m[12], x * m[1] + y * m[5] + z * m[9] + m[13],
             x * m[2] + y * m[6] + z * m[10] + m[14], x * m[3] + y * m[7] + z * m[11] + m[15]};
-}
-
-TEST(Matrix4Test, TranslateRotateAndLookAt) {
-    Matrix4 m;
-    m.translate(1, 2, 3);
-    m.translate(1, 0, 0);
-    EXPECT_EQ(m.m[12], 2.0f);
-    EXPECT_EQ(m.m[14], 3.0f);
-
-    Matrix4 r;
-    r.rotate(static_cast<float>(M_PI / 2), 0, 0, 5);
-    const Point4 p = apply(r, 1, 0, 0);
-    EXPECT_NEAR(p.x, 0.0f, 1e-6f);
-    EXPECT_NEAR(p.y, 1.0f, 1e-6f);
-    // An axis shorter than 2^-21 is used as it is: nearly no rotation term survives.
-    Matrix4 tiny;
-    tiny.rotate(static_cast<float>(M_PI / 2), 0, 0, 1e-7f);
-    EXPECT_NEAR(tiny.m[1], 1e-7f, 1e-9f);
-    EXPECT_NEAR(tiny.m[10], 0.0f, 1e-6f);
-
-    const float eye[3] = {0, 0, 1}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
-    const Matrix4 view = Matrix4::lookAt(eye, target, up);
-    Matrix4 expected;
-    expected.m[14] = -1.0f;
-    for (int i = 0; i < 16; ++i)
-        EXPECT_FLOAT_EQ(view.m[i], expected.m[i]) << i;
-
-    Matrix4 a, b;
-    a.translate(1, 0, 0);
-    b.m[0] = 2;
-    const Matrix4 ab = Matrix4::multiply(a, b);
-    EXPECT_EQ(apply(ab, 1, 0, 0).x, 3.0f) << "b first, then a";
 }
 
 class MVRendererTest : public renderer::testing::RendererFixture {};
@@ -77,7 +45,7 @@ TEST_F(MVRendererTest, OneInstanceWithItsProjectionsAndBuffers) {
 TEST_F(MVRendererTest, ViewportMapsTheScreenToDeviceCoordinates) {
     MVRenderer* renderer = MVRenderer::instance();
     renderer->setViewport(1280, 720, true);
-    const Matrix4& p = renderer->projection2d();
+    const renderer::Matrix4& p = renderer->projection2d();
     const Point4 topLeft = apply(p, 0, 0, 0), bottomRight = apply(p, 1280, 720, 0),
                  centre = apply(p, 640, 360, 2);
     EXPECT_FLOAT_EQ(topLeft.x, -1.0f);

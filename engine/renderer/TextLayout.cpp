@@ -33,7 +33,7 @@ void TextLayout::setPosition(std::int32_t x, std::int32_t y) {
         return;
     m_x = x;
     m_y = y;
-    lines.bounds = lines.localBounds.moved(static_cast<float>(x), static_cast<float>(y));
+    lines.bounds = movedBy(lines.localBounds, static_cast<float>(x), static_cast<float>(y));
     refreshBox();
     markDirty(DirtyBatches);
 }
@@ -258,6 +258,17 @@ void TextLayout::refreshIfStale() {
 void TextLayout::update() {
     if (isDirty(DirtyPositions | DirtyLines | DirtyGlyphs | DirtyMetrics | DirtyText))
         lines.updatePositions(*this);
+}
+
+const std::vector<TextLines::Batch>& TextLayout::drawBatches(renderer::Canvas& canvas) {
+    const std::uint32_t generation = m_font ? MVFont::glyphCacheGeneration() : 0;
+    if (generation != m_fontGeneration) {
+        markDirty(FromMetrics);
+        m_fontGeneration = generation;
+    }
+    if (m_dirty != 0)
+        lines.buildBatches(*this, canvas);
+    return lines.batches;
 }
 
 bool TextLayout::isElided() {

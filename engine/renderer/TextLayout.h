@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/base/Signal.h"
-#include "engine/renderer/Rect.h"
 #include "engine/renderer/TextLines.h"
 #include "engine/text/UString.h"
 
@@ -13,6 +12,10 @@
 namespace F2 {
 
 class MVFont;
+
+namespace renderer {
+class Canvas;
+}
 
 // A piece of text laid out in a box: the text (literal or a localisation key) is prepared (case, Thai word
 // breaks, shaping and right-to-left order), turned into glyphs, broken into lines or elided, and aligned.
@@ -108,6 +111,10 @@ public:
     bool hasMixedDirections() const;
     // Every pending step up to the positions.
     void update();
+    // The glyph quads grouped by texture, laid out again first when anything changed (the fonts' glyph caches
+    // included). The canvas draws them.
+    const std::vector<TextLines::Batch>& drawBatches(renderer::Canvas& canvas);
+    const std::vector<TextLines::Batch>& glyphRuns(renderer::Canvas& canvas) { return drawBatches(canvas); }
 
     // --- Caret and selection -------------------------------------------------------------------------------
     std::int32_t glyphToSource(std::int32_t glyph) const;
@@ -127,7 +134,7 @@ public:
     std::int32_t y() const { return m_y; }
     std::uint32_t width() const { return m_width; }
     std::uint32_t height() const { return m_height; }
-    const rect_t& box() const { return m_box; }
+    const RectF& box() const { return m_box; }
     std::int32_t horizontalAlignment() const { return m_horizontalAlignment; }
     std::int32_t verticalAlignment() const { return m_verticalAlignment; }
     std::int32_t textCase() const { return m_textCase; }
@@ -166,7 +173,7 @@ private:
     std::int32_t m_y = 0;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
-    rect_t m_box;
+    RectF m_box;
     std::int32_t m_horizontalAlignment = AlignLeft;
     std::int32_t m_verticalAlignment = AlignTop;
     std::int32_t m_textCase = CaseAsWritten;

@@ -132,18 +132,18 @@ TextLayout::PointF TextLayout::caretPosition(std::int32_t position) {
         lines.updatePositions(*this);
     const float lineHeight = static_cast<float>(lines.lineHeight);
     if (lines.effectiveText.isEmpty()) {
-        const float boxWidth = m_box.x1 - m_box.x0;
-        const float boxHeight = m_box.y1 - m_box.y0;
-        float x = m_box.x0;
+        const float boxWidth = m_box.right - m_box.left;
+        const float boxHeight = m_box.bottom - m_box.top;
+        float x = m_box.left;
         if (m_horizontalAlignment == AlignCenter)
-            x = m_box.x0 + boxWidth * 0.5f;
+            x = m_box.left + boxWidth * 0.5f;
         else if (m_horizontalAlignment == AlignRight)
-            x = m_box.x0 + boxWidth - 1.0f;
-        float y = m_box.y0;
+            x = m_box.left + boxWidth - 1.0f;
+        float y = m_box.top;
         if (m_verticalAlignment == AlignMiddle)
-            y = m_box.y0 + (boxHeight - lineHeight) * 0.5f;
+            y = m_box.top + (boxHeight - lineHeight) * 0.5f;
         else if (m_verticalAlignment == AlignBottom)
-            y = m_box.y0 + (boxHeight - lineHeight);
+            y = m_box.top + (boxHeight - lineHeight);
         return {x, y};
     }
     const auto& glyphs = lines.glyphs;

@@ -1,10 +1,13 @@
 #include "engine/renderer/TextLayout.h"
 
+#include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/images/TextureAtlas.h"
 #include "engine/renderer/testing/RendererFixture.h"
 #include "engine/renderer/text/FontManager.h"
 #include "engine/renderer/text/MVFont.h"
 #include "engine/text/MVLocalization.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <numeric>
 #include <vector>
@@ -48,10 +51,10 @@ TEST_F(TextLayoutTest, EmptyTextHasNoGlyphsNoLinesAndEmptyWidth) {
     EXPECT_TRUE(layout->lines.glyphs.empty());
     EXPECT_TRUE(layout->lines.lineList.empty());
     EXPECT_EQ(layout->lines.textHeight, 0u);
-    EXPECT_EQ(layout->lines.localBounds.x0, rect_t::kInf);
-    EXPECT_EQ(layout->lines.localBounds.x1, -rect_t::kInf);
-    EXPECT_EQ(layout->lines.localBounds.y0, 0.0f);
-    EXPECT_EQ(layout->lines.localBounds.y1, 0.0f);
+    EXPECT_EQ(layout->lines.localBounds.left, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(layout->lines.localBounds.right, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(layout->lines.localBounds.top, 0.0f);
+    EXPECT_EQ(layout->lines.localBounds.bottom, 0.0f);
     EXPECT_FALSE(layout->isElided());
 }
 
@@ -277,8 +280,8 @@ TEST_F(TextLayoutTest, ResizingAFittingLineOnlyMovesIt) {
 
     layout->setPosition(10, 20);
     EXPECT_EQ(layout->dirty(), TextLayout::DirtyBatches);
-    EXPECT_EQ(layout->lines.bounds.x0, layout->lines.localBounds.x0 + 10);
-    EXPECT_EQ(layout->box(), (rect_t{10, 20, 310, 1020}));
+    EXPECT_EQ(layout->lines.bounds.left, layout->lines.localBounds.left + 10);
+    EXPECT_EQ(layout->box(), (RectF{10, 20, 310, 1020}));
 }
 
 TEST_F(TextLayoutTest, StaleGlyphCachesRebuildTheGlyphs) {
@@ -292,6 +295,43 @@ TEST_F(TextLayoutTest, StaleGlyphCachesRebuildTheGlyphs) {
     EXPECT_FALSE(layout->isDirty(TextLayout::DirtyText));
     layout->update();
     EXPECT_NE(layout->lines.glyphs[0].image, nullptr);
+}
+
+TEST_F(TextLayoutTest, BatchesHoldTheQuadsOfEachTextureInGlyphOrder) {
+    renderer::Canvas& canvas = *MVRenderer::instance()->canvas();
+    auto layout = make("ab c", 1000);
+    layout->setPosition(10, 20);
+    const auto& batches = layout->drawBatches(canvas);
+    ASSERT_EQ(batches.size(), 2u);
+    const auto& glyphs = layout->lines.glyphs;
+    EXPECT_EQ(batches[0].texture, glyphs[0].image);
+    EXPECT_EQ(batches[0].count, 3u);
+    EXPECT_EQ(batches[1].texture, nullptr) << "the space";
+    ASSERT_EQ(batches[0].stream->quads.size(), 3u);
+    const auto& c = batches[0].stream->quads[2];
+    EXPECT_EQ(c.rect.left, 10 + glyphs[3].x + glyphs[3].quad.left);
+    EXPECT_EQ(c.rect.top, 20 + glyphs[3].y + glyphs[3].quad.top);
+    EXPECT_EQ(c.set0.s0, static_cast<std::int16_t>(glyphs[3].texCoords[0]));
+    EXPECT_TRUE(batches[1].stream->quads[0].rect.isEmpty());
+    EXPECT_EQ(layout->dirty(), 0u);
+    EXPECT_EQ(&layout->drawBatches(canvas), &batches) << "nothing to redo";
+
+    // An elided line adds the ellipsis quad before the first hidden glyph.
+    layout->setWidth(static_cast<std::uint32_t>(advance("ab")));
+    layout->setElisionMode(TextLayout::ElideEnd);
+    const auto& elided = layout->drawBatches(canvas);
+    const auto& ellipsis = layout->lines.ellipsis;
+    ASSERT_FALSE(elided.empty());
+    const auto& quads = elided[0].stream->quads;
+    const auto found = std::find_if(quads.begin(), quads.end(), [&](const auto& q) {
+        return q.rect.left == 10 + ellipsis.x + ellipsis.quad.left;
+    });
+    EXPECT_NE(found, quads.end());
+
+    // New glyph caches make the next drawing lay the text out again.
+    MVRenderer::instance()->fontManager()->setScale(2.0f);
+    layout->drawBatches(canvas);
+    EXPECT_EQ(layout->lines.glyphs[0].image, MVFont::glyphAtlases().back()->texture());
 }
 
 TEST_F(TextLayoutTest, ArabicIsLaidOutRightToLeft) {

@@ -1,6 +1,8 @@
 #include "engine/renderer/TextLines.h"
 
 #include "engine/renderer/TextLayout.h"
+#include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/canvas/TexturedQuad.h"
 #include "engine/renderer/text/MVFont.h"
 #include "engine/text/LineBreaking.h"
 #include "engine/text/MVLocalization.h"
@@ -147,7 +149,7 @@ void TextLines::breakLines(TextLayout& layout) {
     lineList.clear();
     widestLine = 0;
     textHeight = 0;
-    localBounds = rect_t::empty();
+    localBounds = RectF::empty();
     ellipsisIndex = -1;
 
     const std::uint32_t width = layout.width();
@@ -306,7 +308,7 @@ std::int32_t TextLines::applyElision(TextLayout& layout, std::int32_t keep, std:
 void TextLines::updatePositions(TextLayout& layout) {
     if (layout.isDirty(TextLayout::DirtyLines))
         breakLines(layout);
-    localBounds = rect_t::empty();
+    localBounds = RectF::empty();
     const std::uint32_t width = layout.width();
     const std::uint32_t height = layout.height();
     for (std::size_t l = 0; l < lineList.size(); ++l) {
@@ -322,8 +324,8 @@ void TextLines::updatePositions(TextLayout& layout) {
         if (l == 0)
             offset += layout.firstLineIndent();
         line.x = static_cast<std::int32_t>(offset);
-        localBounds.x0 = std::min(localBounds.x0, static_cast<float>(offset));
-        localBounds.x1 = std::max(localBounds.x1, static_cast<float>(offset + line.width));
+        localBounds.left = std::min(localBounds.left, static_cast<float>(offset));
+        localBounds.right = std::max(localBounds.right, static_cast<float>(offset + line.width));
     }
     textTop = layout.verticalOffset();
     if (height < TextLayout::kUnbounded) {
@@ -333,10 +335,10 @@ void TextLines::updatePositions(TextLayout& layout) {
         else if (layout.verticalAlignment() == TextLayout::AlignBottom)
             textTop = static_cast<std::int32_t>(excess);
     }
-    localBounds.y0 = std::min(localBounds.y0, static_cast<float>(textTop));
-    localBounds.y1 =
-        std::max(localBounds.y1, static_cast<float>(textTop + static_cast<std::int64_t>(textHeight)));
-    bounds = localBounds.moved(static_cast<float>(layout.x()), static_cast<float>(layout.y()));
+    localBounds.top = std::min(localBounds.top, static_cast<float>(textTop));
+    localBounds.bottom =
+        std::max(localBounds.bottom, static_cast<float>(textTop + static_cast<std::int64_t>(textHeight)));
+    bounds = movedBy(localBounds, static_cast<float>(layout.x()), static_cast<float>(layout.y()));
 
     std::int32_t px = lineList.empty() ? 0 : lineList[0].x;
     std::int32_t baseline = textTop + ascender;
@@ -363,6 +365,46 @@ void TextLines::updatePositions(TextLayout& layout) {
             px += glyph.advance;
     }
     layout.clearDirty(TextLayout::DirtyPositions);
+}
+
+void TextLines::buildBatches(TextLayout& layout, renderer::Canvas& canvas) {
+    if (layout.isDirty(TextLayout::DirtyPositions))
+        updatePositions(layout);
+    batches.clear();
+    auto batchOf = [&](renderer::api::ITexture2D* texture) -> Batch& {
+        for (Batch& batch : batches)
+            if (batch.texture == texture)
+                return batch;
+        batches.push_back(Batch{nullptr, texture, 0});
+        return batches.back();
+    };
+    const bool elided = ellipsisIndex != -1;
+    for (const Glyph& glyph : glyphs)
+        if (glyph.visible)
+            ++batchOf(glyph.image).count;
+    if (elided)
+        ++batchOf(ellipsis.image).count;
+
+    const float x = static_cast<float>(layout.x());
+    const float y = static_cast<float>(layout.y());
+    auto append = [&](renderer::canvas::QuadStream& stream, const Glyph& glyph) {
+        renderer::canvas::TexturedQuad quad;
+        quad.rect = movedBy(glyph.quad, x + static_cast<float>(glyph.x), y + static_cast<float>(glyph.y));
+        quad.set0 = {
+            static_cast<std::int16_t>(glyph.texCoords[0]), static_cast<std::int16_t>(glyph.texCoords[1]),
+            static_cast<std::int16_t>(glyph.texCoords[2]), static_cast<std::int16_t>(glyph.texCoords[3])};
+        stream.quads.push_back(quad);
+    };
+    for (Batch& batch : batches) {
+        batch.stream = canvas.acquireQuadStream(batch.count);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            if (elided && static_cast<std::int32_t>(i) == ellipsisIndex && batch.texture == ellipsis.image)
+                append(*batch.stream, ellipsis);
+            if (glyphs[i].visible && glyphs[i].image == batch.texture)
+                append(*batch.stream, glyphs[i]);
+        }
+    }
+    layout.clearDirty(TextLayout::DirtyBatches);
 }
 
 } // namespace F2

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "engine/renderer/Rect.h"
+#include "engine/renderer/canvas/QuadStream.h"
+#include "engine/renderer/canvas/RectF.h"
 #include "engine/text/UString.h"
 
 #include <cstdint>
@@ -11,8 +12,18 @@ namespace F2 {
 
 class TextLayout;
 
-namespace renderer::api {
+namespace renderer {
+class Canvas;
+namespace api {
 class ITexture2D;
+}
+} // namespace renderer
+
+using RectF = renderer::canvas::RectF;
+
+// The rectangle moved by (dx, dy); the empty rectangle stays empty.
+inline RectF movedBy(const RectF& r, float dx, float dy) {
+    return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
 }
 
 // The computed data of a text layout and the steps that compute it; each step reads the layout's settings and
@@ -26,7 +37,7 @@ public:
         std::int32_t line = 0;
         renderer::api::ITexture2D* image = nullptr; // none for whitespace
         std::uint16_t texCoords[4] = {0x7FFF, 0x7FFF, 0x8000, 0x8000};
-        rect_t quad; // relative to the pen and baseline
+        RectF quad; // relative to the pen and baseline
         bool noBreakAfter = false;
         bool noBreakBefore = false;
         bool isSpace = false; // a breaking space, dropped at the start of a wrapped line
@@ -39,6 +50,14 @@ public:
         std::uint32_t firstGlyph = 0;
     };
 
+    // The quads of the visible glyphs of one texture, in a stream from the canvas's pool (given back when the
+    // batch is dropped).
+    struct Batch {
+        renderer::canvas::QuadStreamHandle stream;
+        renderer::api::ITexture2D* texture = nullptr; // none for whitespace
+        std::uint32_t count = 0;
+    };
+
     void prepareText(TextLayout& layout);
     void updateMetrics(TextLayout& layout);
     void buildGlyphs(TextLayout& layout);
@@ -47,6 +66,7 @@ public:
     // Hides glyphs for the ellipsis, entered at the glyph that does not fit; the new line width.
     std::int32_t applyElision(TextLayout& layout, std::int32_t keep, std::int32_t width);
     void updatePositions(TextLayout& layout);
+    void buildBatches(TextLayout& layout, renderer::Canvas& canvas);
 
     std::int32_t lineHeight = 0;
     std::int32_t ascender = 0;
@@ -59,12 +79,13 @@ public:
     std::int32_t textTop = 0;
     std::uint32_t widestLine = 0;
     std::uint32_t textHeight = 0;
-    rect_t localBounds;
-    rect_t bounds;
+    RectF localBounds;
+    RectF bounds;
     UString effectiveText;
     std::u32string shapedText;
     std::vector<std::int32_t> sourceIndex;
     std::vector<std::int32_t> direction;
+    std::vector<Batch> batches;
     std::int32_t localizationGeneration = -1;
     bool useWordList = true;
 

@@ -1,8 +1,8 @@
-#include "engine/renderer/Matrix4.h"
+#include "engine/renderer/canvas/Matrix4.h"
 
 #include <cmath>
 
-namespace F2 {
+namespace F2::renderer {
 namespace {
 
 constexpr float kShortest = 4.7683716e-7f; // 2^-21
@@ -32,18 +32,6 @@ Matrix4 Matrix4::zero() {
     Matrix4 r;
     for (float& v : r.m)
         v = 0.0f;
-    return r;
-}
-
-Matrix4 Matrix4::multiply(const Matrix4& a, const Matrix4& b) {
-    Matrix4 r = zero();
-    for (int col = 0; col < 4; ++col)
-        for (int row = 0; row < 4; ++row) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[k * 4 + row] * b.m[col * 4 + k];
-            r.m[col * 4 + row] = sum;
-        }
     return r;
 }
 
@@ -102,4 +90,4 @@ Matrix4 Matrix4::lookAt(const float (&eye)[3], const float (&target)[3], const f
     return r;
 }
 
-} // namespace F2
+} // namespace F2::renderer
