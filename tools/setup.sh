@@ -11,6 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libboost-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libicu-dev libhttp-parser-dev
   liblua5.4-dev libmbedtls-dev libfreetype-dev libharfbuzz-dev libstb-dev libcairo2-dev
+  libjpeg62-turbo-dev libwebp-dev liblodepng-dev
   fonts-dejavu-core fonts-roboto-unhinted fonts-noto-core fonts-noto-mono fonts-firacode fonts-wqy-microhei
   xvfb xauth
   python3 python3-aiohttp python3-cryptography

@@ -57,7 +57,8 @@ const std::unordered_map<std::string, ResourceKind>& extensionTable() {
 } // namespace
 
 ResourceManager::ResourceManager(const IResourcePackAccess* appCore)
-    : m_defaultResolver(std::make_unique<DefaultResolver>(appCore)) {
+    : m_pack(appCore)
+    , m_defaultResolver(std::make_unique<DefaultResolver>(appCore)) {
     m_resolvers.push_back(m_defaultResolver.get());
 }
 

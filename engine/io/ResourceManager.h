@@ -34,7 +34,11 @@ public:
     bool exists(const std::string& path) const;
     bool exists(ResourceKind kind, const std::string& path) const;
 
+    // The embedded pack the manager was given, or null.
+    const IResourcePackAccess* packAccess() const { return m_pack; }
+
 private:
+    const IResourcePackAccess* m_pack = nullptr;
     std::vector<IResourceResolver*> m_resolvers;
     std::unique_ptr<IResourceResolver> m_defaultResolver;
 };
