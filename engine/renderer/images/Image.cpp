@@ -68,6 +68,19 @@ void Image::setSize(std::int32_t width, std::int32_t height) {
     m_height = static_cast<std::int16_t>(height);
 }
 
+api::PixelFormat Image::deviceFormatOf(std::int32_t format) {
+    switch (format) {
+    case Grey:
+        return api::PixelFormat::R8;
+    case GreyAlpha:
+        return api::PixelFormat::RG8;
+    case Rgb:
+        return api::PixelFormat::RGB8;
+    default:
+        return api::PixelFormat::RGBA8;
+    }
+}
+
 bool Image::isUsable() const {
     return m_width >= 1 && m_width <= kMaxSide && m_height >= 1 && m_height <= kMaxSide && m_format >= Grey &&
            m_format <= Rgba;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/renderer/api/PixelFormat.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -42,6 +44,9 @@ public:
     const std::vector<std::uint8_t>& pixels() const { return m_pixels; }
     std::vector<std::uint8_t>& pixels() { return m_pixels; }
     int bytesPerPixel() const { return m_format + 1; }
+
+    // The device format of a texture holding pixels of the format: R8, RG8, RGB8 or RGBA8.
+    static api::PixelFormat deviceFormatOf(std::int32_t format);
 
     // Sides 1 to 16384 and a known format.
     bool isUsable() const;

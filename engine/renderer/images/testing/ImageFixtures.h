@@ -154,6 +154,9 @@ public:
     }
 
     MVMessageQueueImpl& bus() { return *m_bus; }
+    std::string packMd5(const std::string& name) const {
+        return m_pack ? m_pack->entryMd5(name) : std::string();
+    }
 
     // Runs the bus's tasks on this thread as they arrive until `done` holds; false after `limit` without it.
     bool runTasksUntil(const std::function<bool()>& done,
