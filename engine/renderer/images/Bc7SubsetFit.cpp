@@ -23,43 +23,37 @@ inline float clamp01(float x) {
     return std::clamp(x, 0.0f, 1.0f);
 }
 
+// The endpoint pair (stored values of `bits` bits, each widened with its p-bit) whose colour at the index of
+// weights (lowWeight, highWeight) comes closest to v; the first strict improvement wins.
+SingleColourEntry bestPair(int v, int bits, int lowP, int highP, int lowWeight, int highWeight) {
+    SingleColourEntry entry{};
+    int best = 1 << 30;
+    const int count = 1 << bits;
+    for (int low = 0; low < count; ++low) {
+        const int lowWide = widen((low << 1) | lowP, bits + 1);
+        for (int high = 0; high < count; ++high) {
+            const int value =
+                (lowWeight * lowWide + highWeight * widen((high << 1) | highP, bits + 1) + 32) >> 6;
+            const int error = (v - value) * (v - value);
+            if (error < best) {
+                best = error;
+                entry = {static_cast<std::uint16_t>(error), static_cast<std::uint8_t>(low),
+                         static_cast<std::uint8_t>(high)};
+            }
+        }
+    }
+    return entry;
+}
+
 SingleColourTables makeTables() {
     SingleColourTables tables{};
     for (int v = 0; v < 256; ++v) {
-        for (int p = 0; p < 2; ++p) {
-            int best = 1 << 30;
-            SingleColourEntry& entry = tables.mode1[v * 2 + p];
-            for (int low = 0; low < 64; ++low) {
-                const int lowWide = widen((low << 1) | p, 7);
-                for (int high = 0; high < 64; ++high) {
-                    const int value = (46 * lowWide + 18 * widen((high << 1) | p, 7) + 32) >> 6;
-                    const int error = (v - value) * (v - value);
-                    if (error < best) {
-                        best = error;
-                        entry = {static_cast<std::uint16_t>(error), static_cast<std::uint8_t>(low),
-                                 static_cast<std::uint8_t>(high)};
-                    }
-                }
-            }
-        }
-        for (int k = 0; k < 4; ++k) {
-            const int highP = k >> 1;
-            const int lowP = k & 1;
-            int best = 1 << 30;
-            SingleColourEntry& entry = tables.mode7[v * 4 + k];
-            for (int low = 0; low < 32; ++low) {
-                const int lowWide = widen((low << 1) | lowP, 6);
-                for (int high = 0; high < 32; ++high) {
-                    const int value = (43 * lowWide + 21 * widen((high << 1) | highP, 6) + 32) >> 6;
-                    const int error = (v - value) * (v - value);
-                    if (error < best) {
-                        best = error;
-                        entry = {static_cast<std::uint16_t>(error), static_cast<std::uint8_t>(low),
-                                 static_cast<std::uint8_t>(high)};
-                    }
-                }
-            }
-        }
+        // Mode 1: index 2 of the 3-bit weights, one p-bit for both endpoints.
+        for (int p = 0; p < 2; ++p)
+            tables.mode1[v * 2 + p] = bestPair(v, 6, p, p, 46, 18);
+        // Mode 7: index 1 of the 2-bit weights, a p-bit per endpoint.
+        for (int k = 0; k < 4; ++k)
+            tables.mode7[v * 4 + k] = bestPair(v, 5, k & 1, k >> 1, 43, 21);
     }
     return tables;
 }

@@ -38,11 +38,6 @@ struct JpegErrorManager {
 // Warnings about damaged data are not errors: the decoder goes on with what it can read.
 void jpegQuiet(j_common_ptr) {}
 
-// Reads the source to its end in blocks of 4096 bytes.
-std::vector<std::uint8_t> readRest(MVDataSource& source) {
-    return source.readAllBytes();
-}
-
 } // namespace
 
 Image::Image(std::string name)
@@ -89,7 +84,7 @@ bool Image::isUsable() const {
 void Image::decodeSource(MVDataSource& source) {
     if (imageKindOfDevice(source) == ImageKind::Unknown)
         return;
-    decodeBytes(readRest(source));
+    decodeBytes(source.readAllBytes());
 }
 
 void Image::decodeBytes(std::span<const std::uint8_t> bytes) {
