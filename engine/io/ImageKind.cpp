@@ -2,6 +2,7 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/IODevice.h"
 #include "engine/io/IResourcePackAccess.h"
 #include "engine/io/MVInputFileStream.h"
 #include "engine/io/ResourceManager.h"
@@ -27,7 +28,11 @@ ImageKind imageKindOfBytes(std::span<const std::uint8_t> head) {
     return ImageKind::Unknown;
 }
 
-ImageKind imageKindOfDevice(MVDataSource& source) {
+ImageKind imageKindOfDevice(io::IODevice& device) {
+    return imageKindOfBytes(device.peek(12));
+}
+
+ImageKind imageKindOfSource(MVDataSource& source) {
     const std::int64_t start = source.position();
     std::uint8_t head[12];
     std::int64_t got = 0;
@@ -54,7 +59,7 @@ std::shared_ptr<MVDataSource> openImageSource(const std::string& name) {
 
 ImageKind imageKindOfName(const std::string& name) {
     const auto source = openImageSource(name);
-    return source ? imageKindOfDevice(*source) : ImageKind::Unknown;
+    return source ? imageKindOfSource(*source) : ImageKind::Unknown;
 }
 
 } // namespace F2

@@ -4,7 +4,6 @@
 #include "engine/text/Utf16Codec.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -489,22 +488,6 @@ bool anyFlagSet(const std::vector<bool>& flags) {
 
 bool allFlagsSet(const std::vector<bool>& flags) {
     return !flags.empty() && std::all_of(flags.begin(), flags.end(), [](bool flag) { return flag; });
-}
-
-std::string percentDecode(std::string_view text) {
-    const auto isHex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && isHex(text[i + 1]) && isHex(text[i + 2])) {
-            decoded.push_back(
-                static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2])));
-            i += 2;
-        } else {
-            decoded.push_back(text[i]);
-        }
-    }
-    return decoded;
 }
 
 } // namespace F2

@@ -75,8 +75,6 @@ void stripComments(std::string& text);
 // Blank-separated key=value pairs; one quote or apostrophe is dropped at each end of a value. Keys
 // already in the map keep their value.
 void parseKeyValuePairs(const std::string& text, std::map<std::string, std::string>& pairs);
-// Every "%XX" (two hexadecimal digits) becomes that byte; a "%" without two digits stays as it is.
-std::string percentDecode(std::string_view text);
 // "Aaa Bbb Ccc" -> "Aaa B. C.": the first word whole, every further word by its first character.
 std::string abbreviateName(const std::string& name);
 

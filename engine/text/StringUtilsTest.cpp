@@ -334,12 +334,6 @@ TEST(StringUtilsText, ParseKeyValuePairs) {
     EXPECT_EQ(pairs, (Map{{"a", "old"}, {"b", "2"}}));
 }
 
-TEST(StringUtilsText, PercentDecode) {
-    EXPECT_EQ(percentDecode("my%20icon%2Fbig.png"), "my icon/big.png");
-    EXPECT_EQ(percentDecode("%E2%82%AC"), "\xE2\x82\xAC");
-    EXPECT_EQ(percentDecode("100% %g1 end%4"), "100% %g1 end%4");
-}
-
 TEST(StringUtilsText, AbbreviateName) {
     const struct {
         std::string name;

@@ -33,6 +33,13 @@ void clearUrlPlaceholders() {
     t.values.clear();
 }
 
+std::string urlPlaceholder(const std::string& name) {
+    Table& t = table();
+    std::lock_guard lock(t.mutex);
+    const auto found = t.values.find(name);
+    return found == t.values.end() ? std::string() : found->second;
+}
+
 std::string expandUrlPlaceholders(const std::string& text) {
     Table& t = table();
     std::lock_guard lock(t.mutex);

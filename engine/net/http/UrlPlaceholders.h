@@ -10,6 +10,8 @@ namespace F2::core::http {
 // thread.
 void setUrlPlaceholder(const std::string& name, const std::string& value);
 void clearUrlPlaceholders();
+// The value configured for the name, or "" when none is.
+std::string urlPlaceholder(const std::string& name);
 // The text with every occurrence of every configured name replaced by its value; a text without such
 // names comes back unchanged.
 std::string expandUrlPlaceholders(const std::string& text);

@@ -10,8 +10,8 @@
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/ITexture2D.h"
 #include "engine/renderer/images/ImageLoader.h"
-#include "engine/renderer/images/ImageNetwork.h"
 #include "engine/renderer/images/ImageSizeRules.h"
+#include "engine/renderer/images/ImageThumbnails.h"
 #include "engine/renderer/images/SpriteDescription.h"
 #include "engine/renderer/shared/FunctionalResourceStateListener.h"
 #include "engine/text/StringUtils.h"
@@ -192,7 +192,7 @@ Sprite* AtlasManager::getImage(const std::string& name, const std::string& place
         keep = false;
     }
 
-    if (!isWebName(expandResourcePath(whole))) {
+    if (!ImageLoader::isWebName(ImageLoader::expandResourcePath(whole))) {
         if (Sprite* file = loadFileImage(whole, keep, width, height, sizeFlags))
             return file;
         return getImage(shownWhileLoading, {}, false, width, height, sizeFlags);
@@ -225,7 +225,7 @@ AtlasManager::PendingRequest* AtlasManager::pendingRequestFilling(const Sprite* 
 
 Sprite* AtlasManager::loadFileImage(const std::string& name, bool keep, std::int32_t width,
                                     std::int32_t height, std::int32_t sizeFlags) {
-    const std::string decoded = percentDecode(name);
+    const std::string decoded = unescapeText(name);
     if (Sprite* hit = lookupImage(decoded, keep, width, height, sizeFlags))
         return hit;
     const std::string resolved = ImageLoader::isAvailableLocally(decoded) ? decoded : decoded + ".png";
@@ -237,7 +237,8 @@ Sprite* AtlasManager::loadFileImage(const std::string& name, bool keep, std::int
     std::int32_t naturalWidth = 0;
     std::int32_t naturalHeight = 0;
     if ((width != 0 || height != 0) &&
-        ImageNetwork::current().naturalSize(expandResourcePath(resolved), naturalWidth, naturalHeight)) {
+        ImageThumbnails::current().naturalSize(ImageLoader::expandResourcePath(resolved), naturalWidth,
+                                               naturalHeight)) {
         if (!flagsAllow(naturalWidth, naturalHeight, width, height, sizeFlags))
             return loadFileImage(name, keep, 0, 0, 0);
         if (!tooFar(naturalWidth, naturalHeight, width, height)) {
@@ -255,7 +256,7 @@ Sprite* AtlasManager::loadWebImage(const std::string& url, const std::string& pl
     std::int32_t naturalWidth = 0;
     std::int32_t naturalHeight = 0;
     if ((width != 0 || height != 0) &&
-        ImageNetwork::current().naturalSize(url, naturalWidth, naturalHeight)) {
+        ImageThumbnails::current().naturalSize(url, naturalWidth, naturalHeight)) {
         if (!flagsAllow(naturalWidth, naturalHeight, width, height, sizeFlags))
             return loadWebImage(url, placeholder, keep, 0, 0, 0);
         if (!tooFar(naturalWidth, naturalHeight, width, height)) {

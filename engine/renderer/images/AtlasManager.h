@@ -117,6 +117,8 @@ public:
     bool retryTimerRunning() const { return m_retryTimerRunning; }
     // The reference count of a kept image, or -1.
     std::int32_t keptCount(const Sprite* sprite) const;
+    // How many connectivity answers reached the main thread.
+    std::int32_t connectivityAnswersForTesting() const { return m_connectivityAnswers; }
 
 private:
     struct SpriteDeleter {
@@ -160,6 +162,7 @@ private:
     std::unordered_map<const Sprite*, KeptImage> m_kept;
     std::vector<std::uint8_t> m_zeros;
     bool m_retryTimerRunning = false;
+    std::int32_t m_connectivityAnswers = 0;
     std::unique_ptr<Timer> m_retryTimer;
     // Completions, delayed retries and connectivity answers can outlive the manager; they hold this weakly.
     std::shared_ptr<AtlasManager*> m_self;

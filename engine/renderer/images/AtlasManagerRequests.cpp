@@ -3,13 +3,15 @@
 #include "engine/base/AppContext.h"
 #include "engine/base/Logger.h"
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/net/http/IRequestManager.h"
+#include "engine/net/local/MVNetwork.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/ITexture2D.h"
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/images/Image.h"
 #include "engine/renderer/images/ImageLoader.h"
-#include "engine/renderer/images/ImageNetwork.h"
 #include "engine/renderer/images/ImageSizeRules.h"
+#include "engine/renderer/images/ImageThumbnails.h"
 #include "engine/renderer/shared/FunctionalResourceStateListener.h"
 #include "engine/text/Timer.h"
 
@@ -164,7 +166,7 @@ void AtlasManager::retryImageRequest(const std::string& name, bool keep, std::in
 
 void AtlasManager::onRetryTimer() {
     std::weak_ptr<AtlasManager*> self = m_self;
-    ImageNetwork::current().checkConnectivity([self](bool reachable) {
+    MVNetwork::instance().requestManager().checkConnectivity([self](bool reachable) {
         MVMessageQueueImpl* bus = AppContext::messageQueue();
         if (!bus)
             return;
@@ -172,6 +174,7 @@ void AtlasManager::onRetryTimer() {
             auto manager = self.lock();
             if (!manager)
                 return;
+            ++(*manager)->m_connectivityAnswers;
             if (reachable) {
                 (*manager)->retryParkedRequests();
                 (*manager)->m_retryTimerRunning = false;

@@ -7,9 +7,10 @@
 #include "engine/renderer/images/Bc7CacheFile.h"
 #include "engine/renderer/images/Image.h"
 #include "engine/renderer/images/testing/Bc7Reference.h"
-#include "engine/renderer/images/testing/FakeImageNetwork.h"
+#include "engine/renderer/images/testing/FakeThumbnails.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
 #include "engine/renderer/images/testing/ImageFixtures.h"
+#include "engine/renderer/images/testing/ImageServer.h"
 #include "engine/renderer/images/testing/TextureDrawer.h"
 #include "engine/renderer/shared/testing/FakeDevice.h"
 #include "engine/text/Timer.h"
@@ -45,7 +46,15 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
 
 class AtlasManagerTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_server = new testing::ImageServer(); }
+    static void TearDownTestSuite() {
+        delete s_server;
+        s_server = nullptr;
+    }
     void SetUp() override {
+        ASSERT_TRUE(s_server->isRunning()) << "the demo platform did not start";
+        s_server->serve(m_dir.path().string());
+        m_context.setRequestManager(s_server->requestManager(m_cache.path().string() + "/"));
         ::setenv("TMPDIR", m_dir.path().c_str(), 1);
         Timer::setClock([] { return g_ticks.load(); });
         m_context.setPack({{"atlasses.json", bytesOf(atlasJson())},
@@ -54,6 +63,7 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
+        m_context.setRequestManager(nullptr);
         Timer::setClock(nullptr);
         ::unsetenv("TMPDIR");
     }
@@ -80,13 +90,17 @@ protected:
         return count;
     }
 
+    static testing::ImageServer* s_server;
     test::TempDir m_dir;
+    test::TempDir m_cache;
     testing::MainThreadContext m_context;
-    testing::FakeImageNetwork m_network{m_dir.path().string()};
+    testing::FakeThumbnails m_thumbnails;
     test::LogCapture m_log;
     SizedDevice m_device{8192};
     std::unique_ptr<AtlasManager> m_manager;
 };
+
+testing::ImageServer* AtlasManagerTest::s_server = nullptr;
 
 TEST_F(AtlasManagerTest, AtlasItemsBuiltInsAndDescribedVariants) {
     AtlasManager& atlases = manager(&m_device);
@@ -170,7 +184,7 @@ TEST_F(AtlasManagerTest, FilesLoadIntoAPageAndFillTheSpriteTheCallerHolds) {
 TEST_F(AtlasManagerTest, AWebImageShowsItsPlaceholderInTheSameSpriteUntilItArrives) {
     AtlasManager& atlases = manager(&m_device);
     write("avatar.png", 24, 24);
-    const std::string url = std::string(testing::FakeImageNetwork::kHost) + "avatar.png";
+    const std::string url = s_server->url("avatar.png");
     Sprite* sprite = atlases.getImage(url + " placeholder:spinner");
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->texture, atlases.lastAtlasTexture());
@@ -179,11 +193,11 @@ TEST_F(AtlasManagerTest, AWebImageShowsItsPlaceholderInTheSameSpriteUntilItArriv
     ASSERT_TRUE(run([&] { return !(sprite->flags & Sprite::Loading); }));
     EXPECT_EQ(sprite->width, 24);
     EXPECT_EQ(sprite->texture, atlases.dynamicPages().front()->texture());
-    EXPECT_EQ(m_network.downloads().size(), 1u);
+    EXPECT_EQ(s_server->imageRequests(), 1u);
 
     // A described variant of a loading image is filled together with it.
     write("flag.png", 30, 20);
-    Sprite* tiled = atlases.getImage(std::string(testing::FakeImageNetwork::kHost) + "flag.png tile:x");
+    Sprite* tiled = atlases.getImage(s_server->url("flag.png") + " tile:x");
     ASSERT_TRUE(tiled->flags & Sprite::Loading);
     ASSERT_TRUE(run([&] { return !(tiled->flags & Sprite::Loading); }));
     EXPECT_EQ(tiled->width, 30);
@@ -196,32 +210,34 @@ TEST_F(AtlasManagerTest, AWebImageShowsItsPlaceholderInTheSameSpriteUntilItArriv
 
 TEST_F(AtlasManagerTest, FailedLoadsRetryFiveTimesThenFailOrParkUntilTheNetworkIsBack) {
     AtlasManager& atlases = manager(&m_device);
-    const std::string host = testing::FakeImageNetwork::kHost;
     write("later.png", 8, 8);
-    m_network.failWith(host + "later.png", ImageNetwork::Timeout);
+    // The server cuts every request for "later.png": no answer is no refusal, so it is parked.
+    s_server->platform().setFaults(R"({"drop": true, "path_prefix": "/images/later"})");
     std::vector<bool> answers;
-    Sprite* missing = atlases.requestImage(host + "missing.png", "", [&](bool ok) { answers.push_back(ok); });
-    Sprite* later = atlases.requestImage(host + "later.png", "", [&](bool ok) { answers.push_back(ok); });
+    Sprite* missing =
+        atlases.requestImage(s_server->url("missing.png"), "", [&](bool ok) { answers.push_back(ok); });
+    Sprite* later =
+        atlases.requestImage(s_server->url("later.png"), "", [&](bool ok) { answers.push_back(ok); });
     for (std::size_t attempt = 1; attempt <= 6; ++attempt) {
         ASSERT_TRUE(run([&] { return loadFailures() == 2 * attempt; })) << attempt;
         advance(AtlasManager::kRetryDelayMs);
     }
-    EXPECT_EQ(m_network.downloads().size(), 12u);
+    EXPECT_EQ(s_server->imageRequests("missing.png"), 6u); // the first try and five more
     EXPECT_EQ(answers, (std::vector<bool>{false, false}));
     EXPECT_EQ(missing->flags & (Sprite::Loading | Sprite::Failed), Sprite::Failed);
     EXPECT_EQ(later->flags & (Sprite::Loading | Sprite::Failed), Sprite::Failed);
-    // The HTTP error is final; the time-out waits for the network.
+    // The HTTP error is final; the cut connection waits for the network.
     EXPECT_EQ(atlases.parkedCount(), 1u);
     EXPECT_TRUE(atlases.retryTimerRunning());
 
-    m_network.setConnectivity(false);
+    // While the server refuses connections the check fails and the timer starts again.
+    s_server->platform().setFaults(R"({"refuse": true})");
     advance(AtlasManager::kParkedRetryMs);
-    ASSERT_TRUE(run([&] { return m_network.connectivityChecks() == 1; }));
-    m_context.bus().processTasks();
+    ASSERT_TRUE(run([&] { return atlases.connectivityAnswersForTesting() == 1; }));
     EXPECT_EQ(atlases.parkedCount(), 1u);
+    EXPECT_TRUE(atlases.retryTimerRunning());
 
-    m_network.setConnectivity(true);
-    m_network.failWith(host + "later.png", ImageNetwork::NoError);
+    s_server->platform().setFaults(R"({"refuse": false, "drop": false})");
     advance(AtlasManager::kParkedRetryMs);
     ASSERT_TRUE(run([&] { return atlases.parkedCount() == 0; }));
     EXPECT_FALSE(atlases.retryTimerRunning());

@@ -1,11 +1,12 @@
 #include "engine/renderer/images/Image.h"
 
 #include "engine/base/Logger.h"
+#include "engine/io/IODevice.h"
 #include "engine/io/IcoDecoder.h"
 #include "engine/io/ImageKind.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/renderer/api/ITexture2D.h"
-#include "engine/renderer/images/ImageNetwork.h"
+#include "engine/renderer/images/ImageThumbnails.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -46,8 +47,9 @@ Image::Image(std::string name)
         decodeSource(*source);
 }
 
-Image::Image(MVDataSource& source) {
-    decodeSource(source);
+Image::Image(io::IODevice& device) {
+    if (imageKindOfDevice(device) != ImageKind::Unknown)
+        decodeBytes(device.readAllBytes());
 }
 
 Image::Image(std::int32_t format, std::int32_t width, std::int32_t height, std::vector<std::uint8_t> pixels,
@@ -82,7 +84,7 @@ bool Image::isUsable() const {
 }
 
 void Image::decodeSource(MVDataSource& source) {
-    if (imageKindOfDevice(source) == ImageKind::Unknown)
+    if (imageKindOfSource(source) == ImageKind::Unknown)
         return;
     decodeBytes(source.readAllBytes());
 }
@@ -222,9 +224,9 @@ bool Image::resize(std::int32_t newWidth, std::int32_t newHeight, int filter) {
         return true;
     }
     std::vector<std::uint8_t> resized(size, 0);
-    const ImageNetwork::PixelView source{m_pixels.data(), m_width, m_height, channels == 4};
-    const ImageNetwork::PixelView destination{resized.data(), newWidth, newHeight, channels == 4};
-    if (!ImageNetwork::current().resample(source, destination, filter))
+    const ImageThumbnails::PixelView source{m_pixels.data(), m_width, m_height, channels == 4};
+    const ImageThumbnails::PixelView destination{resized.data(), newWidth, newHeight, channels == 4};
+    if (!ImageThumbnails::current().resample(source, destination, filter))
         return false;
     m_pixels = std::move(resized);
     setSize(newWidth, newHeight);

@@ -9,7 +9,10 @@
 
 namespace F2 {
 class MVDataSource;
+namespace io {
+class IODevice;
 }
+} // namespace F2
 
 namespace F2::renderer {
 
@@ -19,7 +22,7 @@ class ITexture2D;
 
 // A decoded picture on the CPU: tightly packed rows from the top in one of four byte layouts, its size and
 // the name it came from. Decodes PNG, JPEG, WebP and ICO, recognised by their first bytes, from the embedded
-// pack, a file or a data source; the decoders always give RGBA. A failed decode leaves an empty image (the
+// pack, a file or a device; the decoders always give RGBA. A failed decode leaves an empty image (the
 // reason logged where the format says so). Owned through unique pointers and handed between threads.
 class Image {
 public:
@@ -31,8 +34,8 @@ public:
     Image() = default;
     // Decodes the pack entry of that name, else the file.
     explicit Image(std::string name);
-    // Decodes the rest of the source; the source is not kept beyond the call.
-    explicit Image(MVDataSource& source);
+    // Decodes what the open device holds (a downloaded body); the device is not kept beyond the call.
+    explicit Image(io::IODevice& device);
     // Takes pixels that are already decoded.
     Image(std::int32_t format, std::int32_t width, std::int32_t height, std::vector<std::uint8_t> pixels,
           std::string name = {});

@@ -7,8 +7,15 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/IResourcePackAccess.h"
 #include "engine/io/ResourceManager.h"
+#include "engine/net/http/HttpCache.h"
+#include "engine/net/http/IRequestManager.h"
+#include "engine/net/http/UrlPlaceholders.h"
+#include "engine/net/local/MVNetwork.h"
 #include "engine/renderer/images/Image.h"
 #include "engine/renderer/images/ImageSizeRules.h"
+#include "engine/renderer/images/ImageThumbnails.h"
+
+#include <thread>
 
 namespace F2::renderer {
 namespace {
@@ -19,6 +26,15 @@ bool packHolds(const std::string& name) {
     const ResourceManager* resources = AppContext::resources();
     const IResourcePackAccess* pack = resources ? resources->packAccess() : nullptr;
     return pack && pack->hasPackEntry(name);
+}
+
+core::http::HttpCache& httpCache() {
+    return MVNetwork::instance().requestManager().httpCache();
+}
+
+// The file the HTTP cache keeps for a URL.
+std::string cacheFileOf(const std::string& url) {
+    return httpCache().cacheFilePath(core::http::HttpCache::keyFor(core::http::Uri(url)));
 }
 
 // The loader drops the futures of its tasks; a stopped pool runs nothing and no completion comes.
@@ -46,16 +62,29 @@ void ImageLoader::handOver(const Completion& completion, std::unique_ptr<Image> 
     bus->pushTask([completion, holder, available] { completion(std::move(*holder), available); });
 }
 
+std::string ImageLoader::expandResourcePath(const std::string& name) {
+    static constexpr std::string_view prefix = "/storage/public";
+    if (name.compare(0, prefix.size(), prefix) == 0)
+        return core::http::urlPlaceholder("[resources_endpoint]") + name;
+    return name;
+}
+
+bool ImageLoader::isWebName(const std::string& name) {
+    return name.find("https://") != std::string::npos || name.find("http://") != std::string::npos;
+}
+
 bool ImageLoader::isAvailableLocally(const std::string& name) {
-    if (isWebName(name))
-        return ImageNetwork::current().hasCachedEntry(name);
+    if (isWebName(name)) {
+        const std::string key = core::http::HttpCache::keyFor(core::http::Uri(name));
+        core::http::HttpCache& cache = httpCache();
+        return cache.isFresh(key, cache.cacheFilePath(key));
+    }
     return packHolds(name) || fileExists(name);
 }
 
 std::string ImageLoader::localPathFor(const std::string& name) {
-    if (!isWebName(expandResourcePath(name)))
-        return name;
-    return ImageNetwork::current().cachedFilePath(expandResourcePath(name));
+    const std::string expanded = expandResourcePath(name);
+    return isWebName(expanded) ? cacheFileOf(expanded) : name;
 }
 
 void ImageLoader::loadImageAsync(const std::string& name, Completion completion, std::int32_t width,
@@ -68,7 +97,7 @@ void ImageLoader::dispatchImageLoad(const std::string& name, Completion completi
     const bool available = isAvailableLocally(name);
     const bool sized = width != 0 || height != 0;
     if (available && sized) {
-        const std::string copy = ImageNetwork::current().resizedCopyPath(name, width, height);
+        const std::string copy = ImageThumbnails::current().resizedCopyPath(name, width, height);
         if (!copy.empty()) {
             submit([copy, completion] { loadResizedCopyTask(copy, completion); });
             return;
@@ -108,32 +137,43 @@ void ImageLoader::loadImageTask(const std::string& name, const Completion& compl
     const std::string path = localPathFor(name);
     const bool available = fileExists(path);
     auto image = std::make_unique<Image>(path);
-    ImageNetwork& network = ImageNetwork::current();
-    if (image->isUsable() && !network.hasRecord(name, path))
-        network.recordNaturalSize(name, path, image->width(), image->height());
+    ImageThumbnails& thumbnails = ImageThumbnails::current();
+    if (image->isUsable() && !thumbnails.hasRecord(name, path))
+        thumbnails.recordNaturalSize(name, path, image->width(), image->height());
     handOver(completion, std::move(image), available, toMainThread);
 }
 
 void ImageLoader::downloadImage(const std::string& url, Completion completion, bool toMainThread) {
-    ImageNetwork::current().download(
-        url, kMaxRedirects,
-        [completion = std::move(completion), toMainThread](const ImageNetwork::Download& download) {
-            downloadCompletionTask(download, completion, toMainThread);
+    core::http::Request request{core::http::Uri(url)};
+    request.setMaxRedirects(kMaxRedirects);
+    std::shared_ptr<core::http::IResponse> response = MVNetwork::instance().requestManager().get(request);
+    if (!response)
+        return;
+    // The handler holds the response until it has run; the manager drops its handlers after the event. An
+    // answer the cache gave at once calls it right here, and decoding never runs on the caller's thread.
+    const std::thread::id caller = std::this_thread::get_id();
+    response->onFinished([url, completion = std::move(completion), toMainThread, caller,
+                          keep = response](core::http::IResponse& finished) {
+        if (std::this_thread::get_id() != caller) {
+            downloadCompletionTask(url, finished, completion, toMainThread);
+            return;
+        }
+        submit([url, completion, toMainThread, keep] {
+            downloadCompletionTask(url, *keep, completion, toMainThread);
         });
+    });
 }
 
-void ImageLoader::downloadCompletionTask(const ImageNetwork::Download& download, const Completion& completion,
-                                         bool toMainThread) {
-    std::unique_ptr<Image> image =
-        download.body ? std::make_unique<Image>(*download.body) : std::make_unique<Image>();
+void ImageLoader::downloadCompletionTask(const std::string& url, core::http::IResponse& response,
+                                         const Completion& completion, bool toMainThread) {
+    auto image = std::make_unique<Image>(response);
     if (!image->isUsable()) {
-        getLogger().error("Failed to load {} ({}, code: {})", download.url, download.errorText,
-                          download.error);
+        getLogger().error("Failed to load {} ({}, code: {})", url, response.errorText(),
+                          static_cast<std::int32_t>(response.error()));
     } else {
-        ImageNetwork::current().recordNaturalSize(download.url, download.cachePath, image->width(),
-                                                  image->height());
+        ImageThumbnails::current().recordNaturalSize(url, cacheFileOf(url), image->width(), image->height());
     }
-    const bool available = download.error != ImageNetwork::HttpError;
+    const bool available = response.error() != core::http::IResponse::HTTPError;
     handOver(completion, std::move(image), available, toMainThread);
 }
 
@@ -144,7 +184,7 @@ ImageLoader::Completion ImageLoader::resizeStage(const std::string& name, std::i
             toMainThread](std::unique_ptr<Image> image, bool available) {
         if (image && flagsAllow(image->width(), image->height(), width, height, sizeFlags) &&
             image->resize(width, height, Image::kLoaderFilter)) {
-            ImageNetwork::current().storeResized(name, *image, width == 0 || height == 0);
+            ImageThumbnails::current().storeResized(name, *image, width == 0 || height == 0);
         }
         handOver(completion, std::move(image), available, toMainThread);
     };

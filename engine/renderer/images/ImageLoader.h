@@ -1,7 +1,5 @@
 #pragma once
 
-#include "engine/renderer/images/ImageNetwork.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,7 +7,10 @@
 
 namespace F2 {
 class ThreadPool;
+namespace core::http {
+class IResponse;
 }
+} // namespace F2
 
 namespace F2::renderer {
 
@@ -36,15 +37,22 @@ public:
     static bool isAvailableLocally(const std::string& name);
     // A local name unchanged; a web name: the HTTP cache's file of the URL.
     static std::string localPathFor(const std::string& name);
-    // Starts a download (at most 10 redirects) whose body is decoded on the network's thread.
+    // Starts a download through the core's request manager (at most 10 redirects); the body is decoded on
+    // the manager's thread.
     static void downloadImage(const std::string& url, Completion completion, bool handOver);
+
+    // A name beginning with "/storage/public" gets the configured "[resources_endpoint]" put in front of it;
+    // any other name is returned unchanged.
+    static std::string expandResourcePath(const std::string& name);
+    // True when the name contains "https://" or "http://" anywhere.
+    static bool isWebName(const std::string& name);
 
     // The worker tasks.
     static void loadResizedCopyTask(const std::string& path, const Completion& completion);
     static void loadLocalNameTask(const std::string& name, const Completion& completion, bool handOver);
     static void loadImageTask(const std::string& name, const Completion& completion, bool handOver);
-    static void downloadCompletionTask(const ImageNetwork::Download& download, const Completion& completion,
-                                       bool handOver);
+    static void downloadCompletionTask(const std::string& url, core::http::IResponse& response,
+                                       const Completion& completion, bool handOver);
     // A completion in front of the caller's for sized requests: resizes what arrives, stores the copy in
     // the thumbnail cache and passes it on.
     static Completion resizeStage(const std::string& name, std::int32_t width, std::int32_t height,

@@ -2,9 +2,11 @@
 
 #include "engine/base/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
+#include "engine/net/http/UrlPlaceholders.h"
 #include "engine/renderer/images/Image.h"
-#include "engine/renderer/images/testing/FakeImageNetwork.h"
+#include "engine/renderer/images/testing/FakeThumbnails.h"
 #include "engine/renderer/images/testing/ImageFixtures.h"
+#include "engine/renderer/images/testing/ImageServer.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -24,6 +26,18 @@ struct Delivery {
 
 class ImageLoaderTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { s_server = new testing::ImageServer(); }
+    static void TearDownTestSuite() {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_server->isRunning()) << "the demo platform did not start";
+        s_server->serve(m_dir.path().string());
+        m_context.setRequestManager(s_server->requestManager(m_cache.path().string() + "/"));
+    }
+    void TearDown() override { m_context.setRequestManager(nullptr); }
+
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = m_dir.file(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -54,11 +68,15 @@ protected:
         return std::move(*delivery);
     }
 
+    static testing::ImageServer* s_server;
     test::TempDir m_dir;
+    test::TempDir m_cache;
     testing::MainThreadContext m_context;
-    testing::FakeImageNetwork m_network{m_dir.path().string()};
+    testing::FakeThumbnails m_thumbnails;
     test::LogCapture m_log;
 };
+
+testing::ImageServer* ImageLoaderTest::s_server = nullptr;
 
 TEST_F(ImageLoaderTest, FilesOfEveryFormatDecodeOnWorkersAndArriveOnTheMainThread) {
     const auto pixels = gradient(12, 10, true);
@@ -70,7 +88,7 @@ TEST_F(ImageLoaderTest, FilesOfEveryFormatDecodeOnWorkersAndArriveOnTheMainThrea
         ASSERT_TRUE(delivery.image && delivery.image->isUsable()) << file;
         EXPECT_EQ(delivery.image->width(), 12);
         EXPECT_TRUE(delivery.available);
-        EXPECT_TRUE(m_network.recorded(file)); // the natural size went to the thumbnail cache
+        EXPECT_TRUE(m_thumbnails.recorded(file)); // the natural size went to the thumbnail cache
     }
     // A pack entry is available locally but is no file: delivered with available false.
     m_context.setPack({{"pack/icon.png", testing::encodePng(pixels, 12, 10)}});
@@ -95,70 +113,74 @@ TEST_F(ImageLoaderTest, DamagedAndMissingFilesArriveEmpty) {
     EXPECT_FALSE(missing.available);
 }
 
-TEST_F(ImageLoaderTest, WebImagesComeFromTheHttpCacheOrADownload) {
+TEST_F(ImageLoaderTest, WebImagesAreDownloadedOnceAndThenReadFromTheHttpCache) {
     const auto pixels = gradient(6, 6);
-    write("cached.png", testing::encodePng(pixels, 6, 6));
     write("fresh.webp", testing::encodeWebPLossless(pixels, 6, 6));
     write("storage/public/icon.png", testing::encodePng(pixels, 6, 6));
-    const std::string host = testing::FakeImageNetwork::kHost;
 
-    m_network.setCached(host + "cached.png");
-    const Delivery cached = load(host + "cached.png");
-    EXPECT_TRUE(cached.image->isUsable());
-    EXPECT_TRUE(m_network.downloads().empty());
-
-    const Delivery fresh = load(host + "fresh.webp");
-    EXPECT_TRUE(fresh.image->isUsable());
+    const std::string url = s_server->url("fresh.webp");
+    const Delivery fresh = load(url);
+    ASSERT_TRUE(fresh.image && fresh.image->isUsable());
+    EXPECT_EQ(fresh.image->pixels(), pixels);
     EXPECT_TRUE(fresh.available);
-    EXPECT_EQ(m_network.downloads(), std::vector<std::string>{host + "fresh.webp"});
-    EXPECT_TRUE(m_network.recorded(host + "fresh.webp"));
+    EXPECT_TRUE(m_thumbnails.recorded(url));
+    EXPECT_EQ(s_server->imageRequests(), 1u);
+    EXPECT_TRUE(ImageLoader::isAvailableLocally(url));
 
-    // A pack-relative storage path goes to the resources endpoint.
+    const Delivery cached = load(url);
+    EXPECT_TRUE(cached.image->isUsable());
+    EXPECT_TRUE(cached.available); // the cache's file
+    EXPECT_EQ(s_server->imageRequests(), 1u);
+
+    // A storage path goes to the configured resources endpoint.
+    core::http::setUrlPlaceholder("[resources_endpoint]", s_server->platform().url("/images"));
     const Delivery storage = load("/storage/public/icon.png");
+    core::http::clearUrlPlaceholders();
     EXPECT_TRUE(storage.image->isUsable());
-    EXPECT_EQ(m_network.downloads().back(), host + "storage/public/icon.png");
+    EXPECT_EQ(s_server->imageRequests(), 2u);
     EXPECT_TRUE(m_log.errors().empty());
 }
 
 TEST_F(ImageLoaderTest, FailedDownloadsAreAvailableAgainUnlessTheServerSaidNo) {
-    const std::string host = testing::FakeImageNetwork::kHost;
-    write("slow.png", testing::encodePng(gradient(4, 4), 4, 4));
-    m_network.failWith(host + "slow.png", ImageNetwork::Timeout);
+    write("cut.png", testing::encodePng(gradient(4, 4), 4, 4));
     write("junk.png", std::vector<std::uint8_t>(64, 'j'));
+    s_server->platform().setFaults(R"({"drop": true, "path_prefix": "/images/cut"})");
     struct Case {
-        std::string url;
+        std::string file;
         bool available;
-        std::string logged;
+        std::string code; // in the log line
     };
     const Case cases[] = {
-        {host + "missing.png", false, "Failed to load " + host + "missing.png (HTTP 404, code: 13)"},
-        {host + "slow.png", true, "Failed to load " + host + "slow.png (Timeout, code: 6)"},
-        {host + "junk.png", true, "Failed to load " + host + "junk.png (, code: 0)"},
-    };
+        {"missing.png", false, "code: 13)"}, {"cut.png", true, ""}, {"junk.png", true, "code: 0)"}};
     for (const Case& c : cases) {
         m_log.clear();
-        const Delivery delivery = load(c.url);
+        const std::string url = s_server->url(c.file);
+        const Delivery delivery = load(url);
         ASSERT_TRUE(delivery.image);
-        EXPECT_FALSE(delivery.image->isUsable()) << c.url;
-        EXPECT_EQ(delivery.available, c.available) << c.url;
-        EXPECT_TRUE(m_log.hasError(c.logged)) << c.url;
+        EXPECT_FALSE(delivery.image->isUsable()) << c.file;
+        EXPECT_EQ(delivery.available, c.available) << c.file;
+        ASSERT_EQ(m_log.errors().size(), 1u) << c.file;
+        const std::string line = m_log.errors()[0];
+        EXPECT_EQ(line.rfind("Failed to load " + url + " (", 0), 0u) << line;
+        EXPECT_NE(line.find(c.code), std::string::npos) << line;
+        EXPECT_EQ(line.find("code: 13)") != std::string::npos, !c.available) << line;
     }
 }
 
 TEST_F(ImageLoaderTest, SizedRequestsUseAStoredCopyOrResizeTheNaturalImageOnce) {
     const std::string big = write("big.png", testing::encodePng(gradient(128, 64), 128, 64));
     const std::string copy = write("big-64.png", testing::encodePng(gradient(64, 64), 64, 64));
-    m_network.setResizedCopy(big, 64, 64, copy);
+    m_thumbnails.setResizedCopy(big, 64, 64, copy);
     const Delivery fromCopy = load(big, 64, 64);
     EXPECT_EQ(fromCopy.image->width(), 64);
     EXPECT_EQ(fromCopy.image->height(), 64);
     EXPECT_TRUE(fromCopy.available);
-    EXPECT_TRUE(m_network.stored().empty());
+    EXPECT_TRUE(m_thumbnails.stored().empty());
 
     const Delivery resized = load(big, 32, 0);
     EXPECT_EQ(resized.image->width(), 32);
     EXPECT_EQ(resized.image->height(), 16);
-    EXPECT_EQ(m_network.stored(), (std::vector<std::tuple<std::string, int, int>>{{big, 32, 16}}));
+    EXPECT_EQ(m_thumbnails.stored(), (std::vector<std::tuple<std::string, int, int>>{{big, 32, 16}}));
 
     // Do not enlarge: the natural image passes unchanged.
     const Delivery kept = load(big, 256, 256, 1);
@@ -166,7 +188,7 @@ TEST_F(ImageLoaderTest, SizedRequestsUseAStoredCopyOrResizeTheNaturalImageOnce) 
 
     // A web image not downloaded yet is downloaded, then resized.
     write("remote.png", testing::encodePng(gradient(40, 40), 40, 40));
-    const Delivery remote = load(std::string(testing::FakeImageNetwork::kHost) + "remote.png", 20, 20);
+    const Delivery remote = load(s_server->url("remote.png"), 20, 20);
     EXPECT_EQ(remote.image->width(), 20);
 }
 

@@ -1,10 +1,10 @@
 #include "engine/renderer/images/Image.h"
 
 #include "engine/base/testing/LogCapture.h"
-#include "engine/io/MVMemoryDataSource.h"
+#include "engine/io/FileDevice.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/renderer/api/ITexture2D.h"
-#include "engine/renderer/images/testing/FakeImageNetwork.h"
+#include "engine/renderer/images/testing/FakeThumbnails.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
 #include "engine/renderer/images/testing/ImageFixtures.h"
 
@@ -62,17 +62,18 @@ TEST_F(ImageTest, DecodesEveryFormatByItsFirstBytesToRgba) {
     EXPECT_TRUE(m_log.errors().empty());
 }
 
-TEST_F(ImageTest, ReadsThePackBeforeTheDiskAndDataSources) {
+TEST_F(ImageTest, ReadsThePackBeforeTheDiskAndOpenDevices) {
     const auto pixels = gradient(4, 4);
     m_context.setPack({{"icons/star.png", encodePng(pixels, 4, 4)}});
     const Image fromPack("icons/star.png");
     EXPECT_TRUE(fromPack.isUsable());
     EXPECT_EQ(fromPack.name(), "icons/star.png");
 
-    MVMemoryDataSource source(encodeWebPLossless(pixels, 4, 4));
-    const Image fromSource(source);
-    EXPECT_TRUE(fromSource.isUsable());
-    EXPECT_EQ(fromSource.pixels(), pixels);
+    io::FileDevice device;
+    ASSERT_TRUE(device.open(write("device.webp", encodeWebPLossless(pixels, 4, 4)), io::IODevice::ReadOnly));
+    const Image fromDevice(device);
+    EXPECT_TRUE(fromDevice.isUsable());
+    EXPECT_EQ(fromDevice.pixels(), pixels);
 
     const Image missing("icons/none.png");
     EXPECT_FALSE(missing.isUsable());
@@ -132,7 +133,7 @@ TEST_F(ImageTest, SidesAbove16384AreNotDecoded) {
 }
 
 TEST_F(ImageTest, ResizeFollowsTheAspectRatioAndOnlyColourFormats) {
-    testing::FakeImageNetwork network(m_dir.path().string());
+    testing::FakeThumbnails resampler;
     struct Case {
         int width, height, expectedWidth, expectedHeight;
     };

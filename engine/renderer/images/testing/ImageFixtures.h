@@ -5,6 +5,7 @@
 #include "engine/io/PackWriter.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/io/ResourcePack.h"
+#include "engine/net/http/IRequestManager.h"
 
 #include <chrono>
 #include <cstdint>
@@ -154,6 +155,10 @@ public:
     }
 
     MVMessageQueueImpl& bus() { return *m_bus; }
+    // The HTTP client lower layers reach through the context.
+    void setRequestManager(std::unique_ptr<core::http::IRequestManager> manager) {
+        m_requestManager = std::move(manager);
+    }
     std::string packMd5(const std::string& name) const {
         return m_pack ? m_pack->entryMd5(name) : std::string();
     }
@@ -175,11 +180,13 @@ public:
 protected:
     ResourceManager* contextResources() override { return m_resources.get(); }
     MVMessageQueueImpl* contextMessageQueue() override { return m_bus.get(); }
+    core::http::IRequestManager* contextRequestManager() override { return m_requestManager.get(); }
 
 private:
     std::shared_ptr<MVMessageQueueImpl> m_bus;
     std::unique_ptr<io::ResourcePack> m_pack;
     std::unique_ptr<ResourceManager> m_resources = std::make_unique<ResourceManager>(nullptr);
+    std::unique_ptr<core::http::IRequestManager> m_requestManager;
 };
 
 } // namespace F2::renderer::testing

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/base/ProcessValues.h"
+#include "engine/io/testing/TempDir.h"
+#include "engine/net/curl/CurlRequestManager.h"
+#include "engine/net/http/CookieJar.h"
+#include "engine/net/http/HttpCache.h"
+#include "engine/net/testing/DemoPlatform.h"
+
+#include <memory>
+#include <string>
+
+namespace F2::renderer::testing {
+
+// The demo platform serving a folder of image files over HTTPS at /images/, trusted through its test
+// authority, and request managers over it with a cache folder of their own. One per test suite: starting
+// the platform takes a moment.
+class ImageServer {
+public:
+    ImageServer() {
+        if (m_platform.isRunning())
+            setCaFilePath(m_platform.caFile());
+    }
+    ~ImageServer() { setCaFilePath(""); }
+    ImageServer(const ImageServer&) = delete;
+    ImageServer& operator=(const ImageServer&) = delete;
+
+    bool isRunning() const { return m_platform.isRunning(); }
+    F2::testing::DemoPlatform& platform() { return m_platform; }
+
+    // Serves the files of this folder.
+    void serve(const std::string& folder) {
+        m_platform.control("POST", "/_demo/images/folder", R"({"folder": ")" + folder + R"("})");
+        m_platform.setFaults(R"({"delay_ms":0,"drop":false,"drop_count":0,"refuse":false,"path_prefix":""})");
+        m_platform.clearLog();
+    }
+    std::string url(const std::string& file) const { return m_platform.url("/images/" + file); }
+    // How many requests for image files (those starting with `file`) the platform received since serve().
+    std::size_t imageRequests(const std::string& file = {}) { return m_platform.requests("/images/" + file).size(); }
+
+    // A request manager whose cache lies in `cacheFolder` (ending with "/") and whose connectivity probe asks
+    // this platform.
+    std::unique_ptr<core::http::IRequestManager> requestManager(const std::string& cacheFolder) {
+        core::http::curl::CurlRequestManager::Options options;
+        options.cookieJar = std::make_shared<core::http::CookieJar>();
+        options.httpCache = std::make_shared<core::http::HttpCache>(cacheFolder);
+        options.connectivityProbeUrls = {m_platform.url("/redirect/0")};
+        return std::make_unique<core::http::curl::CurlRequestManager>(std::move(options));
+    }
+
+private:
+    F2::testing::DemoPlatform m_platform;
+};
+
+} // namespace F2::renderer::testing
