@@ -6,6 +6,14 @@
 #include <cmath>
 #include <cstring>
 
+// The scoring loop multiplies 32-bit lanes, which SSE2 lacks: newer instruction sets are chosen at run time
+// where the processor has them.
+#if defined(__x86_64__)
+#define BC7_VECTOR_CLONES __attribute__((target_clones("default", "sse4.1", "avx2")))
+#else
+#define BC7_VECTOR_CLONES
+#endif
+
 namespace F2::renderer::bc7 {
 namespace {
 
@@ -389,8 +397,9 @@ namespace {
 // The distance split into its per-entry and per-pixel halves, over a palette of a fixed size so that the
 // entry loop has no branches; the sums are the same integers as perceptualDistance gives.
 template <int Entries>
-std::uint64_t scorePalette(const int* lowWide, const int* highWide, const SubsetFitInput& input,
-                           std::uint64_t bound, std::uint8_t* indices) {
+[[gnu::always_inline]] inline std::uint64_t scorePalette(const int* lowWide, const int* highWide,
+                                                         const SubsetFitInput& input, std::uint64_t bound,
+                                                         std::uint8_t* indices) {
     int paletteLuma[Entries];
     int paletteRed[Entries];
     int paletteBlue[Entries];
@@ -443,6 +452,20 @@ std::uint64_t scorePalette(const int* lowWide, const int* highWide, const Subset
     return sum;
 }
 
+// One clone set per palette size (the clones cannot be templates); each inlines the loop for its target.
+BC7_VECTOR_CLONES std::uint64_t scorePalette4(const int* low, const int* high, const SubsetFitInput& input,
+                                              std::uint64_t bound, std::uint8_t* indices) {
+    return scorePalette<4>(low, high, input, bound, indices);
+}
+BC7_VECTOR_CLONES std::uint64_t scorePalette8(const int* low, const int* high, const SubsetFitInput& input,
+                                              std::uint64_t bound, std::uint8_t* indices) {
+    return scorePalette<8>(low, high, input, bound, indices);
+}
+BC7_VECTOR_CLONES std::uint64_t scorePalette16(const int* low, const int* high, const SubsetFitInput& input,
+                                               std::uint64_t bound, std::uint8_t* indices) {
+    return scorePalette<16>(low, high, input, bound, indices);
+}
+
 } // namespace
 
 void scoreEndpoints(const std::uint8_t* low, const std::uint8_t* high, int lowPBit, int highPBit,
@@ -458,13 +481,13 @@ void scoreEndpoints(const std::uint8_t* low, const std::uint8_t* high, int lowPB
     std::uint64_t sum;
     switch (input.indexCount) {
     case 4:
-        sum = scorePalette<4>(lowWide, highWide, input, result.error, result.trialIndices);
+        sum = scorePalette4(lowWide, highWide, input, result.error, result.trialIndices);
         break;
     case 8:
-        sum = scorePalette<8>(lowWide, highWide, input, result.error, result.trialIndices);
+        sum = scorePalette8(lowWide, highWide, input, result.error, result.trialIndices);
         break;
     default:
-        sum = scorePalette<16>(lowWide, highWide, input, result.error, result.trialIndices);
+        sum = scorePalette16(lowWide, highWide, input, result.error, result.trialIndices);
         break;
     }
     if (sum < result.error) {
