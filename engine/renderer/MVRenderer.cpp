@@ -4,6 +4,7 @@
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/text/FontManager.h"
 #include "engine/renderer/text/MVFont.h"
 
@@ -96,11 +97,14 @@ MVRenderer::MVRenderer(renderer::api::IDevice* device)
         const std::int32_t units[4] = {0, 1, 2, 3};
         writeBuffer(m_samplerBuffer, units, 16);
         m_resolutionBuffer = makeConstantBuffer(m_device, 16);
+        m_atlasManager = std::make_unique<renderer::AtlasManager>(m_device);
+        renderer::AtlasManager::setCurrent(m_atlasManager.get());
     }
     m_fontManager = std::make_unique<FontManager>(m_device);
     if (m_device) {
-        // The atlas manager's last page is the canvas's default texture once the atlas manager exists.
-        m_canvas = std::make_unique<renderer::Canvas>(m_device, nullptr, 0, 0, 1.0f);
+        // The built-in solid images are drawn from the lookup block of the last atlas texture.
+        m_canvas =
+            std::make_unique<renderer::Canvas>(m_device, m_atlasManager->lastAtlasTexture(), 0, 0, 1.0f);
         m_canvas->setFontManager(m_fontManager.get());
         m_canvas->setRendererMatrices(this);
     }
@@ -116,6 +120,10 @@ MVRenderer::~MVRenderer() {
     }
     m_canvas.reset();
     m_fontManager.reset();
+    if (m_atlasManager) {
+        renderer::AtlasManager::clearCurrent(m_atlasManager.get());
+        m_atlasManager.reset();
+    }
     // The glyph atlases are textures of this renderer's device.
     MVFont::releaseGlyphAtlases();
     m_matrixStack.clear();
@@ -128,6 +136,10 @@ std::shared_ptr<MVFont> MVRenderer::getFont(const std::string& name, float lineH
 std::shared_ptr<MVFont> MVRenderer::createFont(const std::string& name, std::shared_ptr<MVDataSource> data,
                                                float lineHeight) {
     return m_fontManager->createFont(name, std::move(data), lineHeight);
+}
+
+renderer::Sprite* MVRenderer::getImage(const std::string& name) {
+    return m_atlasManager ? m_atlasManager->getImage(name, {}, false, 0, 0, 0) : nullptr;
 }
 
 std::uint32_t MVRenderer::canvasSide(float side) {

@@ -17,7 +17,9 @@ class MVFont;
 class MVScreen;
 
 namespace renderer {
+class AtlasManager;
 class Canvas;
+struct Sprite;
 namespace api {
 class IBuffer;
 class ICommandBufferBuilder;
@@ -50,6 +52,10 @@ public:
     std::shared_ptr<MVFont> createFont(const std::string& name, std::shared_ptr<MVDataSource> data,
                                        float lineHeight);
     FontManager* fontManager() const { return m_fontManager.get(); }
+    // The atlas manager's sprite of the name at natural size, not kept; null without a device.
+    renderer::Sprite* getImage(const std::string& name);
+    // Null without a device.
+    renderer::AtlasManager* atlasManager() const { return m_atlasManager.get(); }
     // Null without a device.
     renderer::Canvas* canvas() const { return m_canvas.get(); }
     renderer::api::IDevice* device() const { return m_device; }
@@ -91,6 +97,7 @@ private:
     explicit MVRenderer(renderer::api::IDevice* device);
 
     renderer::api::IDevice* m_device = nullptr;
+    std::unique_ptr<renderer::AtlasManager> m_atlasManager;
     std::unique_ptr<FontManager> m_fontManager;
     std::unique_ptr<renderer::Canvas> m_canvas;
     renderer::api::ICommandBufferBuilder* m_commandBuffer = nullptr;

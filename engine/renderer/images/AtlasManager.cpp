@@ -42,6 +42,8 @@ Sprite g_transparent = builtIn(0, 2, Sprite::Transparent);
 Sprite g_black = builtIn(8, 10, Sprite::SolidBlack);
 Sprite g_white = builtIn(4, 6, Sprite::SolidWhite);
 
+AtlasManager* g_current = nullptr;
+
 const IResourcePackAccess* pack() {
     const ResourceManager* resources = AppContext::resources();
     return resources ? resources->packAccess() : nullptr;
@@ -66,6 +68,19 @@ std::uint16_t atlasCoordinate(std::int32_t position, std::int32_t size) {
 }
 
 } // namespace
+
+AtlasManager* AtlasManager::current() {
+    return g_current;
+}
+
+void AtlasManager::setCurrent(AtlasManager* manager) {
+    g_current = manager;
+}
+
+void AtlasManager::clearCurrent(AtlasManager* manager) {
+    if (g_current == manager)
+        g_current = nullptr;
+}
 
 void AtlasManager::SpriteDeleter::operator()(Sprite* sprite) const {
     if (sprite != &g_transparent && sprite != &g_black && sprite != &g_white)

@@ -72,6 +72,11 @@ public:
     // timer.
     explicit AtlasManager(api::IDevice* device);
     ~AtlasManager();
+    // The manager of the renderer front object, which registers it; null while there is none. Lower floors
+    // that draw images (the bitmap fonts) reach it here.
+    static AtlasManager* current();
+    static void setCurrent(AtlasManager* manager);
+    static void clearCurrent(AtlasManager* manager);
     AtlasManager(const AtlasManager&) = delete;
     AtlasManager& operator=(const AtlasManager&) = delete;
 
@@ -87,6 +92,7 @@ public:
     bool hasImage(const std::string& name, const std::string& sizeKey = {}) const;
     // The atlas texture made last, or null; the canvas draws the built-in images from its lookup block.
     api::ITexture2D* lastAtlasTexture() const;
+    api::IDevice* device() const { return m_device; }
 
     void loadAtlases();
     void loadAttributeAliases();

@@ -32,7 +32,7 @@ std::shared_ptr<MVFont> FontManager::createFont(const std::string& name, std::sh
     if (data)
         font = std::make_shared<MVFont>(m_device, this, name, std::move(data), lineHeight);
     else
-        font = std::make_shared<MVRasterFont>(name);
+        font = std::make_shared<MVRasterFont>(name, m_device);
     font->setScale(m_scale);
     return m_fonts.try_emplace(name, std::move(font)).first->second;
 }
