@@ -1,0 +1,82 @@
+#include "engine/io/EmbeddedPack.h"
+#include "engine/io/testing/TempDir.h"
+#include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/canvas/testing/GlCanvasFixture.h"
+#include "engine/renderer/images/AtlasManager.h"
+#include "engine/renderer/images/testing/ImageFixtures.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace F2 {
+namespace {
+
+using renderer::canvastest::GlCanvasFixture;
+using renderer::canvastest::Rgba;
+
+// Images named with sprite descriptions, drawn through the canvas on the GL engine.
+class SpritePixelTest : public ::testing::Test, public GlCanvasFixture {
+protected:
+    void SetUp() override { ::setenv("TMPDIR", m_dir.path().c_str(), 1); }
+    // The program's pack (the canvas's effects) with the test's entries; then the canvas starts.
+    bool startWith(std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries) {
+        const auto& program = io::embeddedResourcePack();
+        for (const std::string& name : program.entryNames()) {
+            const auto bytes = program.entryBytes(name);
+            entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+        }
+        m_context.setPack(entries);
+        return start(64, 64);
+    }
+    void TearDown() override {
+        ::unsetenv("TMPDIR");
+        stop();
+    }
+
+    test::TempDir m_dir;
+    renderer::testing::MainThreadContext m_context;
+};
+
+TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesItsMiddle) {
+    // The atlas item "panel": 12 x 12 texels at x 6 of an 18 x 12 atlas, a 3 x 3 grid of 4-texel cells, each
+    // of its own colour; the alias says "9patch:4".
+    std::uint8_t cells[9][4];
+    for (int i = 0; i < 9; ++i) {
+        cells[i][0] = static_cast<std::uint8_t>(20 + 25 * i);
+        cells[i][1] = static_cast<std::uint8_t>(200 - 20 * i);
+        cells[i][2] = static_cast<std::uint8_t>(60 + 10 * i);
+        cells[i][3] = 255;
+    }
+    std::vector<std::uint8_t> atlas(18 * 12 * 4, 0);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            std::copy(cells[(y / 4) * 3 + x / 4], cells[(y / 4) * 3 + x / 4] + 4,
+                      atlas.begin() + (y * 18 + 6 + x) * 4);
+    const std::string atlases = R"({"atlas_ui": [{"name": "panel", "x": 6, "y": 0, "w": 12, "h": 12}]})";
+    const std::string aliases = R"({"patch4": "9patch:4"})";
+    if (!startWith({{"atlasses.json", {atlases.begin(), atlases.end()}},
+                    {"attribute_alias.json", {aliases.begin(), aliases.end()}},
+                    {"atlas_ui.png", renderer::testing::encodePng(atlas, 18, 12)}}))
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    renderer::AtlasManager manager(device);
+    const renderer::Sprite* patch = manager.getImage("panel patch4");
+    ASSERT_NE(patch, nullptr);
+    ASSERT_TRUE(patch->flags & renderer::Sprite::NinePatch);
+
+    canvas->drawSprite(*patch, {0, 0, 40, 24});
+    const renderer::api::PixelData data = render(0xFF000000u);
+    const struct {
+        int x, y, cell;
+    } samples[] = {{1, 1, 0},   {20, 1, 1}, {38, 2, 2},  {1, 12, 3}, {20, 12, 4},
+                   {38, 12, 5}, {2, 22, 6}, {20, 21, 7}, {38, 22, 8}};
+    for (const auto& s : samples) {
+        const Rgba actual = pixel(data, s.x, s.y);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(actual[c], cells[s.cell][c], 1) << "cell " << s.cell << " channel " << c;
+    }
+    // Outside the rectangle nothing is drawn.
+    EXPECT_EQ(pixel(data, 41, 12)[1], 0);
+}
+
+} // namespace
+} // namespace F2
