@@ -1,9 +1,14 @@
+#include "engine/base/AppContext.h"
 #include "engine/io/EmbeddedPack.h"
 #include "engine/io/testing/TempDir.h"
+#include "engine/renderer/MVRenderer.h"
+#include "engine/renderer/TextLayout.h"
+#include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/images/testing/ImageFixtures.h"
+#include "engine/renderer/text/testing/FontEnvironment.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -76,6 +81,52 @@ TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesIts
     }
     // Outside the rectangle nothing is drawn.
     EXPECT_EQ(pixel(data, 41, 12)[1], 0);
+}
+
+// The emoji of a line come from the bitmap font's atlas image, in their own colours.
+TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
+    // U+1F9A9 at 24 pixels: orange texels at (0, 12) of a 24 x 36 atlas whose top holds the lookup block.
+    std::vector<std::uint8_t> atlas(24 * 36 * 4, 0);
+    for (int y = 12; y < 36; ++y)
+        for (int x = 2; x < 22; ++x) {
+            std::uint8_t* p = atlas.data() + (y * 24 + x) * 4;
+            p[0] = 255;
+            p[1] = 128;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    const std::string config = "Symbols: 129449\nSizes: 24\nBaseline: 0.2\n";
+    const std::string atlases =
+        R"({"atlas_emoji1": [{"name": "emoji/129449/24", "x": 0, "y": 12, "w": 24, "h": 24}]})";
+    if (!startWith({{"emoji_font.cfg", {config.begin(), config.end()}},
+                    {"atlasses.json", {atlases.begin(), atlases.end()}},
+                    {"atlas_emoji1.png", renderer::testing::encodePng(atlas, 24, 36)}}))
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    renderer::testing::FontEnvironment fonts;
+    AppContext::setCurrent(&m_context); // the test's pack stays the context's
+    renderer::api::IDevice* gpu = device;
+    MVRenderer::setDeviceSource([gpu] { return gpu; });
+    canvas->setFontManager(MVRenderer::instance()->fontManager());
+
+    TextLayout line;
+    line.setFontSize(-24.0f);
+    line.setPosition(4, 10);
+    line.setSize(60, 40);
+    line.setText(UString::fromUtf8("A\U0001F9A9"));
+    canvas->setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+    canvas->drawTextLayout(line);
+    const renderer::api::PixelData data = render(0xFF000000u);
+    int orange = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Rgba p = pixel(data, x, y);
+            orange += std::abs(p[0] - 255) < 8 && std::abs(p[1] - 128) < 8 && p[2] < 8 ? 1 : 0;
+        }
+    EXPECT_GT(orange, 100);
+
+    canvas->setFontManager(nullptr);
+    MVRenderer::releaseInstance();
+    MVRenderer::setDeviceSource(nullptr);
 }
 
 } // namespace
