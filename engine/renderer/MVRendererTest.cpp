@@ -2,6 +2,7 @@
 
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/api/IBuffer.h"
+#include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/testing/RendererFixture.h"
 #include "engine/renderer/text/FontManager.h"
 #include "engine/renderer/text/MVFont.h"
@@ -40,6 +41,13 @@ TEST_F(MVRendererTest, OneInstanceWithItsProjectionsAndBuffers) {
     EXPECT_EQ(renderer->resolutionBuffer()->getDescription().size, 16u);
     EXPECT_EQ(renderer->matrixBuffer()->getDescription().size, 64u);
     EXPECT_EQ(renderer->getFont("default", 62.0f), renderer->fontManager()->getFont("default", 1.0f));
+
+    // Images come from its atlas manager, which has the pack's aliases for sprite descriptions.
+    ASSERT_NE(renderer->atlasManager(), nullptr);
+    EXPECT_EQ(renderer::AtlasManager::current(), renderer->atlasManager());
+    EXPECT_EQ(renderer->getImage("white"), renderer->atlasManager()->getImage("white"));
+    EXPECT_EQ(renderer->atlasManager()->attributeAliases().at("patch10"), "9patch:10 scale:2x");
+    EXPECT_EQ(renderer->atlasManager()->attributeAliases().size(), 5u);
 }
 
 TEST_F(MVRendererTest, ViewportMapsTheScreenToDeviceCoordinates) {
