@@ -44,17 +44,10 @@ std::vector<std::uint8_t> bytesOf(const std::string& text) {
     return {text.begin(), text.end()};
 }
 
-class AtlasManagerTest : public ::testing::Test {
+class AtlasManagerTest : public testing::WebImageTest {
 protected:
-    static void SetUpTestSuite() { s_server = new testing::ImageServer(); }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
     void SetUp() override {
-        ASSERT_TRUE(s_server->isRunning()) << "the demo platform did not start";
-        s_server->serve(m_dir.path().string());
-        m_context.setRequestManager(s_server->requestManager(m_cache.path().string() + "/"));
+        WebImageTest::SetUp();
         ::setenv("TMPDIR", m_dir.path().c_str(), 1);
         Timer::setClock([] { return g_ticks.load(); });
         m_context.setPack({{"atlasses.json", bytesOf(atlasJson())},
@@ -63,9 +56,9 @@ protected:
     }
     void TearDown() override {
         m_manager.reset();
-        m_context.setRequestManager(nullptr);
         Timer::setClock(nullptr);
         ::unsetenv("TMPDIR");
+        WebImageTest::TearDown();
     }
 
     AtlasManager& manager(api::IDevice* device) {
@@ -90,17 +83,9 @@ protected:
         return count;
     }
 
-    static testing::ImageServer* s_server;
-    test::TempDir m_dir;
-    test::TempDir m_cache;
-    testing::MainThreadContext m_context;
-    testing::FakeThumbnails m_thumbnails;
-    test::LogCapture m_log;
     SizedDevice m_device{8192};
     std::unique_ptr<AtlasManager> m_manager;
 };
-
-testing::ImageServer* AtlasManagerTest::s_server = nullptr;
 
 TEST_F(AtlasManagerTest, AtlasItemsBuiltInsAndDescribedVariants) {
     AtlasManager& atlases = manager(&m_device);

@@ -24,20 +24,8 @@ struct Delivery {
     bool arrived = false;
 };
 
-class ImageLoaderTest : public ::testing::Test {
+class ImageLoaderTest : public testing::WebImageTest {
 protected:
-    static void SetUpTestSuite() { s_server = new testing::ImageServer(); }
-    static void TearDownTestSuite() {
-        delete s_server;
-        s_server = nullptr;
-    }
-    void SetUp() override {
-        ASSERT_TRUE(s_server->isRunning()) << "the demo platform did not start";
-        s_server->serve(m_dir.path().string());
-        m_context.setRequestManager(s_server->requestManager(m_cache.path().string() + "/"));
-    }
-    void TearDown() override { m_context.setRequestManager(nullptr); }
-
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = m_dir.file(name);
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -67,16 +55,7 @@ protected:
         EXPECT_EQ(delivery->thread, std::this_thread::get_id());
         return std::move(*delivery);
     }
-
-    static testing::ImageServer* s_server;
-    test::TempDir m_dir;
-    test::TempDir m_cache;
-    testing::MainThreadContext m_context;
-    testing::FakeThumbnails m_thumbnails;
-    test::LogCapture m_log;
 };
-
-testing::ImageServer* ImageLoaderTest::s_server = nullptr;
 
 TEST_F(ImageLoaderTest, FilesOfEveryFormatDecodeOnWorkersAndArriveOnTheMainThread) {
     const auto pixels = gradient(12, 10, true);

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "engine/base/ProcessValues.h"
+#include "engine/base/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/net/curl/CurlRequestManager.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/HttpCache.h"
 #include "engine/net/testing/DemoPlatform.h"
+#include "engine/renderer/images/testing/FakeThumbnails.h"
+#include "engine/renderer/images/testing/ImageFixtures.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 
@@ -36,7 +40,9 @@ public:
     }
     std::string url(const std::string& file) const { return m_platform.url("/images/" + file); }
     // How many requests for image files (those starting with `file`) the platform received since serve().
-    std::size_t imageRequests(const std::string& file = {}) { return m_platform.requests("/images/" + file).size(); }
+    std::size_t imageRequests(const std::string& file = {}) {
+        return m_platform.requests("/images/" + file).size();
+    }
 
     // A request manager whose cache lies in `cacheFolder` (ending with "/") and whose connectivity probe asks
     // this platform.
@@ -50,6 +56,31 @@ public:
 
 private:
     F2::testing::DemoPlatform m_platform;
+};
+
+// The surroundings of image loading in a test: a folder of files the server serves, the request manager of
+// the context with a cache folder of its own, a main thread whose bus the test runs, the thumbnails stand-in
+// and the error log. The server is started once for the suite.
+class WebImageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_server = new ImageServer(); }
+    static void TearDownTestSuite() {
+        delete s_server;
+        s_server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(s_server->isRunning()) << "the demo platform did not start";
+        s_server->serve(m_dir.path().string());
+        m_context.setRequestManager(s_server->requestManager(m_cache.path().string() + "/"));
+    }
+    void TearDown() override { m_context.setRequestManager(nullptr); }
+
+    static inline ImageServer* s_server = nullptr;
+    test::TempDir m_dir;
+    test::TempDir m_cache;
+    MainThreadContext m_context;
+    FakeThumbnails m_thumbnails;
+    test::LogCapture m_log;
 };
 
 } // namespace F2::renderer::testing
