@@ -61,6 +61,13 @@ wait_for_exit() {
   return 124
 }
 
+# Where a program that does not get going is stuck, when a debugger is at hand.
+show_stacks() {
+  if command -v gdb >/dev/null && kill -0 "$1" 2>/dev/null; then
+    gdb -p "$1" -batch -ex "thread apply all bt 30" 2>/dev/null | grep -E '^(Thread|#)' | head -n 120
+  fi
+}
+
 expect_in() {
   local file="$1" text="$2"
   grep -qF -- "$text" "$file" || fail "'$text' missing from $(basename "$file")"
@@ -76,6 +83,7 @@ run_until_signal() {
   if ! wait_for_text "$work/output.txt" "Main loop started" 60 "$pid"; then
     fail "the main loop did not start"
     cat "$work/output.txt"
+    show_stacks "$pid"
     kill -KILL "$pid" 2>/dev/null
     return 1
   fi
