@@ -475,13 +475,13 @@ bool WebSocket::readFrameStep(const std::uint8_t* data, std::uint32_t count) {
     case Event::Message: {
         const auto& message = m_reader.message();
         m_lastPayloadSize = message.wireSize;
-        if (const auto callback = messageCallback(); callback && *callback)
-            (*callback)(message.data, message.size, message.binary);
         if (TrafficSnifferLog* sniffer = trafficSnifferEnabled()) {
             std::lock_guard lock(m_settingsMutex);
             sniffer->logFrame("received", m_url, std::string_view(message.data, message.size),
                               message.binary);
         }
+        if (const auto callback = messageCallback(); callback && *callback)
+            (*callback)(message.data, message.size, message.binary);
         return true;
     }
     case Event::Ping:
