@@ -257,8 +257,15 @@ TEST_F(WebSocketTest, ServerThatNeverAnswersIsLeftAfterTheWaitLimit) {
         connection.readEnd();
     });
     WebSocket socket;
-    socket.setWaitLimit(std::chrono::milliseconds(200));
-    runToEnd(socket, peer.url());
+    socket.setWaitLimit(std::chrono::milliseconds(1000));
+    m_observer.watch(socket);
+    ASSERT_TRUE(socket.open(peer.url()));
+    ASSERT_TRUE(m_observer.waitForState(WebSocket::Connecting));
+    // Nothing goes out before the handshake is through.
+    EXPECT_FALSE(socket.close());
+    EXPECT_FALSE(socket.sendText("early", 0));
+    EXPECT_FALSE(socket.open(peer.url()));
+    ASSERT_TRUE(m_observer.waitForState(WebSocket::Closed));
     EXPECT_EQ(socket.errorCode(), WebSocket::NoError);
     EXPECT_EQ(m_observer.states(), (States{WebSocket::Connecting, WebSocket::Closed}));
 }
