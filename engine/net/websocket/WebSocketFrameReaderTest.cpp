@@ -1,11 +1,11 @@
 // The frame reader fed byte streams the way the client's read loop feeds it: exactly the bytes it asks for.
 #include "engine/net/websocket/WebSocketFrameReader.h"
 
+#include "engine/net/testing/ServerFrames.h"
 #include "engine/net/websocket/WebSocketFrame.h"
 
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <vector>
 #include <zlib.h>
 
@@ -20,24 +20,11 @@ Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
 }
 
-// A server frame (never masked) with its length in the shortest form.
 Bytes frame(std::uint8_t first, const Bytes& payload) {
-    Bytes out{first};
-    if (payload.size() < 126) {
-        out.push_back(static_cast<std::uint8_t>(payload.size()));
-    } else if (payload.size() < 65536) {
-        out.insert(out.end(), {126, static_cast<std::uint8_t>(payload.size() >> 8),
-                               static_cast<std::uint8_t>(payload.size())});
-    } else {
-        out.push_back(127);
-        for (int i = 7; i >= 0; --i)
-            out.push_back(static_cast<std::uint8_t>(std::uint64_t(payload.size()) >> (8 * i)));
-    }
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
+    return F2::testing::serverFrame(first, payload);
 }
 Bytes frame(std::uint8_t first, const std::string& payload) {
-    return frame(first, bytesOf(payload));
+    return F2::testing::serverFrame(first, payload);
 }
 
 Bytes operator+(Bytes a, const Bytes& b) {
@@ -256,37 +243,15 @@ TEST(WebSocketFrameReaderTest, LimitBoundsFramesMessagesAndInflation) {
     EXPECT_EQ(feed(frame(0xC1, over), deflateAgreed(), limit).closeCode, 1009);
 }
 
-long peakResidentKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 TEST(WebSocketFrameReaderTest, DeflateBombStopsAtTheLimitWithoutGrowingMemory) {
     // 256 MiB of zeros in a quarter of a megabyte.
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    const Bytes zeros(1 << 20, 0);
-    Bytes packed(1 << 20);
-    std::size_t used = 0;
-    for (int i = 0; i < 256; ++i) {
-        stream.next_in = const_cast<Bytef*>(zeros.data());
-        stream.avail_in = static_cast<uInt>(zeros.size());
-        do {
-            stream.next_out = packed.data() + used;
-            stream.avail_out = static_cast<uInt>(packed.size() - used);
-            deflate(&stream, i == 255 ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-            used = packed.size() - stream.avail_out;
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    packed.resize(used - 4);
+    const Bytes packed = F2::testing::deflateBomb(256);
     ASSERT_LT(packed.size(), 1u << 20);
 
-    const long before = peakResidentKiB();
+    const long before = F2::testing::peakResidentKiB();
     const Outcome run = feed(frame(0xC1, packed), deflateAgreed());
     EXPECT_EQ(run.closeCode, 1009);
-    EXPECT_LT(peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
+    EXPECT_LT(F2::testing::peakResidentKiB() - before, 64 * 1024) << "KiB more at the peak";
 }
 
 TEST(WebSocketFrameReaderTest, ReaderThatWasNeverStartedReportsAnInternalError) {

@@ -3,12 +3,11 @@
 #include "engine/net/websocket/WebSocket.h"
 
 #include "engine/base/ProcessValues.h"
+#include "engine/net/testing/ServerFrames.h"
 #include "engine/net/testing/WebSocketObserver.h"
 #include "engine/net/testing/WebSocketPeer.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <zlib.h>
 
 namespace {
 
@@ -19,20 +18,8 @@ using Connection = WebSocketPeer::Connection;
 using Bytes = std::vector<std::uint8_t>;
 using States = std::vector<WebSocket::ReadyState>;
 
-Bytes frame(std::uint8_t first, const Bytes& payload) {
-    Bytes out{first};
-    if (payload.size() < 126) {
-        out.push_back(static_cast<std::uint8_t>(payload.size()));
-    } else {
-        out.push_back(127);
-        for (int i = 7; i >= 0; --i)
-            out.push_back(static_cast<std::uint8_t>(std::uint64_t(payload.size()) >> (8 * i)));
-    }
-    out.insert(out.end(), payload.begin(), payload.end());
-    return out;
-}
 Bytes frame(std::uint8_t first, const std::string& payload) {
-    return frame(first, Bytes(payload.begin(), payload.end()));
+    return F2::testing::serverFrame(first, payload);
 }
 
 Bytes header(const WebSocketPeer::Frame& frame, std::size_t count) {
@@ -94,18 +81,25 @@ void readAll(Connection& connection, Seen& seen) {
     seen.finish(connection.readEnd());
 }
 
+// A client with the observer of its callbacks, which outlives it.
+struct Client {
+    WebSocketObserver observer;
+    WebSocket socket;
+
+    Client() { observer.watch(socket); }
+    bool open(const std::string& url) { return socket.open(url); }
+    // Opens and waits until the connection is over; its error code, or -1 when it did not get that far.
+    int runToEnd(const std::string& url) {
+        if (!socket.open(url) || !observer.waitForState(WebSocket::Closed))
+            return -1;
+        return socket.errorCode();
+    }
+    States states() { return observer.states(); }
+};
+
 class WebSocketTest : public ::testing::Test {
 protected:
     void TearDown() override { F2::setCaFilePath(""); }
-
-    // Opens a client on the peer and waits until the connection is over.
-    void runToEnd(WebSocket& socket, const std::string& url) {
-        m_observer.watch(socket);
-        ASSERT_TRUE(socket.open(url));
-        ASSERT_TRUE(m_observer.waitForState(WebSocket::Closed));
-    }
-
-    WebSocketObserver m_observer;
 };
 
 TEST_F(WebSocketTest, HeadSplitAcrossWritesAndAFrameBehindItAreTaken) {
@@ -121,15 +115,14 @@ TEST_F(WebSocketTest, HeadSplitAcrossWritesAndAFrameBehindItAreTaken) {
         connection.write(rest);
         readAll(connection, seen);
     });
-    WebSocket socket;
-    m_observer.watch(socket);
-    ASSERT_TRUE(socket.open(peer.url("/socket/Path")));
-    EXPECT_FALSE(socket.open(peer.url()));
-    ASSERT_TRUE(m_observer.waitForMessages(1));
-    EXPECT_EQ(m_observer.messages()[0].bytes, "first");
-    EXPECT_FALSE(m_observer.messages()[0].binary);
-    EXPECT_EQ(socket.lastPayloadSize(), 5u);
-    ASSERT_TRUE(socket.sendText("hi", 0));
+    Client client;
+    ASSERT_TRUE(client.open(peer.url("/socket/Path")));
+    EXPECT_FALSE(client.open(peer.url()));
+    ASSERT_TRUE(client.observer.waitForMessages(1));
+    EXPECT_EQ(client.observer.messages()[0].bytes, "first");
+    EXPECT_FALSE(client.observer.messages()[0].binary);
+    EXPECT_EQ(client.socket.lastPayloadSize(), 5u);
+    ASSERT_TRUE(client.socket.sendText("hi", 0));
     ASSERT_TRUE(seen.waitFrames(1));
     EXPECT_EQ(seen.heads().at(0).rfind("GET /socket/Path HTTP/1.1\r\nHost: 127.0.0.1\r\n", 0), 0u);
     const auto sent = seen.frames().at(0);
@@ -161,17 +154,17 @@ TEST_F(WebSocketTest, FramesGoOutInTheShortestFormAndPingAndCloseAreAnswered) {
     WebSocket::resetTrafficStats();
     std::mutex sentMutex;
     std::vector<std::uint32_t> sentSizes;
-    WebSocket socket;
+    Client client;
+    WebSocket& socket = client.socket;
     socket.setStatsEnabled(true);
     socket.setSentCallback([&](const std::uint8_t*, std::uint32_t size) {
         std::lock_guard lock(sentMutex);
         sentSizes.push_back(size);
     });
-    m_observer.watch(socket);
     EXPECT_FALSE(socket.sendText("early", 0));
     EXPECT_FALSE(socket.close());
     ASSERT_TRUE(socket.open(peer.url()));
-    ASSERT_TRUE(m_observer.waitForState(WebSocket::Open));
+    ASSERT_TRUE(client.observer.waitForState(WebSocket::Open));
     EXPECT_TRUE(socket.sendText(nullptr, 0));
     EXPECT_FALSE(socket.sendText("", 0));
     EXPECT_TRUE(socket.sendText(std::string(125, 'a').c_str(), 125));
@@ -181,7 +174,7 @@ TEST_F(WebSocketTest, FramesGoOutInTheShortestFormAndPingAndCloseAreAnswered) {
     // The pong must be out before the close.
     ASSERT_TRUE(seen.waitFrames(4));
     EXPECT_TRUE(socket.close());
-    ASSERT_TRUE(m_observer.waitForState(WebSocket::Closed));
+    ASSERT_TRUE(client.observer.waitForState(WebSocket::Closed));
     ASSERT_TRUE(seen.waitFinished());
 
     const auto frames = seen.frames();
@@ -196,7 +189,7 @@ TEST_F(WebSocketTest, FramesGoOutInTheShortestFormAndPingAndCloseAreAnswered) {
     EXPECT_EQ(header(frames[4], 2), (Bytes{0x88, 0x80}));
     EXPECT_TRUE(seen.ended());
     EXPECT_EQ(socket.errorCode(), WebSocket::NoError);
-    EXPECT_EQ(m_observer.states(),
+    EXPECT_EQ(client.observer.states(),
               (States{WebSocket::Connecting, WebSocket::Open, WebSocket::Closing, WebSocket::Closed}));
     {
         std::lock_guard lock(sentMutex);
@@ -218,15 +211,14 @@ TEST_F(WebSocketTest, CloseFromTheServerIsAnsweredWithItsCode) {
         connection.write(frame(0x88, std::string("\x0F\xA0") + "bye"));
         readAll(connection, seen);
     });
-    WebSocket socket;
-    runToEnd(socket, peer.url());
+    Client client;
+    EXPECT_EQ(client.runToEnd(peer.url()), WebSocket::NoError);
     ASSERT_TRUE(seen.waitFinished());
     ASSERT_EQ(seen.frames().size(), 1u);
     EXPECT_EQ(seen.frames()[0].opcode(), 8);
     EXPECT_EQ(seen.frames()[0].closeCode(), 4000);
     EXPECT_TRUE(seen.ended());
-    EXPECT_EQ(socket.errorCode(), WebSocket::NoError);
-    EXPECT_EQ(m_observer.states(),
+    EXPECT_EQ(client.states(),
               (States{WebSocket::Connecting, WebSocket::Open, WebSocket::Closing, WebSocket::Closed}));
 }
 
@@ -237,13 +229,14 @@ TEST_F(WebSocketTest, DestroyingAnOpenClientSendsACloseAndWaitsForItsThreads) {
         connection.accept();
         readAll(connection, seen);
     });
+    WebSocketObserver observer;
     {
-        auto socket = std::make_unique<WebSocket>();
-        m_observer.watch(*socket);
-        ASSERT_TRUE(socket->open(peer.url()));
-        ASSERT_TRUE(m_observer.waitForState(WebSocket::Open));
+        WebSocket socket;
+        observer.watch(socket);
+        ASSERT_TRUE(socket.open(peer.url()));
+        ASSERT_TRUE(observer.waitForState(WebSocket::Open));
     }
-    EXPECT_EQ(m_observer.states(),
+    EXPECT_EQ(observer.states(),
               (States{WebSocket::Connecting, WebSocket::Open, WebSocket::Closing, WebSocket::Closed}));
     ASSERT_TRUE(seen.waitFinished());
     ASSERT_EQ(seen.frames().size(), 1u);
@@ -256,18 +249,17 @@ TEST_F(WebSocketTest, ServerThatNeverAnswersIsLeftAfterTheWaitLimit) {
         connection.readHead();
         connection.readEnd();
     });
-    WebSocket socket;
-    socket.setWaitLimit(std::chrono::milliseconds(1000));
-    m_observer.watch(socket);
-    ASSERT_TRUE(socket.open(peer.url()));
-    ASSERT_TRUE(m_observer.waitForState(WebSocket::Connecting));
+    Client client;
+    client.socket.setWaitLimit(std::chrono::milliseconds(1000));
+    ASSERT_TRUE(client.open(peer.url()));
+    ASSERT_TRUE(client.observer.waitForState(WebSocket::Connecting));
     // Nothing goes out before the handshake is through.
-    EXPECT_FALSE(socket.close());
-    EXPECT_FALSE(socket.sendText("early", 0));
-    EXPECT_FALSE(socket.open(peer.url()));
-    ASSERT_TRUE(m_observer.waitForState(WebSocket::Closed));
-    EXPECT_EQ(socket.errorCode(), WebSocket::NoError);
-    EXPECT_EQ(m_observer.states(), (States{WebSocket::Connecting, WebSocket::Closed}));
+    EXPECT_FALSE(client.socket.close());
+    EXPECT_FALSE(client.socket.sendText("early", 0));
+    EXPECT_FALSE(client.open(peer.url()));
+    ASSERT_TRUE(client.observer.waitForState(WebSocket::Closed));
+    EXPECT_EQ(client.socket.errorCode(), WebSocket::NoError);
+    EXPECT_EQ(client.states(), (States{WebSocket::Connecting, WebSocket::Closed}));
 }
 
 TEST_F(WebSocketTest, UnacceptableAnswersFailTheHandshake) {
@@ -306,13 +298,9 @@ TEST_F(WebSocketTest, UnacceptableAnswersFailTheHandshake) {
             connection.readHead();
             connection.write(c.answer(connection));
         });
-        WebSocketObserver observer;
-        WebSocket socket;
-        observer.watch(socket);
-        ASSERT_TRUE(socket.open(peer.url()));
-        ASSERT_TRUE(observer.waitForState(WebSocket::Closed)) << c.what;
-        EXPECT_EQ(socket.errorCode(), WebSocket::HandshakeFailed) << c.what;
-        EXPECT_EQ(observer.states(), (States{WebSocket::Connecting, WebSocket::Closed})) << c.what;
+        Client client;
+        EXPECT_EQ(client.runToEnd(peer.url()), WebSocket::HandshakeFailed) << c.what;
+        EXPECT_EQ(client.states(), (States{WebSocket::Connecting, WebSocket::Closed})) << c.what;
         EXPECT_EQ(peer.connections(), 1) << c.what;
     }
 }
@@ -332,10 +320,9 @@ TEST_F(WebSocketTest, RedirectIsFollowedAsWrittenUpToItsLimit) {
             connection.write(connection.switchingHead());
             readAll(connection, seen);
         });
-        WebSocket socket;
-        m_observer.watch(socket);
-        ASSERT_TRUE(socket.open(peer.url("/start")));
-        ASSERT_TRUE(m_observer.waitForState(WebSocket::Open));
+        Client client;
+        ASSERT_TRUE(client.open(peer.url("/start")));
+        ASSERT_TRUE(client.observer.waitForState(WebSocket::Open));
         const auto heads = seen.heads();
         ASSERT_EQ(heads.size(), 2u);
         EXPECT_EQ(heads[1].rfind("GET /Moved/Here HTTP/1.1\r\n", 0), 0u);
@@ -345,12 +332,8 @@ TEST_F(WebSocketTest, RedirectIsFollowedAsWrittenUpToItsLimit) {
         connection.readHead();
         connection.write("HTTP/1.1 302 Found\r\nLocation: " + endless.url("/again") + "\r\n\r\n");
     });
-    WebSocketObserver observer;
-    WebSocket socket;
-    observer.watch(socket);
-    ASSERT_TRUE(socket.open(endless.url()));
-    ASSERT_TRUE(observer.waitForState(WebSocket::Closed));
-    EXPECT_EQ(socket.errorCode(), WebSocket::HandshakeFailed);
+    Client client;
+    EXPECT_EQ(client.runToEnd(endless.url()), WebSocket::HandshakeFailed);
     EXPECT_EQ(endless.connections(), 1 + WebSocket::kMaxRedirects);
 }
 
@@ -368,67 +351,23 @@ TEST_F(WebSocketTest, TlsChecksTheAuthorityAndTheHostNameAndNeverRedirectsToPlai
                              "/plain\r\n\r\n");
         }
     });
-    {
-        // The system's authorities do not know the peer's.
-        WebSocketObserver observer;
-        WebSocket socket;
-        observer.watch(socket);
-        ASSERT_TRUE(socket.open(peer.url()));
-        ASSERT_TRUE(observer.waitForState(WebSocket::Closed));
-        EXPECT_EQ(socket.errorCode(), WebSocket::ConnectFailed);
-    }
+    // The system's authorities do not know the peer's.
+    EXPECT_EQ(Client().runToEnd(peer.url()), WebSocket::ConnectFailed);
     F2::setCaFilePath(peer.caFile());
     {
-        WebSocketObserver observer;
-        WebSocket socket;
-        observer.watch(socket);
-        ASSERT_TRUE(socket.open(peer.url()));
-        ASSERT_TRUE(observer.waitForMessages(1));
-        EXPECT_EQ(observer.messages()[0].bytes, "secure");
+        Client client;
+        ASSERT_TRUE(client.open(peer.url()));
+        ASSERT_TRUE(client.observer.waitForMessages(1));
+        EXPECT_EQ(client.observer.messages()[0].bytes, "secure");
     }
-    {
-        WebSocketObserver observer;
-        WebSocket socket;
-        observer.watch(socket);
-        ASSERT_TRUE(socket.open(peer.url()));
-        ASSERT_TRUE(observer.waitForState(WebSocket::Closed));
-        EXPECT_EQ(socket.errorCode(), WebSocket::HandshakeFailed);
-    }
+    EXPECT_EQ(Client().runToEnd(peer.url()), WebSocket::HandshakeFailed);
+
     WebSocketPeer wrongHost(WebSocketPeer::Tls::WrongHost);
     wrongHost.serve([](Connection& connection, int) { connection.accept(); });
     F2::setCaFilePath(wrongHost.caFile());
-    WebSocket socket;
-    runToEnd(socket, wrongHost.url());
-    EXPECT_EQ(socket.errorCode(), WebSocket::ConnectFailed);
-    EXPECT_EQ(m_observer.states(), (States{WebSocket::Connecting, WebSocket::Closed}));
-}
-
-long peakResidentKiB() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-// 32 MiB of zeros, deflated for one message.
-Bytes deflateBomb() {
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-    const Bytes zeros(1 << 20, 0);
-    Bytes packed(1 << 20);
-    std::size_t used = 0;
-    for (int i = 0; i < 32; ++i) {
-        stream.next_in = const_cast<Bytef*>(zeros.data());
-        stream.avail_in = static_cast<uInt>(zeros.size());
-        do {
-            stream.next_out = packed.data() + used;
-            stream.avail_out = static_cast<uInt>(packed.size() - used);
-            deflate(&stream, i == 31 ? Z_SYNC_FLUSH : Z_NO_FLUSH);
-            used = packed.size() - stream.avail_out;
-        } while (stream.avail_out == 0);
-    }
-    deflateEnd(&stream);
-    packed.resize(used - 4);
-    return packed;
+    Client client;
+    EXPECT_EQ(client.runToEnd(wrongHost.url()), WebSocket::ConnectFailed);
+    EXPECT_EQ(client.states(), (States{WebSocket::Connecting, WebSocket::Closed}));
 }
 
 // Each fault ends the connection with ProtocolError after the client said why in a close frame, and
@@ -441,7 +380,7 @@ TEST_F(WebSocketTest, FramesThatBreakTheProtocolFailTheConnectionCleanly) {
         out.resize(out.size() + follow, 'A');
         return out;
     };
-    const Bytes bomb = deflateBomb();
+    const Bytes bomb = F2::testing::deflateBomb(32);
     Bytes bombFrame{0xC2, 126, static_cast<std::uint8_t>(bomb.size() >> 8),
                     static_cast<std::uint8_t>(bomb.size())};
     bombFrame.insert(bombFrame.end(), bomb.begin(), bomb.end());
@@ -472,16 +411,12 @@ TEST_F(WebSocketTest, FramesThatBreakTheProtocolFailTheConnectionCleanly) {
             connection.write(frame(0x81, "after"));
             readAll(connection, seen);
         });
-        WebSocketObserver observer;
-        WebSocket socket;
-        socket.setMaxMessageSize(1 << 20);
-        observer.watch(socket);
-        const long before = peakResidentKiB();
-        ASSERT_TRUE(socket.open(peer.url()));
-        ASSERT_TRUE(observer.waitForState(WebSocket::Closed)) << c.what;
-        EXPECT_LT(peakResidentKiB() - before, 24 * 1024) << c.what << ": KiB more at the peak";
-        EXPECT_EQ(socket.errorCode(), WebSocket::ProtocolError) << c.what;
-        EXPECT_TRUE(observer.messages().empty()) << c.what;
+        Client client;
+        client.socket.setMaxMessageSize(1 << 20);
+        const long before = F2::testing::peakResidentKiB();
+        EXPECT_EQ(client.runToEnd(peer.url()), WebSocket::ProtocolError) << c.what;
+        EXPECT_LT(F2::testing::peakResidentKiB() - before, 24 * 1024) << c.what << ": KiB more at the peak";
+        EXPECT_TRUE(client.observer.messages().empty()) << c.what;
         ASSERT_TRUE(seen.waitFinished()) << c.what;
         ASSERT_EQ(seen.frames().size(), 1u) << c.what;
         EXPECT_EQ(seen.frames()[0].opcode(), 8) << c.what;
