@@ -600,9 +600,16 @@ bool WebSocket::writeAll(const std::uint8_t* data, std::size_t size) {
         }
     }
     if (!ok) {
-        // The reason a connection already ended with is kept.
+        // A write that fails once the connection has ended (the answer to a close, frames still queued)
+        // does not replace the reason it ended with.
+        bool live;
+        {
+            std::lock_guard lock(m_sendMutex);
+            live = m_accepting;
+        }
         std::int32_t expected = NoError;
-        m_error.compare_exchange_strong(expected, SendFailed);
+        if (live)
+            m_error.compare_exchange_strong(expected, SendFailed);
         return false;
     }
     if (m_statsEnabled)

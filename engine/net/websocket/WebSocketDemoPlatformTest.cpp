@@ -191,19 +191,22 @@ TEST_F(WebSocketDemoPlatformTest, MessagesReachTheMainThreadThroughTheBus) {
     EXPECT_EQ(received.back(), R"({"name":"tick","n":49})");
 }
 
-TEST_F(WebSocketDemoPlatformTest, HandshakeCarriesTheJarsCookiesAsTheyGoOnTheWire) {
+TEST_F(WebSocketDemoPlatformTest, HandshakeCarriesTheJarsCookiesAsTheyGoOnTheWireAndTheUserAgent) {
     F2::core::http::CookieJar jar;
     F2::core::http::Cookie cookie("lang", "en GB");
     cookie.domain = "127.0.0.1";
     cookie.secure = true;
     ASSERT_TRUE(jar.setCookie(cookie));
     m_socket.setCookieJar(&jar);
+    F2::setApplicationUserAgent("Zurered/1.2.3 (test)");
     openSocket();
+    F2::setApplicationUserAgent("");
     const auto requests = s_platform->requests("/echo/websocket");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].header("Cookie"), "lang=en%20GB");
     EXPECT_EQ(requests[0].header("Sec-WebSocket-Extensions"), "permessage-deflate");
     EXPECT_EQ(requests[0].header("Origin"), "wss://127.0.0.1");
+    EXPECT_EQ(requests[0].header("User-Agent"), "Zurered/1.2.3 (test)");
 }
 
 TEST_F(WebSocketDemoPlatformTest, CertificateOfAnotherAuthorityIsRefused) {
