@@ -33,6 +33,7 @@ struct NetworkSettings {
     std::string webSocketUrl;
     std::string proxy;
     std::string caFile;
+    std::string userAgent;
 };
 
 NetworkSettings& networkSettings() {
@@ -92,6 +93,14 @@ std::string caFilePath() {
 
 void setCaFilePath(std::string path) {
     write(&NetworkSettings::caFile, std::move(path));
+}
+
+std::string applicationUserAgent() {
+    return read(&NetworkSettings::userAgent);
+}
+
+void setApplicationUserAgent(std::string userAgent) {
+    write(&NetworkSettings::userAgent, std::move(userAgent));
 }
 
 std::vector<std::string> splitTranslationGroups(std::string_view text) {

@@ -41,6 +41,9 @@ void setProxySetting(std::string proxy);
 // A file of certificate authorities trusted for TLS in place of the system's; empty: the system's.
 std::string caFilePath();
 void setCaFilePath(std::string path);
+// The application's user-agent text, which the core sets at start-up; empty before.
+std::string applicationUserAgent();
+void setApplicationUserAgent(std::string userAgent);
 
 // The non-empty group names of an extra-groups text, in order.
 std::vector<std::string> splitTranslationGroups(std::string_view text);

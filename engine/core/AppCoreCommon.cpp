@@ -2,6 +2,7 @@
 
 #include "engine/base/Logger.h"
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/core/AppCore.h"
 #include "engine/core/AppInfo.h"
 #include "engine/core/LocalStorage.h"
@@ -105,6 +106,8 @@ AppCoreCommon::AppCoreCommon()
         });
     } else
         getLogger().error("A second application core was created; the first stays the process's core");
+    // The websocket handshakes of every program name the program.
+    setApplicationUserAgent(buildUserAgent());
     elapsedMs();
 }
 

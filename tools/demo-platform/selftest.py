@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Checks the demo platform's websocket endpoint with aiohttp's own client: echo over permessage-deflate,
-a push from the control port, closes with and without a close frame, and the frame log."""
+whole and fragmented pushes from the control port, a ping, closes with and without a close frame, and the
+frame log."""
 
 import asyncio
 import os
@@ -32,15 +33,25 @@ async def check(port, control, ca):
             assert (await socket.receive()).data == b"\x00\x01"
             assert (await post("/_demo/ws/push", {"text": "pushed"}))["sockets"] == 1
             assert (await socket.receive()).data == "pushed"
-            await post("/_demo/ws/close", {"frame": True, "code": 4000})
+            # A fragmented push comes whole, and the compressor stays in step for what follows.
+            await post("/_demo/ws/push", {"text": "fragmented " * 50, "fragments": 3})
+            assert (await socket.receive()).data == "fragmented " * 50
+            await post("/_demo/ws/push", {"text": "after"})
+            assert (await socket.receive()).data == "after"
+            await post("/_demo/ws/ping", {"data": "abc"})
+            closer = asyncio.ensure_future(post("/_demo/ws/close", {"frame": True, "code": 4000}))
             closing = await socket.receive()
             assert closing.type == aiohttp.WSMsgType.CLOSE and closing.data == 4000, closing
+            await closer
         async with session.ws_connect(url, ssl=context) as socket:
             await post("/_demo/ws/close", {"frame": False})
             assert (await socket.receive()).type in (aiohttp.WSMsgType.CLOSED, aiohttp.WSMsgType.ERROR)
         async with session.get("http://127.0.0.1:%d/_demo/log" % control) as answer:
             frames = [e for e in (await answer.json())["entries"] if e["kind"] == "frame"]
         assert [(f["direction"], f["data"]) for f in frames[:2]] == [("in", "hello"), ("out", "hello")], frames
+        # aiohttp's client answers pings itself, and a close with 1000.
+        assert ("in", "pong", "abc") in [(f["direction"], f["type"], f["data"]) for f in frames], frames
+        assert ("in", "close", "1000") in [(f["direction"], f["type"], f["data"]) for f in frames], frames
 
 
 def main():

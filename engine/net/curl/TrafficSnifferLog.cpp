@@ -3,6 +3,7 @@
 #include "engine/io/FileDevice.h"
 #include "engine/net/http/TrafficMask.h"
 
+#include <fmt/format.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -93,6 +94,19 @@ void TrafficSnifferLog::logResponse(const std::string& uri, const std::string& c
     startEntry(writer, "received", uri, cookies, post);
     field(writer, "status", status);
     field(writer, "body", core::http::maskBody(body));
+    writer.EndObject();
+    append(std::string(buffer.GetString(), buffer.GetSize()));
+}
+
+void TrafficSnifferLog::logFrame(const char* direction, const std::string& url, std::string_view message,
+                                 bool binary) {
+    rapidjson::StringBuffer buffer;
+    Writer writer(buffer);
+    writer.StartObject();
+    field(writer, "direction", direction);
+    field(writer, "type", "websocket");
+    field(writer, "uri", core::http::maskUri(core::http::Uri(url)));
+    field(writer, "body", binary ? fmt::format("<{} bytes>", message.size()) : core::http::maskBody(message));
     writer.EndObject();
     append(std::string(buffer.GetString(), buffer.GetSize()));
 }

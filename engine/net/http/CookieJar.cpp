@@ -14,14 +14,26 @@ std::vector<Cookie> CookieJar::cookiesFor(const Uri& uri) {
     return result;
 }
 
-std::string CookieJar::cookieText(const Uri& uri) {
+namespace {
+
+std::string joinCookies(const std::vector<Cookie>& cookies, bool encoded) {
     std::string text;
-    for (const Cookie& cookie : cookiesFor(uri)) {
+    for (const Cookie& cookie : cookies) {
         if (!text.empty())
             text += "; ";
-        text += cookie.name + "=" + cookie.value;
+        text += cookie.name + "=" + (encoded ? encodeCookieValue(cookie.value) : cookie.value);
     }
     return text;
+}
+
+} // namespace
+
+std::string CookieJar::cookieText(const Uri& uri) {
+    return joinCookies(cookiesFor(uri), false);
+}
+
+std::string CookieJar::cookieHeaderValue(const Uri& uri) {
+    return joinCookies(cookiesFor(uri), true);
 }
 
 bool CookieJar::setCookie(const Cookie& cookie) {

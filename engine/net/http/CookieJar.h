@@ -18,6 +18,8 @@ public:
     std::vector<Cookie> cookiesFor(const Uri& uri);
     // "name=value" of cookiesFor(uri) joined by "; "; "" when none.
     std::string cookieText(const Uri& uri);
+    // The same with the values as they go on the wire (encodeCookieValue): a "Cookie" header's value.
+    std::string cookieHeaderValue(const Uri& uri);
     // Updates a cookie of the same identity, else appends; refuses (false) a new incomplete cookie, one
     // without a domain, and any cookie with a line break in a field.
     bool setCookie(const Cookie& cookie);

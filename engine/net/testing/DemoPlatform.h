@@ -44,6 +44,12 @@ public:
         }
     };
 
+    struct LoggedFrame {
+        std::string direction;
+        std::string type;
+        std::string data;
+    };
+
     DemoPlatform() {
         const std::string portFile = m_dir.file("port");
         m_process = platform::ChildProcess::start(
@@ -131,6 +137,23 @@ public:
         }
         return result;
     }
+
+    // The websocket frames logged since the log was last cleared, in order.
+    std::vector<LoggedFrame> frames() {
+        std::vector<LoggedFrame> result;
+        rapidjson::Document document;
+        document.Parse(control("GET", "/_demo/log").c_str());
+        if (!document.IsObject() || !document.HasMember("entries"))
+            return result;
+        for (const auto& entry : document["entries"].GetArray()) {
+            if (std::string(entry["kind"].GetString()) == "frame")
+                result.push_back(
+                    {entry["direction"].GetString(), entry["type"].GetString(), entry["data"].GetString()});
+        }
+        return result;
+    }
+
+    std::string wsUrl() const { return "wss://127.0.0.1:" + std::to_string(m_port) + "/echo/websocket"; }
 
 private:
     test::TempDir m_dir;
