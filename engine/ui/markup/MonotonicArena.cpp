@@ -1,0 +1,77 @@
+#include "engine/ui/markup/MonotonicArena.h"
+
+#include <cstring>
+#include <new>
+
+namespace F2 {
+
+namespace {
+
+constexpr std::size_t sizeWord = 4;
+
+// Every allocation takes a multiple of 8 bytes and the first size word sits at offset 4 of its block
+// (MonotonicArena::firstOffset), so each payload starts on an 8-byte boundary.
+constexpr std::size_t roundToEight(std::size_t size) {
+    return (size + 7) & ~std::size_t(7);
+}
+
+} // namespace
+
+MonotonicArena::~MonotonicArena() {
+    release();
+}
+
+std::size_t MonotonicArena::payloadSize(const void* pointer) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, static_cast<const unsigned char*>(pointer) - sizeWord, sizeWord);
+    return word - sizeWord;
+}
+
+void* MonotonicArena::allocate(std::size_t size) {
+    const std::size_t need = roundToEight(size + sizeWord);
+    while (std::size_t(m_capacity - m_used) < need) {
+        const std::size_t blockSize = need + sizeWord > minimumHeapBlock ? need + sizeWord : minimumHeapBlock;
+        auto* block = static_cast<unsigned char*>(::operator new(blockSize, std::align_val_t(8)));
+        m_overflow = new Overflow{block, m_overflow};
+        m_current = block;
+        m_used = firstOffset;
+        m_capacity = static_cast<std::int32_t>(blockSize);
+    }
+    const auto word = static_cast<std::uint32_t>(need);
+    std::memcpy(m_current + m_used, &word, sizeWord);
+    void* result = m_current + m_used + sizeWord;
+    m_used += static_cast<std::int32_t>(need);
+    return result;
+}
+
+void* MonotonicArena::reallocate(void* pointer, std::size_t size) {
+    if (!pointer)
+        return allocate(size);
+    const std::size_t old = payloadSize(pointer);
+    if (old >= size)
+        return pointer;
+    void* grown = allocate(size);
+    std::memcpy(grown, pointer, old);
+    return grown;
+}
+
+void MonotonicArena::release() {
+    while (m_overflow) {
+        Overflow* next = m_overflow->next;
+        ::operator delete(m_overflow->block, std::align_val_t(8));
+        delete m_overflow;
+        m_overflow = next;
+    }
+    m_current = m_inline;
+    m_used = firstOffset;
+    m_capacity = inlineCapacity;
+}
+
+std::size_t MonotonicArena::heapBlockCount() const {
+    std::size_t count = 0;
+    for (const Overflow* node = m_overflow; node; node = node->next)
+        ++count;
+    return count;
+}
+
+} // namespace F2
