@@ -199,6 +199,12 @@ bool KatanaGrammar::parse(KatanaParserMode mode) {
                 error("Unexpected content after the end");
                 if (mode != KatanaParserModeDeclarationList)
                     output->result = nullptr;
+            } else if (!output->result && mode != KatanaParserModeDeclarationList &&
+                       output->errors.length == 0) {
+                error(mode == KatanaParserModeSelector    ? "Invalid selector"
+                      : mode == KatanaParserModeValue     ? "Invalid value"
+                      : mode == KatanaParserModeMediaList ? "Invalid media list"
+                                                          : "Invalid rule");
             }
         }
         if (m_parser.scanner->sawUnterminated())
