@@ -4,6 +4,8 @@
 #include "engine/ui/styles/RuleSet.h"
 #include "engine/ui/styles/StyleValue.h"
 
+#include <algorithm>
+
 namespace F2::ui::styles {
 
 StyleContext& StyleContext::acquire(StyleContextPool& pool) {
@@ -31,14 +33,15 @@ void StyleContext::popScope() {
         scopes.pop_back();
 }
 
-// Variables and included rules may refer to each other; a chain that comes back to itself is cut here
-// instead of recursing without end.
-bool StyleContext::enterNesting(const std::string& what) {
-    if (m_nesting >= maximumNesting) {
-        getLogger().error("Style sheets refer to '{}' through itself", what);
+// Variables and included rules may refer to each other; a chain that comes back to itself is cut instead
+// of recursing without end.
+bool StyleContext::enterNesting(std::string key, const std::string& shown) {
+    if (m_inProgress.size() >= maximumNesting ||
+        std::find(m_inProgress.begin(), m_inProgress.end(), key) != m_inProgress.end()) {
+        getLogger().error("Style sheets refer to '{}' through itself", shown);
         return false;
     }
-    ++m_nesting;
+    m_inProgress.push_back(std::move(key));
     return true;
 }
 
@@ -47,10 +50,10 @@ std::optional<std::string> StyleContext::resolveVariable(const std::string& name
         StyleValue* value = (*it)->findVariable(name);
         if (!value)
             continue;
-        if (!enterNesting(name))
+        if (!enterNesting("var " + name, name))
             return std::nullopt;
         std::string text = value->evaluate(this);
-        --m_nesting;
+        leaveNesting();
         return text;
     }
     return std::nullopt;
@@ -62,20 +65,20 @@ void StyleContext::matchElement(IStyleElement& element, DeclarationList& list) {
 }
 
 void StyleContext::applyNamedRules(const std::string& selectorText, DeclarationList& list) {
-    if (!enterNesting(selectorText))
+    if (!enterNesting("rule " + selectorText, selectorText))
         return;
     for (auto it = scopes.rbegin(); it != scopes.rend(); ++it)
         (*it)->applyNamedRules(this, selectorText, list);
-    --m_nesting;
+    leaveNesting();
 }
 
 std::string StyleContext::namedRulesText(const std::string& selectorText) {
-    if (!enterNesting(selectorText))
+    if (!enterNesting("text " + selectorText, selectorText))
         return {};
     std::string text;
     for (RuleSet* scope : scopes)
         text += scope->namedRulesText(this, selectorText);
-    --m_nesting;
+    leaveNesting();
     return text;
 }
 

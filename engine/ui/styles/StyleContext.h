@@ -2,6 +2,7 @@
 
 #include "engine/ui/styles/DeclarationList.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -23,8 +24,8 @@ public:
         bool firstVisit;
     };
 
-    // A variable defined through itself, or rules that include themselves, stop at this depth.
-    static constexpr std::int32_t maximumNesting = 64;
+    // Variables and included rules nest at most this deep; one that comes back to itself is cut at once.
+    static constexpr std::size_t maximumNesting = 64;
 
     static StyleContext& acquire(StyleContextPool& pool);
     // Empties ancestorSheets and returns the context to the pool; its scopes must be popped already.
@@ -49,9 +50,11 @@ public:
     std::vector<RuleSet*> ancestorSheets;
 
 private:
-    bool enterNesting(const std::string& what);
+    bool enterNesting(std::string key, const std::string& shown);
+    void leaveNesting() { m_inProgress.pop_back(); }
 
-    std::int32_t m_nesting = 0;
+    // The variables and included selector texts being resolved, outermost first.
+    std::vector<std::string> m_inProgress;
 };
 
 class StyleContextPool {

@@ -269,7 +269,8 @@ TEST(StyleSheet, IncludeRuleBringsInNamedRulesAtItsPlace) {
                      "@media (theme: white) { .white_only { bg: white; } }\n"
                      ".gated { includeRule: '.white_only'; bg: plain; }\n"
                      ".nothing { includeRule: '.no_such_rule'; a: b; }\n"
-                     ".self { includeRule: '.self'; z: 1; }");
+                     ".self { includeRule: '.self'; z: 1; }\n"
+                     ".twice { includeRule: '.twice'; includeRule: '.twice'; q: 1; }");
     ASSERT_NE(sheet, nullptr);
     auto pairsFor = [&](const std::string& styleClass) {
         TestStyleElement element("panel", "", styleClass);
@@ -283,6 +284,7 @@ TEST(StyleSheet, IncludeRuleBringsInNamedRulesAtItsPlace) {
     EXPECT_EQ(valueOf(pairsFor("nothing"), "a"), "b");
     test::LogCapture log;
     EXPECT_EQ(valueOf(pairsFor("self"), "z"), "1");
+    EXPECT_EQ(valueOf(pairsFor("twice"), "q"), "1") << "a rule including itself twice ends at once";
     EXPECT_TRUE(log.hasError("Style sheets refer to '.self' through itself"));
 }
 

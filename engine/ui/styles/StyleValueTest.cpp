@@ -81,9 +81,10 @@ TEST(StyleValue, EveryTermKindBecomesText) {
 }
 
 TEST(StyleValue, VariablesResolveThroughTheSheetsInForce) {
-    const std::string palette = ":root { background_inverse: #ffffff; white: var(background_inverse); "
-                                "five: var(\"inner\"); inner: 5; panelColorValue: #101010; }\n"
-                                ":root { five: var('inner'); loop: var(loop); }";
+    const std::string palette =
+        ":root { background_inverse: #ffffff; white: var(background_inverse); "
+        "five: var(\"inner\"); inner: 5; panelColorValue: #101010; }\n"
+        ":root { five: var('inner'); loop: var(loop); twice: cat(var(twice), var(twice)); }";
     struct Case {
         const char* value;
         const char* text;
@@ -96,6 +97,7 @@ TEST(StyleValue, VariablesResolveThroughTheSheetsInForce) {
         {"20 linear-gradient(to bottom, var(panelColorValue), cat(var(panelColorValue), '00'))",
          "20 linear-gradient(to bottom, #101010, #10101000)"},
         {"var(loop)", ""},
+        {"var(twice)", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(textOf(c.value, palette), c.text) << c.value;
