@@ -1,7 +1,6 @@
 #include "engine/ui/markup/MonotonicArena.h"
 
 #include <cstring>
-#include <new>
 
 namespace F2 {
 
@@ -31,9 +30,7 @@ void* MonotonicArena::allocate(std::size_t size) {
     const std::size_t need = roundToEight(size + sizeWord);
     while (std::size_t(m_capacity - m_used) < need) {
         const std::size_t blockSize = need + sizeWord > minimumHeapBlock ? need + sizeWord : minimumHeapBlock;
-        auto* block = static_cast<unsigned char*>(::operator new(blockSize, std::align_val_t(8)));
-        m_overflow = new Overflow{block, m_overflow};
-        m_current = block;
+        m_current = m_overflow.add(blockSize);
         m_used = firstOffset;
         m_capacity = static_cast<std::int32_t>(blockSize);
     }
@@ -56,22 +53,10 @@ void* MonotonicArena::reallocate(void* pointer, std::size_t size) {
 }
 
 void MonotonicArena::release() {
-    while (m_overflow) {
-        Overflow* next = m_overflow->next;
-        ::operator delete(m_overflow->block, std::align_val_t(8));
-        delete m_overflow;
-        m_overflow = next;
-    }
+    m_overflow.freeAll();
     m_current = m_inline;
     m_used = firstOffset;
     m_capacity = inlineCapacity;
-}
-
-std::size_t MonotonicArena::heapBlockCount() const {
-    std::size_t count = 0;
-    for (const Overflow* node = m_overflow; node; node = node->next)
-        ++count;
-    return count;
 }
 
 } // namespace F2

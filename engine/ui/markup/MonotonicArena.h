@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/markup/ArenaBlocks.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -33,20 +35,16 @@ public:
     std::int32_t used() const { return m_used; }
     std::int32_t capacity() const { return m_capacity; }
     bool onInlineBlock() const { return m_current == m_inline; }
-    std::size_t heapBlockCount() const;
+    std::size_t heapBlockCount() const { return m_overflow.count(); }
 
 private:
-    struct Overflow {
-        unsigned char* block;
-        Overflow* next;
-    };
     static std::size_t payloadSize(const void* pointer);
 
     alignas(8) unsigned char m_inline[inlineCapacity];
     unsigned char* m_current = m_inline;
     std::int32_t m_used = firstOffset;
     std::int32_t m_capacity = inlineCapacity;
-    Overflow* m_overflow = nullptr;
+    ArenaBlocks m_overflow;
 };
 
 } // namespace F2

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/markup/ArenaBlocks.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -25,16 +27,11 @@ public:
     bool onInlineBlock() const { return m_current == m_inline; }
 
 private:
-    struct Overflow {
-        unsigned char* block;
-        Overflow* next;
-    };
-
     alignas(8) unsigned char m_inline[inlineCapacity];
     unsigned char* m_current = m_inline;
     std::int32_t m_used = 0;
     std::int32_t m_capacity = inlineCapacity;
-    Overflow* m_overflow = nullptr;
+    ArenaBlocks m_overflow;
 };
 
 } // namespace F2

@@ -2,6 +2,7 @@
 
 #include "engine/ui/markup/ParseArena.h"
 #include "engine/ui/markup/VUIGrammar.h"
+#include "engine/ui/markup/VUIScannerState.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -287,4 +288,19 @@ TEST(VUIParser, NestingIsBoundedByTheParserStack) {
     const Parsed tooDeep = parse(nested(37));
     EXPECT_TRUE(tooDeep.error);
     EXPECT_EQ(tooDeep.message, "Parser stack overflow at (1,332), consuming ')'.");
+}
+
+TEST(VUIScannerState, ContextStackHoldsThirtyTwoEntriesAndCountsTokens) {
+    ParseArena arena;
+    VUIScannerState state(arena, "", 0);
+    for (int i = 0; i < VUIScannerState::contextCapacity - 1; ++i)
+        ASSERT_TRUE(state.pushContext(VUIScannerState::Value)) << i;
+    EXPECT_FALSE(state.pushContext(VUIScannerState::Value)) << "all 32 entries are in use";
+    state.setToken(VUI_TOKEN_TEXT, "x");
+    state.setToken(VUI_TOKEN_SKIP, nullptr);
+    EXPECT_EQ(state.currentContext().tokenCount, 1) << "only tokens of kind > 0 count";
+    for (int i = 0; i < VUIScannerState::contextCapacity - 1; ++i)
+        ASSERT_TRUE(state.popContext());
+    EXPECT_FALSE(state.popContext()) << "the bottom entry stays";
+    EXPECT_EQ(state.nextToken(), VUI_TOKEN_EOF);
 }

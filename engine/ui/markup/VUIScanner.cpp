@@ -166,6 +166,31 @@ bool VUIScanner::startsWith(const char* text) const {
     return m_length - m_position >= length && std::memcmp(m_bytes + m_position, text, length) == 0;
 }
 
+// "${" opens a binding; a lone "$" is text.
+std::int32_t VUIScanner::bindingOrText() {
+    if (!at(1, '{'))
+        return token(VUI_TOKEN_TEXT, 1);
+    if (!openContext(VUIScannerState::Binding, Binding))
+        return lexicalError("Lexing error: stack overflow");
+    return token(VUI_TOKEN_BINDING_START, 2);
+}
+
+// A placeholder, or a lone "%" as text (or as an error where text is not allowed).
+std::int32_t VUIScanner::placeholderOr(std::int32_t otherwise) {
+    if (std::size_t length = placeholderLength())
+        return token(VUI_TOKEN_TEMPLATE_PLACEHOLDER, length);
+    return otherwise == VUI_TOKEN_ERROR ? error(1) : token(otherwise, 1);
+}
+
+// "/*" enters a comment; a lone "/" is text or an error.
+std::int32_t VUIScanner::commentOr(std::int32_t otherwise) {
+    if (at(1, '*')) {
+        pushMode(Comment);
+        return skip(2);
+    }
+    return otherwise == VUI_TOKEN_ERROR ? error(1) : token(otherwise, 1);
+}
+
 std::int32_t VUIScanner::scanMain() {
     const unsigned char c = m_bytes[m_position];
     if (std::size_t length = identifierLength(0))
@@ -191,9 +216,7 @@ std::int32_t VUIScanner::scanMain() {
             return token(VUI_TOKEN_PARAMS, 7);
         if (startsWith("%content"))
             return token(VUI_TOKEN_CONTENT, 8);
-        if (std::size_t length = placeholderLength())
-            return token(VUI_TOKEN_TEMPLATE_PLACEHOLDER, length);
-        return error(1);
+        return placeholderOr(VUI_TOKEN_ERROR);
     case '#':
         if (startsWith("#template"))
             return token(VUI_TOKEN_TEMPLATE, 9);
@@ -213,11 +236,7 @@ std::int32_t VUIScanner::scanMain() {
                 ++end;
             return skip(end - m_position);
         }
-        if (at(1, '*')) {
-            pushMode(Comment);
-            return skip(2);
-        }
-        return error(1);
+        return commentOr(VUI_TOKEN_ERROR);
     case ' ':
     case '\t':
         return skip(1);
@@ -247,22 +266,11 @@ std::int32_t VUIScanner::scanValue() {
         }
         return token(VUI_TOKEN_TEXT, 1);
     case '$':
-        if (at(1, '{')) {
-            if (!openContext(VUIScannerState::Binding, Binding))
-                return lexicalError("Lexing error: stack overflow");
-            return token(VUI_TOKEN_BINDING_START, 2);
-        }
-        return token(VUI_TOKEN_TEXT, 1);
+        return bindingOrText();
     case '%':
-        if (std::size_t length = placeholderLength())
-            return token(VUI_TOKEN_TEMPLATE_PLACEHOLDER, length);
-        return token(VUI_TOKEN_TEXT, 1);
+        return placeholderOr(VUI_TOKEN_TEXT);
     case '/':
-        if (at(1, '*')) {
-            pushMode(Comment);
-            return skip(2);
-        }
-        return token(VUI_TOKEN_TEXT, 1);
+        return commentOr(VUI_TOKEN_TEXT);
     case '\\':
         return escape();
     case '\r':
@@ -286,16 +294,9 @@ std::int32_t VUIScanner::scanQuoted() {
             return lexicalError("Lexing error: stack underflow");
         return skip(1);
     case '$':
-        if (at(1, '{')) {
-            if (!openContext(VUIScannerState::Binding, Binding))
-                return lexicalError("Lexing error: stack overflow");
-            return token(VUI_TOKEN_BINDING_START, 2);
-        }
-        return token(VUI_TOKEN_TEXT, 1);
+        return bindingOrText();
     case '%':
-        if (std::size_t length = placeholderLength())
-            return token(VUI_TOKEN_TEMPLATE_PLACEHOLDER, length);
-        return token(VUI_TOKEN_TEXT, 1);
+        return placeholderOr(VUI_TOKEN_TEXT);
     case '\\':
         return escape();
     case '\r':
@@ -341,15 +342,9 @@ std::int32_t VUIScanner::scanBinding() {
         return error(1);
     }
     case '%':
-        if (std::size_t length = placeholderLength())
-            return token(VUI_TOKEN_TEMPLATE_PLACEHOLDER, length);
-        return error(1);
+        return placeholderOr(VUI_TOKEN_ERROR);
     case '/':
-        if (at(1, '*')) {
-            pushMode(Comment);
-            return skip(2);
-        }
-        return error(1);
+        return commentOr(VUI_TOKEN_ERROR);
     case ' ':
     case '\t':
         return skip(1);
@@ -378,11 +373,7 @@ std::int32_t VUIScanner::scanArguments() {
             return lexicalError("Lexing error: stack overflow");
         return skip(1);
     case '/':
-        if (at(1, '*')) {
-            pushMode(Comment);
-            return skip(2);
-        }
-        return error(1);
+        return commentOr(VUI_TOKEN_ERROR);
     case '\\':
         return escape();
     case '$':

@@ -40,6 +40,9 @@ private:
     std::int32_t error(std::size_t length);
     std::int32_t lexicalError(const char* message);
     std::int32_t escape();
+    std::int32_t bindingOrText();
+    std::int32_t placeholderOr(std::int32_t otherwise);
+    std::int32_t commentOr(std::int32_t otherwise);
 
     bool openContext(std::int32_t kind, Mode mode);
     bool closeContext();

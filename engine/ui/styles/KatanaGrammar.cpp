@@ -8,25 +8,7 @@
 namespace {
 
 bool equalsNoCase(const KatanaToken& token, const char* word) {
-    if (std::strlen(word) != token.length)
-        return false;
-    for (std::size_t i = 0; i < token.length; ++i) {
-        char c = token.text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
-std::string lowered(const KatanaToken& token) {
-    std::string text(token.text, token.length);
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
+    return katana_equals_no_case(token.text, token.length, word);
 }
 
 // The value unit of a numeric token, or unknown for any other token.
@@ -230,11 +212,11 @@ void KatanaGrammar::stylesheet() {
                     katana_copy_text(&m_parser, encoding.text, encoding.length);
             } else {
                 error("Invalid @charset rule");
-                skipAtRule(false);
+                skipStatement(false, true);
             }
         } else {
             error("Invalid @charset rule");
-            skipAtRule(false);
+            skipStatement(false, true);
         }
     }
     for (;;) {
@@ -260,7 +242,7 @@ katana_rule* KatanaGrammar::rule(bool inBlock) {
     case KATANA_CSS_SUPPORTS_SYM:
     case KATANA_CSS_NAMESPACE_SYM:
     case KATANA_CSS_ATKEYWORD:
-        skipAtRule(inBlock);
+        skipStatement(inBlock, true);
         return nullptr;
     case KATANA_CSS_CHARSET_SYM:
     case KATANA_INTERNAL_DECLS_SYM:
@@ -272,7 +254,7 @@ katana_rule* KatanaGrammar::rule(bool inBlock) {
     case KATANA_INTERNAL_KEYFRAME_KEY_LIST_SYM:
     case KATANA_INTERNAL_SUPPORTS_CONDITION_SYM:
         error("Invalid rule");
-        skipAtRule(inBlock);
+        skipStatement(inBlock, true);
         return nullptr;
     default:
         return styleRule(inBlock);
@@ -285,15 +267,12 @@ katana_rule* KatanaGrammar::styleRule(bool inBlock) {
     if (!selectors || type() != '{') {
         error("Invalid selector");
         m_position = start;
-        skipStatement(inBlock);
+        skipStatement(inBlock, false);
         return nullptr;
     }
     advance();
     declarationList();
-    if (type() == '}')
-        advance();
-    else
-        error("Unexpected end of style sheet");
+    closeBlock();
     return katana_new_style_rule(&m_parser, selectors);
 }
 
@@ -302,10 +281,7 @@ katana_rule* KatanaGrammar::importRule(bool inBlock) {
     advance();
     skipWhitespace();
     if (type() != KATANA_CSS_STRING && type() != KATANA_CSS_URI) {
-        error("Invalid @import rule");
-        m_position = start;
-        skipAtRule(inBlock);
-        return nullptr;
+        return failAtRule("Invalid @import rule", start, inBlock);
     }
     const KatanaToken href = token();
     advance();
@@ -314,10 +290,7 @@ katana_rule* KatanaGrammar::importRule(bool inBlock) {
     if (type() == ';') {
         advance();
     } else if (type() != KATANA_CSS_END) {
-        error("Invalid @import rule");
-        m_position = start;
-        skipAtRule(inBlock);
-        return nullptr;
+        return failAtRule("Invalid @import rule", start, inBlock);
     }
     return katana_new_import_rule(&m_parser, &href, medias);
 }
@@ -328,19 +301,13 @@ katana_rule* KatanaGrammar::mediaRule(bool inBlock) {
     skipWhitespace();
     katana_array* medias = mediaList();
     if (type() != '{') {
-        error("Invalid @media rule");
-        m_position = start;
-        skipAtRule(inBlock);
-        return nullptr;
+        return failAtRule("Invalid @media rule", start, inBlock);
     }
     advance();
     enter();
     katana_array* rules = blockRules();
     leave();
-    if (type() == '}')
-        advance();
-    else
-        error("Unexpected end of style sheet");
+    closeBlock();
     return katana_new_media_rule(&m_parser, medias, rules);
 }
 
@@ -349,17 +316,11 @@ katana_rule* KatanaGrammar::fontFaceRule(bool inBlock) {
     advance();
     skipWhitespace();
     if (type() != '{') {
-        error("Invalid @font-face rule");
-        m_position = start;
-        skipAtRule(inBlock);
-        return nullptr;
+        return failAtRule("Invalid @font-face rule", start, inBlock);
     }
     advance();
     declarationList();
-    if (type() == '}')
-        advance();
-    else
-        error("Unexpected end of style sheet");
+    closeBlock();
     return katana_new_font_face_rule(&m_parser);
 }
 
@@ -368,19 +329,13 @@ katana_rule* KatanaGrammar::keyframesRule(bool inBlock) {
     advance();
     skipWhitespace();
     if (type() != KATANA_CSS_IDENT && type() != KATANA_CSS_STRING) {
-        error("Invalid @keyframes rule");
-        m_position = start;
-        skipAtRule(inBlock);
-        return nullptr;
+        return failAtRule("Invalid @keyframes rule", start, inBlock);
     }
     const KatanaToken name = token();
     advance();
     skipWhitespace();
     if (type() != '{') {
-        error("Invalid @keyframes rule");
-        m_position = start;
-        skipAtRule(inBlock);
-        return nullptr;
+        return failAtRule("Invalid @keyframes rule", start, inBlock);
     }
     advance();
     katana_array* keyframes = katana_new_array(&m_parser);
@@ -394,13 +349,10 @@ katana_rule* KatanaGrammar::keyframesRule(bool inBlock) {
         } else {
             error("Invalid keyframe");
             m_position = frameStart;
-            skipStatement(true);
+            skipStatement(true, false);
         }
     }
-    if (type() == '}')
-        advance();
-    else
-        error("Unexpected end of style sheet");
+    closeBlock();
     return katana_new_keyframes_rule(&m_parser, &name, keyframes);
 }
 
@@ -411,10 +363,7 @@ katana_keyframe* KatanaGrammar::keyframe() {
         return nullptr;
     advance();
     declarationList();
-    if (type() == '}')
-        advance();
-    else
-        error("Unexpected end of style sheet");
+    closeBlock();
     return katana_new_keyframe(&m_parser, keys);
 }
 
@@ -651,7 +600,7 @@ katana_selector* KatanaGrammar::pseudoSelector() {
     katana_selector* selector = katana_new_selector(&m_parser);
     selector->match = match;
     const KatanaToken name = token();
-    const std::string lower = lowered(name);
+    const std::string lower = katana_lowered(name.text, name.length);
     selector->data->value = katana_copy_text(&m_parser, lower.data(), lower.size());
     if (name.type == KATANA_CSS_IDENT) {
         advance();
@@ -988,6 +937,21 @@ katana_media_query_exp* KatanaGrammar::mediaExpression() {
 
 // ---- Recovery ----
 
+katana_rule* KatanaGrammar::failAtRule(const char* message, std::size_t start, bool inBlock) {
+    error(message);
+    m_position = start;
+    skipStatement(inBlock, true);
+    return nullptr;
+}
+
+// The "}" of a block, or the end of the text, which closes it too.
+void KatanaGrammar::closeBlock() {
+    if (type() == '}')
+        advance();
+    else
+        error("Unexpected end of style sheet");
+}
+
 bool KatanaGrammar::atBlockEnd(bool inBlock) const {
     return type() == KATANA_CSS_END || (inBlock && type() == '}');
 }
@@ -1028,26 +992,13 @@ void KatanaGrammar::skipDeclaration() {
     }
 }
 
-void KatanaGrammar::skipStatement(bool inBlock) {
+// To the end of a statement: through its first block, or, for an at-rule, also to a ";" (consumed). The end
+// of the enclosing block is not passed.
+void KatanaGrammar::skipStatement(bool inBlock, bool atRule) {
     for (;;) {
         if (atBlockEnd(inBlock))
             return;
-        if (type() == '{') {
-            skipBlock();
-            return;
-        }
-        if (closerOf(type()))
-            skipBlock();
-        else
-            advance();
-    }
-}
-
-void KatanaGrammar::skipAtRule(bool inBlock) {
-    for (;;) {
-        if (atBlockEnd(inBlock))
-            return;
-        if (type() == ';') {
+        if (atRule && type() == ';') {
             advance();
             return;
         }

@@ -69,10 +69,11 @@ private:
     katana_array* mediaExpressionList();
     katana_media_query_exp* mediaExpression();
 
+    katana_rule* failAtRule(const char* message, std::size_t start, bool inBlock);
+    void closeBlock();
     // Skipping after errors; brackets, parentheses and blocks are skipped as wholes.
     void skipDeclaration();
-    void skipStatement(bool inBlock);
-    void skipAtRule(bool inBlock);
+    void skipStatement(bool inBlock, bool atRule);
     void skipBlock();
     void skipToMediaQueryEnd();
     bool atBlockEnd(bool inBlock) const;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <strings.h>
 
 namespace {
 
@@ -135,13 +136,7 @@ constexpr PseudoEntry functionalPseudos[] = {
 };
 
 bool equalsNoCase(const char* a, const char* b) {
-    for (; *a && *b; ++a, ++b) {
-        const char x = *a >= 'A' && *a <= 'Z' ? static_cast<char>(*a - 'A' + 'a') : *a;
-        const char y = *b >= 'A' && *b <= 'Z' ? static_cast<char>(*b - 'A' + 'a') : *b;
-        if (x != y)
-            return false;
-    }
-    return *a == *b;
+    return strcasecmp(a, b) == 0;
 }
 
 // Binary search over the length of the given name, confirmed by a comparison of the whole names.
@@ -307,9 +302,7 @@ katana_media_query* katana_new_media_query(KatanaParser* parser, KatanaMediaQuer
     auto* query = make<katana_media_query>(parser);
     query->restrictor = restrictor;
     if (type) {
-        std::string lowered(type->text, type->length);
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                       [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+        const std::string lowered = katana_lowered(type->text, type->length);
         query->type = katana_copy_text(parser, lowered.data(), lowered.size());
     }
     query->expressions = expressions ? expressions : katana_new_array(parser);
@@ -321,9 +314,7 @@ katana_media_query_exp* katana_new_media_query_exp(KatanaParser* parser, const K
     if (!feature)
         return nullptr;
     auto* expression = make<katana_media_query_exp>(parser);
-    std::string lowered(feature->text, feature->length);
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string lowered = katana_lowered(feature->text, feature->length);
     expression->feature = katana_copy_text(parser, lowered.data(), lowered.size());
     expression->values = values;
     if (values && values->length)

@@ -80,7 +80,9 @@ constexpr Keyword functions[] = {
     {"host-context(", KATANA_CSS_HOSTCONTEXTFUNCTION},
 };
 
-bool equalsNoCase(const char* text, std::size_t length, const char* word) {
+} // namespace
+
+bool katana_equals_no_case(const char* text, std::size_t length, const char* word) {
     if (std::strlen(word) != length)
         return false;
     for (std::size_t i = 0; i < length; ++i) {
@@ -90,7 +92,12 @@ bool equalsNoCase(const char* text, std::size_t length, const char* word) {
     return true;
 }
 
-} // namespace
+std::string katana_lowered(const char* text, std::size_t length) {
+    std::string result(text, length);
+    for (char& c : result)
+        c = lower(c);
+    return result;
+}
 
 double katana_read_number(const char* bytes, std::size_t length, bool* ok) {
     if (length == 0) {
@@ -155,7 +162,7 @@ KatanaToken KatanaScanner::make(KatanaTokenType type, std::size_t length) {
 
 bool KatanaScanner::matchesNoCase(std::size_t at, const char* word) const {
     const std::size_t length = std::strlen(word);
-    return at + length <= m_length && equalsNoCase(m_bytes + at, length, word);
+    return at + length <= m_length && katana_equals_no_case(m_bytes + at, length, word);
 }
 
 // A backslash and up to six hex digits (and one blank after them), or a backslash and any other byte but a
@@ -344,7 +351,7 @@ KatanaToken KatanaScanner::scanNumber() {
     } else if (std::size_t unit = identLength(end)) {
         type = KATANA_CSS_DIMEN;
         for (const Keyword& candidate : units) {
-            if (equalsNoCase(m_bytes + end, unit, candidate.word)) {
+            if (katana_equals_no_case(m_bytes + end, unit, candidate.word)) {
                 type = candidate.type;
                 break;
             }
@@ -368,7 +375,7 @@ KatanaToken KatanaScanner::scanIdentLike() {
         return make(KATANA_CSS_NTH, nth);
     const std::size_t end = m_position + ident;
     if (end < m_length && m_bytes[end] == '(') {
-        if (equalsNoCase(m_bytes + m_position, ident, "url")) {
+        if (katana_equals_no_case(m_bytes + m_position, ident, "url")) {
             // url( blanks, a string or plain characters, blanks, ).
             std::size_t at = end + 1;
             while (at < m_length && isSpace(m_bytes[at]))
@@ -407,7 +414,7 @@ KatanaToken KatanaScanner::scanIdentLike() {
         }
         KatanaTokenType type = KATANA_CSS_FUNCTION;
         for (const Keyword& candidate : functions) {
-            if (equalsNoCase(m_bytes + m_position, ident + 1, candidate.word)) {
+            if (katana_equals_no_case(m_bytes + m_position, ident + 1, candidate.word)) {
                 type = candidate.type;
                 break;
             }
@@ -416,21 +423,21 @@ KatanaToken KatanaScanner::scanIdentLike() {
     }
     if (m_state == State::MediaQuery) {
         const char* text = m_bytes + m_position;
-        if (equalsNoCase(text, ident, "and"))
+        if (katana_equals_no_case(text, ident, "and"))
             return make(KATANA_CSS_MEDIA_AND, ident);
-        if (equalsNoCase(text, ident, "not"))
+        if (katana_equals_no_case(text, ident, "not"))
             return make(KATANA_CSS_MEDIA_NOT, ident);
-        if (equalsNoCase(text, ident, "only"))
+        if (katana_equals_no_case(text, ident, "only"))
             return make(KATANA_CSS_MEDIA_ONLY, ident);
-        if (equalsNoCase(text, ident, "or"))
+        if (katana_equals_no_case(text, ident, "or"))
             return make(KATANA_CSS_MEDIA_OR, ident);
     } else if (m_state == State::Supports) {
         const char* text = m_bytes + m_position;
-        if (equalsNoCase(text, ident, "and"))
+        if (katana_equals_no_case(text, ident, "and"))
             return make(KATANA_CSS_SUPPORTS_AND, ident);
-        if (equalsNoCase(text, ident, "not"))
+        if (katana_equals_no_case(text, ident, "not"))
             return make(KATANA_CSS_SUPPORTS_NOT, ident);
-        if (equalsNoCase(text, ident, "or"))
+        if (katana_equals_no_case(text, ident, "or"))
             return make(KATANA_CSS_SUPPORTS_OR, ident);
     }
     return make(KATANA_CSS_IDENT, ident);
@@ -455,7 +462,7 @@ KatanaToken KatanaScanner::scanAtKeyword() {
         return make(static_cast<KatanaTokenType>('@'), 1);
     KatanaTokenType type = KATANA_CSS_ATKEYWORD;
     for (const Keyword& candidate : atKeywords) {
-        if (equalsNoCase(m_bytes + m_position + 1, ident, candidate.word)) {
+        if (katana_equals_no_case(m_bytes + m_position + 1, ident, candidate.word)) {
             type = candidate.type;
             break;
         }

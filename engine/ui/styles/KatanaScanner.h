@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace F2 {
 class MonotonicArena;
@@ -150,6 +151,11 @@ private:
     State m_state = State::Initial;
     bool m_unterminated = false;
 };
+
+// ASCII case-insensitive comparison of a text with a lower-case word.
+bool katana_equals_no_case(const char* text, std::size_t length, const char* word);
+// The text with its ASCII letters in lower case.
+std::string katana_lowered(const char* text, std::size_t length);
 
 // The scanner's buffer: a copy of the bytes followed by two NUL bytes.
 char* katana_scan_bytes(F2::MonotonicArena& arena, const char* bytes, std::size_t length);

@@ -54,6 +54,14 @@ bool stateFlag(IStyleElement& element, std::uint32_t bit) {
 
 } // namespace
 
+const char* pseudoClassKeyword(std::int32_t kind) {
+    for (const Keyword& keyword : keywords) {
+        if (keyword.kind == kind)
+            return keyword.word;
+    }
+    return nullptr;
+}
+
 NthFormula makeNthFormula(int a, int b) {
     return static_cast<NthFormula>(static_cast<std::uint16_t>(a) |
                                    (static_cast<std::uint32_t>(static_cast<std::uint16_t>(b)) << 16));

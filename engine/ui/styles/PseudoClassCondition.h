@@ -57,6 +57,9 @@ struct PseudoClassCondition {
     std::unique_ptr<Selector> notSelector;
 };
 
+// "hover", "nth-child(" ...; null for the unknown kind.
+const char* pseudoClassKeyword(std::int32_t kind);
+
 // The keyword of a parsed pseudo-class ("hover", "nth-child(" ...) as a condition; an unknown keyword logs
 // "Unknown pseudoclass ':{}'" and gives kind 0.
 PseudoClassCondition parsePseudoClass(const katana_selector& parsed);

@@ -102,41 +102,7 @@ std::string SelectorCompound::printOwn() const {
         text = fmt::format("{}#{}", text, m_id.view());
     for (const PseudoClassCondition& condition : m_pseudoClasses) {
         switch (condition.kind) {
-        case PseudoClassCondition::Root:
-            text += ":root";
-            break;
-        case PseudoClassCondition::Hover:
-            text += ":hover";
-            break;
-        case PseudoClassCondition::Focus:
-            text += ":focus";
-            break;
-        case PseudoClassCondition::Disabled:
-            text += ":disabled";
-            break;
-        case PseudoClassCondition::Checked:
-            text += ":checked";
-            break;
-        case PseudoClassCondition::Down:
-            text += ":down";
-            break;
-        case PseudoClassCondition::Selected:
-            text += ":selected";
-            break;
-        case PseudoClassCondition::Collapsed:
-            text += ":collapsed";
-            break;
-        case PseudoClassCondition::Expanded:
-            text += ":expanded";
-            break;
-        case PseudoClassCondition::AlternateRow:
-            text += ":alternate-row";
-            break;
-        case PseudoClassCondition::FirstChild:
-            text += ":first-child";
-            break;
-        case PseudoClassCondition::LastChild:
-            text += ":last-child";
+        case PseudoClassCondition::Unknown:
             break;
         case PseudoClassCondition::NthChild:
             text = fmt::format("{}:nth-child({})", text, formatNthFormula(condition.nth));
@@ -144,20 +110,13 @@ std::string SelectorCompound::printOwn() const {
         case PseudoClassCondition::NthLastChild:
             text = fmt::format("{}:nth-last-child({})", text, formatNthFormula(condition.nth));
             break;
-        case PseudoClassCondition::OnlyChild:
-            text += ":only-child";
-            break;
-        case PseudoClassCondition::Empty:
-            text += ":empty";
-            break;
-        case PseudoClassCondition::HeaderRow:
-            text += ":header-row";
-            break;
         case PseudoClassCondition::Not:
             text =
                 fmt::format("{}:not({})", text, condition.notSelector ? condition.notSelector->text() : "");
             break;
         default:
+            if (const char* keyword = pseudoClassKeyword(condition.kind))
+                text = fmt::format("{}:{}", text, keyword);
             break;
         }
     }
