@@ -5,6 +5,7 @@
 #include "engine/io/MVDataSource.h"
 #include "engine/io/ResourceManager.h"
 #include "engine/json/JsonText.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/ui/styles/KatanaParser.h"
 #include "engine/ui/styles/RuleSet.h"
 #include "engine/ui/styles/StyleValue.h"
@@ -172,20 +173,20 @@ bool StyleSheet::loadSheetChain(RuleSet& sheet, const std::string& path, const s
 }
 
 MediaContext StyleSheet::mediaContext() const {
-    const ScreenState screen = m_screenSource ? m_screenSource() : ScreenState{};
+    const MVScreen& screen = *MVScreen::instance();
     MediaContext context;
     context.platform = platform;
     context.theme = m_themeName;
     context.hostOs = platform;
     context.brand = brand;
-    context.width = static_cast<std::int32_t>(screen.width);
-    context.height = static_cast<std::int32_t>(screen.height);
-    context.windowWidth = screen.windowWidth;
-    context.windowHeight = screen.windowHeight;
-    context.scale = 1.0f / screen.scale;
-    context.portraitMode = screen.portraitLayout;
+    context.width = static_cast<std::int32_t>(screen.width());
+    context.height = static_cast<std::int32_t>(screen.height());
+    context.windowWidth = static_cast<std::int32_t>(screen.physicalWidth());
+    context.windowHeight = static_cast<std::int32_t>(screen.physicalHeight());
+    context.scale = 1.0f / screen.m_scale;
+    context.portraitMode = screen.m_portrait;
     context.pointer = true;
-    context.touch = screen.touch;
+    context.touch = m_touchInput;
     return context;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/ui/styles/MediaContext.h"
 #include "engine/ui/styles/StyleContext.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,19 +18,6 @@ class RuleSet;
 // signal. Sheets are read through the resource manager of the registered AppContext. Main thread only.
 class StyleSheet {
 public:
-    // The screen as media queries see it, until the screen description serves it directly.
-    struct ScreenState {
-        float width = 0;
-        float height = 0;
-        std::int32_t windowWidth = 0;
-        std::int32_t windowHeight = 0;
-        // Window pixels per logical unit.
-        float scale = 1.0f;
-        bool portraitLayout = false;
-        // The system reports touch input.
-        bool touch = false;
-    };
-
     static constexpr const char* themesListPath = "styles/themes.json";
     static constexpr const char* globalSheetPath = "styles/global.css";
     static constexpr const char* platform = "windows";
@@ -61,10 +47,12 @@ public:
     // then not added).
     bool loadSheet(RuleSet& sheet, const std::string& path, const std::string& text);
 
-    // Judges every media query of every sheet again and emits mediaChanged when any result changed.
+    // Judges every media query of every sheet again, against the screen description and the current theme,
+    // and emits mediaChanged when any result changed.
     bool updateMedia();
-    void setScreenSource(std::function<ScreenState()> source) { m_screenSource = std::move(source); }
     MediaContext mediaContext() const;
+    // Whether the system reports touch input; the application reads it once at start.
+    void setTouchInput(bool touch) { m_touchInput = touch; }
 
     bool selectTheme(const std::string& name);
     std::vector<std::string> themeNames() const { return m_themeNames; }
@@ -99,7 +87,7 @@ private:
     std::unordered_map<std::string, RuleSet*> m_themes;
     std::unordered_map<std::string, RuleSet*> m_sheetsByPath;
     StyleContextPool m_contextPool;
-    std::function<ScreenState()> m_screenSource;
+    bool m_touchInput = false;
 };
 
 } // namespace F2::ui::styles

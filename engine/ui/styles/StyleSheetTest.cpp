@@ -1,6 +1,7 @@
 #include "engine/ui/styles/StyleSheet.h"
 
 #include "engine/base/testing/LogCapture.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/ui/styles/RuleSet.h"
 #include "engine/ui/styles/testing/StylePackContext.h"
 #include "engine/ui/styles/testing/TestStyleElement.h"
@@ -187,7 +188,7 @@ TEST(StyleSheet, MediaQueriesFollowTheThemeAndTheScreen) {
     StylePackContext pack(themePack);
     StyleSheet store;
     store.loadThemes();
-    RuleSet* screen = store.loadFromData(
+    RuleSet* sheet = store.loadFromData(
         "screen.css",
         "@media (min-width: 800px) and (max-width: 1200) { .s { wide: yes; } }\n"
         "@media not screen and (platform: web_mobile) { .s { desktop: yes; } }\n"
@@ -195,16 +196,20 @@ TEST(StyleSheet, MediaQueriesFollowTheThemeAndTheScreen) {
         "@media (unknown-feature: 1) and (theme: white) { .s { whiteOnly: yes; } }\n"
         "@media (min-aspect-ratio: 4/3), (portrait-mode: TRUE) { .s { shape: yes; } }\n"
         "@media (min-scale: 0.5) and (touch: false) and (pointer: true) { .s { scaled: yes; } }");
-    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(sheet, nullptr);
     int emitted = 0;
     auto connection = store.mediaChanged.connect([&] { ++emitted; });
-    StyleSheet::ScreenState state{1600, 900, 1600, 900, 1.0f, false, false};
-    store.setScreenSource([&] { return state; });
+    // The process's screen description, put back afterwards.
+    MVScreen& screen = *MVScreen::instance();
+    const MVScreen saved = screen;
+    screen.m_uiScale = 1.0f;
+    screen.m_dpiFactor = 1.0f;
+    screen.setSize(1600, 900, 0, false);
 
     TestStyleElement element("panel", "", "s t");
     EXPECT_TRUE(store.updateMedia());
     EXPECT_EQ(emitted, 1);
-    DeclarationList first = cascade({screen, store.globalSheet(), store.themeSheet()}, element);
+    DeclarationList first = cascade({sheet, store.globalSheet(), store.themeSheet()}, element);
     EXPECT_EQ(valueOf(first, "wide"), "<none>");
     EXPECT_EQ(valueOf(first, "desktop"), "yes");
     EXPECT_EQ(valueOf(first, "mobile"), "<none>");
@@ -217,16 +222,20 @@ TEST(StyleSheet, MediaQueriesFollowTheThemeAndTheScreen) {
     EXPECT_FALSE(store.updateMedia()) << "nothing changed";
     EXPECT_EQ(emitted, 1);
 
-    state = {1024, 768, 1024, 768, 4.0f, true, true};
+    screen.m_uiScale = 0.25f;
+    screen.setSize(4096, 3072, 0, false);
+    screen.m_portrait = true;
+    store.setTouchInput(true);
     store.selectTheme("white");
     EXPECT_TRUE(store.updateMedia());
     EXPECT_EQ(emitted, 2);
-    DeclarationList second = cascade({screen, store.globalSheet(), store.themeSheet()}, element);
+    DeclarationList second = cascade({sheet, store.globalSheet(), store.themeSheet()}, element);
     EXPECT_EQ(valueOf(second, "wide"), "yes");
     EXPECT_EQ(valueOf(second, "whiteOnly"), "yes");
     EXPECT_EQ(valueOf(second, "shape"), "yes") << "portrait";
     EXPECT_EQ(valueOf(second, "scaled"), "<none>");
     EXPECT_EQ(valueOf(second, "who"), "white-media") << "the global sheet beats the theme sheet";
+    screen = saved;
 }
 
 TEST(StyleSheet, CascadeOrdersSheetsThenSpecificityThenSourceOrder) {
