@@ -1,9 +1,11 @@
 // libFuzzer entry for the layout scanner and parser; built by the ZR_FUZZ build (tools/fuzz.sh).
+#include "engine/ui/markup/AttributeBundles.h"
 #include "engine/ui/markup/ParseArena.h"
 #include "engine/ui/markup/VUIParser.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 using namespace F2;
@@ -58,6 +60,7 @@ bool balanced(const VUIDocument& document) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    readAttributeBundleBlocks(std::string(reinterpret_cast<const char*>(data), size));
     ParseArena arena;
     VUIParseResult result = VUIParser::parseDocument(arena, reinterpret_cast<const char*>(data), size);
     if (result.hasError()) {

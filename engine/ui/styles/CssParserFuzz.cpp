@@ -1,6 +1,7 @@
 // libFuzzer entry for the CSS scanner and parser and what the store builds from them; built by the ZR_FUZZ
 // build (tools/fuzz.sh).
 #include "engine/base/Logger.h"
+#include "engine/ui/styles/CssValueParser.h"
 #include "engine/ui/styles/KatanaParser.h"
 #include "engine/ui/styles/RuleSet.h"
 #include "engine/ui/styles/Selector.h"
@@ -30,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto mode = static_cast<KatanaParserMode>(1 + data[0] % 7);
         katana_release_output(katana_parse_text(text.data() + 1, text.size() - 1, mode));
     }
+    parseCssValue(text.data(), text.size());
     if (auto selector = Selector::parse(text)) {
         TestStyleElement lone("panel");
         selector->matches(lone, true);
