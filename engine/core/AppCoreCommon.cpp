@@ -14,6 +14,7 @@
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/text/Timer.h"
+#include "engine/ui/styles/CssValueParser.h"
 
 #include <algorithm>
 #include <chrono>
@@ -99,6 +100,7 @@ AppCoreCommon::AppCoreCommon()
             AppCoreCommon* core = AppCoreCommon::instance();
             return core ? core->device() : nullptr;
         });
+        ui::styles::installCssValueParser();
         setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
             AppCoreCommon* core = AppCoreCommon::instance();
             if (AppCore* platform = core ? core->platform() : nullptr)
