@@ -2,6 +2,7 @@
 
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/testing/LogCapture.h"
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/io/MVDataSourceFactory.h"
 #include "engine/io/testing/TempDir.h"
@@ -27,7 +28,7 @@ using platform::RecordingWindow;
 class AppCoreWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
+        m_environment.set("XDG_DATA_HOME", m_home.path().string());
         auto window = std::make_unique<RecordingWindow>(platform::WindowSize{800, 600});
         auto cursor = std::make_unique<RecordingCursor>();
         auto clipboard = std::make_unique<RecordingClipboard>();
@@ -40,6 +41,7 @@ protected:
     }
 
     test::TempDir m_home;
+    test::ScopedEnvironment m_environment;
     AppCoreWindows m_core;
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("incoming");
     RecordingWindow* m_window = nullptr;

@@ -1,5 +1,7 @@
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/core/CrashReport.h"
 #include "engine/core/testing/LoopbackHttpServer.h"
+#include "engine/io/testing/TempDir.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -73,20 +75,12 @@ std::string readFile(const fs::path& path) {
 class CrashHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const fs::path base = fs::temp_directory_path();
-        std::string pattern = (base / "zr-crash-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        ::setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
-        ::setenv("TMPDIR", m_root.c_str(), 1);
-        for (const char* proxy :
-             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            ::unsetenv(proxy);
+        ASSERT_FALSE(m_tmp.path().empty());
+        m_root = m_tmp.path();
+        m_environment.set("XDG_DATA_HOME", (m_root / "data").string());
+        m_environment.set("TMPDIR", m_root.string());
+        m_environment.unsetProxies();
         m_folder = m_root / "data" / "Zurered" / "crashes";
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(m_root, error);
     }
 
     // Lets a child crash and answers the one report file it left.
@@ -99,6 +93,8 @@ protected:
         return files.empty() ? fs::path() : files.front();
     }
 
+    test::TempDir m_tmp;
+    test::ScopedEnvironment m_environment;
     fs::path m_root;
     fs::path m_folder;
 };

@@ -1,6 +1,8 @@
 #include "engine/core/CrashReportSender.h"
 
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/core/testing/LoopbackHttpServer.h"
+#include "engine/io/testing/TempDir.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -21,18 +23,10 @@ constexpr const char* kCutShortReport = "ZURERED CRASH REPORT 1\nsignal: 6 SIGAB
 class CrashReportSenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const fs::path base = fs::temp_directory_path();
-        std::string pattern = (base / "zr-sender-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        ::setenv("TMPDIR", m_folder.c_str(), 1);
-        for (const char* proxy :
-             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            ::unsetenv(proxy);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(m_folder, error);
+        ASSERT_FALSE(m_tmp.path().empty());
+        m_folder = m_tmp.path();
+        m_environment.set("TMPDIR", m_folder.string());
+        m_environment.unsetProxies();
     }
 
     void write(const std::string& name, const std::string& content, bool stale = false) {
@@ -48,6 +42,8 @@ protected:
         return names;
     }
 
+    test::TempDir m_tmp;
+    test::ScopedEnvironment m_environment;
     fs::path m_folder;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/SentryDesktop.h"
 
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/core/testing/LoopbackHttpServer.h"
+#include "engine/io/testing/TempDir.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -13,19 +15,11 @@ namespace fs = std::filesystem;
 class SentryDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const fs::path base = fs::temp_directory_path();
-        std::string pattern = (base / "zr-sentry-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        ::setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        ::setenv("TMPDIR", m_root.c_str(), 1);
-        for (const char* proxy :
-             {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            ::unsetenv(proxy);
-    }
-    void TearDown() override {
-        std::error_code error;
-        fs::remove_all(m_root, error);
+        ASSERT_FALSE(m_tmp.path().empty());
+        m_root = m_tmp.path();
+        m_environment.set("XDG_DATA_HOME", m_root.string());
+        m_environment.set("TMPDIR", m_root.string());
+        m_environment.unsetProxies();
     }
 
     void start(SentryDesktop& crash, const std::string& dsn) {
@@ -37,6 +31,8 @@ protected:
         ASSERT_TRUE(crash.flush(std::chrono::seconds(15)));
     }
 
+    test::TempDir m_tmp;
+    test::ScopedEnvironment m_environment;
     fs::path m_root;
 };
 

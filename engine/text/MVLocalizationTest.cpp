@@ -4,6 +4,7 @@
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/base/testing/LogCapture.h"
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/io/EmbeddedPack.h"
 #include "engine/io/IResourceResolver.h"
 #include "engine/io/MVMemoryDataSource.h"
@@ -71,31 +72,21 @@ private:
 class MVLocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ::setenv("TMPDIR", m_tmp.path().c_str(), 1);
+        m_environment.set("TMPDIR", m_tmp.path().string());
         AppContext::setCurrent(&m_context);
         extraTranslationGroups().clear();
     }
     void TearDown() override {
         AppContext::clearCurrent(&m_context);
         extraTranslationGroups().clear();
-        if (m_savedTmp) {
-            ::setenv("TMPDIR", m_savedTmp->c_str(), 1);
-        } else {
-            ::unsetenv("TMPDIR");
-        }
     }
 
     std::filesystem::path cacheFile(const std::string& code) const {
         return m_tmp.path() / "Zurered" / MVLocalization::cacheFileName(code);
     }
 
-    static std::optional<std::string> environmentTmp() {
-        const char* value = std::getenv("TMPDIR");
-        return value ? std::optional<std::string>(value) : std::nullopt;
-    }
-
-    const std::optional<std::string> m_savedTmp = environmentTmp();
     test::TempDir m_tmp;
+    test::ScopedEnvironment m_environment;
     TableResolver m_tables;
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("incoming");
     TestContext m_context{&m_tables, m_bus};
