@@ -1,5 +1,7 @@
 #include "engine/platform/Folders.h"
 
+#include "engine/base/testing/ScopedEnvironment.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,30 +11,6 @@
 
 namespace F2::platform {
 namespace {
-
-// Sets or clears environment variables for one test and puts the old values back.
-class ScopedEnvironment {
-public:
-    void set(const char* name, const std::optional<std::string>& value) {
-        const char* old = std::getenv(name);
-        m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
-        if (value)
-            ::setenv(name, value->c_str(), 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment() {
-        for (auto it = m_saved.rbegin(); it != m_saved.rend(); ++it) {
-            if (it->second)
-                ::setenv(it->first.c_str(), it->second->c_str(), 1);
-            else
-                ::unsetenv(it->first.c_str());
-        }
-    }
-
-private:
-    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
-};
 
 TEST(FoldersTest, DataAndTemporaryFoldersFollowTheEnvironment) {
     struct Case {
@@ -49,7 +27,7 @@ TEST(FoldersTest, DataAndTemporaryFoldersFollowTheEnvironment) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
-        ScopedEnvironment environment;
+        test::ScopedEnvironment environment;
         environment.set("XDG_DATA_HOME", c.xdg);
         environment.set("HOME", c.home);
         environment.set("TMPDIR", c.tmpdir);
@@ -61,7 +39,7 @@ TEST(FoldersTest, DataAndTemporaryFoldersFollowTheEnvironment) {
 TEST(FoldersTest, EnsuringTheDataFolderCreatesItOrReportsWhyNot) {
     const auto base = std::filesystem::temp_directory_path() / ("zr-folders-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);
-    ScopedEnvironment environment;
+    test::ScopedEnvironment environment;
 
     environment.set("XDG_DATA_HOME", (base / "nested" / "data").string());
     const auto created = Folders::ensureDataFolder();

@@ -24,9 +24,13 @@ public:
         }
     }
 
-    void set(const std::string& name, const std::string& value) {
+    // No value clears the variable.
+    void set(const std::string& name, const std::optional<std::string>& value) {
         save(name);
-        ::setenv(name.c_str(), value.c_str(), 1);
+        if (value)
+            ::setenv(name.c_str(), value->c_str(), 1);
+        else
+            ::unsetenv(name.c_str());
     }
     void unset(const std::string& name) {
         save(name);
