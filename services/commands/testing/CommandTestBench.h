@@ -1,18 +1,64 @@
 #pragma once
 
 #include "engine/core/AppCoreCommon.h"
+#include "services/commands/MVMessageData.h"
+#include "services/commands/VozCommand.h"
+#include "services/model/IFeaturesService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/wsapi/testing/RecordingWSAPIService.h"
 
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace F2::commands::testing {
+
+// Feature flags the test switches.
+class FakeFeatures : public services::IFeaturesService {
+public:
+    const std::vector<services::ContractId>& contracts() const override {
+        static const std::vector<services::ContractId> ids{
+            services::contractId<services::IFeaturesService>()};
+        return ids;
+    }
+    const char* name() const override { return "FakeFeatures"; }
+    bool start(services::ServiceRegistry&) override { return true; }
+    void stop() override {}
+    void* query(services::ContractId contract) override {
+        return contract == services::contractId<services::IFeaturesService>()
+                   ? static_cast<services::IFeaturesService*>(this)
+                   : nullptr;
+    }
+    bool isReady() const override { return ready; }
+    bool isFeatureEnabled(const std::string& feature) const override { return enabled.count(feature) != 0; }
+    std::string identity() const override { return identityText; }
+
+    bool ready = true;
+    std::set<std::string> enabled;
+    std::string identityText;
+};
+
+// The records a command hands to each of its five sinks.
+struct RecordedSinks {
+    std::vector<std::shared_ptr<const MVMessageData>> socket, model, api, socketDirect, http;
+
+    std::vector<MessageSink> sinks() {
+        auto into = [](std::vector<std::shared_ptr<const MVMessageData>>& list) {
+            return [&list](const std::shared_ptr<const MVMessageData>& record) { list.push_back(record); };
+        };
+        return {into(socket), into(model), into(api), into(socketDirect), into(http)};
+    }
+};
 
 // An application core whose registry holds a recording websocket API client, as the commands find it.
 class CommandTestBench {
 public:
     explicit CommandTestBench(bool withClient = true) {
         auto registry = std::make_shared<services::ServiceRegistry>();
+        auto fakeFeatures = std::make_unique<FakeFeatures>();
+        features = fakeFeatures.get();
+        registry->registerService(std::move(fakeFeatures));
         if (withClient) {
             auto recording = std::make_unique<services::wsapi::testing::RecordingWSAPIService>();
             client = recording.get();
@@ -27,6 +73,7 @@ public:
 
     AppCoreCommon core;
     services::wsapi::testing::RecordingWSAPIService* client = nullptr;
+    FakeFeatures* features = nullptr;
 };
 
 } // namespace F2::commands::testing
