@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/AppCoreCommon.h"
+#include "services/commands/IHttpTransport.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/VozCommand.h"
 #include "services/model/IFeaturesService.h"
+#include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/wsapi/testing/RecordingWSAPIService.h"
 
@@ -39,6 +41,30 @@ public:
     std::string identityText;
 };
 
+// An HTTP client that keeps every request, for the test to answer.
+class RecordingHttpTransport : public IHttpTransport {
+public:
+    struct Sent {
+        std::string method;
+        Request request;
+        std::string body;
+        Completion completion;
+    };
+
+    void get(const Request& request, Completion completion) override {
+        sent.push_back({"GET", request, std::string(), std::move(completion)});
+    }
+    void post(const Request& request, const std::string& body, Completion completion) override {
+        sent.push_back({"POST", request, body, std::move(completion)});
+    }
+    void checkConnectivity(std::function<void(bool)> callback) override {
+        probes.push_back(std::move(callback));
+    }
+
+    std::vector<Sent> sent;
+    std::vector<std::function<void(bool)>> probes;
+};
+
 // The records a command hands to each of its five sinks.
 struct RecordedSinks {
     std::vector<std::shared_ptr<const MVMessageData>> socket, model, api, socketDirect, http;
@@ -56,6 +82,7 @@ class CommandTestBench {
 public:
     explicit CommandTestBench(bool withClient = true) {
         auto registry = std::make_shared<services::ServiceRegistry>();
+        registry->registerService(std::make_unique<services::MessageQueueService>());
         auto fakeFeatures = std::make_unique<FakeFeatures>();
         features = fakeFeatures.get();
         registry->registerService(std::move(fakeFeatures));
@@ -69,6 +96,9 @@ public:
     ~CommandTestBench() { core.setServiceRegistry(nullptr); }
 
     services::ServiceRegistry& registry() { return *services::applicationRegistry(); }
+    std::shared_ptr<MVMessageQueueImpl> bus() {
+        return registry().get<services::IMessageQueueService>()->queue();
+    }
     const services::wsapi::testing::WireLog& wire() const { return *client->log; }
 
     AppCoreCommon core;
