@@ -36,7 +36,7 @@ constexpr const char* kTransport = "desktop";
 constexpr const char* kFeaturesCategory = "platform-4";
 
 void logFailure(const Message& answer) {
-    getLogger().error("{}", answer.text());
+    getLogger().error("{}", answer.toLogString());
 }
 
 } // namespace
