@@ -103,6 +103,18 @@ ByteArray writeEnvelope(const EnvelopeHead& head, const json::JsonValue& msg) {
     return write(head, 256, [&msg](Writer& writer) { writeValue(writer, msg); });
 }
 
+std::string authenticateBody(std::string_view ssid, std::string_view sessionId,
+                             std::string_view clientSessionId) {
+    json::JsonStringBuilder body;
+    body.beginObject()
+        .addString("ssid", ssid)
+        .addInt("protocol", 3)
+        .addString("session_id", sessionId)
+        .addString("client_session_id", clientSessionId)
+        .endObject();
+    return body.takeText();
+}
+
 ByteArray frameSockJS(const ByteArray& envelope) {
     if (envelope.empty())
         return {};

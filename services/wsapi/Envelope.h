@@ -4,6 +4,7 @@
 #include "engine/json/JsonValue.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace F2::services::wsapi {
@@ -36,6 +37,11 @@ struct EnvelopeMessage {
 ByteArray writeEnvelope(const EnvelopeHead& head, const EnvelopeMessage& message);
 // As above with any JSON value as "msg".
 ByteArray writeEnvelope(const EnvelopeHead& head, const json::JsonValue& msg);
+
+// The data of the socket login's "authenticate" message, without white space:
+// {"ssid":..,"protocol":3,"session_id":..,"client_session_id":..}.
+std::string authenticateBody(std::string_view ssid, std::string_view sessionId,
+                             std::string_view clientSessionId);
 
 // The SockJS form: "a" and a one-element JSON array holding the envelope text as a string. Empty in,
 // empty out.

@@ -128,6 +128,11 @@ TEST(RequestSpecTest, RetryDelays) {
     }
 }
 
+TEST(RequestSpecTest, AuthenticateBody) {
+    EXPECT_EQ(authenticateBody("t\"k", "s1", ""),
+              R"({"ssid":"t\"k","protocol":3,"session_id":"s1","client_session_id":""})");
+}
+
 TEST(RequestSpecTest, RandomRangeCoversBothBounds) {
     bool low = false;
     bool high = false;
