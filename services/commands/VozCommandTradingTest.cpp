@@ -5,6 +5,7 @@
 #include "services/commands/DealsCommands.h"
 #include "services/commands/TradingServices.h"
 #include "services/commands/testing/CommandTestBench.h"
+#include "services/registry/testing/FakeService.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -136,20 +137,10 @@ TEST(VozCommandTradingTest, PortfolioSubscriptions) {
 }
 
 // Stand-ins of the deals, values, top assets and bookkeeping services, writing what they are asked.
-template <class Interface> class Fake : public Interface {
+template <class Interface> class Fake : public services::testing::FakeService<Interface> {
 public:
     explicit Fake(std::vector<std::string>& journal)
         : journal(journal) {}
-    const std::vector<services::ContractId>& contracts() const override {
-        static const std::vector<services::ContractId> ids{services::contractId<Interface>()};
-        return ids;
-    }
-    const char* name() const override { return "Fake"; }
-    bool start(services::ServiceRegistry&) override { return true; }
-    void stop() override {}
-    void* query(services::ContractId contract) override {
-        return contract == services::contractId<Interface>() ? static_cast<Interface*>(this) : nullptr;
-    }
     std::vector<std::string>& journal;
 };
 

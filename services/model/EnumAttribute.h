@@ -25,13 +25,21 @@ template <typename E> EnumAttributeRef<E> enumAttribute(const char* name, E& tar
     return EnumAttributeRef<E>{name, &target, defaultValue};
 }
 
-template <typename E>
-bool readEnumAttribute(const EnumAttributeRef<E>& attribute, ErrorContext& context, const JsonValue& object) {
+// The member `name` of the object; null after recording the error when the value is no object.
+inline const JsonValue* memberOf(const char* name, ErrorContext& context, const JsonValue& object) {
     if (!object.isObject()) {
         context.setError(kObjectExpected);
-        return false;
+        return nullptr;
     }
-    const JsonValue& value = object.get(attribute.name);
+    return &object.get(name);
+}
+
+template <typename E>
+bool readEnumAttribute(const EnumAttributeRef<E>& attribute, ErrorContext& context, const JsonValue& object) {
+    const JsonValue* member = memberOf(attribute.name, context, object);
+    if (!member)
+        return false;
+    const JsonValue& value = *member;
     if (value.isNull()) {
         *attribute.target = attribute.defaultValue;
         return true;
@@ -63,11 +71,10 @@ bool writeEnumAttribute(ObjectOutputContext<W>& context, const char* name, E val
 // leaves `target` alone.
 template <typename E>
 bool readEnumArray(const char* name, std::vector<E>& target, ErrorContext& context, const JsonValue& object) {
-    if (!object.isObject()) {
-        context.setError(kObjectExpected);
+    const JsonValue* member = memberOf(name, context, object);
+    if (!member)
         return false;
-    }
-    const JsonValue& value = object.get(name);
+    const JsonValue& value = *member;
     if (value.isNull())
         return true;
     std::vector<E> values;
@@ -114,11 +121,10 @@ bool writeEnumArray(ObjectOutputContext<W>& context, const char* name, const std
 template <typename E>
 bool readEnumMap(const char* name, std::map<std::string, E>& target, ErrorContext& context,
                  const JsonValue& object) {
-    if (!object.isObject()) {
-        context.setError(kObjectExpected);
+    const JsonValue* member = memberOf(name, context, object);
+    if (!member)
         return false;
-    }
-    const JsonValue& value = object.get(name);
+    const JsonValue& value = *member;
     if (value.isNull())
         return true;
     std::map<std::string, E> values;

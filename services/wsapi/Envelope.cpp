@@ -68,18 +68,24 @@ ByteArray write(const EnvelopeHead& head, std::size_t sizeHint, WriteMsg&& write
 
 } // namespace
 
+std::string wireName(std::string_view microservice, std::string_view name) {
+    std::string text;
+    if (!microservice.empty()) {
+        text.reserve(microservice.size() + 1 + name.size());
+        text.append(microservice).append(1, '.');
+    }
+    text.append(name);
+    return text;
+}
+
 ByteArray writeEnvelope(const EnvelopeHead& head, const EnvelopeMessage& message) {
     return write(head, 256, [&message](Writer& writer) {
         writer.StartObject();
         writeKey(writer, "name");
-        if (message.microservice.empty()) {
+        if (message.microservice.empty())
             writeText(writer, message.name);
-        } else {
-            std::string wireName;
-            wireName.reserve(message.microservice.size() + 1 + message.name.size());
-            wireName.append(message.microservice).append(1, '.').append(message.name);
-            writeText(writer, wireName);
-        }
+        else
+            writeText(writer, wireName(message.microservice, message.name));
         if (!message.version.empty()) {
             writeKey(writer, "version");
             writeText(writer, message.version);

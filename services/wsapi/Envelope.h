@@ -11,6 +11,9 @@ namespace F2::services::wsapi {
 
 using ByteArray = json::ByteArray;
 
+// "microservice.name", or the name alone when there is no microservice.
+std::string wireName(std::string_view microservice, std::string_view name);
+
 // The head every envelope of the websocket API starts with.
 struct EnvelopeHead {
     std::string_view name;      // "sendMessage", "subscribeMessage", "authenticate" ...

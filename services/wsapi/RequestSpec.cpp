@@ -82,7 +82,7 @@ std::int64_t RequestSpec::retryDelay(std::uint32_t attempt) const {
 }
 
 std::string RequestSpec::wireName() const {
-    return microservice.empty() ? name : microservice + "." + name;
+    return wsapi::wireName(microservice, name);
 }
 
 ByteArray RequestSpec::buildEnvelope() const {

@@ -96,7 +96,7 @@ const json::JsonValue& SubscriptionSpec::routingFilters() const {
 }
 
 std::string SubscriptionSpec::wireName() const {
-    return microservice.empty() ? name : microservice + "." + name;
+    return wsapi::wireName(microservice, name);
 }
 
 ByteArray SubscriptionSpec::buildEnvelope(bool subscribe) const {

@@ -7,6 +7,7 @@
 #include "services/model/IBalancesService.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
+#include "services/registry/testing/FakeService.h"
 #include "services/wsapi/WebsocketSession.h"
 #include "services/wsapi/testing/RecordingWSAPIService.h"
 
@@ -26,21 +27,8 @@ void syncClock() {
     vizevod::VozClock::setLastSampleLocal(vizevod::VozClock::localNow());
 }
 
-class FakeBalances : public services::IBalancesService {
+class FakeBalances : public services::testing::FakeService<services::IBalancesService> {
 public:
-    const std::vector<services::ContractId>& contracts() const override {
-        static const std::vector<services::ContractId> ids{
-            services::contractId<services::IBalancesService>()};
-        return ids;
-    }
-    const char* name() const override { return "FakeBalances"; }
-    bool start(services::ServiceRegistry&) override { return true; }
-    void stop() override {}
-    void* query(services::ContractId contract) override {
-        return contract == services::contractId<services::IBalancesService>()
-                   ? static_cast<services::IBalancesService*>(this)
-                   : nullptr;
-    }
     std::shared_ptr<const BalanceRecord> currentBalance() const override { return balance; }
     std::shared_ptr<const BalanceRecord> balance;
 };

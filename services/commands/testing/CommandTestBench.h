@@ -7,6 +7,7 @@
 #include "services/model/IFeaturesService.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
+#include "services/registry/testing/FakeService.h"
 #include "services/wsapi/testing/RecordingWSAPIService.h"
 
 #include <memory>
@@ -17,21 +18,8 @@
 namespace F2::commands::testing {
 
 // Feature flags the test switches.
-class FakeFeatures : public services::IFeaturesService {
+class FakeFeatures : public services::testing::FakeService<services::IFeaturesService> {
 public:
-    const std::vector<services::ContractId>& contracts() const override {
-        static const std::vector<services::ContractId> ids{
-            services::contractId<services::IFeaturesService>()};
-        return ids;
-    }
-    const char* name() const override { return "FakeFeatures"; }
-    bool start(services::ServiceRegistry&) override { return true; }
-    void stop() override {}
-    void* query(services::ContractId contract) override {
-        return contract == services::contractId<services::IFeaturesService>()
-                   ? static_cast<services::IFeaturesService*>(this)
-                   : nullptr;
-    }
     bool isReady() const override { return ready; }
     bool isFeatureEnabled(const std::string& feature) const override { return enabled.count(feature) != 0; }
     std::string identity() const override { return identityText; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/registry/testing/FakeService.h"
 #include "services/wsapi/IWSAPIResponse.h"
 #include "services/wsapi/IWSAPIService.h"
 #include "services/wsapi/IWSAPISubscription.h"
@@ -135,19 +136,8 @@ private:
 
 // A websocket API client without a socket: it writes every envelope into its log and keeps the requests
 // and subscriptions it was given, for the test to answer and to inspect.
-class RecordingWSAPIService : public IWSAPIService {
+class RecordingWSAPIService : public services::testing::FakeService<IWSAPIService> {
 public:
-    const std::vector<ContractId>& contracts() const override {
-        static const std::vector<ContractId> ids{contractId<IWSAPIService>()};
-        return ids;
-    }
-    const char* name() const override { return "RecordingWSAPIService"; }
-    bool start(ServiceRegistry&) override { return true; }
-    void stop() override {}
-    void* query(ContractId contract) override {
-        return contract == contractId<IWSAPIService>() ? static_cast<IWSAPIService*>(this) : nullptr;
-    }
-
     bool disconnect(const std::string& channel) override {
         connected[channel] = false;
         return true;
