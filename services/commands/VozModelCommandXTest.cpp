@@ -179,6 +179,8 @@ TEST_F(VozModelCommandXTest, TheCommandsShareOneSubscriptionList) {
 TEST_F(VozModelCommandXTest, ReconnectDelaysGrowWithTheLosses) {
     int attempts = 0;
     model->setReconnectAttempt([&] { ++attempts; });
+    setWebsocketFront("front-3");
+    setWebsocketSessionId("session-3");
     setWebsocketFrontReceived(true);
     for (std::int64_t expected : {2000, 2000, 2000, 2000, 2500}) {
         bench.bus()->post<services::WSAPISocketDisconnected>("default", nullptr);
@@ -186,7 +188,10 @@ TEST_F(VozModelCommandXTest, ReconnectDelaysGrowWithTheLosses) {
         EXPECT_TRUE(model->reconnectTimer().isRunning());
     }
     EXPECT_EQ(model->lossCount(), 5u);
+    // The session is no longer confirmed, but its values stay.
     EXPECT_FALSE(websocketFrontReceived());
+    EXPECT_EQ(websocketFront(), "front-3");
+    EXPECT_EQ(websocketSessionId(), "session-3");
     EXPECT_EQ(http->probes.size(), 1u);
 
     bench.bus()->post<services::WSAPISocketDisconnected>("quotes", nullptr);
