@@ -1,6 +1,8 @@
 #include "services/commands/CommandEndpoints.h"
 
+#include "engine/base/ProcessValues.h"
 #include "engine/core/AppInfo.h"
+#include "engine/net/http/Uri.h"
 
 #include <mutex>
 
@@ -10,12 +12,17 @@ namespace {
 
 struct Endpoints {
     std::mutex mutex;
-    CommandEndpoints values{std::string(builtInHttpScheme), std::string(builtInPlatformHost), {}, {}, {}, {}};
+    CommandEndpoints values;
 };
 
 Endpoints& endpoints() {
     static Endpoints* instance = new Endpoints(); // read by HTTP workers until the process ends
     return *instance;
+}
+
+std::string platformApiHost() {
+    std::string host = apiHost();
+    return host.empty() ? std::string(builtInPlatformHost) : host;
 }
 
 } // namespace
@@ -31,33 +38,24 @@ void setCommandEndpoints(CommandEndpoints values) {
 }
 
 std::string apiBaseUrl() {
-    const CommandEndpoints values = commandEndpoints();
-    return values.apiScheme + "//" + values.targetHost + "/";
+    return apiScheme() + "//" + platformApiHost() + "/";
 }
 
 std::string statisticsBaseUrl() {
-    const CommandEndpoints values = commandEndpoints();
-    return values.statisticsBaseUrl.empty() ? values.apiScheme + "//" + values.targetHost + "/"
-                                            : values.statisticsBaseUrl;
+    const std::string base = commandEndpoints().statisticsBaseUrl;
+    return base.empty() ? apiBaseUrl() : base;
 }
 
 std::string websocketHost() {
-    const CommandEndpoints values = commandEndpoints();
-    return values.websocketHost.empty() ? hostOfUrl("//" + values.targetHost) : values.websocketHost;
-}
-
-std::string hostOfUrl(const std::string& url) {
-    std::size_t start = url.find("//");
-    start = start == std::string::npos ? 0 : start + 2;
-    const std::size_t end = url.find_first_of(":/?#", start);
-    return url.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::string address = targetWebSocketUrl();
+    return core::http::Uri(address.empty() ? apiBaseUrl() : address).host();
 }
 
 bool isForeignHost(const std::string& url) {
-    const std::string host = hostOfUrl(url);
+    const std::string host = core::http::Uri(url).host();
     const CommandEndpoints values = commandEndpoints();
     for (const std::string& own : {apiBaseUrl(), values.authBaseUrl, values.billingBaseUrl}) {
-        if (!own.empty() && hostOfUrl(own) == host)
+        if (!own.empty() && core::http::Uri(own).host() == host)
             return false;
     }
     return true;

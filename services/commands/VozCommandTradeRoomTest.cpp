@@ -1,5 +1,6 @@
 #include "services/commands/VozCommandTradeRoom.h"
 
+#include "engine/base/ProcessValues.h"
 #include "engine/json/JsonText.h"
 #include "services/commands/BusCommandTexts.h"
 #include "services/commands/CommandEndpoints.h"
@@ -112,14 +113,17 @@ TEST(VozCommandTradeRoomTest, CurrencyUpdatesAreSubscribedOncePerName) {
 
 TEST(VozCommandTradeRoomTest, ArticleListGoesOverTheHttpApi) {
     CommandTestBench bench;
-    const CommandEndpoints saved = commandEndpoints();
-    setCommandEndpoints({"http:", "127.0.0.1:8443", "", "", "", ""});
+    const std::string scheme = apiScheme();
+    const std::string host = apiHost();
+    setApiScheme("http:");
+    setApiHost("127.0.0.1:8443");
     VozCommandTradeRoom tradeRoom;
     RecordedSinks sinks;
     tradeRoom.setSinks(sinks.sinks());
     tradeRoom.requestArticleList("news");
     tradeRoom.requestArticleList("");
-    setCommandEndpoints(saved);
+    setApiScheme(scheme);
+    setApiHost(host);
     ASSERT_EQ(sinks.api.size(), 2u);
     EXPECT_EQ(sinks.api[0]->name, "api/article/list");
     EXPECT_EQ(sinks.api[0]->data, "alias=news");

@@ -1,14 +1,15 @@
 #include "services/commands/VozCommandUser.h"
 
+#include "engine/base/AppContext.h"
 #include "engine/base/Logger.h"
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/AppInfo.h"
 #include "engine/json/JsonText.h"
+#include "engine/net/http/IRequestManager.h"
 #include "engine/text/StringUtils.h"
 #include "services/commands/BusCommandTexts.h"
 #include "services/commands/CommandEndpoints.h"
-#include "services/commands/IHttpTransport.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/PerformanceStatistics.h"
 #include "services/model/IFeaturesService.h"
@@ -195,14 +196,14 @@ void VozCommandUser::logCustomEvent(const std::string& title, std::int64_t userI
         body += "&message=" + message;
     if (code != 0)
         body += "&code=" + std::to_string(code);
-    const std::shared_ptr<IHttpTransport> http = httpTransport();
+    core::http::IRequestManager* http = AppContext::requestManager();
     if (!http) {
-        getLogger().error("No HTTP client for the custom event {}", title);
+        getLogger().error("There is no request manager here!");
         return;
     }
-    IHttpTransport::Request request;
-    request.url = statisticsBaseUrl() + "log/custom-event";
-    http->post(request, body, {});
+    // Sent and forgotten: the outcome is not looked at.
+    http->post(core::http::Request{core::http::Uri(statisticsBaseUrl() + "log/custom-event")},
+               std::vector<std::uint8_t>(body.begin(), body.end()));
 }
 
 } // namespace F2

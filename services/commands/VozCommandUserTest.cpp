@@ -1,22 +1,26 @@
 #include "services/commands/VozCommandUser.h"
 
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/ProcessValues.h"
 #include "engine/json/JsonText.h"
 #include "services/commands/CommandEndpoints.h"
 #include "services/commands/PerformanceStatistics.h"
 #include "services/commands/testing/CommandTestBench.h"
+#include "services/commands/testing/PlatformHttp.h"
 #include "services/wsapi/SocketStatistics.h"
 #include "services/wsapi/WebsocketSession.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
 using namespace F2;
 using F2::commands::testing::CommandTestBench;
+using F2::commands::testing::PlatformHttp;
 using F2::commands::testing::RecordedSinks;
-using F2::commands::testing::RecordingHttpTransport;
 using services::wsapi::Message;
 
 std::string sent(const std::string& id, const std::string& msg) {
@@ -56,8 +60,10 @@ TEST(VozCommandUserTest, HttpApiRecords) {
          },
          "api/profile/settings", "POST", "tz=Europe/Berlin&lang=de"},
     };
-    const CommandEndpoints saved = commandEndpoints();
-    setCommandEndpoints({"http:", "127.0.0.1:8443", "", "", "", ""});
+    const std::string scheme = apiScheme();
+    const std::string host = apiHost();
+    setApiScheme("http:");
+    setApiHost("127.0.0.1:8443");
     for (const HttpCase& c : cases) {
         SCOPED_TRACE(c.data);
         VozCommandUser user;
@@ -73,7 +79,8 @@ TEST(VozCommandUserTest, HttpApiRecords) {
         EXPECT_EQ(record.recipient, std::string("http://127.0.0.1:8443/") + c.path);
         EXPECT_TRUE(record.arguments.empty());
     }
-    setCommandEndpoints(saved);
+    setApiScheme(scheme);
+    setApiHost(host);
 }
 
 TEST(VozCommandUserTest, AMissingSinkDropsTheRecord) {
@@ -273,29 +280,33 @@ TEST(VozCommandUserTest, PerformanceCountersRestartAfterEachLine) {
     EXPECT_FALSE(second.osName.empty());
 }
 
-TEST(VozCommandUserTest, CustomEvents) {
-    auto http = std::make_shared<RecordingHttpTransport>();
-    setHttpTransport(http);
-    const CommandEndpoints saved = commandEndpoints();
-    setCommandEndpoints({"https:", "example.test", "https://events.example.test/", "", "", ""});
+TEST(VozCommandUserTest, CustomEventsArePostedToTheStatisticsService) {
+    CommandTestBench bench;
+    PlatformHttp http(bench.core);
     setWebsocketFront("undef");
     VozCommandUser user;
     user.logCustomEvent("", 1, "m", 2);
     user.logCustomEvent("deposit", 0, "", 0);
     setWebsocketFront("front-7");
     user.logCustomEvent("deposit", 42, "card declined", -3);
-    setCommandEndpoints(saved);
-    setHttpTransport(nullptr);
 
-    ASSERT_EQ(http->sent.size(), 2u);
-    EXPECT_EQ(http->sent[0].method, "POST");
-    EXPECT_EQ(http->sent[0].request.url, "https://events.example.test/log/custom-event");
-    EXPECT_EQ(http->sent[0].body, "type=event&title=deposit&platform_id=140&platform=zurered.wingl&"
-                                  "app_version=3529.10.7821.release&front=undef");
-    EXPECT_EQ(http->sent[1].body, "type=event&title=deposit&platform_id=140&platform=zurered.wingl&"
-                                  "app_version=3529.10.7821.release&front=front-7&user_id=42&"
-                                  "message=card declined&code=-3");
-    EXPECT_FALSE(http->sent[1].completion);
+    // Nothing waits for the answers: the platform's log shows what came.
+    std::vector<F2::testing::DemoPlatform::LoggedRequest> received;
+    for (int i = 0; i < 200 && received.size() < 2; ++i) {
+        received = http.platform.requests("/log/");
+        if (received.size() < 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_EQ(received.size(), 2u);
+    std::sort(received.begin(), received.end(),
+              [](const auto& a, const auto& b) { return a.body.size() < b.body.size(); });
+    EXPECT_EQ(received[0].method, "POST");
+    EXPECT_EQ(received[0].path, "/log/custom-event");
+    EXPECT_EQ(received[0].body, "type=event&title=deposit&platform_id=140&platform=zurered.wingl&"
+                                "app_version=3529.10.7821.release&front=undef");
+    EXPECT_EQ(received[1].body, "type=event&title=deposit&platform_id=140&platform=zurered.wingl&"
+                                "app_version=3529.10.7821.release&front=front-7&user_id=42&"
+                                "message=card declined&code=-3");
 }
 
 } // namespace

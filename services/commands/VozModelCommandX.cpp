@@ -1,10 +1,12 @@
 #include "services/commands/VozModelCommandX.h"
 
+#include "engine/base/AppContext.h"
 #include "engine/base/Logger.h"
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/VozClock.h"
+#include "engine/net/http/IRequestManager.h"
 #include "services/commands/BusCommandTexts.h"
 #include "services/commands/CommandEndpoints.h"
-#include "services/commands/IHttpTransport.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/VozCommandChat.h"
 #include "services/commands/VozCommandEconomicCalendar.h"
@@ -17,20 +19,25 @@
 #include "services/wsapi/WebsocketSession.h"
 
 #include <algorithm>
-#include <chrono>
 
 namespace F2 {
 
 namespace {
 
-// Sends the answer to the model caches from whatever thread the HTTP client completes on.
-IHttpTransport::Completion answerTo(std::weak_ptr<MVMessageQueueImpl> queue,
-                                    const std::shared_ptr<const MVMessageData>& request) {
-    return [queue = std::move(queue), name = "ANSWER " + request->name,
-            id = request->id](const std::string& body) {
+using core::http::IRequestManager;
+using core::http::IResponse;
+
+// Hands the answer to the model caches from whatever worker the request ends on. Whatever came is the
+// answer: no status is inspected.
+void answerTo(const std::shared_ptr<IResponse>& response, std::weak_ptr<MVMessageQueueImpl> queue,
+              const std::shared_ptr<const MVMessageData>& request) {
+    response->onFinished([keep = response, queue = std::move(queue), name = "ANSWER " + request->name,
+                          id = request->id](IResponse& finished) {
+        const std::vector<std::uint8_t> bytes = finished.readAllBytes();
         if (const auto bus = queue.lock())
-            bus->postLater<EventMVMessage>(makeAnswerRecord(name, body, id, 2000, {}, nullptr));
-    };
+            bus->postLater<EventMVMessage>(
+                makeAnswerRecord(name, std::string(bytes.begin(), bytes.end()), id, 2000, {}, nullptr));
+    });
 }
 
 // The record's address: its name when that is one, else its destination followed by the name, else the
@@ -118,21 +125,28 @@ void VozModelCommandX::sendHttpGet(const std::shared_ptr<const MVMessageData>& r
 
 void VozModelCommandX::send(const std::shared_ptr<const MVMessageData>& record, bool get,
                             const std::string& url, const std::string& query, std::int32_t maxRedirects) {
-    const std::shared_ptr<IHttpTransport> http = httpTransport();
+    IRequestManager* http = AppContext::requestManager();
     if (!http) {
-        getLogger().error("No HTTP client for {}", record->name);
+        getLogger().error("There is no request manager here!");
         return;
     }
-    IHttpTransport::Request request;
-    request.url = url;
-    request.query = query;
-    request.headers = record->arguments;
-    request.maxRedirects = maxRedirects;
-    request.foreignHost = isForeignHost(url);
-    if (get)
-        http->get(request, answerTo(m_queue, record));
-    else
-        http->post(request, record->data, answerTo(m_queue, record));
+    core::http::Request request{core::http::Uri(url)};
+    if (!query.empty()) {
+        core::http::Uri withQuery = request.uri();
+        withQuery.setQuery(query);
+        request.setUri(std::move(withQuery));
+    }
+    for (const auto& [name, value] : record->arguments)
+        request.setHeader(name, value);
+    if (maxRedirects >= 0)
+        request.setMaxRedirects(maxRedirects);
+    // The session's cookies go to the platform's own hosts only.
+    request.setNoCookies(isForeignHost(url));
+    const std::shared_ptr<IResponse> response =
+        get ? http->get(request)
+            : http->post(request, std::vector<std::uint8_t>(record->data.begin(), record->data.end()));
+    if (response)
+        answerTo(response, m_queue, record);
     if (m_messageLog)
         m_messageLog(record);
 }
@@ -155,10 +169,9 @@ void VozModelCommandX::onSocketDisconnected(const std::string& channel) {
     if (m_lossCount == 0) {
         m_lostAt = nowNs();
         m_internetProblem->store(false);
-        if (const std::shared_ptr<IHttpTransport> http = httpTransport()) {
+        if (IRequestManager* http = AppContext::requestManager())
             http->checkConnectivity(
                 [problem = m_internetProblem](bool reachable) { problem->store(!reachable); });
-        }
     }
     ++m_lossCount;
     m_reconnectTimer.stop();
@@ -193,9 +206,7 @@ void VozModelCommandX::reportConnectionLoss(std::int64_t reconnectDurationMs) {
 std::int64_t VozModelCommandX::nowNs() const {
     if (m_nowNs)
         return m_nowNs();
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
+    return vizevod::VozClock::localNow().time_since_epoch().count();
 }
 
 } // namespace F2

@@ -1,25 +1,30 @@
 #include "services/commands/VozModelCommandX.h"
 
+#include "engine/base/AppContext.h"
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/ProcessValues.h"
+#include "engine/json/JsonText.h"
+#include "engine/net/curl/CurlRequestManager.h"
 #include "services/commands/CommandEndpoints.h"
-#include "services/commands/IHttpTransport.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/VozCommandChat.h"
 #include "services/commands/VozCommandTradeRoom.h"
 #include "services/commands/VozCommandUser.h"
 #include "services/commands/testing/CommandTestBench.h"
+#include "services/commands/testing/PlatformHttp.h"
 #include "services/model/ModelEvents.h"
 #include "services/wsapi/IWSAPIService.h"
 #include "services/wsapi/VozAnalyticEvent.h"
 #include "services/wsapi/WebsocketSession.h"
 
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace F2;
 using F2::commands::testing::CommandTestBench;
-using F2::commands::testing::RecordingHttpTransport;
+using F2::commands::testing::PlatformHttp;
 using services::wsapi::Message;
 
 using Records = std::vector<std::shared_ptr<const MVMessageData>>;
@@ -27,17 +32,10 @@ using Records = std::vector<std::shared_ptr<const MVMessageData>>;
 class VozModelCommandXTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_savedEndpoints = commandEndpoints();
-        setCommandEndpoints({"https:", "api.example.test", "", "", "", ""});
-        setHttpTransport(http);
         model = std::make_unique<VozModelCommandX>(bench.bus());
         model->setClockForTesting([this] { return now; });
     }
-    void TearDown() override {
-        model.reset();
-        setHttpTransport(nullptr);
-        setCommandEndpoints(m_savedEndpoints);
-    }
+    void TearDown() override { model.reset(); }
 
     // Keeps the records the bus hands to the data handler of `name`.
     Records& watch(const std::string& name) {
@@ -49,98 +47,129 @@ protected:
     }
 
     CommandTestBench bench;
-    std::shared_ptr<RecordingHttpTransport> http = std::make_shared<RecordingHttpTransport>();
     std::unique_ptr<VozModelCommandX> model;
     std::int64_t now = 1'000'000'000'000;
 
 private:
-    CommandEndpoints m_savedEndpoints;
     std::map<std::string, Records> m_seen;
 };
 
-TEST_F(VozModelCommandXTest, ApiRequestsAndTheirAnswersReachTheModel) {
+// The transports against the demo platform, which answers each API path with what it received.
+class VozModelCommandXHttpTest : public VozModelCommandXTest {
+protected:
+    PlatformHttp http{bench.core};
+};
+
+TEST_F(VozModelCommandXHttpTest, ApiRequestsAndTheirAnswersReachTheModel) {
     Records& requests = watch("api/ticket/list");
     Records& answers = watch("ANSWER api/ticket/list");
     Records logged;
     model->setMessageLog(
         [&](const std::shared_ptr<const MVMessageData>& record) { logged.push_back(record); });
     model->user().requestTicketList();
+    EXPECT_EQ(logged.size(), 1u);
+    ASSERT_TRUE(PlatformHttp::drainUntil(*bench.bus(), [&] { return !answers.empty(); }));
 
-    ASSERT_EQ(http->sent.size(), 1u);
-    const auto& sent = http->sent[0];
-    EXPECT_EQ(sent.method, "POST");
-    EXPECT_EQ(sent.request.url, "https://api.example.test/api/ticket/list");
-    EXPECT_EQ(sent.request.query, "");
-    EXPECT_EQ(sent.body, "");
-    EXPECT_EQ(sent.request.maxRedirects, 10);
-    EXPECT_FALSE(sent.request.foreignHost);
-    ASSERT_EQ(logged.size(), 1u);
-
-    sent.completion(R"({"isSuccessful":true})");
-    EXPECT_TRUE(answers.empty());
-    bench.bus()->processTasks();
     ASSERT_EQ(requests.size(), 1u);
-    ASSERT_EQ(answers.size(), 1u);
-    EXPECT_EQ(answers[0]->data, R"({"isSuccessful":true})");
+    const json::JsonValue answer = json::parseString(answers[0]->data);
+    EXPECT_EQ(answer.get("result").get("path").asString(), "/api/ticket/list");
+    EXPECT_EQ(answer.get("result").get("method").asString(), "POST");
     EXPECT_EQ(answers[0]->responseCode, 2000u);
     EXPECT_EQ(answers[0]->id, requests[0]->id);
     EXPECT_EQ(answers[0]->recipient, "cache");
+    const auto received = http.platform.requests("/api/");
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].method, "POST");
 }
 
 struct TransportCase {
     const char* label;
     bool plain; // the plain GET transport, else the API transport
-    std::shared_ptr<const MVMessageData> record;
+    std::function<std::shared_ptr<const MVMessageData>(const std::string& base)> record;
     const char* method; // null: not sent
-    const char* url;
+    const char* path;
     const char* query;
+    const char* body;
 };
 
-TEST_F(VozModelCommandXTest, AddressesAndMethods) {
-    const std::string base = "https://api.example.test/";
-    const auto get = [&](const std::string& path, const std::string& data) {
-        return makeHttpPostRecord(path, data, base, {})->withFormat("GET");
+TEST_F(VozModelCommandXHttpTest, AddressesAndMethods) {
+    const auto get = [](const std::string& path, const std::string& data, const std::string& base) {
+        return makeHttpPostRecord(path, data, base, {{"X-Probe", "1"}})->withFormat("GET");
     };
     const TransportCase cases[] = {
-        {"API GET", false, get("api/support/phones", "country_id=7"), "GET",
-         "https://api.example.test/api/support/phones", "country_id=7"},
-        {"plain GET", true, get("api/support/phones", "country_id=7"), "GET",
-         "https://api.example.test/api/support/phones/country_id=7", ""},
-        {"full address", false, makeHttpPostRecord("https://other.test/x", "a=1", base, {}), "POST",
-         "https://other.test/x", ""},
-        {"no base", false, makeHttpPostRecord("api/x", "", "", {}), "POST", "https://api.example.test/api/x",
-         ""},
-        {"plain POST", true, makeHttpPostRecord("api/x", "a=1", base, {}), nullptr, "", ""},
+        {"API GET: the data is the query", false,
+         [&](const std::string& base) { return get("api/support/phones", "country_id=7&locale_id=2", base); },
+         "GET", "/api/support/phones", "country_id=7&locale_id=2", ""},
+        {"plain GET: the data follows a slash", true,
+         [&](const std::string& base) { return get("api/support/phones", "country_id=7", base); }, "GET",
+         "/api/support/phones/country_id=7", "", ""},
+        {"API POST", false,
+         [](const std::string& base) {
+             return makeHttpPostRecord("api/profile/settings", "tz=UTC&lang=de", base, {});
+         },
+         "POST", "/api/profile/settings", "", "tz=UTC&lang=de"},
+        {"a full address in the name", false,
+         [](const std::string& base) {
+             return makeHttpPostRecord(base + "api/manager/rate", "score=5", "", {});
+         },
+         "POST", "/api/manager/rate", "", "score=5"},
+        {"no base: the API base", false,
+         [](const std::string&) { return makeHttpPostRecord("api/ticket/list", "", "", {}); }, "POST",
+         "/api/ticket/list", "", ""},
+        {"plain POST is not sent", true,
+         [](const std::string& base) { return makeHttpPostRecord("api/ticket/list", "a=1", base, {}); },
+         nullptr, "", "", ""},
     };
+    const std::string base = http.platform.url("/");
     for (const TransportCase& c : cases) {
         SCOPED_TRACE(c.label);
-        http->sent.clear();
-        Records& toModel = watch(c.record->name);
+        http.platform.clearLog();
+        const auto record = c.record(base);
+        Records& toModel = watch(record->name);
+        Records& answers = watch("ANSWER " + record->name);
         toModel.clear();
+        answers.clear();
         if (c.plain)
-            model->sendHttpGet(c.record);
+            model->sendHttpGet(record);
         else
-            model->sendApiRequest(c.record);
+            model->sendApiRequest(record);
         bench.bus()->processTasks();
         EXPECT_EQ(toModel.size(), 1u);
         if (!c.method) {
-            EXPECT_TRUE(http->sent.empty());
+            EXPECT_TRUE(answers.empty());
+            EXPECT_TRUE(http.platform.requests("/api/").empty());
             continue;
         }
-        ASSERT_EQ(http->sent.size(), 1u);
-        EXPECT_EQ(http->sent[0].method, c.method);
-        EXPECT_EQ(http->sent[0].request.url, c.url);
-        EXPECT_EQ(http->sent[0].request.query, c.query);
-        EXPECT_EQ(http->sent[0].request.maxRedirects, c.plain ? -1 : 10);
+        ASSERT_TRUE(PlatformHttp::drainUntil(*bench.bus(), [&] { return !answers.empty(); }));
+        const auto received = http.platform.requests("/api/");
+        ASSERT_EQ(received.size(), 1u);
+        EXPECT_EQ(received[0].method, c.method);
+        EXPECT_EQ(received[0].path, c.path);
+        EXPECT_EQ(received[0].query, c.query);
+        EXPECT_EQ(received[0].body, c.body);
+        EXPECT_EQ(received[0].header("X-Probe"), record->arguments.empty() ? "" : "1");
     }
 }
 
-TEST_F(VozModelCommandXTest, HeadersAndForeignHosts) {
-    model->sendApiRequest(
-        makeHttpPostRecord("https://elsewhere.test/x", "", "", {{"X-A", "1"}, {"X-B", "2"}}));
-    ASSERT_EQ(http->sent.size(), 1u);
-    EXPECT_EQ(http->sent[0].request.headers, (MVMessageData::Arguments{{"X-A", "1"}, {"X-B", "2"}}));
-    EXPECT_TRUE(http->sent[0].request.foreignHost);
+TEST(CommandEndpointsTest, OwnAndForeignHosts) {
+    const std::string scheme = apiScheme();
+    const std::string host = apiHost();
+    setApiScheme("https:");
+    setApiHost("api.example.test:8443");
+    setCommandEndpoints({"", "https://auth.example.test/", "https://billing.example.test/"});
+    EXPECT_EQ(apiBaseUrl(), "https://api.example.test:8443/");
+    EXPECT_FALSE(isForeignHost("https://api.example.test/api/x"));
+    EXPECT_FALSE(isForeignHost("https://auth.example.test/login"));
+    EXPECT_FALSE(isForeignHost("http://billing.example.test:80/"));
+    EXPECT_TRUE(isForeignHost("https://cdn.example.test/image.png"));
+    EXPECT_EQ(statisticsBaseUrl(), "https://api.example.test:8443/");
+    EXPECT_EQ(websocketHost(), "api.example.test");
+    setTargetWebSocketUrl("wss://ws.example.test/echo/websocket");
+    EXPECT_EQ(websocketHost(), "ws.example.test");
+    setTargetWebSocketUrl("");
+    setCommandEndpoints({});
+    setApiScheme(scheme);
+    setApiHost(host);
 }
 
 TEST_F(VozModelCommandXTest, ServerMessagesOfTheDefaultChannelAreMirrored) {
@@ -192,7 +221,6 @@ TEST_F(VozModelCommandXTest, ReconnectDelaysGrowWithTheLosses) {
     EXPECT_FALSE(websocketFrontReceived());
     EXPECT_EQ(websocketFront(), "front-3");
     EXPECT_EQ(websocketSessionId(), "session-3");
-    EXPECT_EQ(http->probes.size(), 1u);
 
     bench.bus()->post<services::WSAPISocketDisconnected>("quotes", nullptr);
     EXPECT_EQ(model->lossCount(), 5u);
@@ -210,11 +238,20 @@ TEST_F(VozModelCommandXTest, ACloseOnPurposeIsNoLoss) {
 }
 
 TEST_F(VozModelCommandXTest, TheLossIsReportedOnceTheProfileIsBack) {
+    // The connectivity check asks a port where nothing listens: the internet is out of reach.
+    core::http::curl::CurlRequestManager::Options options;
+    options.connectivityProbeUrls = {"http://127.0.0.1:1/"};
+    bench.core.setRequestManager(std::make_unique<core::http::curl::CurlRequestManager>(std::move(options)));
     std::vector<VozAnalyticEvent> reported;
     auto handler =
         bench.bus()->subscribe<EventAnalytics>([&](const VozAnalyticEvent& e) { reported.push_back(e); });
     bench.bus()->post<services::WSAPISocketDisconnected>("default", nullptr);
-    http->probes.at(0)(false); // the internet is out of reach too
+    // Callers of one check share it and are answered in turn: this answer comes after the model's.
+    std::promise<bool> checked;
+    AppContext::requestManager()->checkConnectivity([&](bool reachable) { checked.set_value(reachable); });
+    EXPECT_FALSE(checked.get_future().get());
+    EXPECT_TRUE(model->internetProblem());
+
     now += 3'000'000'000;
     bench.bus()->post<services::WSAPISocketConnected>("default");
     now += 1'500'000'000;
@@ -229,6 +266,7 @@ TEST_F(VozModelCommandXTest, TheLossIsReportedOnceTheProfileIsBack) {
                                                             {"internet_problem", "true"},
                                                             {"ready_duration", "4500"},
                                                             {"reconnect_duration", "3000"}}));
+    bench.core.releaseRequestManager();
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/core/AppCoreCommon.h"
-#include "services/commands/IHttpTransport.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/VozCommand.h"
 #include "services/model/IFeaturesService.h"
@@ -27,30 +26,6 @@ public:
     bool ready = true;
     std::set<std::string> enabled;
     std::string identityText;
-};
-
-// An HTTP client that keeps every request, for the test to answer.
-class RecordingHttpTransport : public IHttpTransport {
-public:
-    struct Sent {
-        std::string method;
-        Request request;
-        std::string body;
-        Completion completion;
-    };
-
-    void get(const Request& request, Completion completion) override {
-        sent.push_back({"GET", request, std::string(), std::move(completion)});
-    }
-    void post(const Request& request, const std::string& body, Completion completion) override {
-        sent.push_back({"POST", request, body, std::move(completion)});
-    }
-    void checkConnectivity(std::function<void(bool)> callback) override {
-        probes.push_back(std::move(callback));
-    }
-
-    std::vector<Sent> sent;
-    std::vector<std::function<void(bool)>> probes;
 };
 
 // The records a command hands to each of its five sinks.
