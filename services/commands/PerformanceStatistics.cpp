@@ -2,12 +2,12 @@
 
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/AppInfo.h"
+#include "engine/net/websocket/WebSocket.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "services/commands/CommandEndpoints.h"
 #include "services/model/IApplicationStatisticsService.h"
 #include "services/registry/ServiceRegistry.h"
-#include "services/wsapi/SocketStatistics.h"
 
 #include <fmt/format.h>
 #include <mutex>
@@ -53,12 +53,13 @@ PerformanceFigures takePerformanceFigures() {
     figures.cpu = cpuShareSinceLastReading();
     if (const auto* statistics = services::getService<services::IApplicationStatisticsService>())
         figures.disconnectsNotifications = statistics->count("no_connection");
-    SocketStatistics& socket = socketStatistics();
-    figures.disconnects = socket.disconnects.load();
-    figures.socketIn = socket.bytesIn.exchange(0);
-    figures.socketOut = socket.bytesOut.exchange(0);
+    WebSocket::TrafficStats& socket = *WebSocket::trafficStats();
+    figures.disconnects = static_cast<std::uint32_t>(socket.disconnects.load());
+    // Read and cleared in one step, so that no byte counted in between is lost.
+    figures.socketIn = static_cast<std::uint32_t>(socket.received.exchange(0));
+    figures.socketOut = static_cast<std::uint32_t>(socket.sent.exchange(0));
     figures.candles = candleCounter().exchange(0);
-    figures.connects = socket.connects.load();
+    figures.connects = static_cast<std::uint32_t>(socket.connects.load());
     figures.endpoint = websocketHost();
     return figures;
 }

@@ -3,11 +3,11 @@
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/json/JsonText.h"
+#include "engine/net/websocket/WebSocket.h"
 #include "services/commands/CommandEndpoints.h"
 #include "services/commands/PerformanceStatistics.h"
 #include "services/commands/testing/CommandTestBench.h"
 #include "services/commands/testing/PlatformHttp.h"
-#include "services/wsapi/SocketStatistics.h"
 #include "services/wsapi/WebsocketSession.h"
 
 #include <algorithm>
@@ -263,15 +263,16 @@ TEST(VozCommandUserTest, PerformanceLine) {
 }
 
 TEST(VozCommandUserTest, PerformanceCountersRestartAfterEachLine) {
-    socketStatistics().bytesIn = 100;
-    socketStatistics().bytesOut = 50;
-    socketStatistics().connects = 2;
+    WebSocket::TrafficStats& socket = *WebSocket::trafficStats();
+    socket.received = 100;
+    socket.sent = 50;
+    socket.connects = 2;
     candleCounter() = 9;
     const PerformanceFigures first = takePerformanceFigures();
     EXPECT_EQ(first.socketIn, 100u);
     EXPECT_EQ(first.socketOut, 50u);
     EXPECT_EQ(first.candles, 9);
-    socketStatistics().bytesIn += 7;
+    socket.received += 7;
     const PerformanceFigures second = takePerformanceFigures();
     EXPECT_EQ(second.socketIn, 7u);
     EXPECT_EQ(second.socketOut, 0u);
