@@ -14,7 +14,10 @@
 
 namespace F2 {
 class WebSocket;
+namespace core::http {
+class Uri;
 }
+} // namespace F2
 
 namespace F2::services {
 
@@ -27,16 +30,19 @@ class SubscriptionSpec;
 
 // The program's client of the platform's websocket API: named channels, each one connection; requests
 // and subscriptions written on them; listeners of server events. A channel named by an operation is made
-// (unconnected) when it does not exist yet. Connecting to an address is added by the client service with
-// the networking layer.
+// (unconnected) when it does not exist yet.
 class IWSAPIService : public IService {
 public:
     using EventSignal = F2::signal<void(const wsapi::Message&)>;
     using FrameObserver = std::function<void(const char* data, std::size_t count, bool binary)>;
 
+    // `framing`: 0 for plain JSON text frames, 1 for SockJS frames.
+    virtual bool connect(const std::string& channel, const core::http::Uri& address, int framing) = 0;
     virtual bool disconnect(const std::string& channel) = 0;
     virtual bool isConnected(const std::string& channel) = 0;
     virtual bool isConnecting(const std::string& channel) = 0;
+    // An empty address keeps the channel's last one.
+    virtual bool reconnect(const std::string& channel, const core::http::Uri& address) = 0;
     virtual bool reconnectAll() = 0;
 
     // `recordTraffic` makes the finished request count in the traffic statistics.

@@ -138,6 +138,10 @@ private:
 // and subscriptions it was given, for the test to answer and to inspect.
 class RecordingWSAPIService : public services::testing::FakeService<IWSAPIService> {
 public:
+    bool connect(const std::string& channel, const core::http::Uri&, int) override {
+        connected[channel] = true;
+        return true;
+    }
     bool disconnect(const std::string& channel) override {
         connected[channel] = false;
         return true;
@@ -147,6 +151,7 @@ public:
         return found == connected.end() || found->second;
     }
     bool isConnecting(const std::string&) override { return false; }
+    bool reconnect(const std::string&, const core::http::Uri&) override { return true; }
     bool reconnectAll() override { return true; }
 
     std::shared_ptr<IWSAPIResponse> sendRequest(RequestSpec spec, const std::string& channel,
