@@ -1,5 +1,6 @@
 #include "engine/core/AppInfo.h"
 
+#include "engine/platform/RegistryStore.h"
 #include "engine/platform/SystemInfo.h"
 
 #include <fmt/format.h>
@@ -74,6 +75,15 @@ std::string buildUserAgent() {
 
 std::string installerPackageUrl(std::string_view httpScheme, std::string_view host) {
     return fmt::format("{}//updates.{}/api/v1/build/current/pkg/WinGL", httpScheme, host);
+}
+
+std::string storedDeviceId() {
+    static const std::string id = [] {
+        platform::RegistryStore store;
+        std::optional<std::string> stored = store.deviceId(makerRegistryKey);
+        return stored ? *stored : fmt::format("{:02X}000000-0000-0000-0000-000000000000", platformId);
+    }();
+    return id;
 }
 
 std::string installerPackageUrl() {

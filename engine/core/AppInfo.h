@@ -59,6 +59,12 @@ std::string buildUserAgent();
 std::string buildUserAgent(std::string_view name, std::string_view version, std::string_view osName,
                            std::uint32_t osBuild, std::string_view deviceKind);
 
+// The installation's device id: "DeviceID" under the maker's registry key (machine-wide first, then per
+// user), made and stored per user when missing. When it cannot be stored, a fixed text with the platform
+// id in its first byte ("8C000000-0000-0000-0000-000000000000"). Read once per process.
+inline constexpr std::string_view makerRegistryKey = "SOFTWARE\\Tolvane";
+std::string storedDeviceId();
+
 // scheme + "//updates." + host + "/api/v1/build/current/pkg/WinGL".
 std::string installerPackageUrl(std::string_view httpScheme, std::string_view host);
 std::string installerPackageUrl();

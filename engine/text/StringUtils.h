@@ -65,6 +65,10 @@ std::string doubleToFixed(double value, int decimals);
 // As doubleToFixed, but when every digit after the point is 0 the point and the digits go.
 std::string doubleToString(double value, unsigned decimals);
 
+// ASCII letters, digits and "-", "_", ".", "~" stay; every other byte becomes "%" and two upper-case
+// hexadecimal digits.
+std::string urlEncode(std::string_view text);
+
 // The wide string holds UTF-16 code units, the form of the wide-character interfaces it stands for,
 // even where wchar_t is wider than 16 bits.
 std::wstring utf8ToWide(const std::string& text);

@@ -257,6 +257,13 @@ TEST(StringUtilsConversion, NumbersToText) {
     EXPECT_EQ(doubleToFixed(3.25, -1), "3");
 }
 
+TEST(StringUtilsEncoding, UrlEncodingKeepsOnlyUnreservedBytes) {
+    EXPECT_EQ(urlEncode("nice & fast"), "nice%20%26%20fast");
+    EXPECT_EQ(urlEncode("aZ09-_.~"), "aZ09-_.~");
+    EXPECT_EQ(urlEncode("a+b/c?\xC3\xA9"), "a%2Bb%2Fc%3F%C3%A9");
+    EXPECT_EQ(urlEncode(std::string_view("\0\x7F", 2)), "%00%7F");
+}
+
 TEST(StringUtilsEncoding, WideStringsHoldUtf16Units) {
     EXPECT_EQ(utf8ToWide("\xF0\x9F\x98\x80"), (std::wstring{0xD83D, 0xDE00}));
     EXPECT_EQ(wideToUtf8(std::wstring{0xD83D, 0xDE00}), "\xF0\x9F\x98\x80");
