@@ -5,7 +5,7 @@
 namespace vizevod {
 
 void AveragingKernel::attach(InstrumentData& owner) {
-    owner.addKernelStores({&m_values, &m_refs, &m_sums, &m_counts, &m_weighted, &m_weights});
+    owner.addKernelStores({&m_values});
 }
 
 } // namespace vizevod

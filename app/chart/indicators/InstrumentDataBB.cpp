@@ -3,17 +3,16 @@
 #include "app/chart/engine/ChartData.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vizevod {
 
 InstrumentDataBB::InstrumentDataBB(ChartData* chartData, const std::string& settings)
     : InstrumentData(chartData, settings) {
     m_average.attach(*this);
-    addStore(m_squares);
     addStore(m_deviations);
     InstrumentDataBB::setSettings(settings);
 }
@@ -26,62 +25,82 @@ void InstrumentDataBB::setSettings(const std::string& settings) {
     m_colors = {reader.getColor("color1", 0), reader.getColor("color2", 0), reader.getColor("color3", 0)};
     m_widths = {reader.getWidth("bb_top_width"), reader.getWidth("bb_middle_width"),
                 reader.getWidth("bb_bottom_width")};
-    m_average.setup(AveragingKernel::SMA, m_period);
+    m_average.setup(AveragingKernel::SMA, m_period, {.keepValues = true, .squares = true});
     recalculateAll();
 }
 
-int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        const int32_t period = m_average.period();
-        auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
-        // Whether every close of the window is the same, found exactly from the closes themselves.
-        using Closes = ClosesOf<std::decay_t<decltype(candles)>>;
-        const Closes closes{&candles};
-        WindowExtremes<Closes> closeRange(period);
-        closeRange.start(closes, from);
-        auto averageCursor = m_average.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_average.step(b, j, averageCursor, close, compare);
-            const bool flat = closeRange.advance(closes, j) &&
-                              closes.high(closeRange.highPosition()) == closes.low(closeRange.lowPosition());
-            const double ref = m_average.reference(b, j);
-            double squares = 0.0;
-            if (m_average.isRestart(b, j)) {
-                for (int64_t k = std::max<int64_t>(0, static_cast<int64_t>(j) - period + 1); k <= j; ++k) {
-                    const double x = close(static_cast<int32_t>(k));
-                    if (!std::isnan(x))
-                        squares += (x - ref) * (x - ref);
-                }
-            } else {
-                squares = m_squares.at(b, j - 1);
-                const double x = close(j);
-                if (!std::isnan(x))
-                    squares += (x - ref) * (x - ref);
-                if (j >= period) {
-                    const double old = close(j - period);
-                    if (!std::isnan(old))
-                        squares -= (old - ref) * (old - ref);
-                }
+namespace {
+
+// Whether the closes with data in the window ending at a position are all equal, followed from
+// one position to the next: the window is even when the last close that differs from the close
+// with data after it lies before the window.
+class EvenWindow {
+public:
+    // The state before position from; only a difference inside a window that reaches from matters.
+    EvenWindow(const double* closes, int32_t from, int32_t period)
+        : m_period(period)
+        , m_last(from - period - 1)
+        , m_break(from - period - 1) {
+        const int32_t lo = std::max(0, from - period);
+        int32_t k = from - 1;
+        while (k >= lo && std::isnan(closes[k]))
+            --k;
+        if (k < lo)
+            return;
+        m_last = k;
+        m_lastClose = closes[k];
+        for (int32_t p = k - 1; p >= lo; --p) {
+            if (!std::isnan(closes[p]) && closes[p] != m_lastClose) {
+                m_break = p;
+                break;
             }
-            changed |= writeSlot(m_squares.at(b, j), squares, compare);
+        }
+    }
+
+    bool advance(int32_t j, double close) {
+        if (!std::isnan(close)) {
+            if (close != m_lastClose)
+                m_break = m_last;
+            m_last = j;
+            m_lastClose = close;
+        }
+        return m_break < j - m_period + 1;
+    }
+
+private:
+    int32_t m_period;
+    int32_t m_last;
+    int32_t m_break;
+    double m_lastClose = std::numeric_limits<double>::quiet_NaN();
+};
+
+} // namespace
+
+int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
+    const uint32_t b = base();
+    const double* closes = CandleView(*m_chartData).columns.close;
+    auto close = [closes](int32_t k) { return closes[k]; };
+    EvenWindow even(closes, from, m_average.period());
+    auto average = m_average.cursor(b, from, close);
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t j, auto compare) {
+            bool changed = m_average.step(b, j, average, close, compare);
+            const bool flat = even.advance(j, closes[j]);
             // sum (x - m)^2 over the window, from the sums of y = x - ref, with d = m - ref.
-            const double count = m_average.count(b, j);
-            const double d = m_average.value(b, j) - ref;
             double deviation = 0.0;
-            if (count > 0) {
-                const double sum = m_average.sum(b, j);
-                const double spread = squares - 2.0 * d * sum + count * d * d;
-                deviation = std::sqrt(std::max(spread, 0.0) / count);
+            if (average.count > 0) {
+                const double d = average.value - average.ref;
+                const double spread = average.squares - 2.0 * d * average.sum + average.count * d * d;
                 if (std::isnan(spread))
                     deviation = spread;
-                else if (flat)
-                    deviation = 0.0; // the sums leave rounding that the square root would blow up
+                else if (!flat) // an even window keeps rounding that the square root would blow up
+                    deviation = std::sqrt(std::max(spread, 0.0) * m_average.inverse(average.count));
             }
             changed |= writeSlot(m_deviations.at(b, j), deviation, compare);
             return changed;
-        });
-    });
+        },
+        [&](int32_t j) { return m_average.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataBB::value(int32_t line, CandleId number) const {

@@ -6,14 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vizevod {
 
 InstrumentDataCCI::InstrumentDataCCI(ChartData* chartData, const std::string& settings)
     : InstrumentData(chartData, settings) {
-    addStore(m_average);
-    addStore(m_typical);
-    addStore(m_meanDeviation);
     addStore(m_values);
     InstrumentDataCCI::setSettings(settings);
 }
@@ -34,47 +32,49 @@ void InstrumentDataCCI::setSettings(const std::string& settings) {
 }
 
 int32_t InstrumentDataCCI::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        const int32_t period = m_period;
-        auto typical = [&](int32_t k) {
-            return candles.has(k) ? (candles.high(k) + candles.low(k) + candles.close(k)) / 3.0
-                                  : std::numeric_limits<double>::quiet_NaN();
-        };
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            const double tp = typical(j);
-            bool changed = writeSlot(m_typical.at(b, j), tp, compare);
-            double a = std::numeric_limits<double>::quiet_NaN();
-            if (!std::isnan(tp)) {
-                double total = 0.0;
-                double count = 0.0;
-                for (int64_t k = std::max<int64_t>(static_cast<int64_t>(j) - std::max(period, 1) + 1, 0);
-                     k <= j; ++k) {
-                    const double item = m_typical.at(b, static_cast<int32_t>(k));
-                    if (!std::isnan(item)) {
-                        total += item;
-                        count += 1.0;
-                    }
-                }
-                a = total / count;
-            }
-            changed |= writeSlot(m_average.at(b, j), a, compare);
-            double sum = 0.0;
-            if (std::isfinite(a)) {
-                for (int64_t k = std::max<int64_t>(static_cast<int64_t>(j) - period + 1, 0); k <= j; ++k) {
-                    const double item = m_typical.at(b, static_cast<int32_t>(k));
-                    if (!std::isnan(item))
-                        sum += std::fabs(item - a);
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    const int32_t period = m_period;
+    const int32_t window = std::max(period, 1);
+    auto typical = [&](int32_t k) {
+        return candles.has(k) ? (candles.high(k) + candles.low(k) + candles.close(k)) / 3.0
+                              : std::numeric_limits<double>::quiet_NaN();
+    };
+    // The typical prices from the window before from on, side by side for the sums below.
+    const int32_t start = std::max(0, from - window + 1);
+    m_typical.resize(static_cast<size_t>(candleCount() - start));
+    double* tp = m_typical.data();
+    for (int32_t k = start; k < from; ++k)
+        tp[k - start] = typical(k);
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
+        const double t = typical(j);
+        tp[j - start] = t;
+        double a = std::numeric_limits<double>::quiet_NaN();
+        if (!std::isnan(t)) {
+            double total = 0.0;
+            double count = 0.0;
+            for (int32_t k = std::max(j - window + 1, 0); k <= j; ++k) {
+                const double item = tp[k - start];
+                if (!std::isnan(item)) {
+                    total += item;
+                    count += 1.0;
                 }
             }
-            const double deviation = sum / period;
-            changed |= writeSlot(m_meanDeviation.at(b, j), deviation, compare);
-            double v = 0.0;
-            if (!nearlyZero(deviation) && !std::isnan(tp) && std::isfinite(a))
-                v = (tp - a) / (deviation * 0.015);
-            changed |= writeSlot(m_values.at(b, j), v, compare);
-            return changed;
-        });
+            a = total / count;
+        }
+        double sum = 0.0;
+        if (std::isfinite(a)) {
+            for (int32_t k = std::max(j - period + 1, 0); k <= j; ++k) {
+                const double item = tp[k - start];
+                if (!std::isnan(item))
+                    sum += std::fabs(item - a);
+            }
+        }
+        const double deviation = sum / period;
+        double v = 0.0;
+        if (!nearlyZero(deviation) && !std::isnan(t) && std::isfinite(a))
+            v = (t - a) / (deviation * 0.015);
+        return writeSlot(m_values.at(b, j), v, compare);
     });
 }
 

@@ -4,6 +4,7 @@
 #include "app/chart/indicators/InstrumentOverValues.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vizevod {
 
@@ -27,12 +28,11 @@ private:
     uint32_t m_color = 0xAAFFFF;
     float m_width = 1.0f;
     int32_t m_period = 14;
+    IdStore<double> m_values;
     // The average is summed over its window each time, as the mean deviation is: in a flat window
     // both must come out exactly equal, or the index divides rounding noise by rounding noise.
-    IdStore<double> m_average;
-    IdStore<double> m_typical;
-    IdStore<double> m_meanDeviation;
-    IdStore<double> m_values;
+    // The typical prices of a run, from the window before its first position on.
+    std::vector<double> m_typical;
 };
 
 } // namespace vizevod

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace vizevod {
@@ -61,14 +62,14 @@ void InstrumentDataMA::setSettings(const std::string& settings) {
 int32_t InstrumentDataMA::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     if (!m_withAverage)
         return candleCount();
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const int32_t source = m_priceSource;
-        auto input = [&](int32_t k) { return candles.priceOrNan(k, source); };
-        auto averageCursor = m_average.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            return m_average.step(base(), j, averageCursor, input, compare);
-        });
-    });
+    const uint32_t b = base();
+    const double* prices = CandleView(*m_chartData).prices(m_priceSource);
+    auto input = [prices](int32_t k) { return prices[k]; };
+    auto averageCursor = m_average.cursor(b, from, input);
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t j, auto compare) { return m_average.step(b, j, averageCursor, input, compare); },
+        [&](int32_t j) { return m_average.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataMA::value(int32_t line, CandleId number) const {
@@ -82,18 +83,13 @@ InstrumentDataMomentum::InstrumentDataMomentum(ChartData* chartData, const std::
 }
 
 int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const int32_t source = m_priceSource;
-        const int32_t period = m_period;
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            double v = std::numeric_limits<double>::quiet_NaN();
-            if (j >= period && candles.has(j) && candles.has(j - period))
-                v = candles.price(j, source) - candles.price(j - period, source);
-            double& slot = m_values.at(base(), j);
-            const bool changed = compare && !sameValue(slot, v);
-            slot = v;
-            return changed;
-        });
+    const uint32_t b = base();
+    const double* prices = CandleView(*m_chartData).prices(m_priceSource);
+    const int32_t period = m_period;
+    // A price without data is not-a-number, and so is the difference.
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
+        const double v = j >= period ? prices[j] - prices[j - period] : std::numeric_limits<double>::quiet_NaN();
+        return writeSlot(m_values.at(b, j), v, compare);
     });
 }
 

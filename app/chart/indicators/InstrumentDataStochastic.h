@@ -25,7 +25,7 @@ public:
     void levels(std::vector<double>& out) const override;
 
 protected:
-    // For KDJ, which adds J = 3K - 2D.
+    // For KDJ, which reads its own settings and adds J = 3K - 2D.
     InstrumentDataStochastic(ChartData* chartData, const std::string& settings, bool withJ);
     void readStochasticSettings(const std::string& settings, const char* prefix);
     SeriesValue averageAt(const AveragingKernel& average, CandleId number) const;
@@ -38,10 +38,8 @@ protected:
     AveragingKernel m_averageD;
     AveragingKernel m_averageK;
     IdStore<double> m_raw;
-    IdStore<double> m_jValues;
     std::array<uint32_t, 2> m_colors{};
     std::array<float, 2> m_widths{};
-    bool m_withJ = false;
 };
 
 // KDJ ("KDJ"): the stochastic lines and J = 3K - 2D.
