@@ -4,6 +4,9 @@
 
 namespace vizevod {
 
+// A full run steps the positions inside its blocks as no restarts.
+static_assert(AveragingKernel::kMinInterval % InstrumentData::kBlock == 0);
+
 void AveragingKernel::attach(InstrumentData& owner) {
     owner.addKernelStores({&m_values});
 }

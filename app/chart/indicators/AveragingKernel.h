@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace vizevod {
 
@@ -34,11 +35,19 @@ struct AveragingOptions {
 class AveragingKernel {
 public:
     enum Kind : int32_t { SSMA = 0, SMA = 1, WMA = 2, EMA = 3 };
+    // A kind as a type: the steps are compiled for one kind.
+    template <int32_t K> using Tag = std::integral_constant<int32_t, K>;
+    static constexpr Tag<SSMA> kSSMA{};
+    static constexpr Tag<SMA> kSMA{};
+    static constexpr Tag<WMA> kWMA{};
+    static constexpr Tag<EMA> kEMA{};
+    // The shortest restart interval; every interval is a power of two and a multiple of it.
+    static constexpr uint32_t kMinInterval = 256;
 
     void setup(int32_t kind, int32_t period, AveragingOptions options = {}) {
         m_kind = kind;
         m_period = std::max(period, 1);
-        m_interval = std::bit_ceil(static_cast<uint32_t>(std::max(256, m_period)));
+        m_interval = std::bit_ceil(std::max(kMinInterval, static_cast<uint32_t>(m_period)));
         m_alpha = 2.0 / (m_period + 1.0);
         m_inverse = 1.0 / m_period;
         m_keep = (m_period - 1.0) / m_period;
@@ -82,20 +91,20 @@ public:
 
     // The state after position from - 1, where a run starting at from goes on; in(k) gives the
     // input at position k (not-a-number without data) for the positions before from.
-    template <class In> Cursor cursor(uint32_t base, int32_t from, const In& in) {
+    template <int32_t K, class In> Cursor cursor(Tag<K> kind, uint32_t base, int32_t from, const In& in) {
         Cursor c;
         if (from <= 0) {
             m_cached = false;
             return c;
         }
-        if (m_kind == EMA) {
+        if constexpr (K == EMA) {
             c.value = m_values.at(base, from - 1);
             return c;
         }
         const uint32_t id = base + static_cast<uint32_t>(from - 1);
         if (m_cached && m_cachedId == id)
             return m_cache;
-        if (m_kind == SSMA) {
+        if constexpr (K == SSMA) {
             c.value = m_values.at(base, from - 1);
             for (int32_t k = std::max(0, from - m_period); k < from; ++k)
                 c.count += std::isnan(in(k)) ? 0 : 1;
@@ -103,7 +112,7 @@ public:
             const int32_t last = from - 1;
             const int32_t restart = std::max<int32_t>(0, last - static_cast<int32_t>(id & (m_interval - 1)));
             for (int32_t j = restart; j <= last; ++j)
-                advance(base, j, c, in);
+                advance(kind, base, j, c, in, std::false_type{});
         }
         // Ticks of the newest candle start at the same place again and again.
         m_cache = c;
@@ -113,33 +122,43 @@ public:
     }
 
     // Computes position j from the state of position j - 1 in c, which then holds the state and
-    // value of j.
-    template <class In>
-    [[gnu::always_inline]] inline void advance(uint32_t base, int32_t j, Cursor& c, const In& in) const {
+    // value of j. Inner (std::true_type) promises that j is no restart and its window lies
+    // wholly after position 0 (see InstrumentData::runPositions); it only leaves checks out.
+    template <int32_t K, class In, class Inner>
+    [[gnu::always_inline]] inline void advance(Tag<K>, uint32_t base, int32_t j, Cursor& c, const In& in,
+                                               Inner inner) const {
         const double x = in(j);
         const bool has = !std::isnan(x);
-        if (m_kind == EMA) {
-            c.value = !has ? kNaN : std::isnan(c.value) ? x : m_alpha * x + (1.0 - m_alpha) * c.value;
+        if constexpr (K == EMA) {
+            if (has && !std::isnan(c.value)) [[likely]]
+                c.value = m_alpha * x + (1.0 - m_alpha) * c.value;
+            else
+                c.value = has ? x : kNaN;
             return;
         }
-        if (m_kind == SSMA) {
-            const double old = j >= m_period ? in(j - m_period) : kNaN;
-            c.count += (has ? 1 : 0) - (std::isnan(old) ? 0 : 1);
-            if (!has)
-                c.value = kNaN;
-            else if (!std::isnan(c.value))
+        const double old = inner || j >= m_period ? in(j - m_period) : kNaN;
+        const bool hadOld = !std::isnan(old);
+        if constexpr (K == SSMA) {
+            c.count += (has ? 1 : 0) - (hadOld ? 1 : 0);
+            if (has && !std::isnan(c.value)) [[likely]]
                 c.value = c.count == m_period ? c.value * m_keep + x * m_inverse
                                               : c.value * ((c.count - 1.0) / c.count) + x / c.count;
             else
-                c.value = windowAverage(j, in);
+                c.value = has ? windowAverage(j, in) : kNaN;
             return;
         }
-        if (isRestart(base, j)) {
+        if (!inner && isRestart(base, j)) {
             restart(j, c, in);
+        } else if (has && hadOld) [[likely]] {
+            if constexpr (K == WMA) {
+                c.weighted += m_period * (x - c.ref) - c.sum;
+                c.weights += m_period - c.count;
+            }
+            c.sum += x - old;
+            if (m_squares)
+                c.squares += (x - c.ref) * (x - c.ref) - (old - c.ref) * (old - c.ref);
         } else {
-            const double old = j >= m_period ? in(j - m_period) : kNaN;
-            const bool hadOld = !std::isnan(old);
-            if (m_kind == WMA) {
+            if constexpr (K == WMA) {
                 c.weighted += m_period * (has ? x - c.ref : 0.0) - c.sum;
                 c.weights += (has ? m_period : 0) - c.count;
             }
@@ -152,7 +171,7 @@ public:
         }
         if (!has)
             c.value = kNaN;
-        else if (m_kind == WMA)
+        else if constexpr (K == WMA)
             c.value = c.ref + c.weighted * (c.weights == m_fullWeights ? m_inverseWeights : 1.0 / c.weights);
         else
             c.value = c.ref + c.sum * inverse(c.count);
@@ -160,16 +179,31 @@ public:
 
     // advance() and the store of the value; with compare set, answers whether the stored value
     // changed.
-    template <class In, class Compare>
-    [[gnu::always_inline]] inline bool step(uint32_t base, int32_t j, Cursor& c, const In& in, Compare compare) {
-        advance(base, j, c, in);
-        if (!m_values.used())
+    template <int32_t K, class In, class Compare, class Inner>
+    [[gnu::always_inline]] inline bool step(Tag<K> kind, uint32_t base, int32_t j, Cursor& c, const In& in,
+                                            Compare compare, Inner inner) {
+        advance(kind, base, j, c, in, inner);
+        if (K != EMA && K != SSMA && !m_values.used())
             return false;
         double& slot = m_values.at(base, j);
         const bool changed = compare && !(std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(c.value) ||
                                           (std::isnan(slot) && std::isnan(c.value)));
         slot = c.value;
         return changed;
+    }
+
+    // Calls f with the tag of the kernel's kind.
+    template <class F> decltype(auto) withKind(F&& f) const {
+        switch (m_kind) {
+        case SSMA:
+            return f(Tag<SSMA>{});
+        case WMA:
+            return f(Tag<WMA>{});
+        case EMA:
+            return f(Tag<EMA>{});
+        default:
+            return f(Tag<SMA>{});
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "app/chart/indicators/IdStore.h"
 #include "app/chart/indicators/ScriptInput.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,9 @@ template <class Compare> inline bool writeSlot(double& slot, double value, Compa
 // price arrays.
 class InstrumentData {
 public:
+    // The candle ids a full calculation walks as one block (see runPositions).
+    static constexpr uint32_t kBlock = 256;
+
     InstrumentData(ChartData* chartData, const std::string& settings);
     virtual ~InstrumentData();
     InstrumentData(const InstrumentData&) = delete;
@@ -135,24 +139,41 @@ protected:
     // position after the last one recomputed.
     virtual int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) = 0;
 
-    // The loop every series runs: step(position, compare) writes the position and, when compare is
-    // std::true_type, answers whether anything stored there changed. A run that is not full stops
-    // once positions beyond the reach of the last change came out unchanged, at a position after
-    // which settledAfter says no state is left that the stored values do not show.
+    // The loop every series runs: step(position, compare, inner) writes the position and, when
+    // compare is std::true_type, answers whether anything stored there changed. A run that is not
+    // full stops once positions beyond the reach of the last change came out unchanged, at a
+    // position after which settledAfter says no state is left that the stored values do not show.
+    // A full run goes block by block of kBlock candle ids; inner is std::true_type for the
+    // positions inside a block from backwardReach() on: none is a restart of a window sum (see
+    // AveragingKernel) and every window there lies wholly after position 0.
     template <class Step, class Settled>
-    [[gnu::flatten]] int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step, Settled&& settledAfter) {
+    [[gnu::flatten]] int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step,
+                                          Settled&& settledAfter) {
         const int32_t n = m_syncCount;
         if (full) {
-            for (int32_t j = from; j < n; ++j)
-                step(j, std::false_type{});
+            const int32_t innerFrom = backwardReach();
+            int32_t j = from;
+            while (j < n) {
+                step(j, std::false_type{}, std::false_type{});
+                ++j;
+                const int32_t blockLeft = static_cast<int32_t>((0u - (m_base + static_cast<uint32_t>(j))) & (kBlock - 1));
+                const int32_t blockEnd = std::min(n, j + blockLeft);
+                if (j >= innerFrom) {
+                    for (; j < blockEnd; ++j)
+                        step(j, std::false_type{}, std::true_type{});
+                } else {
+                    for (; j < blockEnd; ++j)
+                        step(j, std::false_type{}, std::false_type{});
+                }
+            }
             return n;
         }
         const int32_t reach = backwardReach();
         int32_t lastChange = dirtyEnd - 1;
         for (int32_t j = from; j < n; ++j) {
             if (j <= lastChange)
-                step(j, std::false_type{});
-            else if (step(j, std::true_type{}))
+                step(j, std::false_type{}, std::false_type{});
+            else if (step(j, std::true_type{}, std::false_type{}))
                 lastChange = j;
             else if (j - lastChange > reach && settledAfter(j))
                 return j + 1;

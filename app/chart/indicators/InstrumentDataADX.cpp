@@ -39,15 +39,16 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
     auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
-    auto trueRangeAverage = m_trueRangeAverage.cursor(b, from, trueRangeAt);
+    constexpr auto ema = AveragingKernel::kEMA;
+    auto trueRangeAverage = m_trueRangeAverage.cursor(ema, b, from, trueRangeAt);
     // The raw directional indicators of the candle being stepped; always with data (0 where they
     // cannot be worked out).
     double plus = 0.0;
     double minus = 0.0;
     auto plusAt = [&](int32_t) { return plus; };
     auto minusAt = [&](int32_t) { return minus; };
-    auto plusAverage = m_plusAverage.cursor(b, from, plusAt);
-    auto minusAverage = m_minusAverage.cursor(b, from, minusAt);
+    auto plusAverage = m_plusAverage.cursor(ema, b, from, plusAt);
+    auto minusAverage = m_minusAverage.cursor(ema, b, from, minusAt);
     auto dxAt = [&](int32_t) {
         const double p = plusAverage.value;
         const double m = minusAverage.value;
@@ -56,10 +57,10 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
         const double sum = p + m;
         return std::fabs(sum) < kSmallestNormal ? 0.0 : std::fabs(p - m) / sum * 100.0;
     };
-    auto adxAverage = m_adxAverage.cursor(b, from, dxAt);
+    auto adxAverage = m_adxAverage.cursor(ema, b, from, dxAt);
     // The averages are EMAs: each reads its input only at the position being stepped.
-    return runPositions(from, dirtyEnd, full, [&](int32_t k, auto compare) {
-        bool changed = m_trueRangeAverage.step(b, k, trueRangeAverage, trueRangeAt, compare);
+    return runPositions(from, dirtyEnd, full, [&](int32_t k, auto compare, auto inner) {
+        bool changed = m_trueRangeAverage.step(ema, b, k, trueRangeAverage, trueRangeAt, compare, inner);
         const double atr = trueRangeAverage.value;
         plus = minus = 0.0;
         const bool previousHas = k == 0 ? candles.has(k) : candles.has(k - 1);
@@ -68,9 +69,9 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
             plus = std::max(candles.high(k) - candles.high(k - 1), 0.0) * scale;
             minus = std::max(candles.low(k - 1) - candles.low(k), 0.0) * scale;
         }
-        changed |= m_plusAverage.step(b, k, plusAverage, plusAt, compare);
-        changed |= m_minusAverage.step(b, k, minusAverage, minusAt, compare);
-        changed |= m_adxAverage.step(b, k, adxAverage, dxAt, compare);
+        changed |= m_plusAverage.step(ema, b, k, plusAverage, plusAt, compare, inner);
+        changed |= m_minusAverage.step(ema, b, k, minusAverage, minusAt, compare, inner);
+        changed |= m_adxAverage.step(ema, b, k, adxAverage, dxAt, compare, inner);
         return changed;
     });
 }

@@ -28,14 +28,15 @@ int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
     auto median = [&](int32_t k) { return (candles.low(k) + candles.high(k)) * 0.5; };
-    auto fast = m_fastAverage.cursor(b, from, median);
-    auto slow = m_slowAverage.cursor(b, from, median);
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto fast = m_fastAverage.cursor(sma, b, from, median);
+    auto slow = m_slowAverage.cursor(sma, b, from, median);
     double previous = fast.value - slow.value;
     return runPositions(
         from, dirtyEnd, full,
-        [&](int32_t j, auto compare) {
-            m_fastAverage.advance(b, j, fast, median);
-            m_slowAverage.advance(b, j, slow, median);
+        [&](int32_t j, auto compare, auto inner) {
+            m_fastAverage.advance(sma, b, j, fast, median, inner);
+            m_slowAverage.advance(sma, b, j, slow, median, inner);
             // Every position, also the first of a live update, averages its difference with the
             // one before, so a tick gives what a full calculation gives.
             const double d = fast.value - slow.value;

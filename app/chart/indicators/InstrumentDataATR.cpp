@@ -25,9 +25,10 @@ int32_t InstrumentDataATR::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
     auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
-    auto averageCursor = m_average.cursor(b, from, trueRangeAt);
-    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
-        return m_average.step(b, j, averageCursor, trueRangeAt, compare);
+    constexpr auto ssma = AveragingKernel::kSSMA;
+    auto averageCursor = m_average.cursor(ssma, b, from, trueRangeAt);
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
+        return m_average.step(ssma, b, j, averageCursor, trueRangeAt, compare, inner);
     });
 }
 

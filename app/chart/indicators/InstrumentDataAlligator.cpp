@@ -42,11 +42,11 @@ int32_t InstrumentDataAlligator::recompute(int32_t from, int32_t dirtyEnd, bool 
     auto close = [closes](int32_t k) { return closes[k]; };
     std::array<AveragingKernel::Cursor, 3> cursors;
     for (size_t line = 0; line < 3; ++line)
-        cursors[line] = m_averages[line].cursor(b, from, close);
-    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
+        cursors[line] = m_averages[line].cursor(AveragingKernel::kSSMA, b, from, close);
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
         bool changed = false;
         for (size_t line = 0; line < 3; ++line)
-            changed |= m_averages[line].step(b, j, cursors[line], close, compare);
+            changed |= m_averages[line].step(AveragingKernel::kSSMA, b, j, cursors[line], close, compare, inner);
         return changed;
     });
 }

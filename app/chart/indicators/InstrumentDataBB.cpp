@@ -81,11 +81,12 @@ int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const double* closes = CandleView(*m_chartData).columns.close;
     auto close = [closes](int32_t k) { return closes[k]; };
     EvenWindow even(closes, from, m_average.period());
-    auto average = m_average.cursor(b, from, close);
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto average = m_average.cursor(sma, b, from, close);
     return runPositions(
         from, dirtyEnd, full,
-        [&](int32_t j, auto compare) {
-            bool changed = m_average.step(b, j, average, close, compare);
+        [&](int32_t j, auto compare, auto inner) {
+            bool changed = m_average.step(sma, b, j, average, close, compare, inner);
             const bool flat = even.advance(j, closes[j]);
             // sum (x - m)^2 over the window, from the sums of y = x - ref, with d = m - ref.
             double deviation = 0.0;

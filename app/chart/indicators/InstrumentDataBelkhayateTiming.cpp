@@ -53,21 +53,22 @@ int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd
     const uint32_t b = base();
     auto high = [&](int32_t k) { return candles.high(k); };
     auto low = [&](int32_t k) { return candles.low(k); };
-    auto highAverage = m_highAverage.cursor(b, from, high);
-    auto lowAverage = m_lowAverage.cursor(b, from, low);
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto highAverage = m_highAverage.cursor(sma, b, from, high);
+    auto lowAverage = m_lowAverage.cursor(sma, b, from, low);
     const int32_t period = m_highAverage.period();
     auto uneven = [&](int32_t k) { return candles.has(k) && candles.high(k) > candles.low(k) ? 1.0 : 0.0; };
     // The number of candles of the window whose max and min differ.
     double unevenCount = from > 0 ? m_unevenCount.at(b, from - 1) : 0.0;
     return runPositions(
         from, dirtyEnd, full,
-        [&](int32_t p, auto compare) {
-            m_highAverage.advance(b, p, highAverage, high);
-            m_lowAverage.advance(b, p, lowAverage, low);
+        [&](int32_t p, auto compare, auto inner) {
+            m_highAverage.advance(sma, b, p, highAverage, high, inner);
+            m_lowAverage.advance(sma, b, p, lowAverage, low, inner);
             const double upper = highAverage.value;
             const double lower = lowAverage.value;
             const double band = upper - lower;
-            unevenCount = uneven(p) + (p > 0 ? unevenCount - (p >= period ? uneven(p - period) : 0.0) : 0.0);
+            unevenCount = uneven(p) + (p > 0 ? unevenCount - (inner || p >= period ? uneven(p - period) : 0.0) : 0.0);
             bool changed = writeSlot(m_unevenCount.at(b, p), unevenCount, compare);
             double open = std::numeric_limits<double>::quiet_NaN();
             double max = open;

@@ -46,7 +46,7 @@ int32_t InstrumentDataCCI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     double* tp = m_typical.data();
     for (int32_t k = start; k < from; ++k)
         tp[k - start] = typical(k);
-    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto) {
         const double t = typical(j);
         tp[j - start] = t;
         double a = std::numeric_limits<double>::quiet_NaN();

@@ -35,11 +35,12 @@ int32_t InstrumentDataDPO::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     const uint32_t b = base();
     const double* closes = CandleView(*m_chartData).columns.close;
     auto close = [closes](int32_t k) { return closes[k]; };
-    auto average = m_average.cursor(b, from, close);
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto average = m_average.cursor(sma, b, from, close);
     return runPositions(
         from, dirtyEnd, full,
-        [&](int32_t p, auto compare) {
-            m_average.advance(b, p, average, close);
+        [&](int32_t p, auto compare, auto inner) {
+            m_average.advance(sma, b, p, average, close, inner);
             // Without data or without an average the candle has no value (not a stand-in number).
             return writeSlot(m_values.at(b, p), closes[p] - average.value, compare);
         },

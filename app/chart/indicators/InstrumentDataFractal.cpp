@@ -24,7 +24,7 @@ int32_t InstrumentDataFractal::recompute(int32_t from, int32_t dirtyEnd, bool fu
     const int32_t n = candleCount();
     const int32_t h = half();
     const CandleView candles(*m_chartData);
-    return runPositions(from, dirtyEnd, full, [&](int32_t i, auto compare) {
+    return runPositions(from, dirtyEnd, full, [&](int32_t i, auto compare, auto) {
         double code = -1.0;
         // A placeholder is no price: it neither forms a fractal nor confirms one beside it.
         if (candles.has(i) && i >= h && i < n - h) {

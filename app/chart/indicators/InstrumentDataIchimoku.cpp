@@ -79,7 +79,7 @@ int32_t InstrumentDataIchimoku::recompute(int32_t from, int32_t dirtyEnd, bool f
         }
         return (high + low) / 2.0;
     };
-    return runPositions(from, dirtyEnd, full, [&](int32_t t, auto compare) {
+    return runPositions(from, dirtyEnd, full, [&](int32_t t, auto compare, auto) {
         const double tenkan = midpoint(windows[0], t);
         const double kijun = midpoint(windows[1], t);
         const double spanB = midpoint(windows[2], t);

@@ -65,11 +65,15 @@ int32_t InstrumentDataMA::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const uint32_t b = base();
     const double* prices = CandleView(*m_chartData).prices(m_priceSource);
     auto input = [prices](int32_t k) { return prices[k]; };
-    auto averageCursor = m_average.cursor(b, from, input);
-    return runPositions(
-        from, dirtyEnd, full,
-        [&](int32_t j, auto compare) { return m_average.step(b, j, averageCursor, input, compare); },
-        [&](int32_t j) { return m_average.settledAfter(b, j); });
+    return m_average.withKind([&](auto kind) {
+        auto averageCursor = m_average.cursor(kind, b, from, input);
+        return runPositions(
+            from, dirtyEnd, full,
+            [&](int32_t j, auto compare, auto inner) {
+                return m_average.step(kind, b, j, averageCursor, input, compare, inner);
+            },
+            [&](int32_t j) { return m_average.settledAfter(b, j); });
+    });
 }
 
 SeriesValue InstrumentDataMA::value(int32_t line, CandleId number) const {
@@ -87,8 +91,8 @@ int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool f
     const double* prices = CandleView(*m_chartData).prices(m_priceSource);
     const int32_t period = m_period;
     // A price without data is not-a-number, and so is the difference.
-    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
-        const double v = j >= period ? prices[j] - prices[j - period] : std::numeric_limits<double>::quiet_NaN();
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
+        const double v = inner || j >= period ? prices[j] - prices[j - period] : std::numeric_limits<double>::quiet_NaN();
         return writeSlot(m_values.at(b, j), v, compare);
     });
 }

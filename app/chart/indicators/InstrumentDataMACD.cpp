@@ -46,16 +46,17 @@ int32_t InstrumentDataMACD::recompute(int32_t from, int32_t dirtyEnd, bool full)
     const uint32_t b = base();
     const double* closes = CandleView(*m_chartData).columns.close;
     auto close = [closes](int32_t k) { return closes[k]; };
-    auto fastAverageCursor = m_fastAverage.cursor(b, from, close);
-    auto slowAverageCursor = m_slowAverage.cursor(b, from, close);
+    constexpr auto ema = AveragingKernel::kEMA;
+    auto fastAverageCursor = m_fastAverage.cursor(ema, b, from, close);
+    auto slowAverageCursor = m_slowAverage.cursor(ema, b, from, close);
     // The signal, an EMA, reads its input only at the position being stepped, right after the
     // two averages got there.
     auto macd = [&](int32_t) { return macdLine(fastAverageCursor.value, slowAverageCursor.value); };
-    auto signalAverageCursor = m_signalAverage.cursor(b, from, macd);
-    return runPositions(from, dirtyEnd, full, [&](int32_t r, auto compare) {
-        bool changed = m_fastAverage.step(b, r, fastAverageCursor, close, compare);
-        changed |= m_slowAverage.step(b, r, slowAverageCursor, close, compare);
-        changed |= m_signalAverage.step(b, r, signalAverageCursor, macd, compare);
+    auto signalAverageCursor = m_signalAverage.cursor(ema, b, from, macd);
+    return runPositions(from, dirtyEnd, full, [&](int32_t r, auto compare, auto inner) {
+        bool changed = m_fastAverage.step(ema, b, r, fastAverageCursor, close, compare, inner);
+        changed |= m_slowAverage.step(ema, b, r, slowAverageCursor, close, compare, inner);
+        changed |= m_signalAverage.step(ema, b, r, signalAverageCursor, macd, compare, inner);
         return changed;
     });
 }

@@ -77,7 +77,7 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
     double pending = m_values.at(b, from);
     return runPositions(
         from, dirtyEnd, full,
-        [&](int32_t k, auto compare) {
+        [&](int32_t k, auto compare, auto) {
             if (k >= n - 1)
                 return false; // the newest candle is walked once the next one exists
             double value = pending;

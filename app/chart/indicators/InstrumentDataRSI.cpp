@@ -41,7 +41,7 @@ int32_t InstrumentDataRSI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     // The smoothed pair of the position before, carried along rather than read back.
     double previousGain = from > 0 ? m_gains.at(b, from - 1) : 0.0;
     double previousLoss = from > 0 ? m_losses.at(b, from - 1) : 0.0;
-    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare) {
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto) {
         double current = 0.0;
         double previous = 0.0;
         if (candles.has(j)) {

@@ -61,16 +61,17 @@ int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool
         const double v = m_averageK.value(b, k);
         return candles.has(k) && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
     };
-    auto averageK = m_averageK.cursor(b, from, raw);
-    auto averageD = m_averageD.cursor(b, from, slow);
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto averageK = m_averageK.cursor(sma, b, from, raw);
+    auto averageD = m_averageD.cursor(sma, b, from, slow);
     return runPositions(
         from, dirtyEnd, full,
-        [&](int32_t o, auto compare) {
+        [&](int32_t o, auto compare, auto inner) {
             const bool any = window.advance(candles, o);
             double r = std::numeric_limits<double>::quiet_NaN();
             if (candles.has(o)) {
                 r = 0.0;
-                if (static_cast<int64_t>(o) - m_periodK + 1 >= 0 && any && !window.hasGap(o)) {
+                if ((inner || static_cast<int64_t>(o) - m_periodK + 1 >= 0) && any && !window.hasGap(o)) {
                     const double high = window.high();
                     const double low = window.low();
                     if (!nearlyZero(high - low))
@@ -78,8 +79,8 @@ int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool
                 }
             }
             bool changed = writeSlot(m_raw.at(b, o), r, compare);
-            changed |= m_averageK.step(b, o, averageK, raw, compare);
-            changed |= m_averageD.step(b, o, averageD, slow, compare);
+            changed |= m_averageK.step(sma, b, o, averageK, raw, compare, inner);
+            changed |= m_averageD.step(sma, b, o, averageD, slow, compare, inner);
             return changed;
         },
         [&](int32_t j) { return m_averageK.settledAfter(b, j) && m_averageD.settledAfter(b, j); });
