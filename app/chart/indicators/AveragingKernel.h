@@ -49,10 +49,6 @@ public:
         m_period = std::max(period, 1);
         m_interval = std::bit_ceil(std::max(kMinInterval, static_cast<uint32_t>(m_period)));
         m_alpha = 2.0 / (m_period + 1.0);
-        m_inverse = 1.0 / m_period;
-        m_keep = (m_period - 1.0) / m_period;
-        m_fullWeights = 0.5 * m_period * (m_period + 1.0);
-        m_inverseWeights = 1.0 / m_fullWeights;
         m_squares = options.squares && kind == SMA;
         m_values.setUsed(options.keepValues || !summing());
         m_cached = false;
@@ -61,8 +57,6 @@ public:
     void attach(InstrumentData& owner);
     int32_t kind() const { return m_kind; }
     int32_t period() const { return m_period; }
-    // 1 / count, for a count of items of the window.
-    double inverse(int32_t count) const { return count == m_period ? m_inverse : 1.0 / count; }
     // How far a changed input reaches forward through the window.
     int32_t reach() const { return m_kind == EMA ? 1 : m_period; }
 
@@ -78,7 +72,8 @@ public:
     // The state a run carries from one position to the next. value is the value of the position
     // last stepped; the window state of the summing kinds: reference price, sum of the items'
     // differences from it (and of their squares), number of items with data, WMA's weighted sum
-    // and sum of weights.
+    // and sum of weights. EMA and SSMA weigh the value before with keep and the item with scale;
+    // SMA and WMA scale their sums by it (1 / count, 1 / weights). Both change only with the count.
     struct Cursor {
         double value = std::numeric_limits<double>::quiet_NaN();
         double ref = 0.0;
@@ -86,6 +81,8 @@ public:
         double squares = 0.0;
         double weighted = 0.0;
         double weights = 0.0;
+        double scale = 0.0;
+        double keep = 0.0;
         int32_t count = 0;
     };
 
@@ -93,6 +90,10 @@ public:
     // input at position k (not-a-number without data) for the positions before from.
     template <int32_t K, class In> Cursor cursor(Tag<K> kind, uint32_t base, int32_t from, const In& in) {
         Cursor c;
+        if constexpr (K == EMA) {
+            c.scale = m_alpha;
+            c.keep = 1.0 - m_alpha;
+        }
         if (from <= 0) {
             m_cached = false;
             return c;
@@ -108,6 +109,7 @@ public:
             c.value = m_values.at(base, from - 1);
             for (int32_t k = std::max(0, from - m_period); k < from; ++k)
                 c.count += std::isnan(in(k)) ? 0 : 1;
+            rescale(kind, c);
         } else {
             const int32_t last = from - 1;
             const int32_t restart = std::max<int32_t>(0, last - static_cast<int32_t>(id & (m_interval - 1)));
@@ -124,14 +126,15 @@ public:
     // Computes position j from the state of position j - 1 in c, which then holds the state and
     // value of j. Inner (std::true_type) promises that j is no restart and its window lies
     // wholly after position 0 (see InstrumentData::runPositions); it only leaves checks out.
+    // The likely branches are the general ones with both items present, written out.
     template <int32_t K, class In, class Inner>
-    [[gnu::always_inline]] inline void advance(Tag<K>, uint32_t base, int32_t j, Cursor& c, const In& in,
+    [[gnu::always_inline]] inline void advance(Tag<K> kind, uint32_t base, int32_t j, Cursor& c, const In& in,
                                                Inner inner) const {
         const double x = in(j);
         const bool has = !std::isnan(x);
         if constexpr (K == EMA) {
             if (has && !std::isnan(c.value)) [[likely]]
-                c.value = m_alpha * x + (1.0 - m_alpha) * c.value;
+                c.value = c.scale * x + c.keep * c.value;
             else
                 c.value = has ? x : kNaN;
             return;
@@ -139,20 +142,27 @@ public:
         const double old = inner || j >= m_period ? in(j - m_period) : kNaN;
         const bool hadOld = !std::isnan(old);
         if constexpr (K == SSMA) {
+            if (has && hadOld && !std::isnan(c.value)) [[likely]] {
+                c.value = c.value * c.keep + x * c.scale;
+                return;
+            }
             c.count += (has ? 1 : 0) - (hadOld ? 1 : 0);
-            if (has && !std::isnan(c.value)) [[likely]]
-                c.value = c.count == m_period ? c.value * m_keep + x * m_inverse
-                                              : c.value * ((c.count - 1.0) / c.count) + x / c.count;
+            rescale(kind, c);
+            if (has && !std::isnan(c.value))
+                c.value = c.value * c.keep + x * c.scale;
             else
                 c.value = has ? windowAverage(j, in) : kNaN;
             return;
         }
         if (!inner && isRestart(base, j)) {
-            restart(j, c, in);
+            restart(kind, j, c, in);
         } else if (has && hadOld) [[likely]] {
             if constexpr (K == WMA) {
                 c.weighted += m_period * (x - c.ref) - c.sum;
-                c.weights += m_period - c.count;
+                if (c.count != m_period) {
+                    c.weights += m_period - c.count;
+                    rescale(kind, c);
+                }
             }
             c.sum += x - old;
             if (m_squares)
@@ -168,13 +178,14 @@ public:
             if (m_squares)
                 c.squares += (entering - c.ref) * (entering - c.ref) - (leaving - c.ref) * (leaving - c.ref);
             c.count += (has ? 1 : 0) - (hadOld ? 1 : 0);
+            rescale(kind, c);
         }
         if (!has)
             c.value = kNaN;
         else if constexpr (K == WMA)
-            c.value = c.ref + c.weighted * (c.weights == m_fullWeights ? m_inverseWeights : 1.0 / c.weights);
+            c.value = c.ref + c.weighted * c.scale;
         else
-            c.value = c.ref + c.sum * inverse(c.count);
+            c.value = c.ref + c.sum * c.scale;
     }
 
     // advance() and the store of the value; with compare set, answers whether the stored value
@@ -211,7 +222,7 @@ private:
 
     bool summing() const { return m_kind == SMA || m_kind == WMA; }
 
-    template <class In> void restart(int32_t j, Cursor& c, const In& in) const {
+    template <int32_t K, class In> void restart(Tag<K> kind, int32_t j, Cursor& c, const In& in) const {
         const int32_t lo = std::max(0, j - m_period + 1);
         c = Cursor{};
         for (int32_t k = j; k >= lo; --k) {
@@ -233,6 +244,18 @@ private:
             c.weighted += w * y;
             c.weights += w;
         }
+        rescale(kind, c);
+    }
+
+    template <int32_t K> static void rescale(Tag<K>, Cursor& c) {
+        if constexpr (K == SSMA) {
+            c.keep = (c.count - 1.0) / c.count;
+            c.scale = 1.0 / c.count;
+        } else if constexpr (K == WMA) {
+            c.scale = 1.0 / c.weights;
+        } else {
+            c.scale = 1.0 / c.count;
+        }
     }
 
     template <class In> double windowAverage(int32_t j, const In& in) const {
@@ -252,10 +275,6 @@ private:
     int32_t m_period = 1;
     uint32_t m_interval = 256; // a power of two
     double m_alpha = 1.0;
-    double m_inverse = 1.0;
-    double m_keep = 0.0;
-    double m_fullWeights = 1.0;
-    double m_inverseWeights = 1.0;
     bool m_squares = false;
     IdStore<double> m_values;
     // The state after the position the last resumed run started behind (by candle id).

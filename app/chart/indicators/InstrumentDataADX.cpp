@@ -1,5 +1,6 @@
 #include "app/chart/indicators/InstrumentDataADX.h"
 
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
@@ -66,8 +67,8 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
         const bool previousHas = k == 0 ? candles.has(k) : candles.has(k - 1);
         if (std::isfinite(atr) && previousHas && std::fabs(atr) >= kSmallestNormal && k > 0 && candles.has(k)) {
             const double scale = 100.0 / atr;
-            plus = std::max(candles.high(k) - candles.high(k - 1), 0.0) * scale;
-            minus = std::max(candles.low(k - 1) - candles.low(k), 0.0) * scale;
+            plus = branchFreeMax(candles.high(k) - candles.high(k - 1), 0.0) * scale;
+            minus = branchFreeMax(candles.low(k - 1) - candles.low(k), 0.0) * scale;
         }
         changed |= m_plusAverage.step(ema, b, k, plusAverage, plusAt, compare, inner);
         changed |= m_minusAverage.step(ema, b, k, minusAverage, minusAt, compare, inner);

@@ -96,7 +96,7 @@ int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
                 if (std::isnan(spread))
                     deviation = spread;
                 else if (!flat) // an even window keeps rounding that the square root would blow up
-                    deviation = std::sqrt(std::max(spread, 0.0) * m_average.inverse(average.count));
+                    deviation = std::sqrt(std::max(spread, 0.0) * average.scale);
             }
             changed |= writeSlot(m_deviations.at(b, j), deviation, compare);
             return changed;

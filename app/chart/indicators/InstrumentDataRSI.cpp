@@ -1,5 +1,6 @@
 #include "app/chart/indicators/InstrumentDataRSI.h"
 
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
@@ -49,8 +50,9 @@ int32_t InstrumentDataRSI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
             previous = j == 0 || !candles.has(j - 1) ? current : candles.close(j - 1);
         }
         const double scale = std::max(std::fabs(current), std::fabs(previous));
-        double gain = current > previous ? current - previous : 0.0;
-        double loss = previous > current ? previous - current : 0.0;
+        // current > previous ? current - previous : 0, and so on, without a branch.
+        double gain = branchFreeMax(0.0, current - previous);
+        double loss = branchFreeMax(0.0, previous - current);
         if (std::fabs(current - previous) < kRelativeThreshold * scale)
             gain = loss = 0.0;
         if (j > 0) {
