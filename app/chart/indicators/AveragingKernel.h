@@ -14,11 +14,9 @@ namespace vizevod {
 class InstrumentData;
 
 struct AveragingOptions {
-    // Whether the values are stored; a series that only reads them while stepping needs none
-    // (summing kinds only: EMA and SSMA go on from their stored value).
+    // Whether the values are stored (by step()); a series that reads them only while stepping
+    // (advance()) needs none. Summing kinds only: EMA and SSMA go on from their stored value.
     bool keepValues = true;
-    // SMA only: also sum the squared differences from the reference price (a variance).
-    bool squares = false;
 };
 
 // One moving average over a per-position input (a candle price, or a quantity a series derives),
@@ -34,13 +32,16 @@ struct AveragingOptions {
 // and a recalculation from any position gives what a full one gives, bit for bit.
 class AveragingKernel {
 public:
-    enum Kind : int32_t { SSMA = 0, SMA = 1, WMA = 2, EMA = 3 };
+    // The kinds of the settings, and SMAVariance: an SMA that also sums the squared differences
+    // of its items from the reference price, for a variance.
+    enum Kind : int32_t { SSMA = 0, SMA = 1, WMA = 2, EMA = 3, SMAVariance = 4 };
     // A kind as a type: the steps are compiled for one kind.
     template <int32_t K> using Tag = std::integral_constant<int32_t, K>;
     static constexpr Tag<SSMA> kSSMA{};
     static constexpr Tag<SMA> kSMA{};
     static constexpr Tag<WMA> kWMA{};
     static constexpr Tag<EMA> kEMA{};
+    static constexpr Tag<SMAVariance> kSMAVariance{};
     // The shortest restart interval; every interval is a power of two and a multiple of it.
     static constexpr uint32_t kMinInterval = 256;
 
@@ -49,7 +50,6 @@ public:
         m_period = std::max(period, 1);
         m_interval = std::bit_ceil(std::max(kMinInterval, static_cast<uint32_t>(m_period)));
         m_alpha = 2.0 / (m_period + 1.0);
-        m_squares = options.squares && kind == SMA;
         m_values.setUsed(options.keepValues || !summing());
         m_cached = false;
     }
@@ -108,7 +108,7 @@ public:
         if constexpr (K == SSMA) {
             c.value = m_values.at(base, from - 1);
             for (int32_t k = std::max(0, from - m_period); k < from; ++k)
-                c.count += std::isnan(in(k)) ? 0 : 1;
+                c.count += present(in, k) ? 1 : 0;
             rescale(kind, c);
         } else {
             const int32_t last = from - 1;
@@ -139,9 +139,8 @@ public:
                 c.value = has ? x : kNaN;
             return;
         }
-        const double old = inner || j >= m_period ? in(j - m_period) : kNaN;
-        const bool hadOld = !std::isnan(old);
         if constexpr (K == SSMA) {
+            const bool hadOld = (inner || j >= m_period) && present(in, j - m_period);
             if (has && hadOld && !std::isnan(c.value)) [[likely]] {
                 c.value = c.value * c.keep + x * c.scale;
                 return;
@@ -154,6 +153,8 @@ public:
                 c.value = has ? windowAverage(j, in) : kNaN;
             return;
         }
+        const double old = inner || j >= m_period ? in(j - m_period) : kNaN;
+        const bool hadOld = !std::isnan(old);
         if (!inner && isRestart(base, j)) {
             restart(kind, j, c, in);
         } else if (has && hadOld) [[likely]] {
@@ -165,8 +166,11 @@ public:
                 }
             }
             c.sum += x - old;
-            if (m_squares)
-                c.squares += (x - c.ref) * (x - c.ref) - (old - c.ref) * (old - c.ref);
+            // (x - ref)^2 - (old - ref)^2
+            if constexpr (K == SMAVariance)
+                c.squares += (x - old) * ((x - c.ref) + (old - c.ref));
+            c.value = value(kind, c);
+            return;
         } else {
             if constexpr (K == WMA) {
                 c.weighted += m_period * (has ? x - c.ref : 0.0) - c.sum;
@@ -175,17 +179,12 @@ public:
             const double entering = has ? x : c.ref;
             const double leaving = hadOld ? old : c.ref;
             c.sum += entering - leaving;
-            if (m_squares)
-                c.squares += (entering - c.ref) * (entering - c.ref) - (leaving - c.ref) * (leaving - c.ref);
+            if constexpr (K == SMAVariance)
+                c.squares += (entering - leaving) * ((entering - c.ref) + (leaving - c.ref));
             c.count += (has ? 1 : 0) - (hadOld ? 1 : 0);
             rescale(kind, c);
         }
-        if (!has)
-            c.value = kNaN;
-        else if constexpr (K == WMA)
-            c.value = c.ref + c.weighted * c.scale;
-        else
-            c.value = c.ref + c.sum * c.scale;
+        c.value = has ? value(kind, c) : kNaN;
     }
 
     // advance() and the store of the value; with compare set, answers whether the stored value
@@ -194,8 +193,6 @@ public:
     [[gnu::always_inline]] inline bool step(Tag<K> kind, uint32_t base, int32_t j, Cursor& c, const In& in,
                                             Compare compare, Inner inner) {
         advance(kind, base, j, c, in, inner);
-        if (K != EMA && K != SSMA && !m_values.used())
-            return false;
         double& slot = m_values.at(base, j);
         const bool changed = compare && !(std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(c.value) ||
                                           (std::isnan(slot) && std::isnan(c.value)));
@@ -220,7 +217,15 @@ public:
 private:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-    bool summing() const { return m_kind == SMA || m_kind == WMA; }
+    bool summing() const { return m_kind == SMA || m_kind == WMA || m_kind == SMAVariance; }
+
+    // Whether item k has data; an input that can tell without working the item out says so.
+    template <class In> static bool present(const In& in, int32_t k) {
+        if constexpr (requires { in.present(k); })
+            return in.present(k);
+        else
+            return !std::isnan(in(k));
+    }
 
     template <int32_t K, class In> void restart(Tag<K> kind, int32_t j, Cursor& c, const In& in) const {
         const int32_t lo = std::max(0, j - m_period + 1);
@@ -245,6 +250,10 @@ private:
             c.weights += w;
         }
         rescale(kind, c);
+    }
+
+    template <int32_t K> static double value(Tag<K>, const Cursor& c) {
+        return c.ref + (K == WMA ? c.weighted : c.sum) * c.scale;
     }
 
     template <int32_t K> static void rescale(Tag<K>, Cursor& c) {
@@ -275,7 +284,6 @@ private:
     int32_t m_period = 1;
     uint32_t m_interval = 256; // a power of two
     double m_alpha = 1.0;
-    bool m_squares = false;
     IdStore<double> m_values;
     // The state after the position the last resumed run started behind (by candle id).
     Cursor m_cache;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -26,6 +27,16 @@ inline double branchFreeMin(double a, double b) {
     return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(b), _mm_set_sd(a)));
 #else
     return std::min(a, b);
+#endif
+}
+
+// std::sqrt without its branch to the library for a negative argument (which only sets errno):
+// the same value, not-a-number included, and no call that makes a loop reload its state.
+inline double squareRoot(double x) {
+#if defined(__SSE2__)
+    return _mm_cvtsd_f64(_mm_sqrt_sd(_mm_setzero_pd(), _mm_set_sd(x)));
+#else
+    return std::sqrt(x);
 #endif
 }
 

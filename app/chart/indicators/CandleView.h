@@ -40,16 +40,23 @@ struct CandleView {
     }
 };
 
-// The true range of candle k; its own max - min after a candle without data; none without data.
+// The true range of candle k; its own max - min after a candle without data (the previous close
+// is then not-a-number, which std::max passes over); none without data.
 inline double trueRange(const CandleView& candles, int32_t k) {
-    if (!candles.has(k))
-        return std::numeric_limits<double>::quiet_NaN();
     const double high = candles.high(k);
     const double low = candles.low(k);
-    if (k == 0 || !candles.has(k - 1))
+    if (k == 0)
         return high - low;
     const double previousClose = candles.close(k - 1);
     return std::max(high - low, std::max(std::fabs(high - previousClose), std::fabs(low - previousClose)));
 }
+
+// The true ranges of a view's candles as the input of an average.
+struct TrueRanges {
+    const CandleView& candles;
+    double operator()(int32_t k) const { return trueRange(candles, k); }
+    // Whether candle k has a true range, without working it out.
+    bool present(int32_t k) const { return !std::isnan(candles.high(k) - candles.low(k)); }
+};
 
 } // namespace vizevod

@@ -39,7 +39,7 @@ void InstrumentDataADX::setSettings(const std::string& settings) {
 int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
+    const TrueRanges trueRangeAt{candles};
     constexpr auto ema = AveragingKernel::kEMA;
     auto trueRangeAverage = m_trueRangeAverage.cursor(ema, b, from, trueRangeAt);
     // The raw directional indicators of the candle being stepped; always with data (0 where they

@@ -27,20 +27,21 @@ void InstrumentDataAO::setSettings(const std::string& settings) {
 int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    auto median = [&](int32_t k) { return (candles.low(k) + candles.high(k)) * 0.5; };
+    // The averages run over twice the median price; halving is exact, so it waits for the end.
+    auto twiceMedian = [&](int32_t k) { return candles.low(k) + candles.high(k); };
     constexpr auto sma = AveragingKernel::kSMA;
-    auto fast = m_fastAverage.cursor(sma, b, from, median);
-    auto slow = m_slowAverage.cursor(sma, b, from, median);
+    auto fast = m_fastAverage.cursor(sma, b, from, twiceMedian);
+    auto slow = m_slowAverage.cursor(sma, b, from, twiceMedian);
     double previous = fast.value - slow.value;
     return runPositions(
         from, dirtyEnd, full,
         [&](int32_t j, auto compare, auto inner) {
-            m_fastAverage.advance(sma, b, j, fast, median, inner);
-            m_slowAverage.advance(sma, b, j, slow, median, inner);
+            m_fastAverage.advance(sma, b, j, fast, twiceMedian, inner);
+            m_slowAverage.advance(sma, b, j, slow, twiceMedian, inner);
             // Every position, also the first of a live update, averages its difference with the
             // one before, so a tick gives what a full calculation gives.
             const double d = fast.value - slow.value;
-            const double v = j == 0 ? d : (previous + d) * 0.5;
+            const double v = !inner && j == 0 ? d * 0.5 : (previous + d) * 0.25;
             previous = d;
             return writeSlot(m_values.at(b, j), v, compare);
         },

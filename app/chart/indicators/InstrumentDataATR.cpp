@@ -24,7 +24,7 @@ void InstrumentDataATR::setSettings(const std::string& settings) {
 int32_t InstrumentDataATR::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
+    const TrueRanges trueRangeAt{candles};
     constexpr auto ssma = AveragingKernel::kSSMA;
     auto averageCursor = m_average.cursor(ssma, b, from, trueRangeAt);
     return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {

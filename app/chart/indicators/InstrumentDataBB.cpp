@@ -1,6 +1,7 @@
 #include "app/chart/indicators/InstrumentDataBB.h"
 
 #include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
@@ -25,7 +26,7 @@ void InstrumentDataBB::setSettings(const std::string& settings) {
     m_colors = {reader.getColor("color1", 0), reader.getColor("color2", 0), reader.getColor("color3", 0)};
     m_widths = {reader.getWidth("bb_top_width"), reader.getWidth("bb_middle_width"),
                 reader.getWidth("bb_bottom_width")};
-    m_average.setup(AveragingKernel::SMA, m_period, {.keepValues = true, .squares = true});
+    m_average.setup(AveragingKernel::SMAVariance, m_period);
     recalculateAll();
 }
 
@@ -81,23 +82,19 @@ int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const double* closes = CandleView(*m_chartData).columns.close;
     auto close = [closes](int32_t k) { return closes[k]; };
     EvenWindow even(closes, from, m_average.period());
-    constexpr auto sma = AveragingKernel::kSMA;
+    constexpr auto sma = AveragingKernel::kSMAVariance;
     auto average = m_average.cursor(sma, b, from, close);
     return runPositions(
         from, dirtyEnd, full,
         [&](int32_t j, auto compare, auto inner) {
-            bool changed = m_average.step(sma, b, j, average, close, compare, inner);
             const bool flat = even.advance(j, closes[j]);
-            // sum (x - m)^2 over the window, from the sums of y = x - ref, with d = m - ref.
-            double deviation = 0.0;
-            if (average.count > 0) {
-                const double d = average.value - average.ref;
-                const double spread = average.squares - 2.0 * d * average.sum + average.count * d * d;
-                if (std::isnan(spread))
-                    deviation = spread;
-                else if (!flat) // an even window keeps rounding that the square root would blow up
-                    deviation = std::sqrt(std::max(spread, 0.0) * average.scale);
-            }
+            bool changed = m_average.step(sma, b, j, average, close, compare, inner);
+            // The population variance from the sums of y = x - ref: mean(y^2) - mean(y)^2. An even
+            // window keeps rounding that the square root would blow up. (Without a candle in the
+            // window the middle line has no value, and this none either.)
+            const double mean = average.sum * average.scale;
+            const double deviation =
+                flat ? 0.0 : squareRoot(branchFreeMax(average.squares * average.scale - mean * mean, 0.0));
             changed |= writeSlot(m_deviations.at(b, j), deviation, compare);
             return changed;
         },
