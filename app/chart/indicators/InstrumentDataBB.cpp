@@ -3,6 +3,7 @@
 #include "app/chart/engine/ChartData.h"
 #include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/EvenWindow.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
 #include <algorithm>
@@ -29,53 +30,6 @@ void InstrumentDataBB::setSettings(const std::string& settings) {
     m_average.setup(AveragingKernel::SMAVariance, m_period);
     recalculateAll();
 }
-
-namespace {
-
-// Whether the closes with data in the window ending at a position are all equal, followed from
-// one position to the next: the window is even when the last close that differs from the close
-// with data after it lies before the window.
-class EvenWindow {
-public:
-    // The state before position from; only a difference inside a window that reaches from matters.
-    EvenWindow(const double* closes, int32_t from, int32_t period)
-        : m_period(period)
-        , m_last(from - period - 1)
-        , m_break(from - period - 1) {
-        const int32_t lo = std::max(0, from - period);
-        int32_t k = from - 1;
-        while (k >= lo && std::isnan(closes[k]))
-            --k;
-        if (k < lo)
-            return;
-        m_last = k;
-        m_lastClose = closes[k];
-        for (int32_t p = k - 1; p >= lo; --p) {
-            if (!std::isnan(closes[p]) && closes[p] != m_lastClose) {
-                m_break = p;
-                break;
-            }
-        }
-    }
-
-    bool advance(int32_t j, double close) {
-        if (!std::isnan(close)) {
-            if (close != m_lastClose)
-                m_break = m_last;
-            m_last = j;
-            m_lastClose = close;
-        }
-        return m_break < j - m_period + 1;
-    }
-
-private:
-    int32_t m_period;
-    int32_t m_last;
-    int32_t m_break;
-    double m_lastClose = std::numeric_limits<double>::quiet_NaN();
-};
-
-} // namespace
 
 int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const uint32_t b = base();
