@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -28,6 +30,12 @@ inline double branchFreeMin(double a, double b) {
 #else
     return std::min(a, b);
 #endif
+}
+
+// condition ? a : b, by masks.
+inline double branchFreeSelect(bool condition, double a, double b) {
+    const uint64_t mask = uint64_t{0} - static_cast<uint64_t>(condition);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(a) & mask) | (std::bit_cast<uint64_t>(b) & ~mask));
 }
 
 // std::sqrt without its branch to the library for a negative argument (which only sets errno):

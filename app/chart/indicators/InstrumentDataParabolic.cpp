@@ -1,6 +1,7 @@
 #include "app/chart/indicators/InstrumentDataParabolic.h"
 
 #include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
@@ -35,6 +36,8 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
     const int32_t n = candleCount();
     const uint32_t b = base();
     const CandleView candles(*m_chartData);
+    const double acceleration = m_acceleration;
+    const double maxAcceleration = m_maxAcceleration;
     // The start state comes from the first two candles with data; a change there restarts the walk.
     int32_t scanEnd = n - 1;
     for (int32_t k = 0, seen = 0; k < n; ++k) {
@@ -97,7 +100,7 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
                             state.extremeLow = low;
                             value = state.extremeHigh;
                             state.extremeHigh = high;
-                            state.factor = m_acceleration;
+                            state.factor = acceleration;
                             state.up = false;
                             continue;
                         }
@@ -108,15 +111,16 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
                             state.extremeHigh = high;
                             value = state.extremeLow;
                             state.extremeLow = low;
-                            state.factor = m_acceleration;
+                            state.factor = acceleration;
                             state.up = true;
                             continue;
                         }
                         next = sar - state.factor * (sar - state.extremeLow);
                         next = std::max(next, std::max(high, state.previousHigh));
                     }
-                    if (newExtreme)
-                        state.factor = std::min(state.factor + m_acceleration, m_maxAcceleration);
+                    // A new extreme is a coin toss in a trend.
+                    state.factor = branchFreeSelect(newExtreme, std::min(state.factor + acceleration, maxAcceleration),
+                                                    state.factor);
                     state.previousLow = low;
                     state.previousHigh = high;
                     break;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace vizevod {
 
@@ -24,41 +26,30 @@ public:
         }
     }
 
-    // False when the window holds no candle with data.
+    // False when the window holds no candle with data. Of equal extremes the later one is kept:
+    // it stays in the window longest. Whether a candle brings a new extreme is a coin toss on
+    // most markets, so the choices are made without branches.
     bool advance(const CandleView& candles, int32_t j) {
-        const bool has = candles.has(j);
-        if (!has)
+        if (!candles.has(j))
             m_lastGap = j;
         if (m_period <= 0) {
             m_high = m_low = -1;
             return false;
         }
         const int32_t lo = windowStart(j);
-        // Of equal extremes the later one is kept: it stays in the window longest.
         if (m_high < lo) {
-            m_high = -1;
-            for (int32_t k = lo; k <= j; ++k) {
-                if (candles.has(k) && (m_high < 0 || candles.high(k) >= m_highValue)) {
-                    m_high = k;
-                    m_highValue = candles.high(k);
-                }
-            }
-        } else if (has && candles.high(j) >= m_highValue) {
-            m_high = j;
-            m_highValue = candles.high(j);
+            rescan(candles, lo, j);
+        } else {
+            // A price of a candle without data is not-a-number and compares false.
+            const double high = candles.high(j);
+            const double low = candles.low(j);
+            m_high = high >= m_highValue ? j : m_high;
+            m_highValue = branchFreeMax(m_highValue, high);
+            m_low = low <= m_lowValue ? j : m_low;
+            m_lowValue = branchFreeMin(m_lowValue, low);
         }
-        if (m_low < lo) {
-            m_low = -1;
-            for (int32_t k = lo; k <= j; ++k) {
-                if (candles.has(k) && (m_low < 0 || candles.low(k) <= m_lowValue)) {
-                    m_low = k;
-                    m_lowValue = candles.low(k);
-                }
-            }
-        } else if (has && candles.low(j) <= m_lowValue) {
-            m_low = j;
-            m_lowValue = candles.low(j);
-        }
+        if (m_low < lo)
+            rescan(candles, lo, j);
         return m_high >= 0;
     }
 
@@ -69,6 +60,21 @@ public:
     double low() const { return m_lowValue; }
 
 private:
+    // Both extremes of [lo, j] afresh; -1 and infinities when no candle there has data.
+    void rescan(const CandleView& candles, int32_t lo, int32_t j) {
+        m_high = m_low = -1;
+        m_highValue = -std::numeric_limits<double>::infinity();
+        m_lowValue = std::numeric_limits<double>::infinity();
+        for (int32_t k = lo; k <= j; ++k) {
+            const double high = candles.high(k);
+            const double low = candles.low(k);
+            m_high = high >= m_highValue ? k : m_high;
+            m_highValue = branchFreeMax(m_highValue, high);
+            m_low = low <= m_lowValue ? k : m_low;
+            m_lowValue = branchFreeMin(m_lowValue, low);
+        }
+    }
+
     int32_t windowStart(int32_t j) const {
         return static_cast<int32_t>(std::max<int64_t>(0, static_cast<int64_t>(j) - m_period + 1));
     }
