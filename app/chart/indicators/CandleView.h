@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/BranchFree.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ inline double trueRange(const CandleView& candles, int32_t k) {
     if (k == 0)
         return high - low;
     const double previousClose = candles.close(k - 1);
-    return std::max(high - low, std::max(std::fabs(high - previousClose), std::fabs(low - previousClose)));
+    return branchFreeMax(high - low, branchFreeMax(std::fabs(high - previousClose), std::fabs(low - previousClose)));
 }
 
 // The true ranges of a view's candles as the input of an average.

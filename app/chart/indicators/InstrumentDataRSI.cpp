@@ -49,7 +49,7 @@ int32_t InstrumentDataRSI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
             current = candles.close(j);
             previous = j == 0 || !candles.has(j - 1) ? current : candles.close(j - 1);
         }
-        const double scale = std::max(std::fabs(current), std::fabs(previous));
+        const double scale = branchFreeMax(std::fabs(current), std::fabs(previous));
         // current > previous ? current - previous : 0, and so on, without a branch.
         double gain = branchFreeMax(0.0, current - previous);
         double loss = branchFreeMax(0.0, previous - current);
