@@ -30,6 +30,18 @@ public:
     }
     const T& byId(CandleId id) const { return m_data[slot(static_cast<uint32_t>(id))]; }
 
+    // Calls f(from, to, slots) for the runs of positions in [from, to) whose slots lie side by
+    // side, slots[0] belonging to the run's first position: a full calculation writes plain arrays.
+    template <class F> void forRuns(uint32_t base, int32_t from, int32_t to, F&& f) {
+        static_assert(Shift == 0);
+        while (from < to) {
+            const uint32_t first = (base + static_cast<uint32_t>(from)) & m_mask;
+            const int32_t run = static_cast<int32_t>(std::min<int64_t>(to - from, int64_t{m_mask} + 1 - first));
+            f(from, from + run, m_data.data() + first);
+            from += run;
+        }
+    }
+
     // An unused store keeps no memory (a kernel kind that needs fewer stores).
     void setUsed(bool used) { m_used = used; }
     bool used() const { return m_used; }

@@ -27,17 +27,24 @@ void InstrumentDataAO::setSettings(const std::string& settings) {
 int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    // The averages run over twice the median price; halving is exact, so it waits for the end.
-    auto twiceMedian = [&](int32_t k) { return candles.low(k) + candles.high(k); };
+    // The averages run over twice the median price (halving is exact, so it waits for the end),
+    // worked out once per position for both.
+    auto twiceMedianAt = [&](int32_t k) { return candles.low(k) + candles.high(k); };
+    m_twiceMedian.resize(static_cast<size_t>(candleCount()));
+    double* twiceMedian = m_twiceMedian.data();
+    for (int32_t k = std::max(0, from - std::max(m_fastAverage.period(), m_slowAverage.period())); k < from; ++k)
+        twiceMedian[k] = twiceMedianAt(k);
+    auto input = [twiceMedian](int32_t k) { return twiceMedian[k]; };
     constexpr auto sma = AveragingKernel::kSMA;
-    auto fast = m_fastAverage.cursor(sma, b, from, twiceMedian);
-    auto slow = m_slowAverage.cursor(sma, b, from, twiceMedian);
+    auto fast = m_fastAverage.cursor(sma, b, from, twiceMedianAt);
+    auto slow = m_slowAverage.cursor(sma, b, from, twiceMedianAt);
     double previous = fast.value - slow.value;
     return runPositions(
         from, dirtyEnd, full,
         [&](int32_t j, auto compare, auto inner) {
-            m_fastAverage.advance(sma, b, j, fast, twiceMedian, inner);
-            m_slowAverage.advance(sma, b, j, slow, twiceMedian, inner);
+            twiceMedian[j] = twiceMedianAt(j);
+            m_fastAverage.advance(sma, b, j, fast, input, inner);
+            m_slowAverage.advance(sma, b, j, slow, input, inner);
             // Every position, also the first of a live update, averages its difference with the
             // one before, so a tick gives what a full calculation gives.
             const double d = fast.value - slow.value;

@@ -91,9 +91,22 @@ int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool f
     const double* prices = CandleView(*m_chartData).prices(m_priceSource);
     const int32_t period = m_period;
     // A price without data is not-a-number, and so is the difference.
-    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
-        const double v = inner || j >= period ? prices[j] - prices[j - period] : std::numeric_limits<double>::quiet_NaN();
-        return writeSlot(m_values.at(b, j), v, compare);
+    auto difference = [prices, period](int32_t j) { return prices[j] - prices[j - period]; };
+    auto momentum = [&](int32_t j) {
+        return j >= period ? difference(j) : std::numeric_limits<double>::quiet_NaN();
+    };
+    if (full) {
+        m_values.forRuns(b, 0, candleCount(), [&](int32_t first, int32_t end, double* slots) {
+            int32_t j = first;
+            for (; j < end && j < period; ++j)
+                slots[j - first] = std::numeric_limits<double>::quiet_NaN();
+            for (; j < end; ++j)
+                slots[j - first] = difference(j);
+        });
+        return candleCount();
+    }
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto) {
+        return writeSlot(m_values.at(b, j), momentum(j), compare);
     });
 }
 
