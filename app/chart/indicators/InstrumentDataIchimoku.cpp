@@ -3,7 +3,6 @@
 #include "app/chart/engine/ChartData.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +23,9 @@ void InstrumentDataIchimoku::setSettings(const std::string& settings) {
     m_tenkanPeriod = reader.getInt("ichimoku_tenkanSen_period", 9);
     m_senkouBPeriod = reader.getInt("ichimoku_senkouSpanB_period", 52);
     m_kijunPeriod = reader.getInt("ichimoku_kijunSen_period", 26);
+    m_windows[0].setPeriod(m_tenkanPeriod);
+    m_windows[1].setPeriod(m_kijunPeriod);
+    m_windows[2].setPeriod(m_senkouBPeriod);
     const int32_t chikouOffset = reader.getInt("ichimoku_chikou_offset", 26);
     const int32_t senkouOffset = reader.getInt("ichimoku_senkou_offset", 26);
     const char* colorKeys[] = {"ichimoku_tenkanSen_color", "ichimoku_kijunSen_color",
@@ -63,8 +65,7 @@ uint32_t InstrumentDataIchimoku::cloudColor(int32_t line) const {
 int32_t InstrumentDataIchimoku::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    std::array<WindowExtremes, 3> windows = {WindowExtremes(m_tenkanPeriod), WindowExtremes(m_kijunPeriod),
-                                             WindowExtremes(m_senkouBPeriod)};
+    std::array<WindowExtremes, 3>& windows = m_windows;
     for (WindowExtremes& window : windows)
         window.start(candles, from);
     // A window without a candle with data has no midpoint (not a stand-in from the value range).

@@ -2,7 +2,6 @@
 
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <cmath>
 #include <limits>
@@ -37,6 +36,7 @@ void InstrumentDataStochastic::readStochasticSettings(const std::string& setting
     setWidths(static_cast<float>(reader.getDouble(key("overbought_width").c_str(), 1.0)),
               static_cast<float>(reader.getDouble(key("oversold_width").c_str(), 1.0)));
     setLevels(reader.getInt(key("overbought").c_str(), 80), reader.getInt(key("oversold").c_str(), 20));
+    m_window.setPeriod(m_periodK);
     m_averageK.setup(AveragingKernel::SMA, m_smoothing);
     m_averageD.setup(AveragingKernel::SMA, m_periodD);
 }
@@ -54,7 +54,7 @@ int32_t InstrumentDataStochastic::backwardReach() const {
 int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    WindowExtremes window(m_periodK);
+    WindowExtremes& window = m_window;
     window.start(candles, from);
     auto raw = [&](int32_t k) { return m_raw.at(b, k); };
     auto slow = [&](int32_t k) {

@@ -3,6 +3,7 @@
 #include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
+#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 #include <array>
@@ -37,6 +38,7 @@ protected:
     int32_t m_periodD = 3;
     AveragingKernel m_averageD;
     AveragingKernel m_averageK;
+    WindowExtremes m_window;
     IdStore<double> m_raw;
     std::array<uint32_t, 2> m_colors{};
     std::array<float, 2> m_widths{};

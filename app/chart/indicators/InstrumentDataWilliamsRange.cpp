@@ -2,7 +2,6 @@
 
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <cmath>
 
@@ -19,6 +18,7 @@ void InstrumentDataWilliamsRange::setSettings(const std::string& settings) {
     InstrumentData::setSettings(settings);
     const SeriesSettings reader(settings);
     m_period = reader.getInt("wir_period", 14);
+    m_window.setPeriod(m_period);
     m_valueType = priceSourceOf(reader.getString("wir_value_type", "close"));
     m_color = reader.getColor("wir_color", 0x22C0FAFF);
     m_rangeColor = reader.getColor("wir_range_color", 0x22C0FA33);
@@ -38,7 +38,7 @@ void InstrumentDataWilliamsRange::setSettings(const std::string& settings) {
 int32_t InstrumentDataWilliamsRange::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const CandleView candles(*m_chartData);
     const uint32_t b = base();
-    WindowExtremes window(m_period);
+    WindowExtremes& window = m_window;
     window.start(candles, from);
     double previous = from > 0 ? m_values.at(b, from - 1) : 0.0;
     return runPositions(from, dirtyEnd, full, [&](int32_t v, auto compare, auto inner) {
