@@ -76,13 +76,14 @@ int32_t InstrumentDataCCI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
     const int32_t period = m_period;
     const int32_t window = m_average.period();
     const double inversePeriod = 1.0 / period;
-    auto typical = [&](int32_t k) { return (candles.high(k) + candles.low(k) + candles.close(k)) * (1.0 / 3.0); };
+    auto typical = [&](int32_t k) { return (candles.high(k) + candles.low(k) + candles.close(k)) / 3.0; };
     // The typical prices by position, from the window before from on, side by side for the sums
     // of the mean deviation.
     m_typical.resize(static_cast<size_t>(candleCount()));
     double* tp = m_typical.data();
     for (int32_t k = std::max(0, from - window); k < from; ++k)
         tp[k] = typical(k);
+    auto storedTypical = [tp](int32_t k) { return tp[k]; };
     EvenWindow even(tp, from, window);
     constexpr auto sma = AveragingKernel::kSMA;
     auto average = m_average.cursor(sma, b, from, typical);
@@ -92,7 +93,7 @@ int32_t InstrumentDataCCI::recompute(int32_t from, int32_t dirtyEnd, bool full) 
             const double t = typical(j);
             tp[j] = t;
             const bool flat = even.advance(j, t);
-            m_average.advance(sma, b, j, average, typical, inner);
+            m_average.advance(sma, b, j, average, storedTypical, inner);
             const double a = average.value;
             double sum = 0.0;
             if (std::isfinite(a)) {
