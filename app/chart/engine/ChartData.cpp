@@ -124,7 +124,8 @@ void ChartData::refreshAllColumns() {
 
 CandleColumns ChartData::columns() {
     if (!m_columns) {
-        m_columns = std::make_unique_for_overwrite<double[]>(ColumnCount * 2 * static_cast<size_t>(kCapacity));
+        m_columns =
+            std::make_unique_for_overwrite<double[]>(ColumnCount * 2 * static_cast<size_t>(kCapacity));
         m_validColumn = std::make_unique_for_overwrite<uint8_t[]>(2 * static_cast<size_t>(kCapacity));
         refreshAllColumns();
     }

@@ -277,8 +277,8 @@ namespace {
             const bool same = c.valid() ? shown[field] == expected[field] : std::isnan(shown[field]);
             if (!same)
                 return ::testing::AssertionFailure()
-                       << "field " << field << " of position " << k << ": " << shown[field] << ", the candle reads "
-                       << expected[field];
+                       << "field " << field << " of position " << k << ": " << shown[field]
+                       << ", the candle reads " << expected[field];
         }
     }
     return ::testing::AssertionSuccess();
@@ -289,7 +289,9 @@ namespace {
 TEST(ChartDataTest, ColumnsFollowEveryChangeOfTheEntries) {
     auto data = std::make_shared<ChartData>(1, 5);
     auto price = [](CandleId id) { return 100 + (id % 17) * 0.25; };
-    auto priced = [&](CandleId id) { return candle(id, price(id), price(id + 1), price(id) - 1, price(id + 1) + 1); };
+    auto priced = [&](CandleId id) {
+        return candle(id, price(id), price(id + 1), price(id) - 1, price(id + 1) + 1);
+    };
     for (CandleId id = 10; id < 20; ++id)
         data->addCandle(priced(id));
     EXPECT_TRUE(columnsMatch(*data)) << "built on first use";

@@ -25,7 +25,8 @@ void HeikinAshiCalculator::onChanged(ChartData& data, int32_t from, int32_t) {
         if (!candle.valid())
             continue;
         const double x = std::isnan(previous->haOpen) ? previous->open : previous->haOpen;
-        data.setHeikinAshiOpen(k, ((previous->close + previous->open + previous->min + previous->max) * 0.25 + x) * 0.5);
+        data.setHeikinAshiOpen(
+            k, ((previous->close + previous->open + previous->min + previous->max) * 0.25 + x) * 0.5);
         previous = &candle;
     }
 }

@@ -49,7 +49,8 @@ inline double trueRange(const CandleView& candles, int32_t k) {
     if (k == 0)
         return high - low;
     const double previousClose = candles.close(k - 1);
-    return branchFreeMax(high - low, branchFreeMax(std::fabs(high - previousClose), std::fabs(low - previousClose)));
+    return branchFreeMax(high - low,
+                         branchFreeMax(std::fabs(high - previousClose), std::fabs(low - previousClose)));
 }
 
 // The true ranges of a view's candles as the input of an average.

@@ -36,7 +36,8 @@ public:
         static_assert(Shift == 0);
         while (from < to) {
             const uint32_t first = (base + static_cast<uint32_t>(from)) & m_mask;
-            const int32_t run = static_cast<int32_t>(std::min<int64_t>(to - from, int64_t{m_mask} + 1 - first));
+            const int32_t run =
+                static_cast<int32_t>(std::min<int64_t>(to - from, int64_t{m_mask} + 1 - first));
             f(from, from + run, m_data.data() + first);
             from += run;
         }

@@ -156,7 +156,8 @@ protected:
             while (j < n) {
                 step(j, std::false_type{}, std::false_type{});
                 ++j;
-                const int32_t blockLeft = static_cast<int32_t>((0u - (m_base + static_cast<uint32_t>(j))) & (kBlock - 1));
+                const int32_t blockLeft =
+                    static_cast<int32_t>((0u - (m_base + static_cast<uint32_t>(j))) & (kBlock - 1));
                 const int32_t blockEnd = std::min(n, j + blockLeft);
                 if (j >= innerFrom) {
                     for (; j < blockEnd; ++j)

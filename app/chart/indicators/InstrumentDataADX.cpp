@@ -65,7 +65,8 @@ int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) 
         const double atr = trueRangeAverage.value;
         plus = minus = 0.0;
         const bool previousHas = k == 0 ? candles.has(k) : candles.has(k - 1);
-        if (std::isfinite(atr) && previousHas && std::fabs(atr) >= kSmallestNormal && k > 0 && candles.has(k)) {
+        if (std::isfinite(atr) && previousHas && std::fabs(atr) >= kSmallestNormal && k > 0 &&
+            candles.has(k)) {
             const double scale = 100.0 / atr;
             plus = branchFreeMax(candles.high(k) - candles.high(k - 1), 0.0) * scale;
             minus = branchFreeMax(candles.low(k - 1) - candles.low(k), 0.0) * scale;

@@ -32,7 +32,8 @@ int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     auto twiceMedianAt = [&](int32_t k) { return candles.low(k) + candles.high(k); };
     m_twiceMedian.resize(static_cast<size_t>(candleCount()));
     double* twiceMedian = m_twiceMedian.data();
-    for (int32_t k = std::max(0, from - std::max(m_fastAverage.period(), m_slowAverage.period())); k < from; ++k)
+    for (int32_t k = std::max(0, from - std::max(m_fastAverage.period(), m_slowAverage.period())); k < from;
+         ++k)
         twiceMedian[k] = twiceMedianAt(k);
     auto input = [twiceMedian](int32_t k) { return twiceMedian[k]; };
     constexpr auto sma = AveragingKernel::kSMA;

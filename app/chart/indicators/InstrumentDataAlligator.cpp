@@ -46,7 +46,8 @@ int32_t InstrumentDataAlligator::recompute(int32_t from, int32_t dirtyEnd, bool 
     return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
         bool changed = false;
         for (size_t line = 0; line < 3; ++line)
-            changed |= m_averages[line].step(AveragingKernel::kSSMA, b, j, cursors[line], close, compare, inner);
+            changed |=
+                m_averages[line].step(AveragingKernel::kSSMA, b, j, cursors[line], close, compare, inner);
         return changed;
     });
 }

@@ -68,7 +68,8 @@ int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd
             const double upper = highAverage.value;
             const double lower = lowAverage.value;
             const double band = upper - lower;
-            unevenCount = uneven(p) + (p > 0 ? unevenCount - (inner || p >= period ? uneven(p - period) : 0.0) : 0.0);
+            unevenCount =
+                uneven(p) + (p > 0 ? unevenCount - (inner || p >= period ? uneven(p - period) : 0.0) : 0.0);
             bool changed = writeSlot(m_unevenCount.at(b, p), unevenCount, compare);
             double open = std::numeric_limits<double>::quiet_NaN();
             double max = open;

@@ -49,7 +49,9 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
     if (from <= scanEnd)
         from = 0;
     // Otherwise the walk goes on from the state after the last checkpoint before from.
-    auto isCheckpoint = [b](int32_t k) { return ((b + static_cast<uint32_t>(k) + 1) & (kCheckpointSpacing - 1)) == 0; };
+    auto isCheckpoint = [b](int32_t k) {
+        return ((b + static_cast<uint32_t>(k) + 1) & (kCheckpointSpacing - 1)) == 0;
+    };
     if (from > 0)
         from -= static_cast<int32_t>((b + static_cast<uint32_t>(from)) & (kCheckpointSpacing - 1));
     if (from < 0)
@@ -119,8 +121,8 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
                         next = std::max(next, std::max(high, state.previousHigh));
                     }
                     // A new extreme is a coin toss in a trend.
-                    state.factor = branchFreeSelect(newExtreme, std::min(state.factor + acceleration, maxAcceleration),
-                                                    state.factor);
+                    state.factor = branchFreeSelect(
+                        newExtreme, std::min(state.factor + acceleration, maxAcceleration), state.factor);
                     state.previousLow = low;
                     state.previousHigh = high;
                     break;

@@ -14,8 +14,7 @@ InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const s
     InstrumentDataStochastic::setSettings(settings);
 }
 
-InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const std::string& settings,
-                                                   bool)
+InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const std::string& settings, bool)
     : InstrumentData(chartData, settings) {
     m_averageD.attach(*this);
     m_averageK.attach(*this);

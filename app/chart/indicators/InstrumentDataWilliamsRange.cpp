@@ -44,7 +44,8 @@ int32_t InstrumentDataWilliamsRange::recompute(int32_t from, int32_t dirtyEnd, b
     return runPositions(from, dirtyEnd, full, [&](int32_t v, auto compare, auto inner) {
         const bool any = window.advance(candles, v);
         double result = std::numeric_limits<double>::quiet_NaN();
-        if (candles.has(v) && (inner || static_cast<int64_t>(v) - m_period + 1 >= 0) && any && !window.hasGap(v)) {
+        if (candles.has(v) && (inner || static_cast<int64_t>(v) - m_period + 1 >= 0) && any &&
+            !window.hasGap(v)) {
             const double high = window.high();
             const double range = high - window.low();
             if (nearlyZero(range))

@@ -218,7 +218,7 @@ void registerPeer(const std::string& name) {
             continue;
         std::vector<const double*> inputs;
         for (const char* field = peer.inputs; *field; ++field)
-            inputs.push_back(*field == 'h' ? market().high.data()
+            inputs.push_back(*field == 'h'   ? market().high.data()
                              : *field == 'l' ? market().low.data()
                                              : market().close.data());
         benchmark::RegisterBenchmark(("Tulip/" + name).c_str(), tulip, peer.function, inputs, peer.options,
