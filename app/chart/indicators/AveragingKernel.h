@@ -187,8 +187,8 @@ public:
         c.value = has ? value(kind, c) : kNaN;
     }
 
-    // advance() and the store of the value; with compare set, answers whether the stored value
-    // changed.
+    // advance() and the store of the value (for a kernel that keeps its values); with compare set,
+    // answers whether the stored value changed.
     template <int32_t K, class In, class Compare, class Inner>
     [[gnu::always_inline]] inline bool step(Tag<K> kind, uint32_t base, int32_t j, Cursor& c, const In& in,
                                             Compare compare, Inner inner) {
