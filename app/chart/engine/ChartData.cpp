@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -79,20 +80,79 @@ ChartData::Range ChartData::addCandle(const Candle& candle) {
     return result;
 }
 
+void ChartData::put(int32_t ringIndex, const Candle& candle) {
+    m_ring[static_cast<size_t>(ringIndex)] = candle;
+    refreshColumns(ringIndex);
+}
+
+void ChartData::setHeikinAshiOpen(int32_t position, double haOpen) {
+    const int32_t index = ringIndexOf(position);
+    m_ring[static_cast<size_t>(index)].haOpen = haOpen;
+    refreshColumns(index);
+}
+
+void ChartData::refreshColumns(int32_t ringIndex) {
+    if (!m_columns)
+        return;
+    const Candle& c = m_ring[static_cast<size_t>(ringIndex)];
+    double shown[ColumnCount];
+    if (!c.valid()) {
+        std::fill(shown, shown + ColumnCount, std::numeric_limits<double>::quiet_NaN());
+    } else if (heikinAshi()) {
+        shown[OpenColumn] = HeikinAshiPrices::open(c);
+        shown[CloseColumn] = HeikinAshiPrices::close(c);
+        shown[LowColumn] = HeikinAshiPrices::low(c);
+        shown[HighColumn] = HeikinAshiPrices::high(c);
+    } else {
+        shown[OpenColumn] = DefaultPrices::open(c);
+        shown[CloseColumn] = DefaultPrices::close(c);
+        shown[LowColumn] = DefaultPrices::low(c);
+        shown[HighColumn] = DefaultPrices::high(c);
+    }
+    const size_t index = static_cast<size_t>(ringIndex);
+    for (size_t column = 0; column < ColumnCount; ++column) {
+        double* values = m_columns.get() + column * 2 * kCapacity;
+        values[index] = values[index + kCapacity] = shown[column];
+    }
+    m_validColumn[index] = m_validColumn[index + kCapacity] = c.valid() ? 1 : 0;
+}
+
+void ChartData::refreshAllColumns() {
+    for (int32_t position = 0; position < m_count; ++position)
+        refreshColumns(ringIndexOf(position));
+}
+
+CandleColumns ChartData::columns() {
+    if (!m_columns) {
+        m_columns =
+            std::make_unique_for_overwrite<double[]>(ColumnCount * 2 * static_cast<size_t>(kCapacity));
+        m_validColumn = std::make_unique_for_overwrite<uint8_t[]>(2 * static_cast<size_t>(kCapacity));
+        refreshAllColumns();
+    }
+    const double* shown = m_columns.get() + m_head;
+    CandleColumns result;
+    result.open = shown + OpenColumn * 2 * kCapacity;
+    result.close = shown + CloseColumn * 2 * kCapacity;
+    result.low = shown + LowColumn * 2 * kCapacity;
+    result.high = shown + HighColumn * 2 * kCapacity;
+    result.valid = m_validColumn.get() + m_head;
+    return result;
+}
+
 void ChartData::pushFront(const Candle& candle) {
     m_head = m_head == 0 ? kCapacity - 1 : m_head - 1;
-    m_ring[static_cast<size_t>(m_head)] = candle;
+    put(m_head, candle);
     if (m_count < kCapacity)
         ++m_count; // a full ring lost its newest entry to the slot just taken
 }
 
 void ChartData::pushBack(const Candle& candle) {
     if (m_count == kCapacity) {
-        m_ring[static_cast<size_t>(m_head)] = candle;
+        put(m_head, candle);
         m_head = m_head + 1 == kCapacity ? 0 : m_head + 1;
         return;
     }
-    m_ring[static_cast<size_t>(ringIndexOf(m_count))] = candle;
+    put(ringIndexOf(m_count), candle);
     ++m_count;
 }
 
@@ -161,7 +221,7 @@ ChartData::Range ChartData::mergeCandle(const Candle& c) {
         return {static_cast<int32_t>(start), static_cast<int32_t>(std::min<int64_t>(n, m_count - start))};
     }
     const int32_t position = static_cast<int32_t>(c.id - firstId);
-    entry(position) = c;
+    put(ringIndexOf(position), c);
     noteBatch(c.id, c.id);
     return {position, 1};
 }
@@ -200,6 +260,7 @@ void ChartData::invalidate(CandleId id) {
     }
     const int32_t position = id - firstId();
     entry(position).sizeAndValid &= ~kCandleValidBit;
+    refreshColumns(ringIndexOf(position));
     int32_t changedFrom = position;
     int32_t changedCount = 1;
     if (position == 0) {
@@ -364,6 +425,8 @@ bool ChartData::setHeikinAshi(bool on) {
         m_customization = &ICandleCustomization::getDefault();
         std::erase(m_listeners, static_cast<ChartDataListener*>(calculator));
     }
+    if (m_columns)
+        refreshAllColumns();
     if (m_count != 0)
         notifyChanged(0, m_count);
     return true;

@@ -14,6 +14,17 @@ namespace vizevod {
 class ChartDataListener;
 class ICandleCustomization;
 
+// The prices of a store's candles as it shows them (plain or Heikin-Ashi), one array per field,
+// for loops over many candles: element p belongs to logical position p. A price is not-a-number
+// and the valid flag 0 where the entry holds no candle.
+struct CandleColumns {
+    const double* open = nullptr;
+    const double* close = nullptr;
+    const double* low = nullptr;
+    const double* high = nullptr;
+    const uint8_t* valid = nullptr;
+};
+
 // The candles of one ticker and candle size in a fixed ring ordered by id. Holes in the id
 // sequence hold placeholders, both ends always hold real candles. Written on the main thread;
 // script workers read it under the spin lock. Listeners are always called outside the lock.
@@ -78,13 +89,25 @@ public:
         return index >= kCapacity ? index - kCapacity : index;
     }
     const Candle& at(int32_t position) const { return m_ring[static_cast<size_t>(ringIndexOf(position))]; }
+    // The shown prices by position, for the main thread; built on first use and kept in step with
+    // every change of the entries from then on. Valid until the store next changes.
+    CandleColumns columns();
+
     // Id of the oldest entry; kNoCandleId when empty.
     CandleId firstId() const { return m_count ? at(0).id : kNoCandleId; }
     CandleId lastId() const { return m_count ? at(m_count - 1).id : kNoCandleId; }
 
 private:
     friend class HeikinAshiCalculator;
+    enum Column { OpenColumn, CloseColumn, LowColumn, HighColumn, ColumnCount };
     Candle& entry(int32_t position) { return m_ring[static_cast<size_t>(ringIndexOf(position))]; }
+
+    // Writes the entry at a ring index and its shown prices.
+    void put(int32_t ringIndex, const Candle& candle);
+    void setHeikinAshiOpen(int32_t position, double haOpen);
+    // Brings the shown prices of the entry at a ring index in line with it.
+    void refreshColumns(int32_t ringIndex);
+    void refreshAllColumns();
 
     void lock() const;
     void unlock() const;
@@ -99,6 +122,10 @@ private:
 
     const ICandleCustomization* m_customization;
     std::unique_ptr<Candle[]> m_ring;
+    // The shown prices and valid flags in ring order, each array twice over (ring index i at i and
+    // i + kCapacity), so that the positions of a wrapped ring still lie side by side.
+    std::unique_ptr<double[]> m_columns;
+    std::unique_ptr<uint8_t[]> m_validColumn;
     int32_t m_head = 0;
     int32_t m_count = 0;
     // The open batch keeps the ids it changed, so prepends and dropped entries cannot shift it.

@@ -259,3 +259,61 @@ TEST(HeikinAshiTest, WorkedExamples) {
     EXPECT_DOUBLE_EQ(data->at(1).haOpen, (9 + 8) * 0.5);
     EXPECT_DOUBLE_EQ(HeikinAshiPrices::low(data->at(0)), 7);
 }
+
+namespace {
+
+// Whether the packed prices show every entry as the store's customization reads it, bit for bit,
+// not-a-number and flag 0 for a placeholder.
+::testing::AssertionResult columnsMatch(ChartData& data) {
+    const CandleColumns columns = data.columns();
+    const ICandleCustomization& reader = *data.customization();
+    for (int32_t k = 0; k < data.size(); ++k) {
+        const Candle& c = data.at(k);
+        const double expected[] = {reader.open(c), reader.close(c), reader.low(c), reader.high(c)};
+        const double shown[] = {columns.open[k], columns.close[k], columns.low[k], columns.high[k]};
+        if (columns.valid[k] != (c.valid() ? 1 : 0))
+            return ::testing::AssertionFailure() << "valid flag of position " << k;
+        for (size_t field = 0; field < 4; ++field) {
+            const bool same = c.valid() ? shown[field] == expected[field] : std::isnan(shown[field]);
+            if (!same)
+                return ::testing::AssertionFailure()
+                       << "field " << field << " of position " << k << ": " << shown[field]
+                       << ", the candle reads " << expected[field];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST(ChartDataTest, ColumnsFollowEveryChangeOfTheEntries) {
+    auto data = std::make_shared<ChartData>(1, 5);
+    auto price = [](CandleId id) { return 100 + (id % 17) * 0.25; };
+    auto priced = [&](CandleId id) {
+        return candle(id, price(id), price(id + 1), price(id) - 1, price(id + 1) + 1);
+    };
+    for (CandleId id = 10; id < 20; ++id)
+        data->addCandle(priced(id));
+    EXPECT_TRUE(columnsMatch(*data)) << "built on first use";
+    data->addCandle(priced(25));
+    data->addCandle(priced(5));
+    data->addCandle(candle(12, 1, 2, 0.5, 3));
+    data->invalidate(15);
+    EXPECT_TRUE(columnsMatch(*data)) << "gaps, history in front, a correction and an invalidated candle";
+
+    // Through the end of the ring and round it: the positions of a wrapped ring read side by side.
+    data->beginBatch();
+    for (CandleId id = 26; id < 26 + ChartData::kCapacity + 123; ++id)
+        data->mergeCandle(priced(id));
+    data->endBatch();
+    ASSERT_NE(data->head(), 0);
+    EXPECT_TRUE(columnsMatch(*data)) << "wrapped ring";
+
+    ASSERT_TRUE(data->setHeikinAshi(true));
+    EXPECT_TRUE(columnsMatch(*data)) << "Heikin-Ashi";
+    data->addCandle(priced(data->lastId() + 2));
+    data->addCandle(candle(data->lastId() - 1, 90, 95, 85, 99));
+    EXPECT_TRUE(columnsMatch(*data)) << "Heikin-Ashi append and fill";
+    ASSERT_TRUE(data->setHeikinAshi(false));
+    EXPECT_TRUE(columnsMatch(*data)) << "plain again";
+}

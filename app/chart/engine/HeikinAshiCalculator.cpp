@@ -21,11 +21,12 @@ void HeikinAshiCalculator::onChanged(ChartData& data, int32_t from, int32_t) {
         --seed;
     const Candle* previous = &data.at(seed);
     for (int32_t k = seed + 1; k < count; ++k) {
-        Candle& candle = data.entry(k);
+        const Candle& candle = data.at(k);
         if (!candle.valid())
             continue;
         const double x = std::isnan(previous->haOpen) ? previous->open : previous->haOpen;
-        candle.haOpen = ((previous->close + previous->open + previous->min + previous->max) * 0.25 + x) * 0.5;
+        data.setHeikinAshiOpen(
+            k, ((previous->close + previous->open + previous->min + previous->max) * 0.25 + x) * 0.5);
         previous = &candle;
     }
 }

@@ -4,8 +4,11 @@
 
 namespace vizevod {
 
+// A full run steps the positions inside its blocks as no restarts.
+static_assert(AveragingKernel::kMinInterval % InstrumentData::kBlock == 0);
+
 void AveragingKernel::attach(InstrumentData& owner) {
-    owner.addKernelStores({&m_values, &m_refs, &m_sums, &m_counts, &m_weighted, &m_weights});
+    owner.addKernelStores({&m_values});
 }
 
 } // namespace vizevod

@@ -7,36 +7,53 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
 namespace vizevod {
 
 class InstrumentData;
+
+struct AveragingOptions {
+    // Whether the values are stored (by step()); a series that reads them only while stepping
+    // (advance()) needs none. Summing kinds only: EMA and SSMA go on from their stored value.
+    bool keepValues = true;
+};
 
 // One moving average over a per-position input (a candle price, or a quantity a series derives),
 // where not-a-number marks an item without data. Items without data get no value and are left
 // out of windows; windows at the start of the data average the items there are; EMA and SSMA
 // restart after a gap (EMA from the price, SSMA from the window average).
 //
-// Window sums run from one position to the next, shifted by a reference price for precision, and
-// are summed afresh at every position whose candle id is a multiple of the restart interval. A
-// value therefore depends only on the candles of its window and the interval before it, which is
-// what lets a series stop recomputing once it meets unchanged state (see InstrumentData).
+// Only the values are stored. EMA and SSMA go on from the value before (SSMA also counts the
+// items of the window before). SMA and WMA run window sums from one position to the next, shifted
+// by a reference price for precision, and sum afresh at every position whose candle id is a
+// multiple of the restart interval: their state at any position is rebuilt from the inputs since
+// the restart before it, so a value depends only on the candles of its window and that interval,
+// and a recalculation from any position gives what a full one gives, bit for bit.
 class AveragingKernel {
 public:
-    enum Kind : int32_t { SSMA = 0, SMA = 1, WMA = 2, EMA = 3 };
+    // The kinds of the settings, and SMAVariance: an SMA that also sums the squared differences
+    // of its items from the reference price, for a variance.
+    enum Kind : int32_t { SSMA = 0, SMA = 1, WMA = 2, EMA = 3, SMAVariance = 4 };
+    // A kind as a type: the steps are compiled for one kind.
+    template <int32_t K> using Tag = std::integral_constant<int32_t, K>;
+    static constexpr Tag<SSMA> kSSMA{};
+    static constexpr Tag<SMA> kSMA{};
+    static constexpr Tag<WMA> kWMA{};
+    static constexpr Tag<EMA> kEMA{};
+    static constexpr Tag<SMAVariance> kSMAVariance{};
+    // The shortest restart interval; every interval is a power of two and a multiple of it.
+    static constexpr uint32_t kMinInterval = 256;
 
-    void setup(int32_t kind, int32_t period) {
+    void setup(int32_t kind, int32_t period, AveragingOptions options = {}) {
         m_kind = kind;
         m_period = std::max(period, 1);
-        m_interval = std::bit_ceil(static_cast<uint32_t>(std::max(256, m_period)));
-        const bool sums = m_kind != EMA;
-        m_refs.setUsed(sums);
-        m_sums.setUsed(sums);
-        m_counts.setUsed(sums);
-        m_weighted.setUsed(m_kind == WMA);
-        m_weights.setUsed(m_kind == WMA);
+        m_interval = std::bit_ceil(std::max(kMinInterval, static_cast<uint32_t>(m_period)));
+        m_alpha = 2.0 / (m_period + 1.0);
+        m_values.setUsed(options.keepValues || !summing());
+        m_cached = false;
     }
-    // Registers the stores with the series that owns the kernel.
+    // Registers the value store with the series that owns the kernel.
     void attach(InstrumentData& owner);
     int32_t kind() const { return m_kind; }
     int32_t period() const { return m_period; }
@@ -45,150 +62,233 @@ public:
 
     double value(uint32_t base, int32_t position) const { return m_values.at(base, position); }
     const IdStore<double>& values() const { return m_values; }
-    double valueById(CandleId id) const { return m_values.byId(id); }
-    // The window state of the summing kinds at a position: reference price, sum of the items'
-    // differences from it, number of items with data.
-    double reference(uint32_t base, int32_t position) const { return m_refs.at(base, position); }
-    double sum(uint32_t base, int32_t position) const { return m_sums.at(base, position); }
-    double count(uint32_t base, int32_t position) const { return m_counts.at(base, position); }
     bool isRestart(uint32_t base, int32_t j) const {
         return j == 0 || ((base + static_cast<uint32_t>(j)) & (m_interval - 1)) == 0;
     }
+    // Whether the state after position j is all in what the series stores and compares: a run
+    // that met unchanged values there may stop (see InstrumentData::runPositions).
+    bool settledAfter(uint32_t base, int32_t j) const { return !summing() || isRestart(base, j + 1); }
 
-    // The state a run carries from one position to the next, in registers rather than through
-    // the stores.
+    // The state a run carries from one position to the next. value is the value of the position
+    // last stepped; the window state of the summing kinds: reference price, sum of the items'
+    // differences from it (and of their squares), number of items with data, WMA's weighted sum
+    // and sum of weights. EMA and SSMA weigh the value before with keep and the item with scale;
+    // SMA and WMA scale their sums by it (1 / count, 1 / weights). Both change only with the count.
     struct Cursor {
         double value = std::numeric_limits<double>::quiet_NaN();
         double ref = 0.0;
         double sum = 0.0;
-        double count = 0.0;
+        double squares = 0.0;
         double weighted = 0.0;
         double weights = 0.0;
+        double scale = 0.0;
+        double keep = 0.0;
+        int32_t count = 0;
     };
-    // The state stored at position from - 1, where a run starting at from goes on.
-    Cursor cursor(uint32_t base, int32_t from) const {
+
+    // The state after position from - 1, where a run starting at from goes on; in(k) gives the
+    // input at position k (not-a-number without data) for the positions before from.
+    template <int32_t K, class In> Cursor cursor(Tag<K> kind, uint32_t base, int32_t from, const In& in) {
         Cursor c;
-        if (from <= 0)
+        if constexpr (K == EMA) {
+            c.scale = m_alpha;
+            c.keep = 1.0 - m_alpha;
+        }
+        if (from <= 0) {
+            m_cached = false;
             return c;
-        c.value = m_values.at(base, from - 1);
-        if (m_kind != EMA) {
-            c.ref = m_refs.at(base, from - 1);
-            c.sum = m_sums.at(base, from - 1);
-            c.count = m_counts.at(base, from - 1);
         }
-        if (m_kind == WMA) {
-            c.weighted = m_weighted.at(base, from - 1);
-            c.weights = m_weights.at(base, from - 1);
+        if constexpr (K == EMA) {
+            c.value = m_values.at(base, from - 1);
+            return c;
         }
+        const uint32_t id = base + static_cast<uint32_t>(from - 1);
+        if (m_cached && m_cachedId == id)
+            return m_cache;
+        if constexpr (K == SSMA) {
+            c.value = m_values.at(base, from - 1);
+            for (int32_t k = std::max(0, from - m_period); k < from; ++k)
+                c.count += present(in, k) ? 1 : 0;
+            rescale(kind, c);
+        } else {
+            const int32_t last = from - 1;
+            const int32_t restart = std::max<int32_t>(0, last - static_cast<int32_t>(id & (m_interval - 1)));
+            for (int32_t j = restart; j <= last; ++j)
+                advance(kind, base, j, c, in, std::false_type{});
+        }
+        // Ticks of the newest candle start at the same place again and again.
+        m_cache = c;
+        m_cachedId = id;
+        m_cached = true;
         return c;
     }
 
-    // Computes position j from the state of position j - 1 in c, which it then holds the state of
-    // j; in(k) gives the input at position k (not-a-number without data). With compare set,
-    // answers whether the stored state at j changed.
-    template <class In>
-    [[gnu::always_inline]] inline bool step(uint32_t base, int32_t j, Cursor& c, const In& in, bool compare) {
+    // Computes position j from the state of position j - 1 in c, which then holds the state and
+    // value of j. Inner (std::true_type) promises that j is no restart and its window lies
+    // wholly after position 0 (see InstrumentData::runPositions); it only leaves checks out.
+    // The likely branches are the general ones with both items present, written out.
+    template <int32_t K, class In, class Inner>
+    [[gnu::always_inline]] inline void advance(Tag<K> kind, uint32_t base, int32_t j, Cursor& c, const In& in,
+                                               Inner inner) const {
         const double x = in(j);
         const bool has = !std::isnan(x);
-        // A value exists exactly where the item has data.
-        const bool previousHas = j > 0 && !std::isnan(c.value);
-        if (m_kind == EMA) {
-            double v = kNaN;
-            if (has) {
-                const double alpha = 2.0 / (m_period + 1.0);
-                v = previousHas ? alpha * x + (1.0 - alpha) * c.value : x;
-            }
-            c.value = v;
-            return store(m_values.at(base, j), v, compare);
+        if constexpr (K == EMA) {
+            if (has && !std::isnan(c.value)) [[likely]]
+                c.value = c.scale * x + c.keep * c.value;
+            else
+                c.value = has ? x : kNaN;
+            return;
         }
-
-        if (isRestart(base, j)) {
-            const int64_t lo = std::max<int64_t>(0, static_cast<int64_t>(j) - m_period + 1);
-            c.ref = 0.0;
-            for (int64_t k = j; k >= lo; --k) {
-                const double item = in(static_cast<int32_t>(k));
-                if (!std::isnan(item)) {
-                    c.ref = item;
-                    break;
+        if constexpr (K == SSMA) {
+            const bool hadOld = (inner || j >= m_period) && present(in, j - m_period);
+            if (has && hadOld && !std::isnan(c.value)) [[likely]] {
+                c.value = c.value * c.keep + x * c.scale;
+                return;
+            }
+            c.count += (has ? 1 : 0) - (hadOld ? 1 : 0);
+            rescale(kind, c);
+            if (has && !std::isnan(c.value))
+                c.value = c.value * c.keep + x * c.scale;
+            else
+                c.value = has ? windowAverage(j, in) : kNaN;
+            return;
+        }
+        const double old = inner || j >= m_period ? in(j - m_period) : kNaN;
+        const bool hadOld = !std::isnan(old);
+        if (!inner && isRestart(base, j)) {
+            restart(kind, j, c, in);
+        } else if (has && hadOld) [[likely]] {
+            if constexpr (K == WMA) {
+                c.weighted += m_period * (x - c.ref) - c.sum;
+                if (c.count != m_period) {
+                    c.weights += m_period - c.count;
+                    rescale(kind, c);
                 }
             }
-            c.sum = c.count = c.weighted = c.weights = 0.0;
-            for (int64_t k = lo; k <= j; ++k) {
-                const double item = in(static_cast<int32_t>(k));
-                if (std::isnan(item))
-                    continue;
-                const double y = item - c.ref;
-                c.sum += y;
-                c.count += 1.0;
-                if (m_kind == WMA) {
-                    const double w = static_cast<double>(m_period - (j - k));
-                    c.weighted += w * y;
-                    c.weights += w;
-                }
-            }
+            c.sum += x - old;
+            // (x - ref)^2 - (old - ref)^2
+            if constexpr (K == SMAVariance)
+                c.squares += (x - old) * ((x - c.ref) + (old - c.ref));
+            c.value = value(kind, c);
+            return;
         } else {
-            const double entering = has ? x - c.ref : 0.0;
-            double leaving = 0.0;
-            double left = 0.0;
-            if (j >= m_period) {
-                const double old = in(j - m_period);
-                if (!std::isnan(old)) {
-                    leaving = old - c.ref;
-                    left = 1.0;
-                }
+            if constexpr (K == WMA) {
+                c.weighted += m_period * (has ? x - c.ref : 0.0) - c.sum;
+                c.weights += (has ? m_period : 0) - c.count;
             }
-            if (m_kind == WMA) {
-                c.weighted = c.weighted + m_period * entering - c.sum;
-                c.weights = c.weights + (has ? m_period : 0) - c.count;
-            }
-            c.sum = c.sum + entering - leaving;
-            c.count = c.count + (has ? 1.0 : 0.0) - left;
+            const double entering = has ? x : c.ref;
+            const double leaving = hadOld ? old : c.ref;
+            c.sum += entering - leaving;
+            if constexpr (K == SMAVariance)
+                c.squares += (entering - leaving) * ((entering - c.ref) + (leaving - c.ref));
+            c.count += (has ? 1 : 0) - (hadOld ? 1 : 0);
+            rescale(kind, c);
         }
+        c.value = has ? value(kind, c) : kNaN;
+    }
 
-        double v = kNaN;
-        if (has) {
-            switch (m_kind) {
-            case WMA:
-                v = c.ref + c.weighted / c.weights;
-                break;
-            case SSMA:
-                v = previousHas ? ((c.count - 1.0) * c.value + x) / c.count : c.ref + c.sum / c.count;
-                break;
-            default:
-                v = c.ref + c.sum / c.count;
-                break;
-            }
-        }
-        c.value = v;
-        bool changed = store(m_refs.at(base, j), c.ref, compare);
-        changed |= store(m_sums.at(base, j), c.sum, compare);
-        changed |= store(m_counts.at(base, j), c.count, compare);
-        if (m_kind == WMA) {
-            changed |= store(m_weighted.at(base, j), c.weighted, compare);
-            changed |= store(m_weights.at(base, j), c.weights, compare);
-        }
-        changed |= store(m_values.at(base, j), v, compare);
+    // advance() and the store of the value (for a kernel that keeps its values); with compare set,
+    // answers whether the stored value changed.
+    template <int32_t K, class In, class Compare, class Inner>
+    [[gnu::always_inline]] inline bool step(Tag<K> kind, uint32_t base, int32_t j, Cursor& c, const In& in,
+                                            Compare compare, Inner inner) {
+        advance(kind, base, j, c, in, inner);
+        double& slot = m_values.at(base, j);
+        const bool changed = compare && !(std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(c.value) ||
+                                          (std::isnan(slot) && std::isnan(c.value)));
+        slot = c.value;
         return changed;
+    }
+
+    // Calls f with the tag of the kernel's kind.
+    template <class F> decltype(auto) withKind(F&& f) const {
+        switch (m_kind) {
+        case SSMA:
+            return f(Tag<SSMA>{});
+        case WMA:
+            return f(Tag<WMA>{});
+        case EMA:
+            return f(Tag<EMA>{});
+        default:
+            return f(Tag<SMA>{});
+        }
     }
 
 private:
     static constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    static bool store(double& slot, double value, bool compare) {
-        const bool changed = compare && !(std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(value) ||
-                                          (std::isnan(slot) && std::isnan(value)));
-        slot = value;
-        return changed;
+
+    bool summing() const { return m_kind == SMA || m_kind == WMA || m_kind == SMAVariance; }
+
+    // Whether item k has data; an input that can tell without working the item out says so.
+    template <class In> static bool present(const In& in, int32_t k) {
+        if constexpr (requires { in.present(k); })
+            return in.present(k);
+        else
+            return !std::isnan(in(k));
+    }
+
+    template <int32_t K, class In> void restart(Tag<K> kind, int32_t j, Cursor& c, const In& in) const {
+        const int32_t lo = std::max(0, j - m_period + 1);
+        c = Cursor{};
+        for (int32_t k = j; k >= lo; --k) {
+            const double item = in(k);
+            if (!std::isnan(item)) {
+                c.ref = item;
+                break;
+            }
+        }
+        for (int32_t k = lo; k <= j; ++k) {
+            const double item = in(k);
+            if (std::isnan(item))
+                continue;
+            const double y = item - c.ref;
+            c.sum += y;
+            c.squares += y * y;
+            c.count += 1;
+            const double w = static_cast<double>(m_period - (j - k));
+            c.weighted += w * y;
+            c.weights += w;
+        }
+        rescale(kind, c);
+    }
+
+    template <int32_t K> static double value(Tag<K>, const Cursor& c) {
+        return c.ref + (K == WMA ? c.weighted : c.sum) * c.scale;
+    }
+
+    template <int32_t K> static void rescale(Tag<K>, Cursor& c) {
+        if constexpr (K == SSMA) {
+            c.keep = (c.count - 1.0) / c.count;
+            c.scale = 1.0 / c.count;
+        } else if constexpr (K == WMA) {
+            c.scale = 1.0 / c.weights;
+        } else {
+            c.scale = 1.0 / c.count;
+        }
+    }
+
+    template <class In> double windowAverage(int32_t j, const In& in) const {
+        double sum = 0.0;
+        int32_t count = 0;
+        for (int32_t k = std::max(0, j - m_period + 1); k <= j; ++k) {
+            const double item = in(k);
+            if (!std::isnan(item)) {
+                sum += item;
+                ++count;
+            }
+        }
+        return sum / count;
     }
 
     int32_t m_kind = SMA;
     int32_t m_period = 1;
     uint32_t m_interval = 256; // a power of two
+    double m_alpha = 1.0;
     IdStore<double> m_values;
-    IdStore<double> m_refs;
-    IdStore<double> m_sums;
-    IdStore<double> m_counts;
-    IdStore<double> m_weighted;
-    IdStore<double> m_weights;
+    // The state after the position the last resumed run started behind (by candle id).
+    Cursor m_cache;
+    uint32_t m_cachedId = 0;
+    bool m_cached = false;
 };
 
 } // namespace vizevod

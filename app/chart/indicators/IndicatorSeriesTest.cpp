@@ -115,6 +115,12 @@ TEST_P(SeriesHarness, FollowsEveryChangeOfTheStore) {
         m_data->addCandle(tick);
         ASSERT_TRUE(check()) << "tick " << version;
     }
+    // Resumed runs start from state kept for the live candle: a change just behind it must not
+    // leave that state stale.
+    m_data->addCandle(sourceCandle(1398, 2));
+    ASSERT_TRUE(check()) << "correction behind the live candle";
+    m_data->addCandle(sourceCandle(1399, 5));
+    ASSERT_TRUE(check()) << "tick after the correction";
     m_data->addCandle(sourceCandle(1400));
     ASSERT_TRUE(check()) << "new candle";
     m_data->addCandle(sourceCandle(1404));

@@ -15,8 +15,6 @@ namespace vizevod {
 
 namespace {
 
-constexpr double kEpsilon = 2.220446049250313e-16;
-constexpr double kSmallestNormal = 2.2250738585072014e-308;
 constexpr uint32_t kMinCapacity = 64;
 
 struct Range {
@@ -25,19 +23,6 @@ struct Range {
 };
 
 } // namespace
-
-bool nearlyEqual(double a, double b) {
-    const double difference = std::fabs(a - b);
-    return difference < std::fabs(a + b) * kEpsilon * 10 || difference < kSmallestNormal;
-}
-
-bool nearlyZero(double a) {
-    return nearlyEqual(a, 0.0);
-}
-
-bool sameValue(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
-}
 
 InstrumentData::InstrumentData(ChartData* chartData, const std::string& settings)
     : m_chartData(chartData) {

@@ -4,11 +4,15 @@
 #include "app/chart/indicators/IdStore.h"
 #include "app/chart/indicators/ScriptInput.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace vizevod {
@@ -23,12 +27,20 @@ struct SeriesValue {
 };
 
 // Nearly equal within ten machine epsilons of the pair's size, or both within the smallest normal.
-bool nearlyEqual(double a, double b);
-bool nearlyZero(double a);
+inline bool nearlyEqual(double a, double b) {
+    const double difference = std::fabs(a - b);
+    return difference < std::fabs(a + b) * (std::numeric_limits<double>::epsilon() * 10) ||
+           difference < std::numeric_limits<double>::min();
+}
+inline bool nearlyZero(double a) {
+    return nearlyEqual(a, 0.0);
+}
 // Equal bit for bit, or both not-a-number.
-bool sameValue(double a, double b);
+inline bool sameValue(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+}
 // Stores value; with compare set, answers whether the slot held something else.
-inline bool writeSlot(double& slot, double value, bool compare) {
+template <class Compare> inline bool writeSlot(double& slot, double value, Compare compare) {
     const bool changed = compare && !sameValue(slot, value);
     slot = value;
     return changed;
@@ -44,10 +56,15 @@ inline bool writeSlot(double& slot, double value, bool compare) {
 // reported range, candles new at either end, a changed oldest or newest candle) and has the
 // series recompute from each range on. A series reports how far a change reaches through its
 // windows (backwardReach: later positions, forwardReach: earlier ones); beyond that it keeps
-// going only while recomputed state still differs from what is stored, so recursive averages
-// stop as soon as they meet their old values bit for bit.
+// going only while recomputed values still differ from what is stored, or state it does not
+// store (window sums) may still differ, so recursive averages stop as soon as they meet their old
+// values bit for bit. A full calculation writes the values alone, in one pass over the store's
+// price arrays.
 class InstrumentData {
 public:
+    // The candle ids a full calculation walks as one block (see runPositions).
+    static constexpr uint32_t kBlock = 256;
+
     InstrumentData(ChartData* chartData, const std::string& settings);
     virtual ~InstrumentData();
     InstrumentData(const InstrumentData&) = delete;
@@ -122,24 +139,50 @@ protected:
     // position after the last one recomputed.
     virtual int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) = 0;
 
-    // The loop every series runs: step(position, compare) writes the position and, when compare is
-    // set, answers whether anything stored there changed.
-    template <class Step> int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step) {
+    // The loop every series runs: step(position, compare, inner) writes the position and, when
+    // compare is std::true_type, answers whether anything stored there changed. A run that is not
+    // full stops once positions beyond the reach of the last change came out unchanged, at a
+    // position after which settledAfter says no state is left that the stored values do not show.
+    // A full run goes block by block of kBlock candle ids; inner is std::true_type for the
+    // positions inside a block from backwardReach() on: none is a restart of a window sum (see
+    // AveragingKernel) and every window there lies wholly after position 0.
+    template <class Step, class Settled>
+    [[gnu::flatten]] int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step,
+                                          Settled&& settledAfter) {
         const int32_t n = m_syncCount;
+        if (full) {
+            const int32_t innerFrom = backwardReach();
+            int32_t j = from;
+            while (j < n) {
+                step(j, std::false_type{}, std::false_type{});
+                ++j;
+                const int32_t blockLeft =
+                    static_cast<int32_t>((0u - (m_base + static_cast<uint32_t>(j))) & (kBlock - 1));
+                const int32_t blockEnd = std::min(n, j + blockLeft);
+                if (j >= innerFrom) {
+                    for (; j < blockEnd; ++j)
+                        step(j, std::false_type{}, std::true_type{});
+                } else {
+                    for (; j < blockEnd; ++j)
+                        step(j, std::false_type{}, std::false_type{});
+                }
+            }
+            return n;
+        }
         const int32_t reach = backwardReach();
         int32_t lastChange = dirtyEnd - 1;
-        int32_t j = from;
-        for (; j < n; ++j) {
-            if (full || j <= lastChange) {
-                step(j, false);
-                continue;
-            }
-            if (step(j, true))
+        for (int32_t j = from; j < n; ++j) {
+            if (j <= lastChange)
+                step(j, std::false_type{}, std::false_type{});
+            else if (step(j, std::true_type{}, std::false_type{}))
                 lastChange = j;
-            else if (j - lastChange > reach)
+            else if (j - lastChange > reach && settledAfter(j))
                 return j + 1;
         }
-        return j;
+        return n;
+    }
+    template <class Step> int32_t runPositions(int32_t from, int32_t dirtyEnd, bool full, Step&& step) {
+        return runPositions(from, dirtyEnd, full, step, [](int32_t) { return true; });
     }
 
     ChartData* m_chartData;

@@ -1,9 +1,12 @@
 #include "app/chart/indicators/InstrumentDataADX.h"
 
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vizevod {
 
@@ -34,43 +37,44 @@ void InstrumentDataADX::setSettings(const std::string& settings) {
 }
 
 int32_t InstrumentDataADX::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
-        // The raw directional indicator of candle k; always has data (0 where it cannot be worked out).
-        auto directional = [&](int32_t k, bool plus) {
-            double move = 0.0;
-            if (k > 0 && candles.has(k) && candles.has(k - 1)) {
-                move = plus ? candles.high(k) - candles.high(k - 1) : candles.low(k - 1) - candles.low(k);
-                move = std::max(move, 0.0);
-            }
-            const double atr = m_trueRangeAverage.value(b, k);
-            const bool previousHas = k == 0 ? candles.has(k) : candles.has(k - 1);
-            if (!std::isfinite(atr) || !previousHas || std::fabs(atr) < kSmallestNormal)
-                return 0.0;
-            return move / atr * 100.0;
-        };
-        auto plusAt = [&](int32_t k) { return directional(k, true); };
-        auto minusAt = [&](int32_t k) { return directional(k, false); };
-        auto dxAt = [&](int32_t k) {
-            const double p = m_plusAverage.value(b, k);
-            const double m = m_minusAverage.value(b, k);
-            if (!std::isfinite(p) || !std::isfinite(m))
-                return std::numeric_limits<double>::quiet_NaN();
-            const double sum = p + m;
-            return std::fabs(sum) < kSmallestNormal ? 0.0 : std::fabs(p - m) / sum * 100.0;
-        };
-        auto trueRangeAverageCursor = m_trueRangeAverage.cursor(base(), from);
-        auto plusAverageCursor = m_plusAverage.cursor(base(), from);
-        auto minusAverageCursor = m_minusAverage.cursor(base(), from);
-        auto adxAverageCursor = m_adxAverage.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_trueRangeAverage.step(b, j, trueRangeAverageCursor, trueRangeAt, compare);
-            changed |= m_plusAverage.step(b, j, plusAverageCursor, plusAt, compare);
-            changed |= m_minusAverage.step(b, j, minusAverageCursor, minusAt, compare);
-            changed |= m_adxAverage.step(b, j, adxAverageCursor, dxAt, compare);
-            return changed;
-        });
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    const TrueRanges trueRangeAt{candles};
+    constexpr auto ema = AveragingKernel::kEMA;
+    auto trueRangeAverage = m_trueRangeAverage.cursor(ema, b, from, trueRangeAt);
+    // The raw directional indicators of the candle being stepped; always with data (0 where they
+    // cannot be worked out).
+    double plus = 0.0;
+    double minus = 0.0;
+    auto plusAt = [&](int32_t) { return plus; };
+    auto minusAt = [&](int32_t) { return minus; };
+    auto plusAverage = m_plusAverage.cursor(ema, b, from, plusAt);
+    auto minusAverage = m_minusAverage.cursor(ema, b, from, minusAt);
+    auto dxAt = [&](int32_t) {
+        const double p = plusAverage.value;
+        const double m = minusAverage.value;
+        if (!std::isfinite(p) || !std::isfinite(m))
+            return std::numeric_limits<double>::quiet_NaN();
+        const double sum = p + m;
+        return std::fabs(sum) < kSmallestNormal ? 0.0 : std::fabs(p - m) / sum * 100.0;
+    };
+    auto adxAverage = m_adxAverage.cursor(ema, b, from, dxAt);
+    // The averages are EMAs: each reads its input only at the position being stepped.
+    return runPositions(from, dirtyEnd, full, [&](int32_t k, auto compare, auto inner) {
+        bool changed = m_trueRangeAverage.step(ema, b, k, trueRangeAverage, trueRangeAt, compare, inner);
+        const double atr = trueRangeAverage.value;
+        plus = minus = 0.0;
+        const bool previousHas = k == 0 ? candles.has(k) : candles.has(k - 1);
+        if (std::isfinite(atr) && previousHas && std::fabs(atr) >= kSmallestNormal && k > 0 &&
+            candles.has(k)) {
+            const double scale = 100.0 / atr;
+            plus = branchFreeMax(candles.high(k) - candles.high(k - 1), 0.0) * scale;
+            minus = branchFreeMax(candles.low(k - 1) - candles.low(k), 0.0) * scale;
+        }
+        changed |= m_plusAverage.step(ema, b, k, plusAverage, plusAt, compare, inner);
+        changed |= m_minusAverage.step(ema, b, k, minusAverage, minusAt, compare, inner);
+        changed |= m_adxAverage.step(ema, b, k, adxAverage, dxAt, compare, inner);
+        return changed;
     });
 }
 

@@ -19,32 +19,41 @@ void InstrumentDataAO::setSettings(const std::string& settings) {
     const SeriesSettings reader(settings);
     m_slowPeriod = reader.getInt("ao_period_slow", 34);
     m_fastPeriod = reader.getInt("ao_period_fast", 5);
-    m_fastAverage.setup(AveragingKernel::SMA, m_fastPeriod);
-    m_slowAverage.setup(AveragingKernel::SMA, m_slowPeriod);
+    m_fastAverage.setup(AveragingKernel::SMA, m_fastPeriod, {.keepValues = false});
+    m_slowAverage.setup(AveragingKernel::SMA, m_slowPeriod, {.keepValues = false});
     recalculateAll();
 }
 
 int32_t InstrumentDataAO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        auto median = [&](int32_t k) {
-            return candles.has(k) ? (candles.low(k) + candles.high(k)) * 0.5
-                                  : std::numeric_limits<double>::quiet_NaN();
-        };
-        auto difference = [&](int32_t k) { return m_fastAverage.value(b, k) - m_slowAverage.value(b, k); };
-        auto fastAverageCursor = m_fastAverage.cursor(base(), from);
-        auto slowAverageCursor = m_slowAverage.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_fastAverage.step(b, j, fastAverageCursor, median, compare);
-            changed |= m_slowAverage.step(b, j, slowAverageCursor, median, compare);
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    // The averages run over twice the median price (halving is exact, so it waits for the end),
+    // worked out once per position for both.
+    auto twiceMedianAt = [&](int32_t k) { return candles.low(k) + candles.high(k); };
+    m_twiceMedian.resize(static_cast<size_t>(candleCount()));
+    double* twiceMedian = m_twiceMedian.data();
+    for (int32_t k = std::max(0, from - std::max(m_fastAverage.period(), m_slowAverage.period())); k < from;
+         ++k)
+        twiceMedian[k] = twiceMedianAt(k);
+    auto input = [twiceMedian](int32_t k) { return twiceMedian[k]; };
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto fast = m_fastAverage.cursor(sma, b, from, twiceMedianAt);
+    auto slow = m_slowAverage.cursor(sma, b, from, twiceMedianAt);
+    double previous = fast.value - slow.value;
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t j, auto compare, auto inner) {
+            twiceMedian[j] = twiceMedianAt(j);
+            m_fastAverage.advance(sma, b, j, fast, input, inner);
+            m_slowAverage.advance(sma, b, j, slow, input, inner);
             // Every position, also the first of a live update, averages its difference with the
             // one before, so a tick gives what a full calculation gives.
-            const double d = difference(j);
-            const double v = j == 0 ? d : (difference(j - 1) + d) * 0.5;
-            changed |= writeSlot(m_values.at(b, j), v, compare);
-            return changed;
-        });
-    });
+            const double d = fast.value - slow.value;
+            const double v = !inner && j == 0 ? d * 0.5 : (previous + d) * 0.25;
+            previous = d;
+            return writeSlot(m_values.at(b, j), v, compare);
+        },
+        [&](int32_t j) { return m_fastAverage.settledAfter(b, j) && m_slowAverage.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataAO::value(int32_t line, CandleId number) const {

@@ -4,6 +4,7 @@
 #include "app/chart/indicators/InstrumentData.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vizevod {
 
@@ -30,6 +31,8 @@ private:
     AveragingKernel m_fastAverage;
     AveragingKernel m_slowAverage;
     IdStore<double> m_values;
+    // Twice the median price by position, for the averages of a run.
+    std::vector<double> m_twiceMedian;
 };
 
 } // namespace vizevod

@@ -22,12 +22,13 @@ void InstrumentDataATR::setSettings(const std::string& settings) {
 }
 
 int32_t InstrumentDataATR::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        auto trueRangeAt = [&](int32_t k) { return trueRange(candles, k); };
-        auto averageCursor = m_average.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            return m_average.step(base(), j, averageCursor, trueRangeAt, compare);
-        });
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    const TrueRanges trueRangeAt{candles};
+    constexpr auto ssma = AveragingKernel::kSSMA;
+    auto averageCursor = m_average.cursor(ssma, b, from, trueRangeAt);
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
+        return m_average.step(ssma, b, j, averageCursor, trueRangeAt, compare, inner);
     });
 }
 

@@ -37,17 +37,18 @@ int32_t InstrumentDataAlligator::backwardReach() const {
 }
 
 int32_t InstrumentDataAlligator::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
-        std::array<AveragingKernel::Cursor, 3> cursors;
+    const uint32_t b = base();
+    const double* closes = CandleView(*m_chartData).columns.close;
+    auto close = [closes](int32_t k) { return closes[k]; };
+    std::array<AveragingKernel::Cursor, 3> cursors;
+    for (size_t line = 0; line < 3; ++line)
+        cursors[line] = m_averages[line].cursor(AveragingKernel::kSSMA, b, from, close);
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto inner) {
+        bool changed = false;
         for (size_t line = 0; line < 3; ++line)
-            cursors[line] = m_averages[line].cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = false;
-            for (size_t line = 0; line < 3; ++line)
-                changed |= m_averages[line].step(base(), j, cursors[line], close, compare);
-            return changed;
-        });
+            changed |=
+                m_averages[line].step(AveragingKernel::kSSMA, b, j, cursors[line], close, compare, inner);
+        return changed;
     });
 }
 

@@ -1,19 +1,20 @@
 #include "app/chart/indicators/InstrumentDataBB.h"
 
 #include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/EvenWindow.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vizevod {
 
 InstrumentDataBB::InstrumentDataBB(ChartData* chartData, const std::string& settings)
     : InstrumentData(chartData, settings) {
     m_average.attach(*this);
-    addStore(m_squares);
     addStore(m_deviations);
     InstrumentDataBB::setSettings(settings);
 }
@@ -26,62 +27,32 @@ void InstrumentDataBB::setSettings(const std::string& settings) {
     m_colors = {reader.getColor("color1", 0), reader.getColor("color2", 0), reader.getColor("color3", 0)};
     m_widths = {reader.getWidth("bb_top_width"), reader.getWidth("bb_middle_width"),
                 reader.getWidth("bb_bottom_width")};
-    m_average.setup(AveragingKernel::SMA, m_period);
+    m_average.setup(AveragingKernel::SMAVariance, m_period);
     recalculateAll();
 }
 
 int32_t InstrumentDataBB::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        const int32_t period = m_average.period();
-        auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
-        // Whether every close of the window is the same, found exactly from the closes themselves.
-        using Closes = ClosesOf<std::decay_t<decltype(candles)>>;
-        const Closes closes{&candles};
-        WindowExtremes<Closes> closeRange(period);
-        closeRange.start(closes, from);
-        auto averageCursor = m_average.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            bool changed = m_average.step(b, j, averageCursor, close, compare);
-            const bool flat = closeRange.advance(closes, j) &&
-                              closes.high(closeRange.highPosition()) == closes.low(closeRange.lowPosition());
-            const double ref = m_average.reference(b, j);
-            double squares = 0.0;
-            if (m_average.isRestart(b, j)) {
-                for (int64_t k = std::max<int64_t>(0, static_cast<int64_t>(j) - period + 1); k <= j; ++k) {
-                    const double x = close(static_cast<int32_t>(k));
-                    if (!std::isnan(x))
-                        squares += (x - ref) * (x - ref);
-                }
-            } else {
-                squares = m_squares.at(b, j - 1);
-                const double x = close(j);
-                if (!std::isnan(x))
-                    squares += (x - ref) * (x - ref);
-                if (j >= period) {
-                    const double old = close(j - period);
-                    if (!std::isnan(old))
-                        squares -= (old - ref) * (old - ref);
-                }
-            }
-            changed |= writeSlot(m_squares.at(b, j), squares, compare);
-            // sum (x - m)^2 over the window, from the sums of y = x - ref, with d = m - ref.
-            const double count = m_average.count(b, j);
-            const double d = m_average.value(b, j) - ref;
-            double deviation = 0.0;
-            if (count > 0) {
-                const double sum = m_average.sum(b, j);
-                const double spread = squares - 2.0 * d * sum + count * d * d;
-                deviation = std::sqrt(std::max(spread, 0.0) / count);
-                if (std::isnan(spread))
-                    deviation = spread;
-                else if (flat)
-                    deviation = 0.0; // the sums leave rounding that the square root would blow up
-            }
+    const uint32_t b = base();
+    const double* closes = CandleView(*m_chartData).columns.close;
+    auto close = [closes](int32_t k) { return closes[k]; };
+    EvenWindow even(closes, from, m_average.period());
+    constexpr auto sma = AveragingKernel::kSMAVariance;
+    auto average = m_average.cursor(sma, b, from, close);
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t j, auto compare, auto inner) {
+            const bool flat = even.advance(j, closes[j]);
+            bool changed = m_average.step(sma, b, j, average, close, compare, inner);
+            // The population variance from the sums of y = x - ref: mean(y^2) - mean(y)^2. An even
+            // window keeps rounding that the square root would blow up. (Without a candle in the
+            // window the middle line has no value, and this none either.)
+            const double mean = average.sum * average.scale;
+            const double deviation =
+                flat ? 0.0 : squareRoot(branchFreeMax(average.squares * average.scale - mean * mean, 0.0));
             changed |= writeSlot(m_deviations.at(b, j), deviation, compare);
             return changed;
-        });
-    });
+        },
+        [&](int32_t j) { return m_average.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataBB::value(int32_t line, CandleId number) const {

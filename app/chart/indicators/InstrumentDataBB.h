@@ -27,8 +27,6 @@ private:
     int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) override;
 
     AveragingKernel m_average;
-    // Sum of the squared differences of the window's closes from the average's reference price.
-    IdStore<double> m_squares;
     IdStore<double> m_deviations;
     double m_deviationCoeff = 2.0;
     int32_t m_period = 20;

@@ -43,32 +43,34 @@ void InstrumentDataBelkhayateTiming::setSettings(const std::string& settings) {
     m_width = reader.getWidth("bt_line_width");
     m_rangeLineWidth = reader.getWidth("bt_range_line_width");
     m_zeroLineWidth = reader.getWidth("bt_zero_line_width");
-    m_highAverage.setup(AveragingKernel::SMA, m_period);
-    m_lowAverage.setup(AveragingKernel::SMA, m_period);
+    m_highAverage.setup(AveragingKernel::SMA, m_period, {.keepValues = false});
+    m_lowAverage.setup(AveragingKernel::SMA, m_period, {.keepValues = false});
     recalculateAll();
 }
 
 int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        auto high = [&](int32_t k) { return candles.priceOrNan(k, SourceMax); };
-        auto low = [&](int32_t k) { return candles.priceOrNan(k, SourceMin); };
-        auto highAverageCursor = m_highAverage.cursor(base(), from);
-        auto lowAverageCursor = m_lowAverage.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t p, bool compare) {
-            bool changed = m_highAverage.step(b, p, highAverageCursor, high, compare);
-            changed |= m_lowAverage.step(b, p, lowAverageCursor, low, compare);
-            const double upper = m_highAverage.value(b, p);
-            const double lower = m_lowAverage.value(b, p);
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    auto high = [&](int32_t k) { return candles.high(k); };
+    auto low = [&](int32_t k) { return candles.low(k); };
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto highAverage = m_highAverage.cursor(sma, b, from, high);
+    auto lowAverage = m_lowAverage.cursor(sma, b, from, low);
+    const int32_t period = m_highAverage.period();
+    auto uneven = [&](int32_t k) { return candles.has(k) && candles.high(k) > candles.low(k) ? 1.0 : 0.0; };
+    // The number of candles of the window whose max and min differ.
+    double unevenCount = from > 0 ? m_unevenCount.at(b, from - 1) : 0.0;
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t p, auto compare, auto inner) {
+            m_highAverage.advance(sma, b, p, highAverage, high, inner);
+            m_lowAverage.advance(sma, b, p, lowAverage, low, inner);
+            const double upper = highAverage.value;
+            const double lower = lowAverage.value;
             const double band = upper - lower;
-            const int32_t period = m_highAverage.period();
-            auto uneven = [&](int32_t k) {
-                return candles.has(k) && candles.high(k) > candles.low(k) ? 1.0 : 0.0;
-            };
-            double unevenCount = uneven(p);
-            if (p > 0)
-                unevenCount += m_unevenCount.at(b, p - 1) - (p >= period ? uneven(p - period) : 0.0);
-            changed |= writeSlot(m_unevenCount.at(b, p), unevenCount, compare);
+            unevenCount =
+                uneven(p) + (p > 0 ? unevenCount - (inner || p >= period ? uneven(p - period) : 0.0) : 0.0);
+            bool changed = writeSlot(m_unevenCount.at(b, p), unevenCount, compare);
             double open = std::numeric_limits<double>::quiet_NaN();
             double max = open;
             double min = open;
@@ -86,8 +88,8 @@ int32_t InstrumentDataBelkhayateTiming::recompute(int32_t from, int32_t dirtyEnd
             changed |= writeSlot(m_min.at(b, p), min, compare);
             changed |= writeSlot(m_close.at(b, p), close, compare);
             return changed;
-        });
-    });
+        },
+        [&](int32_t j) { return m_highAverage.settledAfter(b, j) && m_lowAverage.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataBelkhayateTiming::value(int32_t line, CandleId number) const {

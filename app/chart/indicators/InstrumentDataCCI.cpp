@@ -2,18 +2,18 @@
 
 #include "app/chart/engine/ChartData.h"
 #include "app/chart/indicators/CandleView.h"
+#include "app/chart/indicators/EvenWindow.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace vizevod {
 
 InstrumentDataCCI::InstrumentDataCCI(ChartData* chartData, const std::string& settings)
     : InstrumentData(chartData, settings) {
-    addStore(m_average);
-    addStore(m_typical);
-    addStore(m_meanDeviation);
+    m_average.attach(*this);
     addStore(m_values);
     InstrumentDataCCI::setSettings(settings);
 }
@@ -22,6 +22,7 @@ void InstrumentDataCCI::setSettings(const std::string& settings) {
     InstrumentData::setSettings(settings);
     const SeriesSettings reader(settings);
     m_period = reader.getInt("cci_period", 14);
+    m_average.setup(AveragingKernel::SMA, std::max(m_period, 1), {.keepValues = false});
     const int32_t overbought = reader.getInt("cci_overbought", 100);
     setLevels(overbought, -overbought);
     m_color = reader.getColor("cci_color", 0xAAFFFF);
@@ -33,49 +34,80 @@ void InstrumentDataCCI::setSettings(const std::string& settings) {
     recalculateAll();
 }
 
+namespace {
+
+// The sum of |item - center| over a window of typical prices, in four interleaved parts so that
+// the additions overlap; not-a-number items are left out when the window may hold some. Whatever
+// the window, the same items go to the same parts in the same order, so full calculations and
+// updates agree to the bit.
+template <bool MayMiss> struct MeanDeviation {
+    static void add(double& part, double item, double center) {
+        if (!MayMiss || !std::isnan(item))
+            part += std::fabs(item - center);
+    }
+
+    static double sum(const double* items, int32_t count, double center) {
+        double p0 = 0.0;
+        double p1 = 0.0;
+        double p2 = 0.0;
+        double p3 = 0.0;
+        int32_t k = 0;
+        for (; k + 4 <= count; k += 4) {
+            add(p0, items[k], center);
+            add(p1, items[k + 1], center);
+            add(p2, items[k + 2], center);
+            add(p3, items[k + 3], center);
+        }
+        if (k < count)
+            add(p0, items[k], center);
+        if (k + 1 < count)
+            add(p1, items[k + 1], center);
+        if (k + 2 < count)
+            add(p2, items[k + 2], center);
+        return (p0 + p1) + (p2 + p3);
+    }
+};
+
+} // namespace
+
 int32_t InstrumentDataCCI::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        const int32_t period = m_period;
-        auto typical = [&](int32_t k) {
-            return candles.has(k) ? (candles.high(k) + candles.low(k) + candles.close(k)) / 3.0
-                                  : std::numeric_limits<double>::quiet_NaN();
-        };
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            const double tp = typical(j);
-            bool changed = writeSlot(m_typical.at(b, j), tp, compare);
-            double a = std::numeric_limits<double>::quiet_NaN();
-            if (!std::isnan(tp)) {
-                double total = 0.0;
-                double count = 0.0;
-                for (int64_t k = std::max<int64_t>(static_cast<int64_t>(j) - std::max(period, 1) + 1, 0);
-                     k <= j; ++k) {
-                    const double item = m_typical.at(b, static_cast<int32_t>(k));
-                    if (!std::isnan(item)) {
-                        total += item;
-                        count += 1.0;
-                    }
-                }
-                a = total / count;
-            }
-            changed |= writeSlot(m_average.at(b, j), a, compare);
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    const int32_t period = m_period;
+    const int32_t window = m_average.period();
+    const double inversePeriod = 1.0 / period;
+    auto typical = [&](int32_t k) { return (candles.high(k) + candles.low(k) + candles.close(k)) / 3.0; };
+    // The typical prices by position, from the window before from on, side by side for the sums
+    // of the mean deviation.
+    m_typical.resize(static_cast<size_t>(candleCount()));
+    double* tp = m_typical.data();
+    for (int32_t k = std::max(0, from - window); k < from; ++k)
+        tp[k] = typical(k);
+    auto storedTypical = [tp](int32_t k) { return tp[k]; };
+    EvenWindow even(tp, from, window);
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto average = m_average.cursor(sma, b, from, typical);
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t j, auto compare, auto inner) {
+            const double t = typical(j);
+            tp[j] = t;
+            const bool flat = even.advance(j, t);
+            m_average.advance(sma, b, j, average, storedTypical, inner);
+            const double a = average.value;
             double sum = 0.0;
             if (std::isfinite(a)) {
-                for (int64_t k = std::max<int64_t>(static_cast<int64_t>(j) - period + 1, 0); k <= j; ++k) {
-                    const double item = m_typical.at(b, static_cast<int32_t>(k));
-                    if (!std::isnan(item))
-                        sum += std::fabs(item - a);
-                }
+                const int32_t lo = std::max(j - period + 1, 0);
+                sum = average.count == window ? MeanDeviation<false>::sum(tp + lo, j - lo + 1, a)
+                                              : MeanDeviation<true>::sum(tp + lo, j - lo + 1, a);
             }
-            const double deviation = sum / period;
-            changed |= writeSlot(m_meanDeviation.at(b, j), deviation, compare);
+            const double deviation = sum * inversePeriod;
             double v = 0.0;
-            if (!nearlyZero(deviation) && !std::isnan(tp) && std::isfinite(a))
-                v = (tp - a) / (deviation * 0.015);
-            changed |= writeSlot(m_values.at(b, j), v, compare);
-            return changed;
-        });
-    });
+            if (!flat && !nearlyZero(deviation) && std::isfinite(a))
+                v = (t - a) / (deviation * 0.015);
+            return writeSlot(m_values.at(b, j), v, compare);
+        },
+        [&](int32_t j) { return m_average.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataCCI::value(int32_t, CandleId number) const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vizevod {
 
@@ -27,12 +29,12 @@ private:
     uint32_t m_color = 0xAAFFFF;
     float m_width = 1.0f;
     int32_t m_period = 14;
-    // The average is summed over its window each time, as the mean deviation is: in a flat window
-    // both must come out exactly equal, or the index divides rounding noise by rounding noise.
-    IdStore<double> m_average;
-    IdStore<double> m_typical;
-    IdStore<double> m_meanDeviation;
+    // The average of the typical price. A window whose typical prices are all equal has the index
+    // 0: the window sums leave rounding there, and the index would divide it by rounding.
+    AveragingKernel m_average;
     IdStore<double> m_values;
+    // The typical prices by position, for the mean deviation of a run.
+    std::vector<double> m_typical;
 };
 
 } // namespace vizevod

@@ -27,23 +27,24 @@ void InstrumentDataDPO::setSettings(const std::string& settings) {
     m_zeroLineWidth = reader.getWidth("dpo_zero_line_width");
     m_zeroLineColor = reader.getColor("dpo_zero_line_color", 0);
     m_zeroLineVisible = reader.getFlag("dpo_zero_line_visible", true);
-    m_average.setup(AveragingKernel::SMA, m_averageCount);
+    m_average.setup(AveragingKernel::SMA, m_averageCount, {.keepValues = false});
     recalculateAll();
 }
 
 int32_t InstrumentDataDPO::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
-        auto averageCursor = m_average.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t p, bool compare) {
-            bool changed = m_average.step(b, p, averageCursor, close, compare);
+    const uint32_t b = base();
+    const double* closes = CandleView(*m_chartData).columns.close;
+    auto close = [closes](int32_t k) { return closes[k]; };
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto average = m_average.cursor(sma, b, from, close);
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t p, auto compare, auto inner) {
+            m_average.advance(sma, b, p, average, close, inner);
             // Without data or without an average the candle has no value (not a stand-in number).
-            const double v = close(p) - m_average.value(b, p);
-            changed |= writeSlot(m_values.at(b, p), v, compare);
-            return changed;
-        });
-    });
+            return writeSlot(m_values.at(b, p), closes[p] - average.value, compare);
+        },
+        [&](int32_t j) { return m_average.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataDPO::value(int32_t, CandleId number) const {

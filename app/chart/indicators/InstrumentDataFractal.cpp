@@ -23,29 +23,28 @@ void InstrumentDataFractal::setSettings(const std::string& settings) {
 int32_t InstrumentDataFractal::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const int32_t n = candleCount();
     const int32_t h = half();
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        return runPositions(from, dirtyEnd, full, [&](int32_t i, bool compare) {
-            double code = -1.0;
-            // A placeholder is no price: it neither forms a fractal nor confirms one beside it.
-            if (candles.has(i) && i >= h && i < n - h) {
-                const double high = candles.high(i);
-                const double low = candles.low(i);
-                bool up = true;
-                bool down = true;
-                for (int32_t k = i - h; k <= i + h && (up || down); ++k) {
-                    if (k == i)
-                        continue;
-                    if (!candles.has(k)) {
-                        up = down = false;
-                        break;
-                    }
-                    up = up && high > candles.high(k);
-                    down = down && low < candles.low(k);
+    const CandleView candles(*m_chartData);
+    return runPositions(from, dirtyEnd, full, [&](int32_t i, auto compare, auto) {
+        double code = -1.0;
+        // A placeholder is no price: it neither forms a fractal nor confirms one beside it.
+        if (candles.has(i) && i >= h && i < n - h) {
+            const double high = candles.high(i);
+            const double low = candles.low(i);
+            bool up = true;
+            bool down = true;
+            for (int32_t k = i - h; k <= i + h && (up || down); ++k) {
+                if (k == i)
+                    continue;
+                if (!candles.has(k)) {
+                    up = down = false;
+                    break;
                 }
-                code = up && down ? 2.0 : up ? 1.0 : down ? 0.0 : -1.0;
+                up = up && high > candles.high(k);
+                down = down && low < candles.low(k);
             }
-            return writeSlot(m_codes.at(base(), i), code, compare);
-        });
+            code = up && down ? 2.0 : up ? 1.0 : down ? 0.0 : -1.0;
+        }
+        return writeSlot(m_codes.at(base(), i), code, compare);
     });
 }
 

@@ -3,7 +3,6 @@
 #include "app/chart/engine/ChartData.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +23,9 @@ void InstrumentDataIchimoku::setSettings(const std::string& settings) {
     m_tenkanPeriod = reader.getInt("ichimoku_tenkanSen_period", 9);
     m_senkouBPeriod = reader.getInt("ichimoku_senkouSpanB_period", 52);
     m_kijunPeriod = reader.getInt("ichimoku_kijunSen_period", 26);
+    m_windows[0].setPeriod(m_tenkanPeriod);
+    m_windows[1].setPeriod(m_kijunPeriod);
+    m_windows[2].setPeriod(m_senkouBPeriod);
     const int32_t chikouOffset = reader.getInt("ichimoku_chikou_offset", 26);
     const int32_t senkouOffset = reader.getInt("ichimoku_senkou_offset", 26);
     const char* colorKeys[] = {"ichimoku_tenkanSen_color", "ichimoku_kijunSen_color",
@@ -61,38 +63,33 @@ uint32_t InstrumentDataIchimoku::cloudColor(int32_t line) const {
 }
 
 int32_t InstrumentDataIchimoku::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        using View = std::decay_t<decltype(candles)>;
-        const uint32_t b = base();
-        std::array<WindowExtremes<View>, 3> windows = {WindowExtremes<View>(m_tenkanPeriod),
-                                                       WindowExtremes<View>(m_kijunPeriod),
-                                                       WindowExtremes<View>(m_senkouBPeriod)};
-        for (auto& window : windows)
-            window.start(candles, from);
-        // A window without a candle with data has no midpoint (not a stand-in from the value range).
-        auto midpoint = [&](WindowExtremes<View>& window, int32_t t) {
-            if (!window.advance(candles, t))
-                return std::numeric_limits<double>::quiet_NaN();
-            double low = candles.low(window.lowPosition());
-            double high = candles.high(window.highPosition());
-            if (nearlyEqual(low, high)) {
-                low *= 0.95;
-                high *= 1.05;
-            }
-            return (high + low) / 2.0;
-        };
-        return runPositions(from, dirtyEnd, full, [&](int32_t t, bool compare) {
-            const double tenkan = midpoint(windows[0], t);
-            const double kijun = midpoint(windows[1], t);
-            const double spanB = midpoint(windows[2], t);
-            const double chikou = candles.priceOrNan(t, SourceClose);
-            bool changed = writeSlot(m_lines[0].values.at(b, t), tenkan, compare);
-            changed |= writeSlot(m_lines[1].values.at(b, t), kijun, compare);
-            changed |= writeSlot(m_lines[2].values.at(b, t), (tenkan + kijun) / 2.0, compare);
-            changed |= writeSlot(m_lines[3].values.at(b, t), spanB, compare);
-            changed |= writeSlot(m_lines[4].values.at(b, t), chikou, compare);
-            return changed;
-        });
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    std::array<WindowExtremes, 3>& windows = m_windows;
+    for (WindowExtremes& window : windows)
+        window.start(candles, from);
+    // A window without a candle with data has no midpoint (not a stand-in from the value range).
+    auto midpoint = [&](WindowExtremes& window, int32_t t) {
+        if (!window.advance(candles, t))
+            return std::numeric_limits<double>::quiet_NaN();
+        double low = window.low();
+        double high = window.high();
+        if (nearlyEqual(low, high)) {
+            low *= 0.95;
+            high *= 1.05;
+        }
+        return (high + low) / 2.0;
+    };
+    return runPositions(from, dirtyEnd, full, [&](int32_t t, auto compare, auto) {
+        const double tenkan = midpoint(windows[0], t);
+        const double kijun = midpoint(windows[1], t);
+        const double spanB = midpoint(windows[2], t);
+        bool changed = writeSlot(m_lines[0].values.at(b, t), tenkan, compare);
+        changed |= writeSlot(m_lines[1].values.at(b, t), kijun, compare);
+        changed |= writeSlot(m_lines[2].values.at(b, t), (tenkan + kijun) / 2.0, compare);
+        changed |= writeSlot(m_lines[3].values.at(b, t), spanB, compare);
+        changed |= writeSlot(m_lines[4].values.at(b, t), candles.close(t), compare);
+        return changed;
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/chart/indicators/InstrumentData.h"
+#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 #include <array>
@@ -47,6 +48,8 @@ private:
     uint32_t m_cloudAColor = 0x68A269CC;
     uint32_t m_cloudBColor = 0xFD7274CC;
     std::array<IchimokuLine, 5> m_lines;
+    // Tenkan, kijun and senkou span B.
+    std::array<WindowExtremes, 3> m_windows;
 };
 
 } // namespace vizevod

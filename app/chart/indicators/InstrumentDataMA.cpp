@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace vizevod {
@@ -61,13 +62,17 @@ void InstrumentDataMA::setSettings(const std::string& settings) {
 int32_t InstrumentDataMA::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     if (!m_withAverage)
         return candleCount();
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const int32_t source = m_priceSource;
-        auto input = [&](int32_t k) { return candles.priceOrNan(k, source); };
-        auto averageCursor = m_average.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            return m_average.step(base(), j, averageCursor, input, compare);
-        });
+    const uint32_t b = base();
+    const double* prices = CandleView(*m_chartData).prices(m_priceSource);
+    auto input = [prices](int32_t k) { return prices[k]; };
+    return m_average.withKind([&](auto kind) {
+        auto averageCursor = m_average.cursor(kind, b, from, input);
+        return runPositions(
+            from, dirtyEnd, full,
+            [&](int32_t j, auto compare, auto inner) {
+                return m_average.step(kind, b, j, averageCursor, input, compare, inner);
+            },
+            [&](int32_t j) { return m_average.settledAfter(b, j); });
     });
 }
 
@@ -82,18 +87,26 @@ InstrumentDataMomentum::InstrumentDataMomentum(ChartData* chartData, const std::
 }
 
 int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const int32_t source = m_priceSource;
-        const int32_t period = m_period;
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            double v = std::numeric_limits<double>::quiet_NaN();
-            if (j >= period && candles.has(j) && candles.has(j - period))
-                v = candles.price(j, source) - candles.price(j - period, source);
-            double& slot = m_values.at(base(), j);
-            const bool changed = compare && !sameValue(slot, v);
-            slot = v;
-            return changed;
+    const uint32_t b = base();
+    const double* prices = CandleView(*m_chartData).prices(m_priceSource);
+    const int32_t period = m_period;
+    // A price without data is not-a-number, and so is the difference.
+    auto difference = [prices, period](int32_t j) { return prices[j] - prices[j - period]; };
+    auto momentum = [&](int32_t j) {
+        return j >= period ? difference(j) : std::numeric_limits<double>::quiet_NaN();
+    };
+    if (full) {
+        m_values.forRuns(b, 0, candleCount(), [&](int32_t first, int32_t end, double* slots) {
+            int32_t j = first;
+            for (; j < end && j < period; ++j)
+                slots[j - first] = std::numeric_limits<double>::quiet_NaN();
+            for (; j < end; ++j)
+                slots[j - first] = difference(j);
         });
+        return candleCount();
+    }
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto) {
+        return writeSlot(m_values.at(b, j), momentum(j), compare);
     });
 }
 

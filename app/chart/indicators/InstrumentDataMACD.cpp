@@ -12,7 +12,6 @@ InstrumentDataMACD::InstrumentDataMACD(ChartData* chartData, const std::string& 
     m_fastAverage.attach(*this);
     m_slowAverage.attach(*this);
     m_signalAverage.attach(*this);
-    addStore(m_macd);
     InstrumentDataMACD::setSettings(settings);
 }
 
@@ -32,24 +31,33 @@ void InstrumentDataMACD::setSettings(const std::string& settings) {
     recalculateAll();
 }
 
+namespace {
+
+// The MACD line from the two averages; 0 where either has no value, so the signal runs through
+// candles without an average.
+double macdLine(double fast, double slow) {
+    const double line = fast - slow;
+    return std::isnan(line) ? 0.0 : line;
+}
+
+} // namespace
+
 int32_t InstrumentDataMACD::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        auto close = [&](int32_t k) { return candles.priceOrNan(k, SourceClose); };
-        auto macd = [&](int32_t k) { return m_macd.at(b, k); };
-        auto fastAverageCursor = m_fastAverage.cursor(base(), from);
-        auto slowAverageCursor = m_slowAverage.cursor(base(), from);
-        auto signalAverageCursor = m_signalAverage.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t r, bool compare) {
-            bool changed = m_fastAverage.step(b, r, fastAverageCursor, close, compare);
-            changed |= m_slowAverage.step(b, r, slowAverageCursor, close, compare);
-            double line = m_fastAverage.value(b, r) - m_slowAverage.value(b, r);
-            if (std::isnan(line))
-                line = 0.0; // the signal runs through candles without an average
-            changed |= writeSlot(m_macd.at(b, r), line, compare);
-            changed |= m_signalAverage.step(b, r, signalAverageCursor, macd, compare);
-            return changed;
-        });
+    const uint32_t b = base();
+    const double* closes = CandleView(*m_chartData).columns.close;
+    auto close = [closes](int32_t k) { return closes[k]; };
+    constexpr auto ema = AveragingKernel::kEMA;
+    auto fastAverageCursor = m_fastAverage.cursor(ema, b, from, close);
+    auto slowAverageCursor = m_slowAverage.cursor(ema, b, from, close);
+    // The signal, an EMA, reads its input only at the position being stepped, right after the
+    // two averages got there.
+    auto macd = [&](int32_t) { return macdLine(fastAverageCursor.value, slowAverageCursor.value); };
+    auto signalAverageCursor = m_signalAverage.cursor(ema, b, from, macd);
+    return runPositions(from, dirtyEnd, full, [&](int32_t r, auto compare, auto inner) {
+        bool changed = m_fastAverage.step(ema, b, r, fastAverageCursor, close, compare, inner);
+        changed |= m_slowAverage.step(ema, b, r, slowAverageCursor, close, compare, inner);
+        changed |= m_signalAverage.step(ema, b, r, signalAverageCursor, macd, compare, inner);
+        return changed;
     });
 }
 
@@ -58,7 +66,7 @@ SeriesValue InstrumentDataMACD::value(int32_t line, CandleId number) const {
     if (position < 0)
         return {};
     if (line == 0)
-        return {m_macd.at(base(), position), true};
+        return {macdLine(m_fastAverage.value(base(), position), m_slowAverage.value(base(), position)), true};
     if (line == 1) {
         const double v = m_signalAverage.value(base(), position);
         return {v, std::isfinite(v)};
@@ -73,7 +81,8 @@ void InstrumentDataMACD::updateRange(CandleId first, CandleId last) {
         if (position < 0)
             continue;
         const double signal = m_signalAverage.value(base(), position);
-        const double macd = m_macd.at(base(), position);
+        const double macd =
+            macdLine(m_fastAverage.value(base(), position), m_slowAverage.value(base(), position));
         foldRange(signal);
         foldRange(macd);
         foldRange(macd - signal);

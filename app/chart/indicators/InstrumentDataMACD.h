@@ -32,7 +32,6 @@ private:
     AveragingKernel m_fastAverage;
     AveragingKernel m_slowAverage;
     AveragingKernel m_signalAverage;
-    IdStore<double> m_macd;
     std::array<uint32_t, 3> m_colors{};
     std::array<float, 3> m_widths{};
 };

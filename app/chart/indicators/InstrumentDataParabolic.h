@@ -22,16 +22,25 @@ private:
     int32_t forwardReach() const override { return 1; }
     int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) override;
 
+    // The walk's state after a candle: trend, factor, extremes, the last max and min walked.
+    struct WalkState {
+        bool up = true;
+        double factor = 0.0;
+        double extremeHigh = 0.0;
+        double extremeLow = 0.0;
+        double previousHigh = 0.0;
+        double previousLow = 0.0;
+        bool operator==(const WalkState& other) const;
+    };
+    static constexpr int32_t kCheckpointShift = 6;
+    static constexpr uint32_t kCheckpointSpacing = 1u << kCheckpointShift;
+
     double m_acceleration = 0.02;
     double m_maxAcceleration = 0.2;
     IdStore<double> m_values;
-    // The walk's state after each candle: trend, factor, extremes, the candle's own max and min.
-    IdStore<double> m_up;
-    IdStore<double> m_factor;
-    IdStore<double> m_extremeHigh;
-    IdStore<double> m_extremeLow;
-    IdStore<double> m_previousHigh;
-    IdStore<double> m_previousLow;
+    // The state after every candle whose id is one before a multiple of the spacing: a walk goes on
+    // from there.
+    IdStore<WalkState, kCheckpointShift> m_checkpoints;
     uint32_t m_color = 0x22C0FAFF;
 };
 

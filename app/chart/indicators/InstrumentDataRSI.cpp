@@ -1,5 +1,6 @@
 #include "app/chart/indicators/InstrumentDataRSI.h"
 
+#include "app/chart/indicators/BranchFree.h"
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
@@ -35,36 +36,36 @@ void InstrumentDataRSI::setSettings(const std::string& settings) {
 }
 
 int32_t InstrumentDataRSI::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        const double alpha = 2.0 / (m_period + 1.0);
-        // The smoothed pair of the position before, carried along rather than read back.
-        double previousGain = from > 0 ? m_gains.at(b, from - 1) : 0.0;
-        double previousLoss = from > 0 ? m_losses.at(b, from - 1) : 0.0;
-        return runPositions(from, dirtyEnd, full, [&](int32_t j, bool compare) {
-            double current = 0.0;
-            double previous = 0.0;
-            if (candles.has(j)) {
-                current = candles.close(j);
-                previous = j == 0 || !candles.has(j - 1) ? current : candles.close(j - 1);
-            }
-            const double scale = std::max(std::fabs(current), std::fabs(previous));
-            double gain = current > previous ? current - previous : 0.0;
-            double loss = previous > current ? previous - current : 0.0;
-            if (std::fabs(current - previous) < kRelativeThreshold * scale)
-                gain = loss = 0.0;
-            if (j > 0) {
-                gain = alpha * gain + (1.0 - alpha) * previousGain;
-                loss = alpha * loss + (1.0 - alpha) * previousLoss;
-            }
-            previousGain = gain;
-            previousLoss = loss;
-            const double v = gain + loss > kRelativeThreshold * scale ? 100.0 * gain / (gain + loss) : 100.0;
-            bool changed = writeSlot(m_gains.at(b, j), gain, compare);
-            changed |= writeSlot(m_losses.at(b, j), loss, compare);
-            changed |= writeSlot(m_values.at(b, j), v, compare);
-            return changed;
-        });
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    const double alpha = 2.0 / (m_period + 1.0);
+    // The smoothed pair of the position before, carried along rather than read back.
+    double previousGain = from > 0 ? m_gains.at(b, from - 1) : 0.0;
+    double previousLoss = from > 0 ? m_losses.at(b, from - 1) : 0.0;
+    return runPositions(from, dirtyEnd, full, [&](int32_t j, auto compare, auto) {
+        double current = 0.0;
+        double previous = 0.0;
+        if (candles.has(j)) {
+            current = candles.close(j);
+            previous = j == 0 || !candles.has(j - 1) ? current : candles.close(j - 1);
+        }
+        const double scale = branchFreeMax(std::fabs(current), std::fabs(previous));
+        // current > previous ? current - previous : 0, and so on, without a branch.
+        double gain = branchFreeMax(0.0, current - previous);
+        double loss = branchFreeMax(0.0, previous - current);
+        if (std::fabs(current - previous) < kRelativeThreshold * scale)
+            gain = loss = 0.0;
+        if (j > 0) {
+            gain = alpha * gain + (1.0 - alpha) * previousGain;
+            loss = alpha * loss + (1.0 - alpha) * previousLoss;
+        }
+        previousGain = gain;
+        previousLoss = loss;
+        const double v = gain + loss > kRelativeThreshold * scale ? 100.0 * gain / (gain + loss) : 100.0;
+        bool changed = writeSlot(m_gains.at(b, j), gain, compare);
+        changed |= writeSlot(m_losses.at(b, j), loss, compare);
+        changed |= writeSlot(m_values.at(b, j), v, compare);
+        return changed;
     });
 }
 

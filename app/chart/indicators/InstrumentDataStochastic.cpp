@@ -2,9 +2,9 @@
 
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace vizevod {
@@ -14,15 +14,11 @@ InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const s
     InstrumentDataStochastic::setSettings(settings);
 }
 
-InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const std::string& settings,
-                                                   bool withJ)
-    : InstrumentData(chartData, settings)
-    , m_withJ(withJ) {
+InstrumentDataStochastic::InstrumentDataStochastic(ChartData* chartData, const std::string& settings, bool)
+    : InstrumentData(chartData, settings) {
     m_averageD.attach(*this);
     m_averageK.attach(*this);
     addStore(m_raw);
-    m_jValues.setUsed(withJ);
-    addStore(m_jValues);
 }
 
 void InstrumentDataStochastic::readStochasticSettings(const std::string& settings, const char* prefix) {
@@ -39,6 +35,7 @@ void InstrumentDataStochastic::readStochasticSettings(const std::string& setting
     setWidths(static_cast<float>(reader.getDouble(key("overbought_width").c_str(), 1.0)),
               static_cast<float>(reader.getDouble(key("oversold_width").c_str(), 1.0)));
     setLevels(reader.getInt(key("overbought").c_str(), 80), reader.getInt(key("oversold").c_str(), 20));
+    m_window.setPeriod(m_periodK);
     m_averageK.setup(AveragingKernel::SMA, m_smoothing);
     m_averageD.setup(AveragingKernel::SMA, m_periodD);
 }
@@ -54,41 +51,38 @@ int32_t InstrumentDataStochastic::backwardReach() const {
 }
 
 int32_t InstrumentDataStochastic::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        WindowExtremes<std::decay_t<decltype(candles)>> window(m_periodK);
-        window.start(candles, from);
-        auto raw = [&](int32_t k) { return m_raw.at(b, k); };
-        auto slow = [&](int32_t k) {
-            const double v = m_averageK.value(b, k);
-            return candles.has(k) && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
-        };
-        auto averageKCursor = m_averageK.cursor(base(), from);
-        auto averageDCursor = m_averageD.cursor(base(), from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t o, bool compare) {
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    WindowExtremes& window = m_window;
+    window.start(candles, from);
+    auto raw = [&](int32_t k) { return m_raw.at(b, k); };
+    auto slow = [&](int32_t k) {
+        const double v = m_averageK.value(b, k);
+        return candles.has(k) && std::isfinite(v) ? v : std::numeric_limits<double>::quiet_NaN();
+    };
+    constexpr auto sma = AveragingKernel::kSMA;
+    auto averageK = m_averageK.cursor(sma, b, from, raw);
+    auto averageD = m_averageD.cursor(sma, b, from, slow);
+    return runPositions(
+        from, dirtyEnd, full,
+        [&](int32_t o, auto compare, auto inner) {
             const bool any = window.advance(candles, o);
             double r = std::numeric_limits<double>::quiet_NaN();
             if (candles.has(o)) {
                 r = 0.0;
-                if (static_cast<int64_t>(o) - m_periodK + 1 >= 0 && any && !window.hasGap(o)) {
-                    const double high = candles.high(window.highPosition());
-                    const double low = candles.low(window.lowPosition());
+                if ((inner || static_cast<int64_t>(o) - m_periodK + 1 >= 0) && any && !window.hasGap(o)) {
+                    const double high = window.high();
+                    const double low = window.low();
                     if (!nearlyZero(high - low))
                         r = (candles.close(o) - low) / (high - low) * 100.0;
                 }
             }
             bool changed = writeSlot(m_raw.at(b, o), r, compare);
-            changed |= m_averageK.step(b, o, averageKCursor, raw, compare);
-            changed |= m_averageD.step(b, o, averageDCursor, slow, compare);
-            if (m_withJ) {
-                const double k = m_averageK.value(b, o);
-                const double d = m_averageD.value(b, o);
-                const double j = std::isfinite(k) && std::isfinite(d) ? 3.0 * k - 2.0 * d : 0.0;
-                changed |= writeSlot(m_jValues.at(b, o), j, compare);
-            }
+            changed |= m_averageK.step(sma, b, o, averageK, raw, compare, inner);
+            changed |= m_averageD.step(sma, b, o, averageD, slow, compare, inner);
             return changed;
-        });
-    });
+        },
+        [&](int32_t j) { return m_averageK.settledAfter(b, j) && m_averageD.settledAfter(b, j); });
 }
 
 SeriesValue InstrumentDataStochastic::averageAt(const AveragingKernel& average, CandleId number) const {
@@ -150,7 +144,9 @@ SeriesValue InstrumentDataKDJ::value(int32_t line, CandleId number) const {
     const int32_t position = storedPosition(number);
     if (position < 0)
         return {};
-    return {m_jValues.at(base(), position), true};
+    const double k = m_averageK.value(base(), position);
+    const double d = m_averageD.value(base(), position);
+    return {std::isfinite(k) && std::isfinite(d) ? 3.0 * k - 2.0 * d : 0.0, true};
 }
 
 uint32_t InstrumentDataKDJ::lineColor(int32_t line) const {

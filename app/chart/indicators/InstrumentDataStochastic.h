@@ -3,6 +3,7 @@
 #include "app/chart/indicators/AveragingKernel.h"
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
+#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,7 @@ public:
     void levels(std::vector<double>& out) const override;
 
 protected:
-    // For KDJ, which adds J = 3K - 2D.
+    // For KDJ, which reads its own settings and adds J = 3K - 2D.
     InstrumentDataStochastic(ChartData* chartData, const std::string& settings, bool withJ);
     void readStochasticSettings(const std::string& settings, const char* prefix);
     SeriesValue averageAt(const AveragingKernel& average, CandleId number) const;
@@ -37,11 +38,10 @@ protected:
     int32_t m_periodD = 3;
     AveragingKernel m_averageD;
     AveragingKernel m_averageK;
+    WindowExtremes m_window;
     IdStore<double> m_raw;
-    IdStore<double> m_jValues;
     std::array<uint32_t, 2> m_colors{};
     std::array<float, 2> m_widths{};
-    bool m_withJ = false;
 };
 
 // KDJ ("KDJ"): the stochastic lines and J = 3K - 2D.

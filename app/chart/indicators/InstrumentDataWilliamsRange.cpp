@@ -2,7 +2,6 @@
 
 #include "app/chart/indicators/CandleView.h"
 #include "app/chart/indicators/SeriesSettings.h"
-#include "app/chart/indicators/WindowExtremes.h"
 
 #include <cmath>
 
@@ -19,6 +18,7 @@ void InstrumentDataWilliamsRange::setSettings(const std::string& settings) {
     InstrumentData::setSettings(settings);
     const SeriesSettings reader(settings);
     m_period = reader.getInt("wir_period", 14);
+    m_window.setPeriod(m_period);
     m_valueType = priceSourceOf(reader.getString("wir_value_type", "close"));
     m_color = reader.getColor("wir_color", 0x22C0FAFF);
     m_rangeColor = reader.getColor("wir_range_color", 0x22C0FA33);
@@ -36,24 +36,25 @@ void InstrumentDataWilliamsRange::setSettings(const std::string& settings) {
 }
 
 int32_t InstrumentDataWilliamsRange::recompute(int32_t from, int32_t dirtyEnd, bool full) {
-    return withCandles(*m_chartData, [&](const auto& candles) {
-        const uint32_t b = base();
-        WindowExtremes<std::decay_t<decltype(candles)>> window(m_period);
-        window.start(candles, from);
-        return runPositions(from, dirtyEnd, full, [&](int32_t v, bool compare) {
-            const bool any = window.advance(candles, v);
-            double result = std::numeric_limits<double>::quiet_NaN();
-            if (candles.has(v) && static_cast<int64_t>(v) - m_period + 1 >= 0 && any && !window.hasGap(v)) {
-                const double high = candles.high(window.highPosition());
-                const double low = candles.low(window.lowPosition());
-                const double range = high - low;
-                if (nearlyZero(range))
-                    result = v > 0 ? m_values.at(b, v - 1) : 0.0;
-                else
-                    result = (high - candles.close(v)) / range * -100.0;
-            }
-            return writeSlot(m_values.at(b, v), result, compare);
-        });
+    const CandleView candles(*m_chartData);
+    const uint32_t b = base();
+    WindowExtremes& window = m_window;
+    window.start(candles, from);
+    double previous = from > 0 ? m_values.at(b, from - 1) : 0.0;
+    return runPositions(from, dirtyEnd, full, [&](int32_t v, auto compare, auto inner) {
+        const bool any = window.advance(candles, v);
+        double result = std::numeric_limits<double>::quiet_NaN();
+        if (candles.has(v) && (inner || static_cast<int64_t>(v) - m_period + 1 >= 0) && any &&
+            !window.hasGap(v)) {
+            const double high = window.high();
+            const double range = high - window.low();
+            if (nearlyZero(range))
+                result = v > 0 ? previous : 0.0;
+            else
+                result = (high - candles.close(v)) / range * -100.0;
+        }
+        previous = result;
+        return writeSlot(m_values.at(b, v), result, compare);
     });
 }
 

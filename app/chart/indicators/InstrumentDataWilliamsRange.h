@@ -2,6 +2,7 @@
 
 #include "app/chart/indicators/InstrumentData.h"
 #include "app/chart/indicators/InstrumentOverValues.h"
+#include "app/chart/indicators/WindowExtremes.h"
 
 #include <algorithm>
 
@@ -26,6 +27,7 @@ private:
     int32_t recompute(int32_t from, int32_t dirtyEnd, bool full) override;
 
     IdStore<double> m_values;
+    WindowExtremes m_window;
     int32_t m_period = 14;
     uint32_t m_color = 0x22C0FAFF;
     uint32_t m_rangeColor = 0x22C0FA33;

@@ -112,15 +112,15 @@ void fullCalculation(benchmark::State& state, const char* settings) {
     state.SetItemsProcessed(state.iterations() * kCandles);
 }
 
-// The floor of any full calculation: one pass over the closes of the store's 64-byte records.
+// The floor of any full calculation: one pass over the store's packed closes.
 void readCloses(benchmark::State& state) {
-    const ChartData& data = *market().data;
+    const CandleColumns columns = market().data->columns();
+    const int32_t n = market().data->size();
     for (auto _ : state) {
         double sum = 0.0;
-        for (int32_t k = 0; k < data.size(); ++k) {
-            const Candle& c = data.at(k);
-            if (c.valid())
-                sum += c.close;
+        for (int32_t k = 0; k < n; ++k) {
+            if (columns.valid[k])
+                sum += columns.close[k];
         }
         benchmark::DoNotOptimize(sum);
     }
@@ -182,6 +182,52 @@ void tulip(benchmark::State& state, TulipFunction function, std::vector<const do
     }
     state.SetItemsProcessed(state.iterations() * kCandles);
 }
+
+// The peer of a shared kind: its function, its inputs (h, l, c for high, low, close) and options.
+struct Peer {
+    const char* name;
+    TulipFunction function;
+    const char* inputs;
+    std::vector<double> options;
+    int outputs;
+};
+
+const Peer kPeers[] = {
+    {"SMA", ti_sma, "c", {20}, 1},
+    {"EMA", ti_ema, "c", {20}, 1},
+    {"WMA", ti_wma, "c", {20}, 1},
+    {"RSI", ti_rsi, "c", {14}, 1},
+    {"MACD", ti_macd, "c", {12, 26, 9}, 3},
+    {"BB", ti_bbands, "c", {20, 2}, 3},
+    {"ATR", ti_atr, "hlc", {14}, 1},
+    {"ADX", ti_adx, "hlc", {14}, 1},
+    {"CCI", ti_cci, "hlc", {14}, 1},
+    {"Stochastic", ti_stoch, "hlc", {14, 3, 3}, 2},
+    {"ParabolicSAR", ti_psar, "hl", {0.02, 0.2}, 1},
+    {"WilliamsRange", ti_willr, "hlc", {14}, 1},
+    {"AwesomeOscillator", ti_ao, "hl", {}, 1},
+    {"DPO", ti_dpo, "c", {14}, 1},
+    {"Momentum", ti_mom, "c", {10}, 1},
+};
+
+// Registers the peer of a kind, if it has one, to run right after our own: the machine's load
+// changes less between the two.
+void registerPeer(const std::string& name) {
+    for (const Peer& peer : kPeers) {
+        if (name != peer.name)
+            continue;
+        std::vector<const double*> inputs;
+        for (const char* field = peer.inputs; *field; ++field)
+            inputs.push_back(*field == 'h'   ? market().high.data()
+                             : *field == 'l' ? market().low.data()
+                                             : market().close.data());
+        benchmark::RegisterBenchmark(("Tulip/" + name).c_str(), tulip, peer.function, inputs, peer.options,
+                                     peer.outputs)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
+#else
+void registerPeer(const std::string&) {}
 #endif
 
 const bool registered = [] {
@@ -190,6 +236,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("Full/") + kind.name).c_str(), fullCalculation,
                                      kind.settings)
             ->Unit(benchmark::kMicrosecond);
+        registerPeer(kind.name);
     }
     benchmark::RegisterBenchmark("Tick/StoreOnly", liveTick, nullptr);
     for (const Kind& kind : kKinds)
@@ -198,32 +245,6 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((std::string("NewCandle/") + kind.name).c_str(), newCandle,
                                      kind.settings)
             ->Unit(benchmark::kMicrosecond);
-#ifdef ZR_WITH_TULIP
-    const Market& m = market();
-    const double* h = m.high.data();
-    const double* l = m.low.data();
-    const double* c = m.close.data();
-    auto add = [](const char* name, TulipFunction f, std::vector<const double*> in,
-                  std::vector<double> options, int outputs) {
-        benchmark::RegisterBenchmark((std::string("Tulip/") + name).c_str(), tulip, f, in, options, outputs)
-            ->Unit(benchmark::kMicrosecond);
-    };
-    add("SMA", ti_sma, {c}, {20}, 1);
-    add("EMA", ti_ema, {c}, {20}, 1);
-    add("WMA", ti_wma, {c}, {20}, 1);
-    add("RSI", ti_rsi, {c}, {14}, 1);
-    add("MACD", ti_macd, {c}, {12, 26, 9}, 3);
-    add("BB", ti_bbands, {c}, {20, 2}, 3);
-    add("ATR", ti_atr, {h, l, c}, {14}, 1);
-    add("ADX", ti_adx, {h, l, c}, {14}, 1);
-    add("CCI", ti_cci, {h, l, c}, {14}, 1);
-    add("Stochastic", ti_stoch, {h, l, c}, {14, 3, 3}, 2);
-    add("ParabolicSAR", ti_psar, {h, l}, {0.02, 0.2}, 1);
-    add("WilliamsRange", ti_willr, {h, l, c}, {14}, 1);
-    add("AwesomeOscillator", ti_ao, {h, l}, {}, 1);
-    add("DPO", ti_dpo, {c}, {14}, 1);
-    add("Momentum", ti_mom, {c}, {10}, 1);
-#endif
     return true;
 }();
 
