@@ -55,6 +55,22 @@ const std::u32string& thai() {
     return text;
 }
 
+const std::u32string& arabic() {
+    // Right to left: every line is reordered after shaping.
+    static const std::u32string text =
+        paragraph(U"\u0627\u0644\u0644\u063A\u0629 \u0627\u0644\u0639\u0631\u0628\u064A\u0629 "
+                  U"\u0633\u0647\u0644\u0629 \u0645\u0631\u062D\u0628\u0627 ");
+    return text;
+}
+
+const std::u32string& devanagari() {
+    // Conjuncts and vowel signs: the font with the most shaping lookups.
+    static const std::u32string text =
+        paragraph(U"\u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E "
+                  U"\u0938\u0930\u0932 \u0928\u092E\u0938\u094D\u0924\u0947 ");
+    return text;
+}
+
 std::unique_ptr<TextLayout> makeLayout(const std::u32string& text) {
     if (!setup().gpu.device())
         return nullptr;
@@ -122,10 +138,27 @@ void BM_HbShapeThai(benchmark::State& state) {
     hbShapeParagraph(state, thai(), "NotoSansThai-Regular");
 }
 
+void BM_TextLayoutArabic(benchmark::State& state) {
+    layoutParagraph(state, arabic());
+}
+void BM_HbShapeArabic(benchmark::State& state) {
+    hbShapeParagraph(state, arabic(), "NotoSansArabic-Regular");
+}
+void BM_TextLayoutDevanagari(benchmark::State& state) {
+    layoutParagraph(state, devanagari());
+}
+void BM_HbShapeDevanagari(benchmark::State& state) {
+    hbShapeParagraph(state, devanagari(), "NotoSansDevanagari-Regular");
+}
+
 BENCHMARK(BM_TextLayoutLatin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HbShapeLatin)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextLayoutThai)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HbShapeThai)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextLayoutArabic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HbShapeArabic)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TextLayoutDevanagari)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HbShapeDevanagari)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace F2
