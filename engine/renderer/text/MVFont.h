@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -136,7 +137,7 @@ public:
     ShapedText shape(const std::u32string& text);
     // Shapes one run of script `script` into `out` with clusters from `clusterBase`; the code points
     // consumed.
-    std::int32_t shapeRun(std::int32_t script, const std::u32string& run, ShapedText& out,
+    std::int32_t shapeRun(std::int32_t script, std::u32string_view run, ShapedText& out,
                           std::int32_t clusterBase);
 
     // The data of a font name: the pack's "<name>.ttf", or the data folder's "<rest>.ttf" for "sys:<rest>".

@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <hb.h>
 #include <memory>
-
-struct hb_buffer_t;
-struct hb_font_t;
-struct hb_shape_plan_t;
+#include <vector>
 
 namespace F2 {
 
@@ -41,6 +39,11 @@ struct ScriptShaper {
     hb_buffer_t* buffer = nullptr;
     // The plan for the buffer's settings on this font, made once rather than looked up at every run.
     hb_shape_plan_t* plan = nullptr;
+    // Features only the positioning table has, switched off: the layout takes no positions from shaping, and
+    // positioning never changes glyphs or clusters.
+    std::vector<hb_feature_t> features;
+    // Glyph indices whose codes are already in the face's overrides; a code always stands for the same index.
+    std::vector<bool> recorded;
     std::int32_t direction = 4;
 };
 
