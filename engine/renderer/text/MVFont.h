@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/renderer/text/FallbackSet.h"
+#include "engine/renderer/text/KerningCache.h"
 #include "engine/renderer/text/PooledSortedMap.h"
 
 #include <cstdint>
@@ -164,12 +165,15 @@ private:
     void addGlyphAtlas();
     std::shared_ptr<MVFont> makeFallback(const std::shared_ptr<MVDataSourceFactory>& factory);
     void prepareShaper(std::int32_t script);
+    // The pair's kerning from the face at a pixel size, hint correction included.
+    float faceKerning(std::uint32_t left, std::uint32_t right, std::uint32_t pixels);
 
     FallbackSet m_fallbacks;
     std::weak_ptr<MVFont> m_primaryFallback;
     std::unordered_map<std::string, std::weak_ptr<MVFont>> m_namedFallbacks;
     GlyphCache m_glyphCache;
     std::unordered_map<std::uint32_t, FontMetrics> m_metrics;
+    KerningCache m_kerningCache;
     std::shared_ptr<MVDataSource> m_data;
     std::shared_ptr<FontFace> m_face;
     std::string m_name;
