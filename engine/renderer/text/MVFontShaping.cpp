@@ -109,11 +109,40 @@ ShapedText reorderRightToLeft(const ShapedText& in) {
     return out;
 }
 
+hb_bool_t rememberedNominalGlyph(hb_font_t* font, void* data, hb_codepoint_t codePoint, hb_codepoint_t* glyph,
+                                 void*) {
+    auto& shaper = *static_cast<ScriptShaper*>(data);
+    const std::size_t slot = codePoint - shaper.firstCodePoint;
+    if (codePoint < shaper.firstCodePoint || slot >= shaper.nominalGlyphs.size())
+        return hb_font_get_nominal_glyph(hb_font_get_parent(font), codePoint, glyph);
+    std::uint32_t& remembered = shaper.nominalGlyphs[slot];
+    if (remembered == ScriptShaper::kUnknownGlyph) {
+        hb_codepoint_t found = 0;
+        remembered = hb_font_get_nominal_glyph(hb_font_get_parent(font), codePoint, &found) ? found : 0;
+    }
+    if (remembered == 0)
+        return false;
+    *glyph = remembered;
+    return true;
+}
+
+hb_font_funcs_t* rememberingFontFuncs() {
+    static hb_font_funcs_t* const funcs = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(made, &rememberedNominalGlyph, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
+}
+
 } // namespace
 
 ScriptShaper::~ScriptShaper() {
     if (plan)
         hb_shape_plan_destroy(plan);
+    if (shapingFont)
+        hb_font_destroy(shapingFont);
     if (hbFont)
         hb_font_destroy(hbFont);
     if (buffer)
@@ -131,6 +160,11 @@ void MVFont::prepareShaper(std::int32_t script) {
         shaper.font = findFontFor(GlyphKey{kComplexScripts[static_cast<std::size_t>(script)].first, 0});
         if (shaper.font && shaper.font->m_face) {
             shaper.hbFont = hb_ft_font_create(shaper.font->m_face->face(), nullptr);
+            shaper.shapingFont = hb_font_create_sub_font(shaper.hbFont);
+            hb_font_set_funcs(shaper.shapingFont, rememberingFontFuncs(), &shaper, nullptr);
+            const ComplexScript& range = kComplexScripts[static_cast<std::size_t>(script)];
+            shaper.firstCodePoint = range.first;
+            shaper.nominalGlyphs.assign(range.last - range.first + 1, ScriptShaper::kUnknownGlyph);
             shaper.features = positioningOnlyFeatures(hb_font_get_face(shaper.hbFont));
             shaper.recorded.assign(shaper.font->m_face->glyphCount(), false);
         }
@@ -165,7 +199,7 @@ std::int32_t MVFont::shapeRun(std::int32_t script, std::u32string_view run, Shap
                                         static_cast<unsigned int>(shaper.features.size()), nullptr);
     }
     // What hb_shape does, without finding the plan again for every run.
-    hb_shape_plan_execute(shaper.plan, shaper.hbFont, shaper.buffer, shaper.features.data(),
+    hb_shape_plan_execute(shaper.plan, shaper.shapingFont, shaper.buffer, shaper.features.data(),
                           static_cast<unsigned int>(shaper.features.size()));
     unsigned int count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaper.buffer, &count);

@@ -36,6 +36,12 @@ struct ScriptShaper {
 
     std::shared_ptr<MVFont> font;
     hb_font_t* hbFont = nullptr;
+    // Shapes on top of hbFont and remembers the glyph hbFont names for each code point of the script's range,
+    // which HarfBuzz asks for several times per character; everything else it leaves to hbFont.
+    hb_font_t* shapingFont = nullptr;
+    char32_t firstCodePoint = 0;
+    std::vector<std::uint32_t> nominalGlyphs; // per code point from firstCodePoint; kUnknownGlyph until asked
+    static constexpr std::uint32_t kUnknownGlyph = 0xFFFFFFFF;
     hb_buffer_t* buffer = nullptr;
     // The plan for the buffer's settings on this font, made once rather than looked up at every run.
     hb_shape_plan_t* plan = nullptr;
