@@ -10,7 +10,7 @@ namespace F2 {
 // dropped and begun again once it holds kMaxPairs answers, so a font that meets many pairs stays bounded.
 class KerningCache {
 public:
-    static constexpr std::size_t kMaxPairs = 1 << 15;
+    static constexpr std::size_t kMaxPairs = 1 << 13;
 
     // The answer for the pair at that size and revision, or null.
     const float* find(std::uint32_t pixelSize, std::uint32_t left, std::uint32_t right,
