@@ -8,6 +8,7 @@
 #include "engine/text/MVLocalization.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace F2 {
@@ -100,6 +101,17 @@ void TextLines::buildGlyphs(TextLayout& layout) {
     glyphs.reserve(shapedText.size());
     MVFont* font = layout.font().get();
     const std::uint32_t pixels = layout.pixelSize();
+    // What a code gives does not change during one build (glyph records stay where they are), so a text's
+    // repeated codes look their glyph and classes up once. Codes up to U+0020 never come here, so 0 marks a
+    // free slot; a code whose slot another holds is looked up again.
+    struct CodeFacts {
+        char32_t code = 0;
+        const CachedGlyph* glyph = nullptr;
+        bool isSpace = false;
+        bool noBreakBefore = false;
+        bool noBreakAfter = false;
+    };
+    std::array<CodeFacts, 256> facts{};
     for (std::size_t i = 0; i < shapedText.size(); ++i) {
         const char32_t c = shapedText[i];
         Glyph entry;
@@ -109,19 +121,27 @@ void TextLines::buildGlyphs(TextLayout& layout) {
             glyphs.push_back(entry);
             continue;
         }
-        const CachedGlyph& glyph = *font->glyph(GlyphKey{c, pixels});
+        CodeFacts& known = facts[(static_cast<std::uint32_t>(c) * 2654435761u) >> 24];
+        if (known.code != c) {
+            known.code = c;
+            known.glyph = font->glyph(GlyphKey{c, pixels});
+            known.isSpace = isBreakingSpace(c);
+            if (isIdeographic(c)) {
+                known.noBreakBefore = cannotStartLine(c);
+                known.noBreakAfter = cannotEndLine(c);
+            } else {
+                known.noBreakBefore = !known.isSpace;
+                known.noBreakAfter = false;
+            }
+        }
+        const CachedGlyph& glyph = *known.glyph;
         const char32_t next = i + 1 < shapedText.size() ? shapedText[i + 1] : 0;
         const float kern = layout.kerning() ? font->kerning(c, next, layout.fontSize()) : 0.0f;
         entry.advance = truncated(kern + glyph.advance);
         takeImage(entry, glyph);
-        entry.isSpace = isBreakingSpace(c);
-        if (isIdeographic(c)) {
-            entry.noBreakBefore = cannotStartLine(c);
-            entry.noBreakAfter = cannotEndLine(c);
-        } else {
-            entry.noBreakBefore = !entry.isSpace;
-            entry.noBreakAfter = false;
-        }
+        entry.isSpace = known.isSpace;
+        entry.noBreakBefore = known.noBreakBefore;
+        entry.noBreakAfter = known.noBreakAfter;
         entry.visible = entry.image != nullptr;
         glyphs.push_back(entry);
     }

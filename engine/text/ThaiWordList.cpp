@@ -78,18 +78,19 @@ void ThaiWordList::addWord(const std::u32string& word) {
         group.maxLength = std::max(group.maxLength, length);
         group.minLength = std::min(group.minLength, length);
     }
+    if (length < 64) {
+        group.lengths |= std::uint64_t{1} << length;
+    }
     group.words.insert(word);
 }
 
-ThaiWordList::Piece ThaiWordList::findWord(const std::u32string& text, std::size_t start) const {
-    if (start >= text.size()) {
-        return {};
-    }
+std::size_t ThaiWordList::pieceAt(std::u32string_view text, std::size_t start, bool& isWord) const {
+    isWord = false;
     const auto firstThai =
         std::find_if(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), isThai);
     const auto thaiAt = static_cast<std::size_t>(firstThai - text.begin());
     if (thaiAt > start) {
-        return {text.substr(start, thaiAt - start), false};
+        return thaiAt - start;
     }
     const auto found = m_groups.find(text[start]);
     if (found != m_groups.end()) {
@@ -101,15 +102,27 @@ ThaiWordList::Piece ThaiWordList::findWord(const std::u32string& text, std::size
                 break;
             }
         }
-        std::u32string candidate;
         for (std::size_t length = limit; length >= group.minLength && length > 0; --length) {
-            candidate.assign(text, start, length);
-            if (group.words.count(candidate) != 0) {
-                return {std::move(candidate), true};
+            if (length < 64 && (group.lengths & (std::uint64_t{1} << length)) == 0) {
+                continue;
+            }
+            if (group.words.find(text.substr(start, length)) != group.words.end()) {
+                isWord = true;
+                return length;
             }
         }
     }
-    return {text.substr(start, 1), false};
+    return 1;
+}
+
+ThaiWordList::Piece ThaiWordList::findWord(const std::u32string& text, std::size_t start) const {
+    if (start >= text.size()) {
+        return {};
+    }
+    Piece piece;
+    const std::size_t length = pieceAt(text, start, piece.isWord);
+    piece.text = text.substr(start, length);
+    return piece;
 }
 
 std::vector<std::u32string> ThaiWordList::segment(const std::u32string& text) const {
@@ -117,17 +130,18 @@ std::vector<std::u32string> ThaiWordList::segment(const std::u32string& text) co
     std::u32string pending;
     std::size_t position = 0;
     while (position < text.size()) {
-        Piece piece = findWord(text, position);
-        position += piece.text.size();
-        if (piece.isWord) {
+        bool isWord = false;
+        const std::size_t length = pieceAt(text, position, isWord);
+        if (isWord) {
             if (!pending.empty()) {
                 pieces.push_back(std::move(pending));
                 pending.clear();
             }
-            pieces.push_back(std::move(piece.text));
+            pieces.push_back(text.substr(position, length));
         } else {
-            pending += piece.text;
+            pending.append(text, position, length);
         }
+        position += length;
     }
     if (!pending.empty()) {
         pieces.push_back(std::move(pending));
@@ -139,15 +153,21 @@ std::u32string ThaiWordList::wordBreak(const std::u32string& text, char32_t sepa
     if (m_groups.empty()) {
         return text;
     }
+    // The pieces of segment, joined as they are found: a separator opens every piece but the first, and a
+    // stretch of non-words is one piece however many steps make it.
     std::u32string result;
     result.reserve(text.size() + text.size() / 4);
-    bool first = true;
-    for (const std::u32string& piece : segment(text)) {
-        if (!first) {
+    bool inStretch = false;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        bool isWord = false;
+        const std::size_t length = pieceAt(text, position, isWord);
+        if ((isWord || !inStretch) && position > 0) {
             result.push_back(separator);
         }
-        first = false;
-        result += piece;
+        inStretch = !isWord;
+        result.append(text, position, length);
+        position += length;
     }
     return result;
 }

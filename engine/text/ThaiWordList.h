@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -45,11 +46,23 @@ public:
     std::size_t wordCount() const;
 
 private:
+    // Looks words up by view, so that trying a length makes no copy.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::u32string_view word) const noexcept {
+            return std::hash<std::u32string_view>{}(word);
+        }
+    };
     struct Group {
         std::uint32_t maxLength = 0;
         std::uint32_t minLength = 0;
-        std::unordered_set<std::u32string> words;
+        // Bit n set: a word of length n (below 64) exists; lengths without words are not looked up.
+        std::uint64_t lengths = 0;
+        std::unordered_set<std::u32string, WordHash, std::equal_to<>> words;
     };
+
+    // The length of the piece at `start` and whether it is a dictionary word.
+    std::size_t pieceAt(std::u32string_view text, std::size_t start, bool& isWord) const;
 
     std::unordered_map<char32_t, Group> m_groups;
 };

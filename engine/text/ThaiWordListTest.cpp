@@ -73,6 +73,11 @@ TEST(ThaiWordListTest, SegmentsByLongestDictionaryWord) {
     for (const Case& c : cases) {
         const ThaiWordList list = listOf(c.words);
         EXPECT_EQ(list.segment(c.text), c.pieces) << c.what;
+        std::u32string joined;
+        for (const std::u32string& piece : c.pieces) {
+            joined += (joined.empty() ? U"" : U"|") + piece;
+        }
+        EXPECT_EQ(list.wordBreak(c.text, U'|'), joined) << c.what;
     }
 }
 

@@ -41,19 +41,18 @@ std::u32string paragraph(const std::u32string& sentence) {
     return text;
 }
 
-const std::u32string& latin() {
-    static const std::u32string text =
-        paragraph(U"The quick brown fox jumps over the lazy dog, 1234567890. ");
-    return text;
-}
-
-const std::u32string& thai() {
-    // Thai words separated by spaces, as interface texts have them.
-    static const std::u32string text =
-        paragraph(U"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \u0E07\u0E48\u0E32\u0E22 "
-                  U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 ");
-    return text;
-}
+// Sentences repeated to the paragraph's length.
+constexpr const char32_t* kLatin = U"The quick brown fox jumps over the lazy dog, 1234567890. ";
+// Thai words separated by spaces, as interface texts have them.
+constexpr const char32_t* kThai = U"\u0E20\u0E32\u0E29\u0E32\u0E44\u0E17\u0E22 \u0E07\u0E48\u0E32\u0E22 "
+                                  U"\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35 ";
+// Right to left: every line is reordered after shaping.
+constexpr const char32_t* kArabic =
+    U"\u0627\u0644\u0644\u063A\u0629 \u0627\u0644\u0639\u0631\u0628\u064A\u0629 "
+    U"\u0633\u0647\u0644\u0629 \u0645\u0631\u062D\u0628\u0627 ";
+// Conjuncts and vowel signs: the font with the most shaping lookups.
+constexpr const char32_t* kDevanagari = U"\u0939\u093F\u0928\u094D\u0926\u0940 \u092D\u093E\u0937\u093E "
+                                        U"\u0938\u0930\u0932 \u0928\u092E\u0938\u094D\u0924\u0947 ";
 
 std::unique_ptr<TextLayout> makeLayout(const std::u32string& text) {
     if (!setup().gpu.device())
@@ -68,7 +67,8 @@ std::unique_ptr<TextLayout> makeLayout(const std::u32string& text) {
     return layout;
 }
 
-void layoutParagraph(benchmark::State& state, const std::u32string& text) {
+void layoutParagraph(benchmark::State& state, const char32_t* sentence) {
+    const std::u32string text = paragraph(sentence);
     auto layout = makeLayout(text);
     if (!layout) {
         state.SkipWithError("no OpenGL 3.3 context here");
@@ -85,7 +85,8 @@ void layoutParagraph(benchmark::State& state, const std::u32string& text) {
 }
 
 // HarfBuzz alone: the face the layout's text is drawn from, one buffer, the whole paragraph per shaping.
-void hbShapeParagraph(benchmark::State& state, const std::u32string& text, const char* faceName) {
+void hbShapeParagraph(benchmark::State& state, const char32_t* sentence, const char* faceName) {
+    const std::u32string text = paragraph(sentence);
     if (!setup().gpu.device()) {
         state.SkipWithError("no OpenGL 3.3 context here");
         return;
@@ -109,23 +110,15 @@ void hbShapeParagraph(benchmark::State& state, const std::u32string& text, const
     hb_font_destroy(hbFont);
 }
 
-void BM_TextLayoutLatin(benchmark::State& state) {
-    layoutParagraph(state, latin());
-}
-void BM_HbShapeLatin(benchmark::State& state) {
-    hbShapeParagraph(state, latin(), "default");
-}
-void BM_TextLayoutThai(benchmark::State& state) {
-    layoutParagraph(state, thai());
-}
-void BM_HbShapeThai(benchmark::State& state) {
-    hbShapeParagraph(state, thai(), "NotoSansThai-Regular");
-}
-
-BENCHMARK(BM_TextLayoutLatin)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HbShapeLatin)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_TextLayoutThai)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HbShapeThai)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layoutParagraph, Latin, kLatin)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hbShapeParagraph, Latin, kLatin, "default")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layoutParagraph, Thai, kThai)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hbShapeParagraph, Thai, kThai, "NotoSansThai-Regular")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layoutParagraph, Arabic, kArabic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hbShapeParagraph, Arabic, kArabic, "NotoSansArabic-Regular")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(layoutParagraph, Devanagari, kDevanagari)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(hbShapeParagraph, Devanagari, kDevanagari, "NotoSansDevanagari-Regular")
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace F2

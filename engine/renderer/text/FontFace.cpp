@@ -104,7 +104,17 @@ const HintDeltas* FontFace::findHintDeltas(std::uint32_t pixelSize, std::uint32_
 }
 
 void FontFace::storeHintDeltas(std::uint32_t pixelSize, std::uint32_t glyphIndex, HintDeltas deltas) {
-    m_hintDeltas.findOrInsert(pixelSize).findOrInsert(glyphIndex) = deltas;
+    HintDeltaTable& table = m_hintDeltas.findOrInsert(pixelSize);
+    HintDeltas* stored = table.find(glyphIndex);
+    if (stored && stored->lsbDelta == deltas.lsbDelta && stored->rsbDelta == deltas.rsbDelta)
+        return;
+    (stored ? *stored : table.insert(glyphIndex)) = deltas;
+    ++m_hintDeltaRevision;
+}
+
+void FontFace::clearHintDeltas() {
+    m_hintDeltas.clear();
+    ++m_hintDeltaRevision;
 }
 
 } // namespace F2

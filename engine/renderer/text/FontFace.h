@@ -48,9 +48,12 @@ public:
     std::uint32_t glyphIndexOf(std::uint32_t codePoint) const;
 
     // Per raster size, per glyph index.
-    PooledSortedMap<HintDeltaTable, 32, 32>& hintDeltas() { return m_hintDeltas; }
+    bool hasHintDeltas(std::uint32_t pixelSize) const { return m_hintDeltas.find(pixelSize) != nullptr; }
     const HintDeltas* findHintDeltas(std::uint32_t pixelSize, std::uint32_t glyphIndex) const;
     void storeHintDeltas(std::uint32_t pixelSize, std::uint32_t glyphIndex, HintDeltas deltas);
+    void clearHintDeltas();
+    // Grows whenever a stored delta is added, changed or cleared: what was worked out from them is stale.
+    std::uint32_t hintDeltaRevision() const { return m_hintDeltaRevision; }
 
     // The glyph of U+0020, or of "O" for a monospace font: its advance is the space advance of the metrics.
     std::uint32_t referenceGlyph() const { return m_referenceGlyph; }
@@ -69,6 +72,7 @@ private:
     std::uint32_t m_currentPixelSize = 0;
     std::unordered_map<std::uint32_t, std::uint32_t> m_overrides;
     PooledSortedMap<HintDeltaTable, 32, 32> m_hintDeltas;
+    std::uint32_t m_hintDeltaRevision = 0;
     std::uint32_t m_referenceGlyph = 0;
     FT_StreamRec m_stream{};
     FT_Open_Args m_openArgs{};

@@ -290,9 +290,21 @@ float MVFont::kerning(std::uint32_t left, std::uint32_t right, float size) {
     const std::uint32_t pixels = pixelSize(size);
     if (pixels == 0 || left == 0 || right == 0)
         return 0.0f;
+    // An answer stands while the face's hint deltas stay as they were; the glyphs it made present stay too.
+    if (m_face)
+        if (const float* cached = m_kerningCache.find(pixels, left, right, m_face->hintDeltaRevision()))
+            return *cached;
     glyph(GlyphKey{left, pixels});
     glyph(GlyphKey{right, pixels});
-    if (!m_face || !m_face->setPixelSize(pixels) || m_face->monospace())
+    if (!m_face)
+        return 0.0f;
+    const float answer = faceKerning(left, right, pixels);
+    m_kerningCache.store(pixels, left, right, m_face->hintDeltaRevision(), answer);
+    return answer;
+}
+
+float MVFont::faceKerning(std::uint32_t left, std::uint32_t right, std::uint32_t pixels) {
+    if (!m_face->setPixelSize(pixels) || m_face->monospace())
         return 0.0f;
     FT_Face face = m_face->face();
     // Shaped glyph codes lie past Unicode, where the character map has nothing.
@@ -302,7 +314,7 @@ float MVFont::kerning(std::uint32_t left, std::uint32_t right, float size) {
     if (leftIndex == 0 && rightIndex == 0)
         return 0.0f;
     std::int64_t correction = 0;
-    if (m_face->hintDeltas().find(pixels)) {
+    if (m_face->hasHintDeltas(pixels)) {
         const HintDeltas* l = m_face->findHintDeltas(pixels, leftIndex);
         const HintDeltas* r = m_face->findHintDeltas(pixels, rightIndex);
         const std::int64_t d = (l ? l->rsbDelta : 0) - (r ? r->lsbDelta : 0);
@@ -364,8 +376,9 @@ void MVFont::setScale(float renderScale) {
         m_glyphCache.clear();
         releaseGlyphAtlases();
         m_metrics.clear();
+        m_kerningCache.clear();
         if (m_face)
-            m_face->hintDeltas().clear();
+            m_face->clearHintDeltas();
         ++sharedGlyphState().generation;
     }
     m_renderScale = renderScale;

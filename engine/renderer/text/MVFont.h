@@ -1,12 +1,14 @@
 #pragma once
 
 #include "engine/renderer/text/FallbackSet.h"
+#include "engine/renderer/text/KerningCache.h"
 #include "engine/renderer/text/PooledSortedMap.h"
 
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -136,7 +138,7 @@ public:
     ShapedText shape(const std::u32string& text);
     // Shapes one run of script `script` into `out` with clusters from `clusterBase`; the code points
     // consumed.
-    std::int32_t shapeRun(std::int32_t script, const std::u32string& run, ShapedText& out,
+    std::int32_t shapeRun(std::int32_t script, std::u32string_view run, ShapedText& out,
                           std::int32_t clusterBase);
 
     // The data of a font name: the pack's "<name>.ttf", or the data folder's "<rest>.ttf" for "sys:<rest>".
@@ -163,12 +165,15 @@ private:
     void addGlyphAtlas();
     std::shared_ptr<MVFont> makeFallback(const std::shared_ptr<MVDataSourceFactory>& factory);
     void prepareShaper(std::int32_t script);
+    // The pair's kerning from the face at a pixel size, hint correction included.
+    float faceKerning(std::uint32_t left, std::uint32_t right, std::uint32_t pixels);
 
     FallbackSet m_fallbacks;
     std::weak_ptr<MVFont> m_primaryFallback;
     std::unordered_map<std::string, std::weak_ptr<MVFont>> m_namedFallbacks;
     GlyphCache m_glyphCache;
     std::unordered_map<std::uint32_t, FontMetrics> m_metrics;
+    KerningCache m_kerningCache;
     std::shared_ptr<MVDataSource> m_data;
     std::shared_ptr<FontFace> m_face;
     std::string m_name;

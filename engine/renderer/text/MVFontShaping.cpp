@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <hb-ft.h>
+#include <hb-ot.h>
 #include <hb.h>
 
 namespace F2 {
@@ -29,6 +30,32 @@ std::int32_t scriptOfCodePoint(char32_t c) {
 
 hb_script_t hbScript(std::int32_t script) {
     return hb_script_from_string(kComplexScripts[static_cast<std::size_t>(script)].tag, 4);
+}
+
+std::vector<hb_tag_t> featureTags(hb_face_t* face, hb_tag_t table) {
+    std::vector<hb_tag_t> tags;
+    hb_tag_t chunk[64];
+    for (unsigned int offset = 0;;) {
+        unsigned int count = std::size(chunk);
+        hb_ot_layout_table_get_feature_tags(face, table, offset, &count, chunk);
+        tags.insert(tags.end(), chunk, chunk + count);
+        if (count < std::size(chunk))
+            break;
+        offset += count;
+    }
+    std::sort(tags.begin(), tags.end());
+    tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
+    return tags;
+}
+
+// Every feature of the face's positioning table that its substitution table lacks, switched off.
+std::vector<hb_feature_t> positioningOnlyFeatures(hb_face_t* face) {
+    const std::vector<hb_tag_t> substitution = featureTags(face, HB_OT_TAG_GSUB);
+    std::vector<hb_feature_t> features;
+    for (hb_tag_t tag : featureTags(face, HB_OT_TAG_GPOS))
+        if (!std::binary_search(substitution.begin(), substitution.end(), tag))
+            features.push_back({tag, 0, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END});
+    return features;
 }
 
 // Runs of one direction in reverse order; a left-to-right run's single edge blank goes to its other end.
@@ -82,11 +109,40 @@ ShapedText reorderRightToLeft(const ShapedText& in) {
     return out;
 }
 
+hb_bool_t rememberedNominalGlyph(hb_font_t* font, void* data, hb_codepoint_t codePoint, hb_codepoint_t* glyph,
+                                 void*) {
+    auto& shaper = *static_cast<ScriptShaper*>(data);
+    const std::size_t slot = codePoint - shaper.firstCodePoint;
+    if (codePoint < shaper.firstCodePoint || slot >= shaper.nominalGlyphs.size())
+        return hb_font_get_nominal_glyph(hb_font_get_parent(font), codePoint, glyph);
+    std::uint32_t& remembered = shaper.nominalGlyphs[slot];
+    if (remembered == ScriptShaper::kUnknownGlyph) {
+        hb_codepoint_t found = 0;
+        remembered = hb_font_get_nominal_glyph(hb_font_get_parent(font), codePoint, &found) ? found : 0;
+    }
+    if (remembered == 0)
+        return false;
+    *glyph = remembered;
+    return true;
+}
+
+hb_font_funcs_t* rememberingFontFuncs() {
+    static hb_font_funcs_t* const funcs = [] {
+        hb_font_funcs_t* made = hb_font_funcs_create();
+        hb_font_funcs_set_nominal_glyph_func(made, &rememberedNominalGlyph, nullptr, nullptr);
+        hb_font_funcs_make_immutable(made);
+        return made;
+    }();
+    return funcs;
+}
+
 } // namespace
 
 ScriptShaper::~ScriptShaper() {
     if (plan)
         hb_shape_plan_destroy(plan);
+    if (shapingFont)
+        hb_font_destroy(shapingFont);
     if (hbFont)
         hb_font_destroy(hbFont);
     if (buffer)
@@ -102,8 +158,16 @@ void MVFont::prepareShaper(std::int32_t script) {
     ScriptShaper& shaper = *m_shapers[static_cast<std::size_t>(script)];
     if (!shaper.font) {
         shaper.font = findFontFor(GlyphKey{kComplexScripts[static_cast<std::size_t>(script)].first, 0});
-        if (shaper.font && shaper.font->m_face)
+        if (shaper.font && shaper.font->m_face) {
             shaper.hbFont = hb_ft_font_create(shaper.font->m_face->face(), nullptr);
+            shaper.shapingFont = hb_font_create_sub_font(shaper.hbFont);
+            hb_font_set_funcs(shaper.shapingFont, rememberingFontFuncs(), &shaper, nullptr);
+            const ComplexScript& range = kComplexScripts[static_cast<std::size_t>(script)];
+            shaper.firstCodePoint = range.first;
+            shaper.nominalGlyphs.assign(range.last - range.first + 1, ScriptShaper::kUnknownGlyph);
+            shaper.features = positioningOnlyFeatures(hb_font_get_face(shaper.hbFont));
+            shaper.recorded.assign(shaper.font->m_face->glyphCount(), false);
+        }
     }
     if (!shaper.buffer) {
         shaper.buffer = hb_buffer_create();
@@ -115,7 +179,7 @@ void MVFont::prepareShaper(std::int32_t script) {
     }
 }
 
-std::int32_t MVFont::shapeRun(std::int32_t script, const std::u32string& run, ShapedText& out,
+std::int32_t MVFont::shapeRun(std::int32_t script, std::u32string_view run, ShapedText& out,
                               std::int32_t clusterBase) {
     ScriptShaper& shaper = *m_shapers[static_cast<std::size_t>(script)];
     if (shaper.buffer) {
@@ -131,19 +195,23 @@ std::int32_t MVFont::shapeRun(std::int32_t script, const std::u32string& run, Sh
         hb_segment_properties_t properties;
         hb_buffer_get_segment_properties(shaper.buffer, &properties);
         shaper.plan =
-            hb_shape_plan_create_cached(hb_font_get_face(shaper.hbFont), &properties, nullptr, 0, nullptr);
+            hb_shape_plan_create_cached(hb_font_get_face(shaper.hbFont), &properties, shaper.features.data(),
+                                        static_cast<unsigned int>(shaper.features.size()), nullptr);
     }
     // What hb_shape does, without finding the plan again for every run.
-    hb_shape_plan_execute(shaper.plan, shaper.hbFont, shaper.buffer, nullptr, 0);
+    hb_shape_plan_execute(shaper.plan, shaper.shapingFont, shaper.buffer, shaper.features.data(),
+                          static_cast<unsigned int>(shaper.features.size()));
     unsigned int count = 0;
     const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(shaper.buffer, &count);
     FontFace* face = shaper.font->m_face.get();
-    const std::uint32_t glyphCount = face->glyphCount();
     const std::uint32_t base = kComplexScripts[static_cast<std::size_t>(script)].glyphCodeBase;
     for (unsigned int g = 0; g < count; ++g) {
-        const std::uint32_t code = infos[g].codepoint + base;
-        if (infos[g].codepoint < glyphCount)
-            face->glyphIndexOverrides()[code] = infos[g].codepoint;
+        const std::uint32_t index = infos[g].codepoint;
+        const std::uint32_t code = index + base;
+        if (index < shaper.recorded.size() && !shaper.recorded[index]) {
+            face->glyphIndexOverrides()[code] = index;
+            shaper.recorded[index] = true;
+        }
         out.glyphs.push_back(code);
         out.clusters.push_back(static_cast<std::int32_t>(infos[g].cluster) + clusterBase);
         out.directions.push_back(shaper.direction);
@@ -196,7 +264,8 @@ ShapedText MVFont::shape(const std::u32string& text) {
         if (shaper.direction != kLeftToRight)
             rightToLeft = true;
         prepareShaper(script);
-        outputIndex += shapeRun(script, text.substr(runStart, a - runStart + 1), out, outputIndex);
+        outputIndex +=
+            shapeRun(script, std::u32string_view(text).substr(runStart, a - runStart + 1), out, outputIndex);
         runScript = -1;
     }
     if (!rightToLeft || out.glyphs.empty())

@@ -160,6 +160,29 @@ TEST_F(MVFontTest, MetricsKerningAndTextWidth) {
     EXPECT_EQ(mono->metrics(20).spaceAdvance, mono->glyph(U'O', 20).advance);
 }
 
+TEST_F(MVFontTest, KerningFollowsTheHintDeltasOfTheFace) {
+    auto font = defaultFont();
+    font->kerning('A', 'V', -20.0f);
+    auto& face = const_cast<FontFace&>(*font->face());
+    const std::uint32_t a = FT_Get_Char_Index(face.face(), 'A');
+    const std::uint32_t v = FT_Get_Char_Index(face.face(), 'V');
+    face.storeHintDeltas(20, a, {0, 0});
+    face.storeHintDeltas(20, v, {0, 0});
+    const float plain = font->kerning('A', 'V', -20.0f);
+    EXPECT_EQ(font->kerning('A', 'V', -20.0f), plain);
+
+    // rsbDelta of the left glyph minus lsbDelta of the right one: from 32 on a pixel less, below -32 one
+    // more.
+    face.storeHintDeltas(20, a, {0, 40});
+    EXPECT_EQ(font->kerning('A', 'V', -20.0f), plain - 1.0f);
+    face.storeHintDeltas(20, v, {80, 0});
+    EXPECT_EQ(font->kerning('A', 'V', -20.0f), plain + 1.0f);
+
+    m_fonts->setScale(2.0f);
+    face.storeHintDeltas(20, a, {0, 40});
+    EXPECT_EQ(font->kerning('A', 'V', -20.0f), plain - 1.0f) << "the scale change dropped the other deltas";
+}
+
 TEST_F(MVFontTest, AFontWithoutDataHasNoFaceAndTakesEveryGlyphFromDefault) {
     auto missing = m_fonts->getFont("nosuchfont", 62.0f);
     EXPECT_FALSE(missing->hasFace());

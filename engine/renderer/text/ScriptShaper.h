@@ -2,11 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <hb.h>
 #include <memory>
-
-struct hb_buffer_t;
-struct hb_font_t;
-struct hb_shape_plan_t;
+#include <vector>
 
 namespace F2 {
 
@@ -38,9 +36,20 @@ struct ScriptShaper {
 
     std::shared_ptr<MVFont> font;
     hb_font_t* hbFont = nullptr;
+    // Shapes on top of hbFont and remembers the glyph hbFont names for each code point of the script's range,
+    // which HarfBuzz asks for several times per character; everything else it leaves to hbFont.
+    hb_font_t* shapingFont = nullptr;
+    char32_t firstCodePoint = 0;
+    std::vector<std::uint32_t> nominalGlyphs; // per code point from firstCodePoint; kUnknownGlyph until asked
+    static constexpr std::uint32_t kUnknownGlyph = 0xFFFFFFFF;
     hb_buffer_t* buffer = nullptr;
     // The plan for the buffer's settings on this font, made once rather than looked up at every run.
     hb_shape_plan_t* plan = nullptr;
+    // Features only the positioning table has, switched off: the layout takes no positions from shaping, and
+    // positioning never changes glyphs or clusters.
+    std::vector<hb_feature_t> features;
+    // Glyph indices whose codes are already in the face's overrides; a code always stands for the same index.
+    std::vector<bool> recorded;
     std::int32_t direction = 4;
 };
 

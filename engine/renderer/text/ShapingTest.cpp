@@ -1,10 +1,13 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/text/FallbackSet.h"
+#include "engine/renderer/text/FontFace.h"
 #include "engine/renderer/text/MVFont.h"
 #include "engine/renderer/text/testing/FontFixture.h"
 #include "engine/text/UString.h"
 
 #include <gtest/gtest.h>
+#include <hb-ft.h>
+#include <hb.h>
 
 namespace F2 {
 namespace {
@@ -101,6 +104,90 @@ TEST_F(ShapingTest, ArabicAloneIsOneRightToLeftRun) {
     }
     EXPECT_EQ(shaped.clusters.front(), 4);
     EXPECT_EQ(shaped.clusters.back(), 0);
+}
+
+// Glyph codes and clusters HarfBuzz gives for one run on its own, with every feature of the font, on the face
+// the font's chain picks for the script.
+ShapedText harfBuzzRun(MVFont& font, const std::u32string& run, char32_t scriptFirst, std::uint32_t base,
+                       std::int32_t clusterBase) {
+    ShapedText out;
+    const auto shaping = font.findFontFor(GlyphKey{scriptFirst, 0});
+    if (!shaping || !shaping->face())
+        return out;
+    hb_font_t* hbFont = hb_ft_font_create(shaping->face()->face(), nullptr);
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf32(buffer, reinterpret_cast<const std::uint32_t*>(run.data()),
+                        static_cast<int>(run.size()), 0, static_cast<int>(run.size()));
+    const hb_script_t script = hb_unicode_script(hb_unicode_funcs_get_default(), scriptFirst);
+    hb_buffer_set_script(buffer, script);
+    hb_buffer_set_direction(buffer, hb_script_get_horizontal_direction(script));
+    hb_buffer_set_flags(buffer, HB_BUFFER_FLAG_REMOVE_DEFAULT_IGNORABLES);
+    hb_shape(hbFont, buffer, nullptr, 0);
+    unsigned int count = 0;
+    const hb_glyph_info_t* infos = hb_buffer_get_glyph_infos(buffer, &count);
+    for (unsigned int g = 0; g < count; ++g) {
+        out.glyphs.push_back(infos[g].codepoint + base);
+        out.clusters.push_back(static_cast<std::int32_t>(infos[g].cluster) + clusterBase);
+    }
+    hb_buffer_destroy(buffer);
+    hb_font_destroy(hbFont);
+    return out;
+}
+
+TEST_F(ShapingTest, RunsGetTheGlyphsHarfBuzzGivesWithAllFeatures) {
+    // Pieces of a paragraph: plain text (first code point 0) and runs of one script. Marks, split vowels,
+    // conjuncts with reph and nukta, ligatures and vowel marks are where substitution works hardest.
+    struct Piece {
+        std::string text;
+        char32_t scriptFirst;
+        std::uint32_t base;
+    };
+    const std::vector<std::vector<Piece>> paragraphs = {
+        {{"\u0E19\u0E49\u0E33", 0x0E01, kThaiBase}},
+        {{"\u0E01\u0E33\u0E1B\u0E31\u0E49\u0E19\u0E1C\u0E39\u0E49\u0E0D\u0E34\u0E07", 0x0E01, kThaiBase}},
+        {{"\u0627\u0644\u0633\u0644\u0627\u0645", 0x0600, kArabicBase}},
+        {{"\u0645\u064F\u062D\u064E\u0645\u0651\u064E\u062F", 0x0600, kArabicBase}},
+        {{"\u0930\u094D\u0915\u0940\u0915\u094D\u0937\u093F\u095B", 0x0900, 0x10000000}},
+        {{"\u0995\u09CB\u09B0\u09CD\u09AE\u09CD\u09AF", 0x0980, 0x12000000}},
+        {{"ab ", 0, 0},
+         {"\u0E20\u0E32\u0E29\u0E32", 0x0E01, kThaiBase},
+         {" ", 0, 0},
+         {"\u0939\u093F\u0928\u094D\u0926\u0940", 0x0900, 0x10000000},
+         {"\u200B", 0, 0},
+         {"\u0E44\u0E17\u0E22", 0x0E01, kThaiBase},
+         {"\u200B", 0, 0},
+         {"\u0E07\u0E48\u0E32\u0E22", 0x0E01, kThaiBase},
+         {"c", 0, 0}},
+    };
+    auto font = m_fonts->getFont("default", 62.0f);
+    for (const auto& pieces : paragraphs) {
+        std::u32string text;
+        ShapedText expected;
+        for (const Piece& piece : pieces) {
+            const std::u32string run = UString::fromUtf8(piece.text).toUtf32();
+            const auto at = static_cast<std::int32_t>(text.size());
+            if (piece.scriptFirst == 0) {
+                for (std::size_t i = 0; i < run.size(); ++i) {
+                    expected.glyphs.push_back(run[i]);
+                    expected.clusters.push_back(at + static_cast<std::int32_t>(i));
+                }
+            } else {
+                // Two runs of one script in a row shape as one.
+                const bool joins = !text.empty() && text.back() >= piece.scriptFirst &&
+                                   text.back() < piece.scriptFirst + 0x80;
+                ASSERT_FALSE(joins) << "a paragraph's runs are apart";
+                const ShapedText reference = harfBuzzRun(*font, run, piece.scriptFirst, piece.base, at);
+                ASSERT_FALSE(reference.glyphs.empty()) << piece.text;
+                expected.glyphs += reference.glyphs;
+                expected.clusters.insert(expected.clusters.end(), reference.clusters.begin(),
+                                         reference.clusters.end());
+            }
+            text += run;
+        }
+        const ShapedText shaped = font->shape(text);
+        EXPECT_EQ(shaped.glyphs, expected.glyphs) << UString::fromUtf32(text).toUtf8();
+        EXPECT_EQ(shaped.clusters, expected.clusters) << UString::fromUtf32(text).toUtf8();
+    }
 }
 
 TEST_F(ShapingTest, WithoutAnArabicFontTheRunVanishesAndIsLogged) {
