@@ -55,7 +55,7 @@ public:
         m_process = platform::ChildProcess::start(
             {ZR_PYTHON, std::string(ZR_SOURCE_DIR) + "/tools/demo-platform/demo_platform.py", "--tls-dir",
              m_dir.file("tls"), "--port-file", portFile},
-            platform::SpawnOptions{.searchPath = false});
+            platform::SpawnOptions{.workingDirectory = {}, .searchPath = false});
         // Waits for the process to listen (it writes the file then), not for time to pass.
         for (int i = 0; i < 400 && m_process && !fileExists(portFile); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
