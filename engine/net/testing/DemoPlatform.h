@@ -80,10 +80,10 @@ public:
     // A certificate authority that signed nothing of this platform.
     std::string otherAuthority() {
         const std::string folder = m_dir.file("other-ca");
-        platform::ChildProcess::run({ZR_PYTHON,
-                                     std::string(ZR_SOURCE_DIR) + "/tools/demo-platform/demo_platform.py",
-                                     "--make-ca", folder},
-                                    platform::SpawnOptions{.searchPath = false, .captureOutput = true});
+        platform::ChildProcess::run(
+            {ZR_PYTHON, std::string(ZR_SOURCE_DIR) + "/tools/demo-platform/demo_platform.py", "--make-ca",
+             folder},
+            platform::SpawnOptions{.workingDirectory = {}, .searchPath = false, .captureOutput = true});
         return folder + "/ca.pem";
     }
 
