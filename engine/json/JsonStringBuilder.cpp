@@ -1,5 +1,7 @@
 #include "engine/json/JsonStringBuilder.h"
 
+#include <cstdio>
+
 #include <charconv>
 #include <locale>
 #include <sstream>
@@ -151,6 +153,24 @@ JsonStringBuilder& JsonStringBuilder::addBool(std::string_view name, bool value)
     key(name);
     m_text += value ? "true" : "false";
     return *this;
+}
+
+JsonStringBuilder& JsonStringBuilder::addUInt(std::string_view name, std::uint32_t value) {
+    key(name);
+    m_text += std::to_string(value);
+    return *this;
+}
+
+JsonStringBuilder& JsonStringBuilder::addFloat(std::string_view name, float value) {
+    key(name);
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(value));
+    m_text += buffer;
+    return *this;
+}
+
+JsonStringBuilder& JsonStringBuilder::addCString(std::string_view name, const char* text) {
+    return addString(name, text ? std::string_view(text) : std::string_view());
 }
 
 JsonStringBuilder& JsonStringBuilder::addRaw(std::string_view name, std::string_view valueText) {

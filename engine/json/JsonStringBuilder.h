@@ -36,6 +36,12 @@ public:
     JsonStringBuilder& addInt(std::string_view key, std::int32_t value);
     JsonStringBuilder& addInt64(std::string_view key, std::int64_t value);
     JsonStringBuilder& addBool(std::string_view key, bool value);
+    // Decimal digits.
+    JsonStringBuilder& addUInt(std::string_view key, std::uint32_t value);
+    // printf "%f": six digits after the point, no exponent.
+    JsonStringBuilder& addFloat(std::string_view key, float value);
+    // A NUL-terminated text; null writes the empty text.
+    JsonStringBuilder& addCString(std::string_view key, const char* text);
     // "name":valueText, both as given.
     JsonStringBuilder& addRaw(std::string_view name, std::string_view valueText);
     // An array element already written as JSON text.

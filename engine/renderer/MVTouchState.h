@@ -76,6 +76,12 @@ public:
     float m_scrollDecay = 0.9f;
     std::int64_t m_lastScrollTime = 0;
     UIElement* m_scrollElement = nullptr;
+    // A touch gesture drags content: moves with a button down scroll the element under the pointer.
+    bool m_touchMovesContent = false;
+    // A touch gesture scrolls; kinetic scrolling waits meanwhile.
+    bool m_touchScrolling = false;
+    // Multiplies drag deltas.
+    float m_dragFactor = 1.0f;
     std::unordered_map<std::int32_t, Listener> m_downListeners;
     std::unordered_map<std::int32_t, Listener> m_moveListeners;
     std::unordered_map<std::int32_t, Listener> m_upListeners;
