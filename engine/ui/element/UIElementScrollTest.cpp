@@ -1,0 +1,172 @@
+#include "engine/renderer/MVTouchState.h"
+#include "engine/ui/element/UIElement.h"
+#include "engine/ui/element/testing/ElementFixture.h"
+#include "engine/ui/widgets/UIScrollBar.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace F2 {
+namespace {
+
+class UIElementScrollTest : public test::ElementFixture {
+protected:
+    // A vertically scrolling list 100 high whose content is `content` high, with a scroll bar unless asked.
+    UIElement* list(float content, bool withBar = true) {
+        UIElement* view = add(root, 10, 10, 200, 100, "list");
+        view->setAttribute("scroll", "vertical");
+        add(view, 0, 0, 200, content, "content");
+        if (withBar) {
+            auto* bar = new UIScrollBar(UIScrollBar::Vertical);
+            bar->setSize(10, 100);
+            root->appendChild(bar);
+            view->attachScrollBar(bar);
+        }
+        drawFrame();
+        return view;
+    }
+    bool wheel(float delta, float x = 50, float y = 50) {
+        MVTouchState::instance()->m_wheelDelta = delta;
+        return root->routePointerEvent(x, y, PointerWheel, 0, 1);
+    }
+    void inertiaFrame(std::int64_t ms = 16) {
+        env.advance(ms);
+        UIElement::updateTree(root);
+    }
+};
+
+TEST_F(UIElementScrollTest, FractionsScrollWithinTheOverflow) {
+    UIElement* view = list(300);
+    view->scrollToFractionY(1.0);
+    EXPECT_EQ(view->scrollOffsetY(), -200.0f);
+    view->scrollToFractionY(0.25);
+    EXPECT_EQ(view->scrollOffsetY(), -50.0f);
+    view->scrollToFractionY(3.0);
+    EXPECT_EQ(view->scrollOffsetY(), -200.0f);
+
+    UIElement* shortList = add(root, 300, 10, 100, 100);
+    shortList->setAttribute("scroll", "vertical");
+    add(shortList, 0, 0, 100, 40);
+    shortList->scrollToFractionY(0.7);
+    EXPECT_EQ(shortList->scrollOffsetY(), 0.0f);
+}
+
+TEST_F(UIElementScrollTest, TheWheelScrollsAndInertiaFadesWithTheFrames) {
+    UIElement* view = list(300);
+    EXPECT_TRUE(wheel(-1.0f));
+    EXPECT_EQ(view->scrollOffsetY(), -5.0f);
+    EXPECT_FLOAT_EQ(MVTouchState::instance()->m_scrollVelocityY, -5.0f);
+
+    inertiaFrame();
+    EXPECT_EQ(view->scrollOffsetY(), -10.0f) << "-5 + 0.9 x -5 = -9.5, rounded away from zero";
+    float previous = view->scrollOffsetY();
+    for (int i = 0; i < 100; ++i) {
+        inertiaFrame();
+        EXPECT_LE(view->scrollOffsetY(), 0.0f);
+        EXPECT_GE(view->scrollOffsetY(), -200.0f);
+        EXPECT_EQ(view->scrollOffsetY(), std::round(view->scrollOffsetY()));
+        EXPECT_LE(view->scrollOffsetY(), previous);
+        previous = view->scrollOffsetY();
+    }
+    EXPECT_LT(view->scrollOffsetY(), -10.0f);
+    EXPECT_GT(view->scrollOffsetY(), -100.0f) << "the friction ends the motion";
+}
+
+TEST_F(UIElementScrollTest, TheWheelStopsAtTheEndsAndDoesNothingToContentThatFits) {
+    UIElement* view = list(300);
+    wheel(1.0f);
+    EXPECT_EQ(view->scrollOffsetY(), 0.0f);
+    for (int i = 0; i < 60; ++i)
+        wheel(-1.0f);
+    EXPECT_EQ(view->scrollOffsetY(), -200.0f);
+
+    delete root;
+    UIElement::deletePending();
+    root = new UIElement();
+    root->setSize(800, 600);
+    UIElement* fits = list(80);
+    EXPECT_FALSE(wheel(-1.0f));
+    EXPECT_EQ(fits->scrollOffsetY(), 0.0f);
+    fits->events().wheel.set([](UIElement*, float, float) { return true; });
+    EXPECT_TRUE(wheel(-1.0f)) << "a wheel handler may consume it all the same";
+}
+
+TEST_F(UIElementScrollTest, InertiaNeedsScrollBarsAndAFreshScrollStep) {
+    UIElement* bare = list(300, false);
+    wheel(-1.0f);
+    inertiaFrame();
+    EXPECT_EQ(bare->scrollOffsetY(), -5.0f) << "no scroll bars: no inertia";
+
+    delete root;
+    UIElement::deletePending();
+    root = new UIElement();
+    root->setSize(800, 600);
+    UIElement* view = list(300);
+    MVTouchState::instance()->m_lastScrollTime = env.elapsedMs() - 2000;
+    wheel(-1.0f);
+    inertiaFrame();
+    EXPECT_EQ(view->scrollOffsetY(), -5.0f) << "the wheel does not refresh the scroll time";
+    EXPECT_EQ(MVTouchState::instance()->m_scrollVelocityY, 0.0f);
+
+    view->scrollBy(0, 20);
+    EXPECT_EQ(view->scrollOffsetY(), -25.0f);
+    inertiaFrame(1200);
+    EXPECT_EQ(view->scrollOffsetY(), -25.0f) << "more than a second since the last step stops vertical inertia";
+    EXPECT_EQ(MVTouchState::instance()->m_scrollVelocityY, 0.0f);
+}
+
+TEST_F(UIElementScrollTest, DraggingContentPastTheEndsIsLimitedAndSuppressesTheClick) {
+    UIElement* view = list(300);
+    view->scrollBy(0, 500);
+    EXPECT_EQ(view->scrollOffsetY(), -200.0f);
+    view->scrollBy(0, -1000);
+    EXPECT_EQ(view->scrollOffsetY(), 0.0f);
+
+    int clicks = 0;
+    view->findChild("content")->events().click.set([&](UIElement*) { return ++clicks > 0; });
+    root->routePointerEvent(50, 50, PointerPress, 0, 0);
+    view->scrollBy(0, 3);
+    root->routePointerEvent(50, 50, PointerRelease, 0, 0);
+    EXPECT_EQ(clicks, 0) << "content moved under the pressed pointer";
+    root->routePointerEvent(50, 50, PointerPress, 0, 0);
+    root->routePointerEvent(50, 50, PointerRelease, 0, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UIElementScrollTest, SnappingGoesToWholeItems) {
+    UIElement* strip = add(root, 0, 0, 250, 50);
+    strip->setAttribute("scroll", "horizontal");
+    strip->setAttribute("scrollAlign", "left");
+    strip->setContentAlign(ContentStackHorizontal);
+    for (int i = 0; i < 10; ++i)
+        add(strip, 0, 0, 100, 50);
+    root->updateLayout();
+    struct Case {
+        float from;
+        int steps;
+        float to;
+    };
+    for (const Case& c : {Case{-140, 0, -100}, Case{-160, 0, -200}, Case{-100, 1, -200}, Case{-10, -1, 0}}) {
+        strip->setScrollOffset(c.from, 0);
+        strip->snapScroll(c.steps);
+        env.advance(500);
+        strip->advanceAnimations();
+        EXPECT_EQ(strip->scrollOffsetX(), c.to) << c.from << " by " << c.steps;
+    }
+}
+
+TEST_F(UIElementScrollTest, SmallContentIsResetAndCentredWhenAsked) {
+    UIElement* view = add(root, 0, 0, 200, 100);
+    view->setAttribute("scroll", "vertical");
+    view->setAttribute("scrollAlign", "center");
+    add(view, 0, 0, 200, 40);
+    view->setScrollOffset(0, -30);
+    root->updateLayout();
+    EXPECT_EQ(view->scrollOffsetY(), 30.0f);
+    view->setAttribute("scrollAlign", "fixed");
+    root->updateLayout();
+    EXPECT_EQ(view->scrollOffsetY(), 0.0f);
+}
+
+} // namespace
+} // namespace F2
