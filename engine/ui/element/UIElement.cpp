@@ -106,8 +106,19 @@ UIElement::~UIElement() {
         if (m_scrollBars->vertical)
             m_scrollBars->vertical->setScrolledElement(nullptr);
     }
-    if (!m_dead)
+    if (!m_dead) {
         releaseInputState();
+    } else {
+        // A dead element was released by deleteLater, but may have been put back into the lists since.
+        MVTouchState* touch = MVTouchState::instance();
+        for (auto* list : {&touch->m_pressedElements, &touch->m_hoveredElements, &touch->m_previousHovered,
+                           &touch->m_handlerElements})
+            list->remove(this);
+        for (auto& [area, list] : touch->m_hitElements)
+            list.remove(this);
+        if (touch->m_scrollElement == this)
+            touch->m_scrollElement = nullptr;
+    }
     m_animationGroup.reset();
     if (m_animating)
         invalidateLayout();

@@ -372,7 +372,7 @@ void UIElement::defaultPointerHandling(int kind, PointF local, int pass, bool& r
             return;
         if (m_events)
             result = m_events->drag.invoke(this, local.x, local.y);
-        if (self.get())
+        if (self.get() && !m_dead)
             addToList(touch->m_hoveredElements, this);
         break;
     }
@@ -386,11 +386,13 @@ void UIElement::defaultPointerHandling(int kind, PointF local, int pass, bool& r
             return;
         if (!styleStateFlag(StyleRecord::Hovered))
             setStyleStateFlag(StyleRecord::Hovered, true);
-        if (m_events && !m_events->pointerEnter.empty() && !inList(touch->m_handlerElements, this))
+        // Entered: not under the pointer before this frame's moves.
+        if (m_events && !m_events->pointerEnter.empty() && !inList(touch->m_handlerElements, this) &&
+            !inList(touch->m_previousHovered, this))
             touch->m_handlerElements.push_back(this);
         if (m_events)
             result = m_events->pointerMove.invoke(this, local.x, local.y);
-        if (!self.get())
+        if (!self.get() || m_dead)
             return;
         TooltipState::scheduleTooltip(this);
         addToList(touch->m_hoveredElements, this);
@@ -538,8 +540,10 @@ bool UIElement::isPressed() const {
 // --- Focus
 // -----------------------------------------------------------------------------------------------------
 
+// A dead element keeps the focus until it is destroyed, but takes no keys meanwhile.
 UIElement* UIElement::focusedElement() {
-    return g_focused.get();
+    UIElement* focused = g_focused.get();
+    return focused && !focused->m_dead ? focused : nullptr;
 }
 
 bool UIElement::hasFocus() const {

@@ -118,7 +118,8 @@ TEST_F(UIElementLayoutTest, UniformAndFloatArrangements) {
     for (int i = 0; i < 3; ++i)
         spaced.push_back(add(uniform, 0, 0, 50, 10));
     root->updateLayout();
-    EXPECT_THAT((std::vector<float>{spaced[0]->x(), spaced[1]->x(), spaced[2]->x()}), ElementsAre(25, 125, 225));
+    EXPECT_THAT((std::vector<float>{spaced[0]->x(), spaced[1]->x(), spaced[2]->x()}),
+                ElementsAre(25, 125, 225));
 
     struct Case {
         ContentAlign align;
@@ -161,8 +162,8 @@ TEST_F(UIElementLayoutTest, AlignmentsPlaceInTheParentIncludingOutsideIt) {
     };
     // 200 x 100 parent; a 20 x 10 child with margins left 1, top 2, right 3, bottom 4.
     const Case cases[] = {
-        {AlignCenter, AlignCenter, 0, 90, 45}, {AlignLeft, AlignTop, 0, 1, 2},
-        {AlignRight, AlignBottom, 0, 177, 86}, {AlignAfter, AlignAfter, 0, 201, 102},
+        {AlignCenter, AlignCenter, 0, 90, 45},   {AlignLeft, AlignTop, 0, 1, 2},
+        {AlignRight, AlignBottom, 0, 177, 86},   {AlignAfter, AlignAfter, 0, 201, 102},
         {AlignBefore, AlignBefore, 0, -23, -14}, {AlignFixed, AlignTop, -90, 7, 13},
         {AlignFixed, AlignTop, 90, 7, 11},
     };

@@ -111,7 +111,8 @@ TEST_F(UIElementScrollTest, InertiaNeedsScrollBarsAndAFreshScrollStep) {
     view->scrollBy(0, 20);
     EXPECT_EQ(view->scrollOffsetY(), -25.0f);
     inertiaFrame(1200);
-    EXPECT_EQ(view->scrollOffsetY(), -25.0f) << "more than a second since the last step stops vertical inertia";
+    EXPECT_EQ(view->scrollOffsetY(), -25.0f)
+        << "more than a second since the last step stops vertical inertia";
     EXPECT_EQ(MVTouchState::instance()->m_scrollVelocityY, 0.0f);
 }
 

@@ -251,10 +251,12 @@ void InputState::processEvents(std::size_t maxCount) {
                                        m_pressedButtons.end());
             if (index == 0)
                 m_primaryDown = pressed;
+            // The buttons' state changes after the dispatch: a press sees no button held yet, a release still
+            // sees its button held.
+            const auto point = m_pointers[static_cast<std::size_t>(index)];
+            dispatch(point.x, point.y, pressed ? 0 : 1, index);
             if (code >= ButtonLeft && code <= ButtonMiddle)
                 m_mouseButtons[code - ButtonLeft] = pressed;
-            const auto& point = m_pointers[static_cast<std::size_t>(index)];
-            dispatch(point.x, point.y, pressed ? 0 : 1, index);
             break;
         }
         }

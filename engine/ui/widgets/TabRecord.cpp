@@ -54,6 +54,7 @@ void TabRecord::unregisterElement(UIElement* element) {
         return;
     auto& order = *record->order;
     order.erase(std::remove(order.begin(), order.end(), element), order.end());
+    record->order = nullptr;
 }
 
 bool TabRecord::isFocusable(const UIElement* element) {
