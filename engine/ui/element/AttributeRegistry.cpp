@@ -241,7 +241,7 @@ void AttributeRegistry::registerAll() {
             e->setClassString(str(v));
             return true;
         },
-        [](E e) { return e->className(); });
+        [](E e) { return e->className().str(); });
     add(
         "x", [](E e, V v) { return setPosition(e, v, true); }, [](E e) { return positionText(e, true); });
     add(
@@ -813,7 +813,12 @@ void AttributeRegistry::registerAll() {
             e->setClassesAttribute(v);
             return true;
         },
-        [](E e) { return joinStrings(e->styleClasses(), " "); });
+        [](E e) {
+            std::string joined;
+            for (const InternedName& name : e->styleClasses())
+                joined += (joined.empty() ? "" : " ") + name.str();
+            return joined;
+        });
     add(
         "enabled",
         [](E e, V v) {
@@ -868,7 +873,7 @@ void AttributeRegistry::registerAll() {
             e->setNameString(str(v));
             return true;
         },
-        [](E e) { return e->name(); });
+        [](E e) { return e->name().str(); });
     add(
         "bindAppModel",
         [](E e, V v) {
@@ -895,8 +900,9 @@ bool UIElement::setAttribute(std::string_view name, std::string_view value) {
     return AttributeRegistry::instance().set(name, this, value);
 }
 
-std::string UIElement::getAttribute(std::string_view name) {
-    return AttributeRegistry::instance().get(name, this);
+std::string UIElement::getAttribute(const std::string& name) const {
+    // Getters may lay the element out first.
+    return AttributeRegistry::instance().get(name, const_cast<UIElement*>(this));
 }
 
 bool UIElement::applyAttributeText(std::string_view name, std::string_view value) {

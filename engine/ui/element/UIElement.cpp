@@ -186,10 +186,11 @@ void UIElement::removeAllChildren() {
     children.swap(m_children);
     for (UIElement* child : children) {
         if (!child) {
-            getLogger().error("Child of element: {} ({}) ({}) is dead!", m_name, m_className, m_kind);
+            getLogger().error("Child of element: {} ({}) ({}) is dead!", m_name.view(), m_className.view(),
+                              m_kind);
             for (UIElement* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
-                getLogger().error("Parent: {} ({}) ({})", ancestor->m_name, ancestor->m_className,
-                                  ancestor->m_kind);
+                getLogger().error("Parent: {} ({}) ({})", ancestor->m_name.view(),
+                                  ancestor->m_className.view(), ancestor->m_kind);
             continue;
         }
         TabRecord::unregisterElement(child);

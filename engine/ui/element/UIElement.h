@@ -6,11 +6,14 @@
 #include "engine/ui/element/AnimatedFloat.h"
 #include "engine/ui/element/ElementRef.h"
 #include "engine/ui/element/HandlerList.h"
+#include "engine/ui/markup/NamePool.h"
+#include "engine/ui/styles/IStyleElement.h"
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -111,7 +114,8 @@ struct StyleRecord {
         FlagCount,
     };
 
-    std::vector<std::string> classes;
+    // Interned in the tag pool.
+    std::vector<InternedName> classes;
     std::int16_t explicitPosition = -1;
     std::int16_t explicitPositionFromEnd = -1;
     bool state[FlagCount] = {};
@@ -128,7 +132,7 @@ struct StyleRecord {
 // and keyboard input, and holds text. Main thread only. Elements are removed with deleteLater and
 // destroyed by the deleter at the start of the next frame; everything outside the tree keeps them through
 // weak references (handle()).
-class UIElement {
+class UIElement : public ui::styles::IStyleElement {
 public:
     // The element's event handler lists, created together on first use. Pointer lists get (element, x, y)
     // in element coordinates and return whether they consumed the event.
@@ -202,7 +206,7 @@ public:
     static constexpr float kZeroLength = 1.1920929e-7f;
 
     UIElement();
-    virtual ~UIElement();
+    ~UIElement() override;
     UIElement(const UIElement&) = delete;
     UIElement& operator=(const UIElement&) = delete;
 
@@ -452,12 +456,13 @@ public:
 
     // --- Queries, style classes and cloning
     // ------------------------------------------------------------------
+    // Interned in the pool of element and class names; null for a null text.
     void setName(const char* name);
-    void setNameString(const std::string& name) { m_name = name; }
+    void setNameString(const std::string& name);
     void setClass(const char* className);
-    void setClassString(const std::string& className) { m_className = className; }
-    const std::string& name() const { return m_name; }
-    const std::string& className() const { return m_className; }
+    void setClassString(const std::string& className);
+    const InternedName& name() const override { return m_name; }
+    const InternedName& className() const override { return m_className; }
     int kind() const { return m_kind; }
     UIElement* findChild(std::string_view name) const;
     UIElement* findChildByClass(std::string_view className);
@@ -471,18 +476,23 @@ public:
     void replaceStyleClasses(const std::vector<std::string>& names);
     void clearStyleClasses();
     bool hasStyleClass(std::string_view name) const;
-    const std::vector<std::string>& styleClasses() const;
+    bool hasStyleClass(const InternedName& name) const override;
+    std::span<const InternedName> styleClasses() const override;
     void setClassesAttribute(std::string_view text);
     StyleRecord& styleRecord();
     const StyleRecord* styleRecordIfAny() const { return m_styleState.get(); }
     void setStyleStateFlag(StyleRecord::Flag flag, bool value, bool applyNow = false);
     bool styleStateFlag(StyleRecord::Flag flag) const { return m_styleState && m_styleState->state[flag]; }
     void markStyleStateUsed(StyleRecord::Flag flag);
-    int styleStateBits();
-    UIElement* styleParent() const;
+    std::uint32_t styleStateBits() const override;
+    UIElement* styleParent() const override;
+    UIElement* parentElement() const override { return m_parent; }
+    void dependOnState(std::uint32_t bit) override;
+    void markNegationUsed() override { styleRecord().negationUsed = true; }
+    void markSiblingDependence() override { styleRecord().siblingDependence = true; }
     int indexInParent() const;
-    bool matchesNthChild(int a, int b) const;
-    bool matchesNthLastChild(int a, int b) const;
+    bool matchesNthChild(int a, int b) const override;
+    bool matchesNthLastChild(int a, int b) const override;
     void moveChildToStart(UIElement* child);
     void moveChildToEnd(UIElement* child);
     void moveChildAfter(UIElement* anchor, UIElement* child);
@@ -491,7 +501,7 @@ public:
     const std::string& styleSheetPath() const { return m_styleSheetPath; }
     void setStyleSheetPath(std::string path) { m_styleSheetPath = std::move(path); }
     // The markup tag of the element's class ("panel" when it has none).
-    const std::string& typeName();
+    const InternedName& typeName() const override;
     // Restyles the subtree through the installed style hooks.
     void restyleTree();
 
@@ -513,7 +523,7 @@ public:
     // --- Attributes
     // ------------------------------------------------------------------------------------------
     virtual bool setAttribute(std::string_view name, std::string_view value);
-    virtual std::string getAttribute(std::string_view name);
+    std::string getAttribute(const std::string& name) const override;
     bool applyAttributeText(std::string_view name, std::string_view value);
     void applyMarkupAttribute(std::string_view name, const std::shared_ptr<const IMarkupValue>& value);
 
@@ -785,8 +795,8 @@ private:
     float m_maxWidth = 1000000.0f;
     float m_maxHeight = 1000000.0f;
     float m_textMargins[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    std::string m_name;
-    std::string m_className;
+    InternedName m_name;
+    InternedName m_className;
     UIElement* m_owner = nullptr;
 
 protected:
@@ -881,7 +891,7 @@ private:
     bool m_pivotSaved = false;
     std::unique_ptr<std::unordered_map<int, std::unique_ptr<signal<void(int, float)>>>> m_propertyObservers;
     std::string m_styleSheetPath;
-    std::string m_typeName;
+    mutable InternedName m_typeName;
     std::unique_ptr<DragRecord> m_drag;
 };
 

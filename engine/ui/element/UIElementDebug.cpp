@@ -47,10 +47,10 @@ void UIElement::writeJson(json::JsonStringBuilder& builder) {
     builder.addBool("visible", isVisibleInTree());
     builder.addBool("enabled", m_enabled);
     builder.addBool("focused", hasFocus());
-    builder.addString("name", m_name);
+    builder.addString("name", m_name.str());
     const auto byte = [](float v) { return static_cast<std::uint32_t>(v * 255.0f); };
     builder.addString("color", colorToHexRGBA(byte(m_red), byte(m_green), byte(m_blue), byte(m_alpha)));
-    builder.addString("classname", m_className);
+    builder.addString("classname", m_className.str());
     const std::string shown = text();
     if (!shown.empty())
         builder.addString("text", shown);
@@ -59,8 +59,8 @@ void UIElement::writeJson(json::JsonStringBuilder& builder) {
         builder.addString("text_loc_key", key);
     if (!styleClasses().empty()) {
         builder.beginArray("classes");
-        for (const std::string& name : styleClasses())
-            builder.addRawValue(json::quoteJsonString(name));
+        for (const InternedName& name : styleClasses())
+            builder.addRawValue(json::quoteJsonString(name.view()));
         builder.endArray();
     }
     if (!m_children.empty()) {
@@ -86,8 +86,8 @@ void UIElement::drawDebugArea(renderer::Canvas& canvas) {
             return;
         const std::string classes = [&] {
             std::string joined;
-            for (const std::string& name : styleClasses())
-                joined += name + ", ";
+            for (const InternedName& name : styleClasses())
+                joined += name.str() + ", ";
             return joined;
         }();
         float gx = m_x, gy = m_y;
@@ -112,11 +112,11 @@ void UIElement::drawDebugArea(renderer::Canvas& canvas) {
             "{}; {}x{} @ x:{},y:{}; m:[{},{},{},{}]; bg: {}; ColorRGBA: {}; ColorAlpha: {}; Opacity: {}; "
             "Shader: {}; "
             "LegacyClass: {}; CSS: {};",
-            m_name, getWidth(), getHeight(), static_cast<int>(m_x), m_y.value(), m_marginLeft.value(),
+            m_name.view(), getWidth(), getHeight(), static_cast<int>(m_x), m_y.value(), m_marginLeft.value(),
             m_marginTop.value(), m_marginRight.value(), m_marginBottom.value(), m_backgroundName,
             colorToHexRGBA(colour.r, colour.g, colour.b, colour.a), static_cast<int>(colour.a),
-            static_cast<int>(m_opacity * 255.0f), m_effectName, m_className, classes);
-        overlay.addArea(depth, m_name, colour, description, m_height, m_width, gx, gy);
+            static_cast<int>(m_opacity * 255.0f), m_effectName, m_className.view(), classes);
+        overlay.addArea(depth, m_name.str(), colour, description, m_height, m_width, gx, gy);
         return;
     }
     if (!(developer || UIDebugSwitches::automationOverlay()) ||
@@ -135,7 +135,7 @@ void UIElement::drawDebugArea(renderer::Canvas& canvas) {
             gy += a->m_y;
             ++depth;
         }
-        overlay.addLabel(depth, fmt::format("{} {}x{} @ {},{}", m_name, w, h, gx, gy), gx, gy);
+        overlay.addLabel(depth, fmt::format("{} {}x{} @ {},{}", m_name.view(), w, h, gx, gy), gx, gy);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/canvas/LinearGradient.h"
+#include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/images/Sprite.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/widgets/UIBoxShadow.h"
@@ -102,12 +103,6 @@ core::css::CSSValuePtr cachedCssValue(std::string_view text) {
 }
 
 } // namespace
-
-// The images of backgrounds and masks: the atlas manager answers by name (flag 1 for backgrounds).
-std::function<const renderer::Sprite*(const std::string&, int)>& elementImageSource() {
-    static std::function<const renderer::Sprite*(const std::string&, int)> source;
-    return source;
-}
 
 // --- Entry points
 // ----------------------------------------------------------------------------------------------
@@ -354,8 +349,10 @@ void UIElement::setBackground(std::string_view value) {
 
 void UIElement::setBackgroundImage(const std::string& name) {
     const renderer::Sprite* sprite = nullptr;
-    if (!name.empty() && elementImageSource())
-        sprite = elementImageSource()(name, 1);
+    if (!name.empty()) {
+        if (renderer::AtlasManager* atlas = renderer::AtlasManager::current())
+            sprite = atlas->getImage(name);
+    }
     setBackgroundSprite(sprite);
     m_backgroundName = name;
 }
@@ -381,7 +378,8 @@ void UIElement::clearBackgroundImage() {
 }
 
 void UIElement::setBackgroundMask(const std::string& name) {
-    m_mask = name.empty() || !elementImageSource() ? nullptr : elementImageSource()(name, 0);
+    renderer::AtlasManager* atlas = renderer::AtlasManager::current();
+    m_mask = name.empty() || !atlas ? nullptr : atlas->getImage(name);
     m_maskName = name;
 }
 

@@ -19,10 +19,12 @@ class Probe : public UIElement {
 public:
     explicit Probe(std::vector<std::string>& log)
         : m_log(log) {}
-    void onFocusIn() override { m_log.push_back(name() + " in"); }
-    void onFocusOut(bool self) override { m_log.push_back(name() + (self ? " out" : " out(ancestor)")); }
-    void onPointerLeave() override { m_log.push_back(name() + " leave"); }
-    void onPressEnded() override { m_log.push_back(name() + " press ended"); }
+    void onFocusIn() override { m_log.push_back(name().str() + " in"); }
+    void onFocusOut(bool self) override {
+        m_log.push_back(name().str() + (self ? " out" : " out(ancestor)"));
+    }
+    void onPointerLeave() override { m_log.push_back(name().str() + " leave"); }
+    void onPressEnded() override { m_log.push_back(name().str() + " press ended"); }
 
 private:
     std::vector<std::string>& m_log;
@@ -48,7 +50,7 @@ protected:
         root->collectTargets({x, y}, targets);
         std::vector<std::string> out;
         for (const auto& target : targets)
-            out.push_back(target.element.get()->name());
+            out.push_back(target.element.get()->name().str());
         return out;
     }
     void press(float x, float y) { router.route(x, y, PointerPress, 0); }
@@ -109,7 +111,7 @@ TEST_F(UIElementInputTest, TheDeepestLastDrawnTargetHearsFirstAndASolidOneStopsT
     UIElement* over = add(root, 50, 50, 100, 100, "over");
     for (UIElement* e : {root, under, over})
         e->events().press.set([&order](UIElement* sender, float, float) {
-            order.push_back(sender->name());
+            order.push_back(sender->name().str());
             return false;
         });
     drawFrame();
@@ -119,7 +121,7 @@ TEST_F(UIElementInputTest, TheDeepestLastDrawnTargetHearsFirstAndASolidOneStopsT
 
     order.clear();
     over->events().press.set([&order](UIElement* sender, float, float) {
-        order.push_back(sender->name());
+        order.push_back(sender->name().str());
         return true;
     });
     press(75, 75);

@@ -25,7 +25,7 @@ class LayoutRecorder : public UIElement {
 public:
     explicit LayoutRecorder(std::vector<std::string>& log)
         : m_log(log) {}
-    void layoutUpdated() override { m_log.push_back(name()); }
+    void layoutUpdated() override { m_log.push_back(name().str()); }
 
 private:
     std::vector<std::string>& m_log;

@@ -21,11 +21,6 @@ std::deque<UIElement*>& searchQueue() {
     return queue;
 }
 
-const std::vector<std::string>& emptyClasses() {
-    static const std::vector<std::string> none;
-    return none;
-}
-
 } // namespace
 
 UIElement::StyleHooks& UIElement::styleHooks() {
@@ -37,11 +32,19 @@ UIElement::StyleHooks& UIElement::styleHooks() {
 // -----------------------------------------------------------------------------------------------------
 
 void UIElement::setName(const char* name) {
-    m_name = name ? name : "";
+    m_name = name ? InternedName(NamePool::namePool(), name) : InternedName();
+}
+
+void UIElement::setNameString(const std::string& name) {
+    m_name = InternedName(NamePool::namePool(), name);
 }
 
 void UIElement::setClass(const char* className) {
-    m_className = className ? className : "";
+    m_className = className ? InternedName(NamePool::namePool(), className) : InternedName();
+}
+
+void UIElement::setClassString(const std::string& className) {
+    m_className = InternedName(NamePool::namePool(), className);
 }
 
 UIElement* UIElement::findChild(std::string_view name) const {
@@ -130,7 +133,7 @@ void UIElement::addStyleClass(std::string_view name) {
         return;
     if (record.negationUsed)
         record.needsRestyle = true;
-    record.classes.emplace_back(name);
+    record.classes.emplace_back(NamePool::tagPool(), name);
 }
 
 void UIElement::removeStyleClass(std::string_view name) {
@@ -165,7 +168,7 @@ void UIElement::clearStyleClasses() {
     if (!m_styleState)
         return;
     while (!m_styleState->classes.empty())
-        removeStyleClass(std::string(m_styleState->classes.front()));
+        removeStyleClass(std::string(m_styleState->classes.front().view()));
 }
 
 bool UIElement::hasStyleClass(std::string_view name) const {
@@ -175,8 +178,17 @@ bool UIElement::hasStyleClass(std::string_view name) const {
     return std::find(classes.begin(), classes.end(), name) != classes.end();
 }
 
-const std::vector<std::string>& UIElement::styleClasses() const {
-    return m_styleState ? m_styleState->classes : emptyClasses();
+bool UIElement::hasStyleClass(const InternedName& name) const {
+    if (!m_styleState)
+        return false;
+    const auto& classes = m_styleState->classes;
+    return std::find(classes.begin(), classes.end(), name) != classes.end();
+}
+
+std::span<const InternedName> UIElement::styleClasses() const {
+    if (!m_styleState)
+        return {};
+    return {m_styleState->classes.data(), m_styleState->classes.size()};
 }
 
 void UIElement::setClassesAttribute(std::string_view text) {
@@ -221,11 +233,11 @@ void UIElement::markStyleStateUsed(StyleRecord::Flag flag) {
         styleRecord().depends[flag] = true;
 }
 
-int UIElement::styleStateBits() {
+std::uint32_t UIElement::styleStateBits() const {
     if (!m_styleState)
         return 0;
     StyleRecord& record = *m_styleState;
-    int bits = 0;
+    std::uint32_t bits = 0;
     if (record.state[StyleRecord::Hovered])
         bits |= 1;
     if (record.state[StyleRecord::Focused])
@@ -245,7 +257,29 @@ int UIElement::styleStateBits() {
         else
             record.state[StyleRecord::Down] = false;
     }
+    if (record.state[StyleRecord::AlternateRow])
+        bits |= AlternateRow;
+    if (record.state[StyleRecord::HeaderRow])
+        bits |= HeaderRow;
     return bits;
+}
+
+void UIElement::dependOnState(std::uint32_t bit) {
+    StyleRecord& record = styleRecord();
+    if (bit & Hovered)
+        record.depends[StyleRecord::Hovered] = true;
+    if (bit & Focused)
+        record.depends[StyleRecord::Focused] = true;
+    if (bit & Disabled)
+        record.depends[StyleRecord::Disabled] = true;
+    if (bit & Checked)
+        record.depends[StyleRecord::Checked] = true;
+    if (bit & Down)
+        record.depends[StyleRecord::Down] = true;
+    if (bit & Selected)
+        record.depends[StyleRecord::Selected] = true;
+    if (bit & Expanded)
+        record.depends[StyleRecord::Expanded] = true;
 }
 
 UIElement* UIElement::styleParent() const {
@@ -254,12 +288,10 @@ UIElement* UIElement::styleParent() const {
     return m_parent ? m_parent : m_owner;
 }
 
-const std::string& UIElement::typeName() {
-    if (m_typeName.empty()) {
-        if (styleHooks().tagName)
-            m_typeName = styleHooks().tagName(this);
-        if (m_typeName.empty())
-            m_typeName = "panel";
+const InternedName& UIElement::typeName() const {
+    if (m_typeName.isNull()) {
+        std::string tag = styleHooks().tagName ? styleHooks().tagName(this) : std::string();
+        m_typeName = InternedName(NamePool::tagPool(), tag.empty() ? std::string("panel") : tag);
     }
     return m_typeName;
 }

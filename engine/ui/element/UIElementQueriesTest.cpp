@@ -1,6 +1,7 @@
 #include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/ElementFixture.h"
+#include "engine/ui/styles/Selector.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ TEST_F(UIElementQueriesTest, StyleClassesKeepOneEntryEachAndTheBangFormReplacesO
         e.setStyleClasses(c.before);
         e.styleRecord().needsRestyle = false;
         e.setAttribute("classes", c.text);
-        EXPECT_EQ(e.styleClasses(), c.after) << c.text;
+        std::vector<std::string> classes;
+        for (const InternedName& name : e.styleClasses())
+            classes.push_back(name.str());
+        EXPECT_EQ(classes, c.after) << c.text;
         EXPECT_EQ(e.styleRecord().needsRestyle, c.restyle) << c.text;
         EXPECT_EQ(e.getAttribute("classes"), [&] {
             std::string joined;
@@ -156,6 +160,40 @@ TEST_F(UIElementQueriesTest, AClonedTreeCarriesAttributesClassesAndChildrenButNo
 
     copy->addStyleClass("three");
     EXPECT_FALSE(source->hasStyleClass("three")) << "the copy owns its own record";
+}
+
+TEST_F(UIElementQueriesTest, StyleSelectorsMatchElementsAndMarkTheStatesTheyTested) {
+    UIElement* menu = add(root, 0, 0, 100, 100, "menu");
+    menu->setAttribute("classes", "mainMenu");
+    UIElement* item = add(menu, 0, 0, 10, 10, "item");
+    UIElement* second = add(menu, 0, 20, 10, 10, "second");
+    item->setAttribute("isEnabled", "false");
+    struct Case {
+        const char* selector;
+        UIElement* element;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"panel", item, true},
+        {"#item", item, true},
+        {".mainMenu > #item", item, true},
+        {".mainMenu #second", second, true},
+        {"#item + #second", second, true},
+        {":disabled", item, true},
+        {":disabled", second, false},
+        {":first-child", item, true},
+        {":last-child", item, false},
+        {"[isEnabled=false]", item, true},
+        {"#menu:hover", menu, false},
+    };
+    for (const Case& c : cases) {
+        const auto selector = ui::styles::Selector::parse(c.selector);
+        ASSERT_NE(selector, nullptr) << c.selector;
+        EXPECT_EQ(selector->matches(*c.element, false), c.matches) << c.selector;
+    }
+    menu->styleRecord().needsRestyle = false;
+    menu->setStyleStateFlag(StyleRecord::Hovered, true);
+    EXPECT_TRUE(menu->styleRecord().needsRestyle) << "the :hover rule was tested on the menu";
 }
 
 } // namespace

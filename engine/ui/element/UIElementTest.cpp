@@ -18,7 +18,7 @@ protected:
     std::vector<std::string> names(UIElement* parent) {
         std::vector<std::string> out;
         for (UIElement* child : parent->children())
-            out.push_back(child->name());
+            out.push_back(child->name().str());
         return out;
     }
 };
