@@ -3,15 +3,22 @@
 #include "engine/base/Logger.h"
 #include "engine/core/AppCoreWindows.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/renderer/MVRenderer.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/d3d11/D3D11SwapChain.h"
 #include "engine/renderer/d3d9/D3D9SwapChain.h"
 #include "engine/renderer/gpu/GlEngine.h"
 #include "engine/renderer/gpu/IGpuEngine.h"
+#include "engine/ui/element/DebugOverlay.h"
+#include "engine/ui/element/UIElement.h"
+#include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/layout/TextSelectionManager.h"
 
 namespace F2 {
 
@@ -40,6 +47,8 @@ bool FrameRenderer::start(AppCoreWindows& core) {
         return false;
     m_builder = device->createCommandBufferBuilder();
     getLogger().info("Renderer: {}", core.swapChain()->renderType());
+    // The front object (with its canvas, fonts and images) exists before anything is built to be drawn.
+    MVRenderer::instance();
     return m_builder != nullptr;
 }
 
@@ -49,11 +58,46 @@ void FrameRenderer::drawFrame(AppCoreWindows& core) {
     if (!swapChain || !m_builder)
         return;
     renderer::api::IFramebuffer* framebuffer = swapChain->acquireFramebuffer(0);
-    if (framebuffer && m_builder->begin(false)) {
+    if (!framebuffer) {
+        queue->present(swapChain);
+        return;
+    }
+    MVRenderer* frontObject = MVRenderer::instance();
+    if (const renderer::api::FramebufferSize* size = framebuffer->getSize();
+        size && (size->width != m_width || size->height != m_height)) {
+        m_width = size->width;
+        m_height = size->height;
+        MVScreen* screen = MVScreen::instance();
+        screen->setSize(m_width, m_height, 0, false);
+        frontObject->setViewport(screen->width(), screen->height(), true);
+        core.screenChanged();
+    }
+    renderer::Canvas* canvas = frontObject->canvas();
+    if (canvas) {
+        canvas->beginFrame();
+        if (UIElement* root = core.elementRoot())
+            root->render(*canvas);
+        if (UIElement* overlay = core.overlayRoot())
+            overlay->render(*canvas);
+        TextSelectionManager& selection = TextSelectionManager::instance();
+        selection.updateSelection();
+        selection.drawSelectionOverlay(*canvas);
+        if (UIDebugSwitches::developerMode() || UIDebugSwitches::automationOverlay())
+            DebugOverlay::instance().draw(*canvas);
+        else
+            DebugOverlay::instance().clear();
+    }
+    if (m_builder->begin(false)) {
         m_builder->setFramebuffer(framebuffer).setViewport(framebuffer).clearColor(kBackground);
-        renderer::api::ICommandBuffer* buffer = m_builder->end(true);
-        if (buffer)
-            queue->execute(&buffer, &buffer + 1);
+        renderer::api::ICommandBuffer* clear = m_builder->end(true);
+        if (clear)
+            queue->execute(&clear, &clear + 1);
+    }
+    if (canvas && m_builder->begin(false)) {
+        m_lastBatches = canvas->render(m_builder, framebuffer);
+        renderer::api::ICommandBuffer* frame = m_builder->end(true);
+        if (frame)
+            queue->execute(&frame, &frame + 1);
     }
     queue->present(swapChain);
 }

@@ -3,6 +3,7 @@
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/DesktopConfig.h"
 #include "app/shell/FrameRenderer.h"
+#include "app/shell/MainElementTree.h"
 #include "app/shell/StartupConfig.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
@@ -13,6 +14,7 @@
 #include "engine/core/SentryDesktop.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/ui/element/UIEnvironment.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 
@@ -174,6 +176,8 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     FrameRenderer frameRenderer;
     if (frameRenderer.start(core))
         core.setDrawHook([&frameRenderer, &core] { frameRenderer.drawFrame(core); });
+    UIDebugSwitches::developerMode() = startupSwitches().developerMode;
+    auto elements = std::make_unique<MainElementTree>(core);
 
     // The core holds the only reference, so that its release stops the services.
     auto sharedRegistry = std::make_shared<services::ServiceRegistry>();
@@ -205,6 +209,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.setMessageQueue(nullptr);
     core.releaseServiceRegistry();
     core.setDrawHook({});
+    elements.reset();
     frameRenderer.stop(core);
     core.closeWindow();
     getLogger().info("Shutdown complete");

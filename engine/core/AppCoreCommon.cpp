@@ -14,7 +14,10 @@
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/text/Timer.h"
+#include "engine/ui/element/UIElement.h"
+#include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/styles/CssValueParser.h"
+#include "engine/ui/widgets/InputState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -89,6 +92,45 @@ std::size_t AppCoreCommon::OneShotSignal::pendingCount() const {
     return m_pending.size();
 }
 
+namespace {
+
+// The element layer's view of this core: its clocks, delayed tasks, clipboard and cursor.
+class CoreUIEnvironment final : public UIEnvironment {
+public:
+    explicit CoreUIEnvironment(AppCoreCommon& core)
+        : m_core(core) {}
+    std::int64_t elapsedMs() override { return AppCoreCommon::elapsedMs(); }
+    std::int64_t wallTicks() override {
+        using namespace std::chrono;
+        return duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count() / 100;
+    }
+    std::int64_t frameDurationNs() override { return m_core.frameDuration(); }
+    void postDelayed(std::function<void()> task, std::int64_t delayMs) override {
+        m_core.postDelayed(std::move(task), delayMs);
+    }
+    void setClipboardText(const std::string& utf8) override {
+        if (AppCore* platform = m_core.platform())
+            platform->setClipboardText(utf8);
+    }
+    void setCursorId(int id) override {
+        m_cursor = id;
+        if (AppCore* platform = m_core.platform())
+            platform->setCursorKind(id);
+    }
+    int cursorId() override {
+        AppCore* platform = m_core.platform();
+        return platform ? platform->cursorKind() : m_cursor;
+    }
+    // The program has no named sounds yet: a click sound is only logged.
+    void playSound(const std::string& name) override { getLogger().debug("Sound '{}'", name); }
+
+private:
+    AppCoreCommon& m_core;
+    int m_cursor = 0;
+};
+
+} // namespace
+
 AppCoreCommon::AppCoreCommon()
     : m_nowMs(steadyMs)
     , m_stageTick([](int stage) { Timer::tick(stage); }) {
@@ -101,6 +143,10 @@ AppCoreCommon::AppCoreCommon()
             return core ? core->device() : nullptr;
         });
         ui::styles::installCssValueParser();
+        m_uiEnvironment = std::make_unique<CoreUIEnvironment>(*this);
+        UIEnvironment::setCurrent(m_uiEnvironment.get());
+        InputState::instance().setPointerDispatcher(
+            [this](float x, float y, int kind, int index) { m_pointerRouter.route(x, y, kind, index); });
         setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
             AppCoreCommon* core = AppCoreCommon::instance();
             if (AppCore* platform = core ? core->platform() : nullptr)
@@ -110,6 +156,7 @@ AppCoreCommon::AppCoreCommon()
         getLogger().error("A second application core was created; the first stays the process's core");
     // The websocket handshakes of every program name the program.
     setApplicationUserAgent(buildUserAgent());
+    m_frameCallbacks.push_back(std::make_unique<ElementsDeleter>());
     elapsedMs();
 }
 
@@ -122,6 +169,10 @@ AppCoreCommon::~AppCoreCommon() {
     releaseServiceRegistry();
     m_localStorage.reset();
     AppContext::clearCurrent(this);
+    if (m_uiEnvironment) {
+        UIEnvironment::clearCurrent(m_uiEnvironment.get());
+        InputState::instance().setPointerDispatcher(nullptr);
+    }
     AppCoreCommon* expected = this;
     if (g_core.compare_exchange_strong(expected, nullptr))
         setFallbackFontsFiller(nullptr);
@@ -351,11 +402,21 @@ void AppCoreCommon::processFrame() {
         m_localStorage->flush();
     m_nextFrame.emit();
     runDelayedTasks();
+    if (!m_exited) {
+        for (const auto& callback : m_frameCallbacks)
+            callback->run();
+    }
     m_beforeUpdate.emit();
     tickStage(0);
 
     // Stage 1: input and window events, then the update of what is shown.
     processInput();
+    InputState::instance().processEvents();
+    m_pointerRouter.endFrame();
+    if (UIElement* root = elementRoot())
+        UIElement::updateTree(root);
+    if (UIElement* overlay = overlayRoot())
+        UIElement::updateTree(overlay);
     tickStage(1);
 
     // Stage 2: drawing, the bus's queued tasks, end-of-frame callbacks.
@@ -365,9 +426,36 @@ void AppCoreCommon::processFrame() {
         m_messageQueue->processTasks();
     m_afterFrame.emit();
     tickStage(2);
+    UIElement::layoutPassCounter() = 0;
 
     ++m_frameCount;
     m_frameDurationNs = steadyNs() - startNs;
+}
+
+void AppCoreCommon::setElementRoot(UIElement* root) {
+    m_pointerRouter.setMainRoot(root);
+}
+
+UIElement* AppCoreCommon::elementRoot() const {
+    return m_pointerRouter.mainRoot();
+}
+
+void AppCoreCommon::setOverlayRoot(UIElement* root) {
+    m_pointerRouter.setOverlayRoot(root);
+}
+
+UIElement* AppCoreCommon::overlayRoot() const {
+    return m_pointerRouter.overlayRoot();
+}
+
+void AppCoreCommon::screenChanged() {
+    if (UIElement* root = elementRoot())
+        root->requestLayout(true, true);
+}
+
+void AppCoreCommon::addFrameCallback(std::unique_ptr<FrameCallback> callback) {
+    if (callback)
+        m_frameCallbacks.push_back(std::move(callback));
 }
 
 void AppCoreCommon::tickStage(int stage) {

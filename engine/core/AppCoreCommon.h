@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/AppContext.h"
+#include "engine/base/FrameCallback.h"
 #include "engine/base/MVMessage.h"
 #include "engine/base/Signal.h"
+#include "engine/ui/element/PointerRouter.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -17,6 +19,8 @@ namespace F2 {
 
 class AppCore;
 class ApplicationVoz;
+class UIElement;
+class UIEnvironment;
 class LocalStorage;
 class MVMessageQueueImpl;
 class ResourceManager;
@@ -201,6 +205,18 @@ public:
     // Between frames: takes the platform's pending events for the next frame's input stage.
     virtual void pumpEvents() {}
 
+    // The element tree the frame updates and whose input it routes: the main root and the current view's
+    // overlay root (either may be null). The owner clears them before the roots go.
+    void setElementRoot(UIElement* root);
+    UIElement* elementRoot() const;
+    void setOverlayRoot(UIElement* root);
+    UIElement* overlayRoot() const;
+    PointerRouter& pointerRouter() { return m_pointerRouter; }
+    // The screen's size changed: the main root is laid out again at once.
+    void screenChanged();
+    // Callbacks run every frame after the delayed tasks (the element deleter is the first).
+    void addFrameCallback(std::unique_ptr<FrameCallback> callback);
+
     // The main loop: frames and platform events until an exit is requested.
     int run();
     // Asks the loop to end after the current frame; safe from any thread.
@@ -275,6 +291,10 @@ private:
     std::int32_t m_vsyncRate = -1;
     bool m_useD3d9 = false;
     bool m_multisamplingDisabled = false;
+
+    std::vector<std::unique_ptr<FrameCallback>> m_frameCallbacks;
+    PointerRouter m_pointerRouter;
+    std::unique_ptr<UIEnvironment> m_uiEnvironment;
 
     std::atomic<bool> m_exitRequested{false};
     bool m_starting = false;

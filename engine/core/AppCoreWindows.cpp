@@ -17,7 +17,10 @@
 #include "engine/platform/SdlCursor.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/renderer/api/ISwapChain.h"
+#include "engine/text/UString.h"
+#include "engine/ui/widgets/InputState.h"
 
 #include <fmt/format.h>
 #include <unistd.h>
@@ -256,16 +259,50 @@ void AppCoreWindows::handleWindowEvent(const platform::PlatformEvent& event) {
     case Kind::PointerMove:
     case Kind::PointerDown:
     case Kind::PointerUp:
-    case Kind::Wheel:
+    case Kind::Wheel: {
         m_pointerX = event.x;
         m_pointerY = event.y;
+        InputState& input = InputState::instance();
+        // Window units to the drawing's logical units.
+        const float scale = (m_window ? m_window->dpiScale() : 1.0f) * MVScreen::instance()->m_scale;
+        const float x = event.x * scale;
+        const float y = event.y * scale;
+        if (event.kind == Kind::PointerMove) {
+            input.pushPointer(x, y, 0, true);
+        } else if (event.kind == Kind::Wheel) {
+            input.pushPointer(x, y, 0, false);
+            input.pushWheel(event.wheelY);
+        } else {
+            const std::int32_t code =
+                event.button == platform::PointerButton::Left     ? InputState::ButtonLeft
+                : event.button == platform::PointerButton::Right  ? InputState::ButtonRight
+                : event.button == platform::PointerButton::Middle ? InputState::ButtonMiddle
+                                                                  : 0;
+            if (code == 0)
+                break;
+            input.pushPointer(x, y, 0, false);
+            input.pushButton(code, event.kind == Kind::PointerDown);
+        }
+        break;
+    }
+    case Kind::KeyDown:
+    case Kind::KeyUp:
+        InputState::instance().pushKey(InputState::keyCodeFromPlatformKey(event.key),
+                                       event.kind == Kind::KeyDown, event.timeNs);
+        break;
+    case Kind::TextInput:
+        for (const std::uint32_t character : UString::fromUtf8(event.text).toUtf32())
+            InputState::instance().pushCharacter(character, event.timeNs);
+        break;
+    case Kind::FocusLost:
+        // Keys released while another window had the focus never arrive here.
+        InputState::instance().releaseKeys();
         break;
     case Kind::PointerEnter:
         if (m_cursorController)
             m_cursorController->invalidate();
         break;
     default:
-        // Keys, text and touches reach the element tree once it exists.
         break;
     }
 }

@@ -15,6 +15,7 @@ public:
     void setMainRoot(UIElement* root);
     void setOverlayRoot(UIElement* root);
     UIElement* mainRoot() const { return m_main.get(); }
+    UIElement* overlayRoot() const { return m_overlay.get(); }
 
     // x, y in logical units; kind 0 press, 1 release, 2 move with a button held, 4 move, 5 wheel.
     bool route(float x, float y, int kind, int button);

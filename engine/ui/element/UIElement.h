@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/FrameCallback.h"
 #include "engine/base/Signal.h"
 #include "engine/renderer/canvas/Matrix4.h"
 #include "engine/renderer/canvas/RectF.h"
@@ -896,9 +897,9 @@ private:
 };
 
 // Runs once per frame before the tree is updated and drawn: destroys the elements deleteLater queued.
-class ElementsDeleter {
+class ElementsDeleter final : public FrameCallback {
 public:
-    void run() { UIElement::deletePending(); }
+    void run() override { UIElement::deletePending(); }
 };
 
 } // namespace F2

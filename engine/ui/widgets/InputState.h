@@ -131,7 +131,9 @@ public:
     bool primaryDown() const { return m_primaryDown; }
     std::pair<float, float> pointerPosition() const { return {m_pointers[0].x, m_pointers[0].y}; }
     std::size_t queuedCount() const { return m_queue.size() + m_lateQueue.size(); }
-    // Forgets held keys and buttons (tests, focus loss of the window).
+    // Forgets the held keys (the window lost the focus, so their releases never come).
+    void releaseKeys() { m_pressedKeys.clear(); }
+    // Forgets held keys and buttons and queued events.
     void resetForTesting();
 
 private:
