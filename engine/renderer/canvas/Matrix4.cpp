@@ -36,11 +36,9 @@ Matrix4 Matrix4::zero() {
 }
 
 void Matrix4::translate(float x, float y, float z) {
-    Matrix4 t;
-    t.m[12] = x;
-    t.m[13] = y;
-    t.m[14] = z;
-    *this = multiply(*this, t);
+    // this x T changes only the last column; the sums keep multiply()'s order of operations.
+    for (int row = 0; row < 4; ++row)
+        m[12 + row] = m[row] * x + m[4 + row] * y + m[8 + row] * z + m[12 + row];
 }
 
 void Matrix4::rotate(float angle, float axisX, float axisY, float axisZ) {

@@ -835,6 +835,8 @@ private:
     float m_viewportWidth = 0.0f;
     float m_viewportHeight = 0.0f;
     bool m_transformComputed = false;
+    // The element lies inside a rotated element.
+    bool m_in3D = false;
     std::unique_ptr<TextLayout> m_textLayout;
     ElementHandle m_handle;
     std::string m_effectName;

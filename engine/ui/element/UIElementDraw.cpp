@@ -148,7 +148,6 @@ void UIElement::renderSelf(renderer::Canvas& canvas, bool noSnap) {
     const bool snap = m_snapToPixels;
     if (noSnap)
         m_snapToPixels = false;
-    const ElementRef self = ref();
     const bool groupLayer = m_opacity > 0.0f && m_opacity < 1.0f && !m_children.empty();
     const bool maskLayer = m_clipChildren && m_mask;
 
@@ -179,8 +178,6 @@ void UIElement::renderSelf(renderer::Canvas& canvas, bool noSnap) {
     if (m_boxShadow && m_boxShadow->valid() && m_boxShadow->inset())
         m_boxShadow->draw(canvas, *this);
     draw(canvas, noSnap);
-    if (!self.get())
-        return;
     if (m_renderAfterChildren)
         content();
     drawOverlay(canvas);
@@ -252,12 +249,10 @@ void UIElement::draw(renderer::Canvas& canvas, bool noSnap) {
     if (zSum != 0)
         std::stable_sort(m_drawOrder.begin(), m_drawOrder.end(),
                          [](const UIElement* a, const UIElement* b) { return a->m_zIndex < b->m_zIndex; });
-    // Children may be removed while they draw; the list is walked by copy.
-    const std::vector<UIElement*> order = m_drawOrder;
-    const ElementRef self = ref();
-    for (UIElement* child : order) {
-        if (!self.get())
-            return;
+    // Only this element's draw rebuilds the list, so it stays as it is while the children draw; a child that
+    // was detached meanwhile is skipped.
+    for (std::size_t i = 0; i < m_drawOrder.size(); ++i) {
+        UIElement* child = m_drawOrder[i];
         if (child->m_parent != this)
             continue;
         if (m_clipChildren) {

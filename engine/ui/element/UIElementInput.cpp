@@ -141,9 +141,10 @@ bool UIElement::containsPoint(PointF window, bool use3D, PointF* local) {
     renderer::Matrix4 inverted;
     if (!inverse(renderer::Matrix4::multiply(m_projectionMatrix, m_viewMatrix), inverted))
         return false;
-    const float scale = screenScale();
-    const float wx = window.x * scale;
-    const float wy = m_viewportHeight - window.y * scale;
+    // The viewport is in pixels: logical units divided by the screen scale.
+    const float pixels = 1.0f / screenScale();
+    const float wx = window.x * pixels;
+    const float wy = m_viewportHeight - window.y * pixels;
     auto unproject = [&](float depth) {
         const renderer::Vec4 ndc{2.0f * wx / m_viewportWidth - 1.0f, 2.0f * wy / m_viewportHeight - 1.0f,
                                  2.0f * depth - 1.0f, 1.0f};
@@ -219,8 +220,9 @@ void UIElement::collectByArea(PointF point, bool force3D) {
 // --- Dispatch
 // --------------------------------------------------------------------------------------------------
 
+// x and y are logical units, the coordinates elements are laid out and drawn in.
 bool UIElement::routePointerEvent(float x, float y, int kind, int button, int pass) {
-    const PointF point{x * screenScale(), y * screenScale()};
+    const PointF point{x, y};
     if (kind == PointerPress && (pass == 0 || pass == 2))
         g_suppressClick = false;
     Targets targets;

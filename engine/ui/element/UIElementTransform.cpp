@@ -71,16 +71,6 @@ Matrix4 perspectiveFor(float w, float h) {
     return Matrix4::multiply(renderer->projection3d(), Matrix4::multiply(renderer->view(), toWorld));
 }
 
-// Logical units of a w x h viewport (pixels / scale) to clip space.
-Matrix4 orthographicFor(float w, float h, float scale) {
-    Matrix4 m;
-    m.m[0] = 2.0f * scale / w;
-    m.m[5] = -2.0f * scale / h;
-    m.m[12] = -1.0f;
-    m.m[13] = 1.0f;
-    return m;
-}
-
 bool fullScreen(const UIElement* element, bool horizontal) {
     for (const UIElement* e = element; e; e = e->parent()) {
         const SizeMode mode = horizontal ? e->widthMode() : e->heightMode();
@@ -111,29 +101,47 @@ void UIElement::applyDrawingTransform(renderer::Canvas& canvas, float x, float y
         m_viewportHeight = th;
         (void)scale;
     }
-    // The chain of stored matrices maps element coordinates to global logical units, scroll offsets included.
-    Matrix4 view = parent ? parent->m_viewMatrix : Matrix4::identity();
-    if (parent)
-        view.translate(parent->m_scrollOffsetX, parent->m_scrollOffsetY, 0.0f);
-    Matrix4 projection = parent ? parent->m_projectionMatrix
-                                : orthographicFor(m_viewportWidth, m_viewportHeight, screenScale());
     const bool unscaled = std::fabs(m_scaleX - 1.0f) <= kEpsilon && std::fabs(m_scaleY - 1.0f) <= kEpsilon;
+    // Hit testing reads the stored matrices only in and under rotated elements (elsewhere it maps through the
+    // positions), so only those keep them up to date.
+    m_in3D = parent && (parent->m_rotated || parent->m_in3D);
 
     if (!m_rotated) {
         canvas.currentTransform().translate(x, y);
         renderer->translate(x, y, 0.0f);
-        view.translate(x, y, 0.0f);
         if (!unscaled) {
             scaleTransform(canvas.currentTransform(), m_scaleX, m_scaleY);
             scaleMatrix(renderer->modelView(), m_scaleX, m_scaleY);
-            scaleMatrix(view, m_scaleX, m_scaleY);
         }
-        m_viewMatrix = view;
-        m_projectionMatrix = projection;
+        if (m_in3D) {
+            m_viewMatrix = parent->m_viewMatrix;
+            m_viewMatrix.translate(parent->m_scrollOffsetX, parent->m_scrollOffsetY, 0.0f);
+            m_viewMatrix.translate(x, y, 0.0f);
+            if (!unscaled)
+                scaleMatrix(m_viewMatrix, m_scaleX, m_scaleY);
+            m_projectionMatrix = parent->m_projectionMatrix;
+        }
         m_transformComputed = true;
         return;
     }
 
+    // The view of a rotated element starts from where its parent's content lies on the screen.
+    Matrix4 view;
+    if (m_in3D) {
+        view = parent->m_viewMatrix;
+        view.translate(parent->m_scrollOffsetX, parent->m_scrollOffsetY, 0.0f);
+    } else {
+        static std::vector<UIElement*> chain;
+        chain.clear();
+        for (UIElement* a = m_parent; a; a = a->m_parent)
+            chain.push_back(a);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            view.translate((*it)->m_x, (*it)->m_y, 0.0f);
+            scaleMatrix(view, (*it)->m_scaleX, (*it)->m_scaleY);
+            view.translate((*it)->m_scrollOffsetX, (*it)->m_scrollOffsetY, 0.0f);
+        }
+        chain.clear();
+    }
     float cx, cy;
     if (m_pivotSaved) {
         cx = m_savedPivotX;
@@ -171,11 +179,15 @@ void UIElement::applyDrawingTransform(renderer::Canvas& canvas, float x, float y
 
     view.translate(x, y, 0.0f);
     m_viewMatrix = Matrix4::multiply(view, rotation);
-    // Perspective about the viewport, in logical units.
-    Matrix4 toPixels;
-    toPixels.m[0] = screenScale();
-    toPixels.m[5] = screenScale();
-    m_projectionMatrix = Matrix4::multiply(perspectiveFor(m_viewportWidth, m_viewportHeight), toPixels);
+    if (!m_in3D) {
+        // Perspective about the viewport, whose pixels are logical units / screen scale.
+        Matrix4 toPixels;
+        toPixels.m[0] = 1.0f / screenScale();
+        toPixels.m[5] = 1.0f / screenScale();
+        m_projectionMatrix = Matrix4::multiply(perspectiveFor(m_viewportWidth, m_viewportHeight), toPixels);
+    } else {
+        m_projectionMatrix = parent->m_projectionMatrix;
+    }
     m_transformComputed = true;
 }
 

@@ -31,21 +31,18 @@ bool UIElement::isAnyButtonDown() {
     return input.isButtonDown(0) || input.isButtonDown(2) || input.isButtonDown(1);
 }
 
+// Elements end by deleteLater, which keeps them valid memory until the next frame: a handler that removes an
+// element leaves it dead, and the walk stops at dead elements.
 void UIElement::updateTree(UIElement* element) {
     if (!element || element->m_dead || !element->m_visible)
         return;
-    const ElementRef self = element->ref();
     if (element->m_events && !element->m_events->frame.empty())
         element->m_events->frame.invoke();
-    if (!self.get())
-        return;
     element->advanceAnimations();
-    if (!self.get())
-        return;
     element->kineticScroll();
 
     TextSelectionManager& selection = TextSelectionManager::instance();
-    if (isAnyButtonDown() && element->scrolls() && selection.isActive() &&
+    if (selection.isActive() && element->scrolls() && isAnyButtonDown() &&
         selection.isAutoScrollTarget(element)) {
         const auto [px, py] = InputState::instance().pointerPosition();
         const renderer::canvas::RectF rect = element->getGlobalRect(false);
@@ -66,18 +63,13 @@ void UIElement::updateTree(UIElement* element) {
         element->scrollBy(t * element->m_autoScrollVelocityX, t * element->m_autoScrollVelocityY);
     }
     element->onUpdate();
-    if (!self.get() || element->m_dead)
+    if (element->m_dead)
         return;
-
-    std::size_t updated = 0;
-    std::size_t count = element->m_children.size();
-    while (updated < element->m_children.size()) {
+    // A child added or removed behind the current position is neither updated twice nor skipped.
+    for (std::size_t updated = 0; updated < element->m_children.size(); ++updated) {
         updateTree(element->m_children[updated]);
-        ++updated;
-        if (!self.get() || element->m_dead)
+        if (element->m_dead)
             return;
-        if (element->m_children.size() != count)
-            count = element->m_children.size();
     }
 }
 
