@@ -1,4 +1,5 @@
 #include "engine/base/testing/LogCapture.h"
+#include "engine/css/CSSValue.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/element/UIElement.h"
@@ -81,7 +82,8 @@ TEST_F(UIElementDrawTest, GroupOpacityDrawsTheSubtreeThroughOneLayer) {
         bool withChild;
         std::size_t depth;
     };
-    for (const Case& c : {Case{0.5f, true, 1}, Case{1.0f, true, 0}, Case{0.0f, true, 0}, Case{0.5f, false, 0}}) {
+    for (const Case& c :
+         {Case{0.5f, true, 1}, Case{1.0f, true, 0}, Case{0.0f, true, 0}, Case{0.5f, false, 0}}) {
         log.clear();
         depths.clear();
         DrawProbe* group = probe(root, 0, 0, 100, 100, "group");
@@ -130,6 +132,7 @@ TEST_F(UIElementDrawTest, AGradientColourTakesTheBrushAndAPlainColourDropsIt) {
     element.setAttribute("color", "rgba(0, 128, 0, 0.5)");
     EXPECT_EQ(element.customBrush(), nullptr);
     EXPECT_EQ(element.getAttribute("color"), "#00800080");
+    core::css::setValueParser(nullptr);
 }
 
 } // namespace

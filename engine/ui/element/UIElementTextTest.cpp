@@ -27,7 +27,9 @@ protected:
             GTEST_SKIP() << "no OpenGL 3.3 context here";
         m_fonts = std::make_unique<renderer::testing::FontEnvironment>();
         renderer::api::IDevice* device = m_gpu.device();
+        MVRenderer::releaseInstance();
         MVRenderer::setDeviceSource([device] { return device; });
+        m_savedScreen = *MVScreen::instance();
         MVScreen::instance()->setSize(800, 600, 0, false);
         root = new UIElement();
         root->setSize(800, 600);
@@ -37,6 +39,7 @@ protected:
         UIElement::deletePending();
         MVRenderer::releaseInstance();
         MVRenderer::setDeviceSource(nullptr);
+        *MVScreen::instance() = m_savedScreen;
         m_fonts.reset();
     }
     UIElement* label(UIElement* parent, const char* text) {
@@ -52,6 +55,7 @@ protected:
     std::unique_ptr<renderer::testing::FontEnvironment> m_fonts;
     test::TestUIEnvironment environment;
     UIElement* root = nullptr;
+    MVScreen m_savedScreen;
 };
 
 TEST_F(UIElementTextTest, TextSizesTheElementAndAnUnchangedTextLaysNothingOut) {
@@ -59,7 +63,8 @@ TEST_F(UIElementTextTest, TextSizesTheElementAndAnUnchangedTextLaysNothingOut) {
     parent->setSize(400, 100);
     root->appendChild(parent);
     UIElement* short_ = label(parent, "Hi");
-    UIElement* long_ = label(parent, "A text far too long to fit a narrow parent, repeated until it overflows for sure");
+    UIElement* long_ =
+        label(parent, "A text far too long to fit a narrow parent, repeated until it overflows for sure");
     long_->setX(50);
     root->updateLayout();
     EXPECT_GT(short_->width(), 5.0f);
@@ -91,7 +96,8 @@ TEST_F(UIElementTextTest, KeysFollowTheLanguageUntilAPlainTextReplacesThem) {
 
     localization.addMessage("desktop.element_test.greeting", "Bonjour {0}");
     localization.changed.emit();
-    EXPECT_EQ(element->text(), "Bonjour Ann") << "a new language formats the message again with its arguments";
+    EXPECT_EQ(element->text(), "Bonjour Ann")
+        << "a new language formats the message again with its arguments";
     EXPECT_EQ(element->getAttribute("textOrLoc"), "desktop.element_test.greeting");
 
     element->setAttribute("text", "Plain");
@@ -102,7 +108,8 @@ TEST_F(UIElementTextTest, KeysFollowTheLanguageUntilAPlainTextReplacesThem) {
 
     UIElement* unknown = label(root, "");
     unknown->setAttribute("textOrLoc", "desktop.element_test.missing");
-    EXPECT_EQ(unknown->text(), "desktop.element_test.missing") << "a loaded table without the key: the text itself";
+    EXPECT_EQ(unknown->text(), "desktop.element_test.missing")
+        << "a loaded table without the key: the text itself";
     EXPECT_EQ(unknown->textLocKey(), "");
     unknown->setAttribute("textLoc", "desktop.element_test.missing");
     EXPECT_EQ(unknown->textLocKey(), "desktop.element_test.missing") << "textLoc keeps the key";
@@ -137,7 +144,7 @@ class TableModel final : public ModelBase {
 public:
     ModelIndex index(int row, int column, const ModelIndex&) const override {
         return row >= 0 && row < static_cast<int>(rows.size()) && column == 0 ? createIndex(row, column)
-                                                                               : ModelIndex();
+                                                                              : ModelIndex();
     }
     int rowCount(const ModelIndex&) const override { return static_cast<int>(rows.size()); }
     int columnCount(const ModelIndex&) const override { return 1; }

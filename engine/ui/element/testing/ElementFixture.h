@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/canvas/testing/RecordCanvasFixture.h"
@@ -44,10 +45,12 @@ class ElementFixture : public renderer::canvastest::RecordCanvasFixture {
 protected:
     void SetUp() override {
         RecordCanvasFixture::SetUp();
+        m_savedScreen = *MVScreen::instance();
         MVScreen::instance()->m_uiScale = 1.0f;
         MVScreen::instance()->m_dpiFactor = 1.0f;
         MVScreen::instance()->setSize(800, 600, 0, false);
-        MVTouchState::instance()->setClock([this] { return env.elapsedMs(); });
+        // The touch state's clock follows whatever environment is installed (this test's while it runs).
+        MVTouchState::instance()->setClock([] { return UIEnvironment::current().elapsedMs(); });
         MVTouchState::instance()->m_lastScrollTime = env.elapsedMs();
         resetElementGlobals();
         root = new UIElement();
@@ -58,6 +61,9 @@ protected:
         delete root;
         UIElement::deletePending();
         resetElementGlobals();
+        // Drawing made the front object without a device; a later test may want one with a device.
+        MVRenderer::releaseInstance();
+        *MVScreen::instance() = m_savedScreen;
         RecordCanvasFixture::TearDown();
     }
 
@@ -87,6 +93,9 @@ protected:
 
     TestUIEnvironment env;
     UIElement* root = nullptr;
+
+private:
+    MVScreen m_savedScreen;
 };
 
 } // namespace F2::test
