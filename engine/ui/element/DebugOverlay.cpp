@@ -81,11 +81,12 @@ DebugOverlay::Box DebugOverlay::place(std::vector<Box>& placed, Box box, int scr
     for (std::size_t i = 0; i < placed.size();) {
         if (grown(placed[i]).intersects(grown(box))) {
             const int bottom = std::min(placed[i].y + placed[i].height, box.y + box.height);
-            box.y = bottom + below;
-            if (box.y + box.height >= screenHeight - 1) {
+            // A move that would reach the screen's bottom is not made: the box goes up instead.
+            if (bottom + below + box.height >= screenHeight - 1) {
                 fits = false;
                 break;
             }
+            box.y = bottom + below;
             i = 0;
             continue;
         }
