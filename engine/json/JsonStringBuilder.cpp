@@ -1,8 +1,7 @@
 #include "engine/json/JsonStringBuilder.h"
 
-#include <cstdio>
-
 #include <charconv>
+#include <cstdio>
 #include <locale>
 #include <sstream>
 

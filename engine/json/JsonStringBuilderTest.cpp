@@ -48,10 +48,14 @@ TEST(JsonStringBuilderTest, CommasFollowTheItemsOfEachLevel) {
 TEST(JsonStringBuilderTest, UnsignedFloatAndTextMembersOfInspectionDumps) {
     JsonStringBuilder builder;
     builder.beginObject().addBool("visible", true).addUInt("zero", 0).addUInt("parent", 4294967295u);
-    builder.addFloat("half", 0.5f).addFloat("x", -12.25f).addCString("name", "row").addCString("none", nullptr);
+    builder.addFloat("half", 0.5f)
+        .addFloat("x", -12.25f)
+        .addCString("name", "row")
+        .addCString("none", nullptr);
     builder.endObject();
-    EXPECT_EQ(builder.text(), R"({"visible":true,"zero":0,"parent":4294967295,"half":0.500000,"x":-12.250000,)"
-                              R"("name":"row","none":""})");
+    EXPECT_EQ(builder.text(),
+              R"({"visible":true,"zero":0,"parent":4294967295,"half":0.500000,"x":-12.250000,)"
+              R"("name":"row","none":""})");
 }
 
 } // namespace
