@@ -191,34 +191,4 @@ bool SequentialAnimationGroupImpl::updateChildren() {
     return static_cast<std::uint32_t>(m_currentIndex) >= count;
 }
 
-ParallelAnimationGroup& ParallelAnimationGroup::add(std::unique_ptr<IAnimation> animation) {
-    if (animation)
-        children.push_back(std::move(animation));
-    return *this;
-}
-
-std::unique_ptr<IAnimation> ParallelAnimationGroup::build() {
-    auto group = std::make_unique<ParallelAnimationGroupImpl>(std::move(onUpdate), std::move(onFinish),
-                                                              delay * animationDurationScale(), repeatCount);
-    for (auto& child : children)
-        group->add(std::move(child));
-    children.clear();
-    return group;
-}
-
-SequentialAnimationGroup& SequentialAnimationGroup::add(std::unique_ptr<IAnimation> animation) {
-    if (animation)
-        children.push_back(std::move(animation));
-    return *this;
-}
-
-std::unique_ptr<IAnimation> SequentialAnimationGroup::build() {
-    auto group = std::make_unique<SequentialAnimationGroupImpl>(
-        std::move(onUpdate), std::move(onFinish), delay * animationDurationScale(), repeatCount);
-    for (auto& child : children)
-        group->add(std::move(child));
-    children.clear();
-    return group;
-}
-
 } // namespace F2

@@ -82,11 +82,23 @@ private:
 };
 
 // Builders of groups: the callbacks, delay and repeat count of the group and its children in order.
-class ParallelAnimationGroup : public IAnimationBuilder {
+template <class Group> class AnimationGroupBuilder : public IAnimationBuilder {
 public:
-    ParallelAnimationGroup& add(std::unique_ptr<IAnimation> animation);
-    ParallelAnimationGroup& add(IAnimationBuilder&& builder) { return add(builder.build()); }
-    std::unique_ptr<IAnimation> build() override;
+    AnimationGroupBuilder& add(std::unique_ptr<IAnimation> animation) {
+        if (animation)
+            children.push_back(std::move(animation));
+        return *this;
+    }
+    AnimationGroupBuilder& add(IAnimationBuilder&& builder) { return add(builder.build()); }
+    // The callbacks and children move into the group.
+    std::unique_ptr<IAnimation> build() override {
+        auto group = std::make_unique<Group>(std::move(onUpdate), std::move(onFinish),
+                                             delay * animationDurationScale(), repeatCount);
+        for (auto& child : children)
+            group->add(std::move(child));
+        children.clear();
+        return group;
+    }
 
     std::function<void()> onUpdate;
     std::function<void()> onFinish;
@@ -95,18 +107,8 @@ public:
     std::vector<std::unique_ptr<IAnimation>> children;
 };
 
-class SequentialAnimationGroup : public IAnimationBuilder {
-public:
-    SequentialAnimationGroup& add(std::unique_ptr<IAnimation> animation);
-    SequentialAnimationGroup& add(IAnimationBuilder&& builder) { return add(builder.build()); }
-    std::unique_ptr<IAnimation> build() override;
-
-    std::function<void()> onUpdate;
-    std::function<void()> onFinish;
-    float delay = 0.0f;
-    std::int32_t repeatCount = 0;
-    std::vector<std::unique_ptr<IAnimation>> children;
-};
+class ParallelAnimationGroup : public AnimationGroupBuilder<ParallelAnimationGroupImpl> {};
+class SequentialAnimationGroup : public AnimationGroupBuilder<SequentialAnimationGroupImpl> {};
 
 // Builds nothing: handing it to animate() only stops nothing; used where a builder is expected.
 class StopAllAnimations final : public IAnimationBuilder {

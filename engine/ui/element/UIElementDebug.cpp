@@ -22,6 +22,23 @@ float finiteOrZero(float value) {
     return std::isfinite(value) ? value : 0.0f;
 }
 
+// The element's position on the screen (its own plus its containers') and how many containers it has.
+struct Placement {
+    float x;
+    float y;
+    int depth;
+};
+
+Placement placementOf(const UIElement* element) {
+    Placement placement{element->x(), element->y(), 0};
+    for (const UIElement* a = element->container(); a; a = a->container()) {
+        placement.x += a->x();
+        placement.y += a->y();
+        ++placement.depth;
+    }
+    return placement;
+}
+
 std::uint32_t address(const UIElement* element) {
     return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(element));
 }
@@ -90,13 +107,7 @@ void UIElement::drawDebugArea(renderer::Canvas& canvas) {
                 joined += name.str() + ", ";
             return joined;
         }();
-        float gx = m_x, gy = m_y;
-        int depth = 0;
-        for (UIElement* a = container(); a; a = a->container()) {
-            gx += a->m_x;
-            gy += a->m_y;
-            ++depth;
-        }
+        const auto [gx, gy, depth] = placementOf(this);
         if (overlay.isEmpty()) {
             if (overlay.mouseEventsDisabled())
                 overlay.addArea(0, "", Color{0, 0, 0, 0}, "Debug Element Area. Mouse Events is Disabled", 0,
@@ -128,13 +139,7 @@ void UIElement::drawDebugArea(renderer::Canvas& canvas) {
     canvas.fillRect({0.0f, 0.0f, w, h});
     canvas.popState();
     if (isUnderPointer()) {
-        float gx = m_x, gy = m_y;
-        int depth = 0;
-        for (UIElement* a = container(); a; a = a->container()) {
-            gx += a->m_x;
-            gy += a->m_y;
-            ++depth;
-        }
+        const auto [gx, gy, depth] = placementOf(this);
         overlay.addLabel(depth, fmt::format("{} {}x{} @ {},{}", m_name.view(), w, h, gx, gy), gx, gy);
     }
 }
