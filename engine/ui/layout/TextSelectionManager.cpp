@@ -352,6 +352,10 @@ void TextSelectionManager::drawSelectionOverlay(renderer::Canvas& canvas) {
     canvas.popState();
 }
 
+void TextSelectionManager::setTextBoxEditing(std::function<void(UIElement*, int)> editing) {
+    textBoxEditing() = std::move(editing);
+}
+
 void TextSelectionManager::registerGlobalShortcuts() {
     auto& handlers = InputState::instance().handlers;
     handlers["f2.shortcuts.default.globalcopy"] = [] {

@@ -6,6 +6,7 @@
 #include "engine/text/UString.h"
 #include "engine/ui/element/ElementRef.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,6 +39,9 @@ public:
     static void forgetElementIfAny(const UIElement* element);
     // The six global editing shortcuts' handlers (copy, paste, cut, undo, redo, select all).
     static void registerGlobalShortcuts();
+    // The text box's undo (0), redo (1) and select all (2), which the text box installs; the shortcuts call
+    // them on a focused text box (element kind 2).
+    static void setTextBoxEditing(std::function<void(UIElement*, int)> editing);
 
     // Starts a drag at the pressed element; false (after clearing the old selection) for null.
     bool beginSelection(UIElement* element);

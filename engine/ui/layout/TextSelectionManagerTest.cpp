@@ -194,9 +194,13 @@ TEST_F(TextSelectionManagerTest, CopyFallsBackToTheFocusedElementAndEditingShort
     a->setFocus();
     EXPECT_TRUE(shortcut("f2.shortcuts.default.globalcopy"));
     EXPECT_TRUE(a->copied);
+    std::vector<int> edits;
+    TextSelectionManager::setTextBoxEditing([&](UIElement*, int operation) { edits.push_back(operation); });
     EXPECT_TRUE(shortcut("f2.shortcuts.default.globalundo"));
+    EXPECT_TRUE(edits.empty()) << "the focused element is no text box";
     EXPECT_TRUE(shortcut("f2.shortcuts.default.globalredo"));
     EXPECT_TRUE(shortcut("f2.shortcuts.default.globalselect all"));
+    TextSelectionManager::setTextBoxEditing(nullptr);
 
     // Through the keyboard: Control and C held.
     a->removeFocus();

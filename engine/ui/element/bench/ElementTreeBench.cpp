@@ -109,7 +109,7 @@ void layOutDirty(UIElement* element) {
 // A price cell's text changes, as quotes do; its stacks and the flowing root are laid out again.
 void changeOneCell(Scene& s, std::size_t i) {
     UIElement* cell = s.cells[(i * 977) % s.cells.size()];
-    cell->setText(UString::fromUtf8(fmt::format("{}.{:02}", 1000 + i % 9000, i % 100)));
+    cell->setText(UString::fromUtf8(fmt::format("{}.{:02}", 1000 + (i / 100) % 9000, i % 100)));
 }
 
 template <bool Change, bool Draw> void runFrames(benchmark::State& state) {
@@ -119,7 +119,8 @@ template <bool Change, bool Draw> void runFrames(benchmark::State& state) {
         return;
     }
     s.frame();
-    std::size_t i = 0;
+    // Runs and repetitions go on counting, so that no text is set twice in a row.
+    static std::size_t i = 0;
     std::uint64_t passes = 0;
     for (auto _ : state) {
         if (Change)
