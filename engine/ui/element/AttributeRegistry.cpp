@@ -7,6 +7,7 @@
 #include "engine/text/StringUtils.h"
 #include "engine/text/UString.h"
 #include "engine/ui/element/AppModelBinding.h"
+#include "engine/ui/element/ClickableHandlers.h"
 #include "engine/ui/element/IMarkupValue.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
@@ -154,31 +155,6 @@ std::string positionText(UIElement* e, bool horizontal) {
         return alignmentName(alignment);
     return fixed(horizontal ? e->getX() : e->getY());
 }
-
-int cursorId(std::string_view name) {
-    if (name == "default")
-        return 0;
-    if (name == "grab")
-        return 1;
-    if (name == "grabbing")
-        return 2;
-    if (name == "pointer")
-        return 3;
-    if (name == "col-resize" || name == "ew-resize")
-        return 4;
-    if (name == "row-resize" || name == "ns-resize")
-        return 5;
-    if (name == "crosshair")
-        return 6;
-    if (name == "text")
-        return 7;
-    if (name == "no-drop" || name == "not-allowed")
-        return 8;
-    return -1;
-}
-
-constexpr std::int32_t kCursorKey = 3;
-constexpr std::int32_t kSoundKey = 4;
 
 bool applyAttributeBundle(std::string_view name, UIElement* element, std::string_view value) {
     const auto& apply = UIElement::styleHooks().applyBundle;
@@ -562,38 +538,9 @@ void AttributeRegistry::registerAll() {
         },
         [](E e) { return text(e->isEnabled()); });
     add(
-        "cursor",
-        [](E e, V v) {
-            const int id = cursorId(v);
-            if (id < 0)
-                return false;
-            e->events().pointerMove.assign(kCursorKey, [id](UIElement* element, float, float) {
-                if (element->isEnabled())
-                    UIEnvironment::current().setCursorId(id);
-                return false;
-            });
-            e->events().pointerLeave.assign(kCursorKey, [](UIElement*) {
-                UIEnvironment::current().setCursorId(0);
-                return false;
-            });
-            return true;
-        },
-        [](E) { return std::string(); });
+        "cursor", [](E e, V v) { return applyCursorAttribute(e, v); }, [](E) { return std::string(); });
     add(
-        "click-sound",
-        [](E e, V v) {
-            if (v.empty()) {
-                e->events().release.remove(kSoundKey);
-                return true;
-            }
-            const std::string sound = "sound_" + str(v);
-            e->events().release.assign(kSoundKey, [sound](UIElement* element, float, float) {
-                if (element->isEnabled())
-                    UIEnvironment::current().playSound(sound);
-                return false;
-            });
-            return true;
-        },
+        "click-sound", [](E e, V v) { return applyClickSoundAttribute(e, v); },
         [](E) { return std::string(); });
     add(
         "opacity",

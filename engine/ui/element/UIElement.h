@@ -518,8 +518,19 @@ public:
         std::function<std::string(std::string_view)> themeText;
         // Applies the attribute bundle of that name with the value as its argument; false when none exists.
         std::function<bool(std::string_view, UIElement*, std::string_view)> applyBundle;
+        // Applies an attribute-list text ("w=fill; h=34;") through the layout reader.
+        std::function<bool(UIElement*, std::string_view)> applyAttributeList;
     };
     static StyleHooks& styleHooks();
+    // Applies an attribute-list text; nothing for a dead element or an empty text.
+    static void applyStyleText(UIElement* element, std::string_view text);
+    // A new plain element with the attribute-list text applied.
+    static UIElement* create(std::string_view text);
+    // The first element, and every element, of the root's subtree in pre-order (the root first) that the
+    // selector text matches in query mode; an unparsable text gives none. The list of findAllBySelector is
+    // shared and overwritten by the next call.
+    static UIElement* findBySelector(std::string_view selector, UIElement* root);
+    static const std::vector<UIElement*>& findAllBySelector(std::string_view selector, UIElement* root);
 
     // --- Attributes
     // ------------------------------------------------------------------------------------------

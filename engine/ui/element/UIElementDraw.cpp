@@ -467,8 +467,10 @@ void UIElement::setColorValue(std::string_view text, bool rgbOnly) {
             return;
         }
     }
+    // Theme attribute texts write colours as bare hexadecimal digits ("color=010102;"), which the CSS value
+    // parser reads as numbers or dimensions.
     bool recognised = false;
-    Color color = parseColorString(text, &recognised);
+    Color color = parseCssColor(text, &recognised);
     if (!recognised)
         color = Color{255, 255, 255, 255};
     setColorRGB(color.r, color.g, color.b);

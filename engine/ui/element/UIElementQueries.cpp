@@ -6,6 +6,7 @@
 #include "engine/text/StringUtils.h"
 #include "engine/ui/element/LocalizedText.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/styles/Selector.h"
 #include "engine/ui/widgets/InputState.h"
 
 #include <algorithm>
@@ -26,6 +27,73 @@ std::deque<UIElement*>& searchQueue() {
 UIElement::StyleHooks& UIElement::styleHooks() {
     static StyleHooks hooks;
     return hooks;
+}
+
+void UIElement::applyStyleText(UIElement* element, std::string_view text) {
+    if (!element || element->dead() || text.empty() || !styleHooks().applyAttributeList)
+        return;
+    styleHooks().applyAttributeList(element, text);
+}
+
+UIElement* UIElement::create(std::string_view text) {
+    auto* element = new UIElement();
+    applyStyleText(element, text);
+    return element;
+}
+
+namespace {
+
+// Pre-order from the root; stops when `visit` says so or the walk would leave the root.
+template <class Visit> void walkPreOrder(UIElement* root, Visit&& visit) {
+    UIElement* element = root;
+    while (element) {
+        if (!visit(element))
+            return;
+        if (element->childCount() > 0) {
+            element = element->childAt(0);
+            continue;
+        }
+        while (element && element != root) {
+            UIElement* parent = element->parent();
+            const int index = parent ? parent->indexOfChild(element) : -1;
+            if (parent && index + 1 < static_cast<int>(parent->childCount())) {
+                element = parent->childAt(static_cast<std::size_t>(index) + 1);
+                break;
+            }
+            element = parent;
+        }
+        if (element == root)
+            return;
+    }
+}
+
+} // namespace
+
+UIElement* UIElement::findBySelector(std::string_view selector, UIElement* root) {
+    const auto compiled = ui::styles::Selector::parse(selector.data(), selector.size());
+    if (!compiled || !root)
+        return nullptr;
+    UIElement* found = nullptr;
+    walkPreOrder(root, [&](UIElement* element) {
+        if (compiled->matches(*element, true))
+            found = element;
+        return found == nullptr;
+    });
+    return found;
+}
+
+const std::vector<UIElement*>& UIElement::findAllBySelector(std::string_view selector, UIElement* root) {
+    static std::vector<UIElement*> matches;
+    matches.clear();
+    const auto compiled = ui::styles::Selector::parse(selector.data(), selector.size());
+    if (!compiled || !root)
+        return matches;
+    walkPreOrder(root, [&](UIElement* element) {
+        if (compiled->matches(*element, true))
+            matches.push_back(element);
+        return true;
+    });
+    return matches;
 }
 
 // --- Names

@@ -72,4 +72,13 @@ void VUIDocument::append(VUICommandKind kind, const char* text) {
     m_commands.push_back(command);
 }
 
+void VUIDocument::appendCopy(VUICommandKind kind, const char* text) {
+    VUICommand command{kind, nullptr};
+    if (text && carriesText(kind))
+        command.text = m_arena.copyText(text, std::strlen(text));
+    if (kind == VUICommandKind::START_TEMPLATE_INSTANTIATION)
+        m_hasTemplateInstances = true;
+    m_commands.push_back(command);
+}
+
 } // namespace F2

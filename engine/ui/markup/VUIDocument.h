@@ -58,6 +58,8 @@ public:
     // Keeps a copy of the text for the kinds that carry one (an empty text is kept as none);
     // SET_BINDING_COL_NAME loses its first and last character, the quotes.
     void append(VUICommandKind kind, const char* text);
+    // Copies a command of another document as it stands (no quotes taken off).
+    void appendCopy(VUICommandKind kind, const char* text);
 
     std::int32_t kind() const { return m_kind; }
     void setKind(std::int32_t kind) { m_kind = kind; }

@@ -1,0 +1,52 @@
+#include "engine/ui/builder/UILayout.h"
+
+#include "engine/ui/element/UIElement.h"
+
+#include <deque>
+
+namespace F2 {
+
+UILayout::UILayout() {
+    m_setters.reserve(8);
+}
+
+void UILayout::setText(std::string text) {
+    m_source = std::move(text);
+    m_kind = InlineText;
+}
+
+void UILayout::setTemplate(std::string name) {
+    m_source = std::move(name);
+    m_kind = TemplateName;
+}
+
+void UILayout::setFile(std::string path) {
+    m_source = std::move(path);
+    m_kind = FilePath;
+}
+
+void UILayout::bindElements(UIElement* root) {
+    if (!root || m_setters.empty())
+        return;
+    std::deque<UIElement*> queue{root};
+    while (!queue.empty()) {
+        UIElement* element = queue.front();
+        queue.pop_front();
+        if (!element->name().empty()) {
+            if (auto found = m_setters.find(element->name().str()); found != m_setters.end())
+                found->second->set(found->first, element);
+        }
+        for (UIElement* child : element->childList())
+            queue.push_back(child);
+    }
+}
+
+bool UILayout::allBound() const {
+    for (const auto& [name, setter] : m_setters) {
+        if (!setter->isBound())
+            return false;
+    }
+    return true;
+}
+
+} // namespace F2
