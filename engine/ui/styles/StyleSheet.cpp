@@ -218,6 +218,15 @@ RuleSet* StyleSheet::findThemeSheet(const std::string& name) const {
     return found == m_themes.end() ? nullptr : found->second;
 }
 
+RuleSet* StyleSheet::elementSheet(const std::string& path) {
+    if (RuleSet* sheet = findSheet(path))
+        return sheet;
+    RuleSet* sheet = loadFile(path);
+    if (sheet)
+        updateMedia();
+    return sheet;
+}
+
 RuleSet* StyleSheet::findSheet(const std::string& path) const {
     auto found = m_sheetsByPath.find(path);
     return found == m_sheetsByPath.end() ? nullptr : found->second;

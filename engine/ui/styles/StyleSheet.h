@@ -9,6 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace F2 {
+class UIElement;
+}
+
 namespace F2::ui::styles {
 
 class RuleSet;
@@ -69,6 +73,14 @@ public:
     std::string getSheetVariable(RuleSet* sheet, const std::string& variable);
 
     StyleContextPool& contextPool() { return m_contextPool; }
+
+    // Restyles the element's subtree (its parent's, when a "+" or "~" rule tested the element) from the
+    // theme sheet, the global sheet, the sheets its ancestors name and the sheets inside the subtree, and
+    // clears each styled element's restyle mark. Defined with the themes (engine/ui/themes).
+    void applyStyles(UIElement* element);
+    // The sheet an element's "styleSheet" names: loaded on first use (then media queries are judged again),
+    // null when it does not load (tried again next time).
+    RuleSet* elementSheet(const std::string& path);
 
     // The path an import names, relative to the importing sheet ("../" climbs one folder).
     static std::string resolveImport(const std::string& importingPath, const std::string& import);
