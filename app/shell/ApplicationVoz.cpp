@@ -1,11 +1,13 @@
 #include "app/shell/ApplicationVoz.h"
 
+#include "app/shell/FirstScreen.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/UString.h"
+#include "engine/ui/element/UIElement.h"
 
 #include <utility>
 
@@ -27,6 +29,11 @@ void ApplicationVoz::run() {
     getLogger().info("Running application...");
     m_running = true;
     setUpLocalisation();
+    if (UIElement* root = m_core.elementRoot()) {
+        // The theme the user chose last ("theme" of "cfg.dat"), else the first listed.
+        m_firstScreen = std::make_unique<FirstScreen>(root);
+        m_firstScreen->build(m_stored.stringValue("theme"));
+    }
 }
 
 void ApplicationVoz::setUpLocalisation() {

@@ -3,10 +3,12 @@
 #include "app/shell/StartupConfig.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace F2 {
 
 class AppCoreCommon;
+class FirstScreen;
 
 // The application object. It is created once the message-queue service is registered, does the
 // application's share of every frame, and ends the application when the core exits.
@@ -30,6 +32,8 @@ public:
 
     bool isRunning() const { return m_running; }
     std::uint64_t framesWorked() const { return m_framesWorked; }
+    // The screen built at start, under the core's element root; null before run or without a root.
+    FirstScreen* firstScreen() const { return m_firstScreen.get(); }
 
 private:
     AppCoreCommon& m_core;
@@ -37,6 +41,7 @@ private:
     bool m_running = false;
     bool m_exited = false;
     std::uint64_t m_framesWorked = 0;
+    std::unique_ptr<FirstScreen> m_firstScreen;
 };
 
 } // namespace F2

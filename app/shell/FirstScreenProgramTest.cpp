@@ -1,0 +1,101 @@
+#include "app/shell/FirstScreen.h"
+#include "app/shell/FrameRenderer.h"
+#include "app/shell/MainElementTree.h"
+#include "engine/base/testing/LogCapture.h"
+#include "engine/core/AppCoreWindows.h"
+#include "engine/io/testing/TempDir.h"
+#include "engine/renderer/Color.h"
+#include "engine/ui/element/UIElement.h"
+#include "engine/ui/themes/ThemeManager.h"
+#include "engine/ui/widgets/InputState.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace F2 {
+namespace {
+
+// The program's window, frame loop and renderer with the embedded pack: the first screen is built from
+// its layout and sheets, drawn, and restyled by a theme switch.
+class FirstScreenProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
+        m_core = std::make_unique<AppCoreWindows>();
+        m_core->setStageTickForTesting([](int) {});
+        platform::WindowConfig config;
+        config.width = 800;
+        config.height = 600;
+        config.openGL = true;
+        if (!m_core->openWindow(config))
+            GTEST_SKIP() << "no display";
+        m_core->window()->show();
+        if (!m_renderer.start(*m_core))
+            GTEST_SKIP() << "no renderer";
+        m_core->setDrawHook([this] { m_renderer.drawFrame(*m_core); });
+        m_tree = std::make_unique<MainElementTree>(*m_core);
+    }
+    void TearDown() override {
+        m_screen.reset();
+        m_tree.reset();
+        if (m_core) {
+            m_core->setDrawHook({});
+            m_renderer.stop(*m_core);
+            m_core->closeWindow();
+        }
+        m_core.reset();
+        InputState::instance().resetForTesting();
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            m_core->pumpEvents();
+            m_core->processFrame();
+        }
+    }
+    static void expectColour(UIElement* element, const Color& colour) {
+        EXPECT_NEAR(element->red(), colour.r / 255.0f, 1e-3);
+        EXPECT_NEAR(element->green(), colour.g / 255.0f, 1e-3);
+        EXPECT_NEAR(element->blue(), colour.b / 255.0f, 1e-3);
+    }
+
+    test::TempDir m_home;
+    std::unique_ptr<AppCoreWindows> m_core;
+    FrameRenderer m_renderer;
+    std::unique_ptr<MainElementTree> m_tree;
+    std::unique_ptr<FirstScreen> m_screen;
+};
+
+TEST_F(FirstScreenProgramTest, BuildsTheScreenFromThePackAndSwitchesThemeLive) {
+    test::LogCapture log;
+    m_screen = std::make_unique<FirstScreen>(m_tree->root());
+    ASSERT_TRUE(m_screen->build("black"));
+    frames(3);
+    EXPECT_TRUE(log.errors().empty()) << log.errors().front();
+    // Header, title, theme name, separator, card with title, text and three buttons of three parts, status.
+    EXPECT_EQ(m_screen->elementCount(), 19u);
+    UIElement* screen = m_screen->screen();
+    ThemeManager* themes = ThemeManager::instance();
+    expectColour(screen, themes->findTheme("black")->backgroundBottomColor);
+    UIElement* header = screen->findChild("header");
+    ASSERT_NE(header, nullptr);
+    expectColour(header, themes->findTheme("black")->headerColor);
+    EXPECT_EQ(header->findChild("themeName")->text(), "black");
+    // The global sheet's rule, with the theme's accent through var().
+    UIElement* status = UIElement::findBySelector("#statusText", screen);
+    ASSERT_NE(status, nullptr);
+    EXPECT_FLOAT_EQ(status->alpha(), 0.8f);
+    expectColour(status, themes->findTheme("black")->accent);
+    EXPECT_GT(screen->getWidth(), 0.0f);
+
+    ASSERT_TRUE(m_screen->switchTheme("white"));
+    frames(2);
+    expectColour(screen, themes->findTheme("white")->backgroundBottomColor);
+    expectColour(header, themes->findTheme("white")->headerColor);
+    expectColour(status, themes->findTheme("white")->accent);
+    EXPECT_EQ(header->findChild("themeName")->text(), "white");
+    EXPECT_TRUE(log.hasLine("Theme 'white' applied to 19 elements"));
+    EXPECT_FALSE(m_screen->switchTheme("sepia"));
+}
+
+} // namespace
+} // namespace F2
