@@ -3,6 +3,7 @@
 #include "engine/ui/styles/KatanaParser.h"
 #include "engine/ui/styles/RuleSet.h"
 #include "engine/ui/styles/StyleSheet.h"
+#include "engine/ui/styles/testing/BenchSheet.h"
 #include "engine/ui/styles/testing/TestStyleElement.h"
 
 #include <benchmark/benchmark.h>
@@ -14,63 +15,8 @@ using F2::ui::styles::testing::TestStyleElement;
 
 namespace {
 
-constexpr int ruleCount = 2000;
-
-// A sheet shaped like the pack's: variables, class rules with state variants, descendant and child chains,
-// included rules, functions and a media block, 2,000 rules in all.
-const std::string& sheetText() {
-    static const std::string text = [] {
-        std::string sheet = ":root {";
-        for (int i = 0; i < 100; ++i)
-            sheet += fmt::format(" surface_{}_default: #{:06x};", i, i * 2654435 % 0xffffff);
-        sheet += " }\n";
-        int rules = 1;
-        for (int i = 0; rules < ruleCount; ++i) {
-            switch (i % 8) {
-            case 0:
-                sheet += fmt::format(".btn_{} {{ bg: 'btn_hollow 9patch:16,16,16,16 scale:2x'; alpha: 1.0; "
-                                     "color: var(surface_{}_default); margin: 3,0,3,0; }}\n",
-                                     i, i % 100);
-                break;
-            case 1:
-                sheet += fmt::format(".btn_{}:hover {{ alpha: 0.7; cursor: pointer; }}\n", i - 1);
-                break;
-            case 2:
-                sheet += fmt::format(".panel_{} button:disabled + panel > .icon_{} {{ alpha: 0.5; "
-                                     "transition: alpha 20ms, angle 50ms; }}\n",
-                                     i, i);
-                break;
-            case 3:
-                sheet += fmt::format("ViewItemsTree > view_tree_row:nth-child(2n+1).row_{} {{ "
-                                     "bg: linear-gradient(to bottom, #ff0000ff, #000000ff); }}\n",
-                                     i);
-                break;
-            case 4:
-                sheet += fmt::format(".composite_{} {{ includeRule: '.btn_{}'; fontScale: -13; "
-                                     "expanded: cat(var(surface_{}_default), '0C'); }}\n",
-                                     i, i - 4, i % 100);
-                break;
-            case 5:
-                sheet += fmt::format("@media (theme: white) {{ .btn_{} {{ alpha: 0.9; }} }}\n", i - 5);
-                break;
-            case 6:
-                sheet += fmt::format("#name_{}:focus, .alias_{} {{ w: fill; h: 64; x: center; }}\n", i, i);
-                ++rules;
-                break;
-            case 7:
-                sheet += fmt::format(
-                    "panel.tagged_{} {{ selected_outline: pen(rgba(255, 255, 255, 0.5), 2px); }}\n", i);
-                break;
-            }
-            ++rules;
-        }
-        return sheet;
-    }();
-    return text;
-}
-
 void BM_ParseSheet(benchmark::State& state) {
-    const std::string& text = sheetText();
+    const std::string& text = F2::ui::styles::testing::benchSheetText();
     for (auto _ : state) {
         katana_output* output = katana_parse_text(text.data(), text.size(), KatanaParserModeStylesheet);
         benchmark::DoNotOptimize(output);
@@ -83,7 +29,7 @@ BENCHMARK(BM_ParseSheet)->Unit(benchmark::kMillisecond);
 // Parse, compile every selector and value, index the rules.
 void BM_LoadSheet(benchmark::State& state) {
     F2::setLogLevel(spdlog::level::off);
-    const std::string& text = sheetText();
+    const std::string& text = F2::ui::styles::testing::benchSheetText();
     std::size_t rules = 0;
     for (auto _ : state) {
         StyleSheet store;
@@ -100,7 +46,7 @@ BENCHMARK(BM_LoadSheet)->Unit(benchmark::kMillisecond);
 void BM_MatchTree(benchmark::State& state) {
     F2::setLogLevel(spdlog::level::off);
     StyleSheet store;
-    RuleSet* sheet = store.loadFromData("bench.css", sheetText());
+    RuleSet* sheet = store.loadFromData("bench.css", F2::ui::styles::testing::benchSheetText());
     TestStyleElement root("panel", "root");
     int made = 1;
     for (int group = 0; made < 5000; ++group) {
