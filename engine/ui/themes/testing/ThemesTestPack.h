@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/AppContext.h"
+#include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/styles/CssValueParser.h"
 #include "engine/ui/themes/testing/ShippedStylePack.h"
 
@@ -34,6 +35,8 @@ inline ShippedStylePack& themesTestPack() {
 
 inline void useThemesTestPack() {
     ui::styles::installCssValueParser();
+    // The builder installs the element's attribute-text hooks when it is made, as the program makes it.
+    UIBuilder::instance();
     AppContext::setCurrent(&themesTestPack());
 }
 
