@@ -130,6 +130,10 @@ TEST_F(WSAPIServiceTest, ListenerRecordsAreReused) {
 TEST_F(WSAPIServiceTest, FramesThatAreNotMessagesAreDropped) {
     // A channel with SockJS framing; nothing listens where it connects.
     client->connect("sockjs", core::http::Uri("wss://127.0.0.1:1/"), 1);
+    // Observers see every frame, dropped or not.
+    std::vector<std::string> observed;
+    const int observer = client->addFrameObserver(
+        [&](const char* data, std::size_t size, bool) { observed.emplace_back(data, size); }, "sockjs");
     struct Case {
         const char* label;
         const char* frame;
@@ -158,6 +162,10 @@ TEST_F(WSAPIServiceTest, FramesThatAreNotMessagesAreDropped) {
         else
             EXPECT_FALSE(log.hasError("Dropped")) << c.label;
     }
+    EXPECT_EQ(observed.size(), 5u);
+    client->removeFrameObserver(observer, "sockjs");
+    feed("o", "sockjs");
+    EXPECT_EQ(observed.size(), 5u);
 }
 
 TEST_F(WSAPIServiceTest, TrafficLogMasksTheSessionValues) {
