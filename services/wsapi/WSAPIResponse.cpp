@@ -10,6 +10,7 @@
 #include "services/wsapi/WSAPIError.h"
 #include "services/wsapi/WSAPIService.h"
 #include "services/wsapi/WebsocketSession.h"
+#include "services/wsapi/WireClock.h"
 
 #include <chrono>
 #include <vector>
@@ -17,12 +18,6 @@
 namespace F2::services::wsapi {
 
 namespace {
-
-std::int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 bool isFinal(std::int32_t state) {
     return state == IWSAPIResponse::Completed || state == IWSAPIResponse::Cancelled;

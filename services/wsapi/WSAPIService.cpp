@@ -13,6 +13,7 @@
 #include "services/wsapi/WSAPIError.h"
 #include "services/wsapi/WSAPIResponse.h"
 #include "services/wsapi/WSAPISubscription.h"
+#include "services/wsapi/WireClock.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,12 +21,6 @@
 namespace F2::services::wsapi {
 
 namespace {
-
-std::int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 ByteArray frameOf(const Channel& channel, const RequestSpec& spec) {
     return channel.framing() == Channel::SockJS ? spec.buildFramedEnvelope() : spec.buildEnvelope();

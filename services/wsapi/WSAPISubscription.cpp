@@ -1,20 +1,12 @@
 #include "services/wsapi/WSAPISubscription.h"
 
 #include "services/wsapi/WSAPIService.h"
+#include "services/wsapi/WireClock.h"
 
-#include <chrono>
 
 namespace F2::services::wsapi {
 
-namespace {
-
-std::int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-} // namespace
+namespace {} // namespace
 
 WSAPISubscription::WSAPISubscription(WSAPIService* service, std::string channel, SubscriptionSpec spec)
     : m_service(service)
