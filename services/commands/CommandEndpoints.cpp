@@ -51,6 +51,11 @@ std::string websocketHost() {
     return core::http::Uri(address.empty() ? apiBaseUrl() : address).host();
 }
 
+std::string websocketAddress() {
+    const std::string address = targetWebSocketUrl();
+    return address.empty() ? "wss://" + websocketHost() + ":443/echo/websocket" : address;
+}
+
 bool isForeignHost(const std::string& url) {
     const std::string host = core::http::Uri(url).host();
     const CommandEndpoints values = commandEndpoints();

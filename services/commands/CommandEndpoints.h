@@ -24,6 +24,10 @@ std::string statisticsBaseUrl();
 // The host of the websocket address given at start-up, else the API host.
 std::string websocketHost();
 
+// The websocket API's address: the one given at start-up, else "wss://" + websocketHost() +
+// ":443/echo/websocket".
+std::string websocketAddress();
+
 // True when the address's host is none of the API, authentication and billing hosts: such requests carry
 // no session cookies.
 bool isForeignHost(const std::string& url);

@@ -4,7 +4,9 @@
 #include "engine/base/Logger.h"
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/VozClock.h"
+#include "engine/json/JsonText.h"
 #include "engine/net/http/IRequestManager.h"
+#include "engine/net/http/Uri.h"
 #include "services/commands/BusCommandTexts.h"
 #include "services/commands/CommandEndpoints.h"
 #include "services/commands/MVMessageData.h"
@@ -14,6 +16,8 @@
 #include "services/commands/VozCommandTrading.h"
 #include "services/commands/VozCommandUser.h"
 #include "services/model/ModelEvents.h"
+#include "services/registry/ServiceRegistry.h"
+#include "services/wsapi/Envelope.h"
 #include "services/wsapi/IWSAPIService.h"
 #include "services/wsapi/VozAnalyticEvent.h"
 #include "services/wsapi/WebsocketSession.h"
@@ -62,17 +66,14 @@ VozModelCommandX::VozModelCommandX(std::shared_ptr<MVMessageQueueImpl> queue)
     m_trading = std::make_unique<VozCommandTrading>(subscriptions);
     m_economicCalendar = std::make_unique<VozCommandEconomicCalendar>(subscriptions);
 
-    MessageSink socketDirectSink = [this](const std::shared_ptr<const MVMessageData>& record) {
-        if (m_socketTransport)
-            m_socketTransport(record);
-        else
-            getLogger().error("No socket for the message {}", record ? record->name : std::string());
+    m_socketDirectSink = [this](const std::shared_ptr<const MVMessageData>& record) {
+        sendRawMessage(record, std::string());
     };
     const std::vector<MessageSink> sinks{
-        socketDirectSink,
+        m_socketDirectSink,
         [this](const std::shared_ptr<const MVMessageData>& record) { toModel(record); },
         [this](const std::shared_ptr<const MVMessageData>& record) { sendApiRequest(record); },
-        socketDirectSink,
+        m_socketDirectSink,
         [this](const std::shared_ptr<const MVMessageData>& record) { sendHttpGet(record); },
     };
     for (VozCommand* command : std::initializer_list<VozCommand*>{
@@ -88,14 +89,74 @@ VozModelCommandX::VozModelCommandX(std::shared_ptr<MVMessageQueueImpl> queue)
     m_subscriber.subscribe<services::WSAPISocketDisconnected>(
         [this](const std::string& channel, const WebSocket*) { onSocketDisconnected(channel); });
     m_reconnectTimer.setRepeat(false);
+    m_reconnectTimer.setCallback([this] { connectSocket(); });
 }
 
 VozModelCommandX::~VozModelCommandX() {
     m_reconnectTimer.stop();
 }
 
-void VozModelCommandX::setReconnectAttempt(std::function<void()> attempt) {
-    m_reconnectTimer.setCallback(std::move(attempt));
+void VozModelCommandX::connectSocket() {
+    auto* client = services::getService<services::IWSAPIService>();
+    if (!client || client->isConnected(defaultChannelName()))
+        return;
+    client->connect(defaultChannelName(), websocketAddress(), 0);
+    m_closedOnPurpose = false;
+}
+
+void VozModelCommandX::disconnectSocket() {
+    auto* client = services::getService<services::IWSAPIService>();
+    if (client && client->isConnected(defaultChannelName()))
+        client->disconnect(defaultChannelName());
+    m_closedOnPurpose = true;
+}
+
+bool VozModelCommandX::forceReconnectSocket() {
+    getLogger().trace("forceReconnectSocket");
+    auto* client = services::getService<services::IWSAPIService>();
+    return client && client->reconnect(defaultChannelName(), core::http::Uri());
+}
+
+void VozModelCommandX::performSocketLogin(const std::string& token) {
+    auto* client = services::getService<services::IWSAPIService>();
+    const std::string clientSessionId = m_clientSessionId ? m_clientSessionId() : std::string();
+    getLogger().trace("Performing socket login");
+    if (!client || !client->isConnected(defaultChannelName())) {
+        getLogger().error("Failed to authorize in WS: WebSocket is not connected");
+        return;
+    }
+    getLogger().trace("Sending authenticate");
+    const std::string body = services::wsapi::authenticateBody(token, websocketSessionId(), clientSessionId);
+    sendRawMessage(makeSocketRecord("authenticate", body, std::string(), 0), "socket-connect");
+}
+
+void VozModelCommandX::sendRawMessage(const std::shared_ptr<const MVMessageData>& record,
+                                      const std::string& trafficName) {
+    if (!record)
+        return;
+    toModel(record);
+    auto* client = services::getService<services::IWSAPIService>();
+    if (!client)
+        return;
+    const std::string text = messageEnvelopeText(*record);
+    if (trafficName.empty())
+        client->sendText(text.c_str(), text.size(), defaultChannelName());
+    else
+        client->sendNamedText(text.c_str(), text.size(), defaultChannelName(), trafficName);
+    if (m_messageLog)
+        m_messageLog(record);
+}
+
+void VozModelCommandX::setLang(const std::string& language) {
+    m_socketDirectSink(makeSocketRecord("setLang", language, std::string(), 0));
+}
+
+void VozModelCommandX::setOptions() {
+    json::JsonValue options = json::JsonValue::emptyObject();
+    options.set("sendResults", json::JsonValue(true));
+    const json::ByteArray bytes = json::serialize(options, false);
+    m_socketDirectSink(
+        makeHttpMessage("setOptions", std::string(bytes.begin(), bytes.end()), apiBaseUrl(), {}));
 }
 
 void VozModelCommandX::toModel(const std::shared_ptr<const MVMessageData>& record) const {

@@ -39,15 +39,29 @@ public:
     VozCommandTrading& trading() { return *m_trading; }
     VozCommandEconomicCalendar& economicCalendar() { return *m_economicCalendar; }
 
-    // Where raw socket messages go: the socket login binds its sender here. Until then they are dropped
-    // with an error line.
-    void setSocketTransport(MessageSink send) { m_socketTransport = std::move(send); }
-    // Run by the single-shot reconnect timer that a lost connection starts.
-    void setReconnectAttempt(std::function<void()> attempt);
-    // Given every record the HTTP transports send.
+    // The "default" channel of the websocket API client (nothing happens without one). Opens it to the
+    // start-up's websocket address unless it is connected; a loss of it then reconnects.
+    void connectSocket();
+    // Closes it at the caller's request: no reconnection follows.
+    void disconnectSocket();
+    // Closes and reopens it at the address it had.
+    bool forceReconnectSocket();
+    // Sends "authenticate" with the session token, the session id of the last "front" and the client
+    // session id of the last authentication answer; logged and not sent while the channel is closed.
+    void performSocketLogin(const std::string& token);
+    // A message that is not a request: to the model, then as a raw envelope on the socket (recorded under
+    // `trafficName` when not empty), then to the message log.
+    void sendRawMessage(const std::shared_ptr<const MVMessageData>& record, const std::string& trafficName);
+    void setLang(const std::string& language);
+    // {"sendResults":true}: the server acknowledges every request with a "result".
+    void setOptions();
+    // Where the login reads the client session id the model keeps; empty text until it is bound.
+    void setClientSessionIdSource(std::function<std::string()> source) {
+        m_clientSessionId = std::move(source);
+    }
+    bool closedOnPurpose() const { return m_closedOnPurpose; }
+    // Given every record the HTTP transports and the raw socket messages send.
     void setMessageLog(MessageSink log) { m_messageLog = std::move(log); }
-    // Set while the connection is closed on purpose: such a close is no loss.
-    void setClosedOnPurpose(bool closed) { m_closedOnPurpose = closed; }
 
     // The API transport: POST or GET (data as the query) to the record's address, answered with
     // "ANSWER <name>".
@@ -79,8 +93,9 @@ private:
     std::unique_ptr<VozCommandEconomicCalendar> m_economicCalendar;
     std::shared_ptr<MVMessageQueueImpl> m_queue;
     MVMessageSubscriber m_subscriber;
-    MessageSink m_socketTransport;
+    MessageSink m_socketDirectSink;
     MessageSink m_messageLog;
+    std::function<std::string()> m_clientSessionId;
     std::function<std::int64_t()> m_nowNs;
     std::uint32_t m_lossCount = 0;
     std::int64_t m_lostAt = 0;

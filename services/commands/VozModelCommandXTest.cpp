@@ -187,16 +187,18 @@ TEST_F(VozModelCommandXTest, ServerMessagesOfTheDefaultChannelAreMirrored) {
     EXPECT_EQ(profiles[0]->arguments, (MVMessageData::Arguments{{"session", "\"abc\""}}));
 }
 
-TEST_F(VozModelCommandXTest, RawMessagesTakeTheSocketTransport) {
+TEST_F(VozModelCommandXTest, RawMessagesGoToTheModelAndTheSocket) {
+    Records& toModel = watch("subscribeMessage");
     model->tradeRoom().legacySubscriptions = {{"subscribeMessage", "e", "", true, false}};
-    model->tradeRoom().resubscribeAll(); // no socket yet: dropped
-    Records sent;
-    model->setSocketTransport(
-        [&](const std::shared_ptr<const MVMessageData>& record) { sent.push_back(record); });
     model->tradeRoom().resubscribeAll();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0]->name, "subscribeMessage");
-    EXPECT_EQ(sent[0]->data, "e");
+    bench.bus()->processTasks();
+    ASSERT_EQ(toModel.size(), 1u);
+    EXPECT_EQ(toModel[0]->data, "e");
+    ASSERT_EQ(bench.wire().size(), 1u);
+    const json::JsonValue sent = json::parseString(bench.wire()[0]);
+    EXPECT_EQ(sent.get("name").asString(), "subscribeMessage");
+    EXPECT_EQ(sent.get("request_id").asString(), toModel[0]->id);
+    EXPECT_EQ(sent.get("msg").asString(), "e");
 }
 
 TEST_F(VozModelCommandXTest, TheCommandsShareOneSubscriptionList) {
@@ -206,8 +208,6 @@ TEST_F(VozModelCommandXTest, TheCommandsShareOneSubscriptionList) {
 }
 
 TEST_F(VozModelCommandXTest, ReconnectDelaysGrowWithTheLosses) {
-    int attempts = 0;
-    model->setReconnectAttempt([&] { ++attempts; });
     setWebsocketFront("front-3");
     setWebsocketSessionId("session-3");
     setWebsocketFrontReceived(true);
@@ -227,11 +227,11 @@ TEST_F(VozModelCommandXTest, ReconnectDelaysGrowWithTheLosses) {
     bench.bus()->post<services::WSAPISocketConnected>("default");
     EXPECT_EQ(model->lossCount(), 0u);
     EXPECT_FALSE(model->reconnectTimer().isRunning());
-    EXPECT_EQ(attempts, 0);
 }
 
 TEST_F(VozModelCommandXTest, ACloseOnPurposeIsNoLoss) {
-    model->setClosedOnPurpose(true);
+    model->disconnectSocket();
+    EXPECT_FALSE(bench.client->isConnected("default"));
     bench.bus()->post<services::WSAPISocketDisconnected>("default", nullptr);
     EXPECT_EQ(model->lossCount(), 0u);
     EXPECT_FALSE(model->reconnectTimer().isRunning());

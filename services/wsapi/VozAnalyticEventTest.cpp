@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -206,6 +207,26 @@ TEST_F(VozAnalyticEventTest, DeliveryOnTheMainThreadByFlag) {
     EXPECT_TRUE(posted.empty());
     bus->processTasks();
     EXPECT_EQ(posted, (std::vector<std::string>{"plain a", "flush b", "network c"}));
+}
+
+TEST_F(VozAnalyticEventTest, EventsMadeOnAnyThreadReachTheLiveHandlersOnTheMainThreadInOrder) {
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> kept;
+    bool onMain = true;
+    auto handler = bus->subscribe<EventAnalytics>([&](const VozAnalyticEvent& e) {
+        onMain = onMain && std::this_thread::get_id() == mainThread;
+        kept.push_back(e.name);
+    });
+    auto gone =
+        bus->subscribe<EventAnalytics>([&](const VozAnalyticEvent& e) { kept.push_back("gone " + e.name); });
+    std::thread([] {
+        sendAnalyticEvent(VozAnalyticEvent(AnalyticEventKind::System, "first"));
+        sendAnalyticEvent(VozAnalyticEvent(AnalyticEventKind::System, "second"));
+    }).join();
+    gone.reset();
+    bus->processTasks();
+    EXPECT_EQ(kept, (std::vector<std::string>{"first", "second"}));
+    EXPECT_TRUE(onMain);
 }
 
 TEST_F(VozAnalyticEventTest, SessionsAreCarriedByEvents) {

@@ -47,6 +47,12 @@ std::int64_t steadyNowMs() {
         .count();
 }
 
+std::int64_t steadyNowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 std::int64_t randomInRange(std::int64_t low, std::int64_t high) {
     Generator& random = generator();
     std::uniform_int_distribution<std::int64_t> distribution(low, high);

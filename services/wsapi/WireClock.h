@@ -13,6 +13,8 @@ std::string nextSubscriptionId();
 
 // The envelopes' "local_time": milliseconds of the steady clock, never wall time.
 std::int64_t steadyNowMs();
+// Nanoseconds of the same clock: when requests and subscriptions were made and sent.
+std::int64_t steadyNowNs();
 
 // Uniform over [low, high], both included, from one process-wide generator seeded once from the system's
 // random source. Any thread.

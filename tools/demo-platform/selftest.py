@@ -1,9 +1,11 @@
 #!/usr/bin/python3
-"""Checks the demo platform's websocket endpoint with aiohttp's own client: echo over permessage-deflate,
+"""Checks the demo platform's websocket endpoints with aiohttp's own client: echo over permessage-deflate,
 whole and fragmented pushes from the control port, a ping, closes with and without a close frame, and the
-frame log."""
+frame log; then the websocket API's road: "front", "authenticate", acknowledged and answered requests,
+subscriptions with their pushes, and "timeSync"."""
 
 import asyncio
+import json
 import os
 import signal
 import ssl
@@ -24,7 +26,7 @@ async def check(port, control, ca):
             async with session.post("http://127.0.0.1:%d%s" % (control, path), json=body) as answer:
                 return await answer.json()
 
-        url = "wss://127.0.0.1:%d/echo/websocket" % port
+        url = "wss://127.0.0.1:%d/echo/raw" % port
         async with session.ws_connect(url, ssl=context, compress=15) as socket:
             assert socket._response.headers.get("Sec-WebSocket-Extensions", "").startswith("permessage-deflate")
             await socket.send_str("hello")
@@ -52,6 +54,34 @@ async def check(port, control, ca):
         # aiohttp's client answers pings itself, and a close with 1000.
         assert ("in", "pong", "abc") in [(f["direction"], f["type"], f["data"]) for f in frames], frames
         assert ("in", "close", "1000") in [(f["direction"], f["type"], f["data"]) for f in frames], frames
+        await check_api(session, post, "wss://127.0.0.1:%d/echo/websocket" % port, context)
+
+
+async def check_api(session, post, url, context):
+    await post("/_demo/wsapi", {"time_sync_period_ms": 50})
+    await post("/_demo/wsapi/answer", {"request": "get-x", "answer": "x", "msg": {"v": 1}, "status": 2000})
+    async with session.ws_connect(url, ssl=context, compress=15) as socket:
+        async def receive(name):
+            while True:
+                envelope = json.loads((await socket.receive()).data)
+                if envelope["name"] == name:
+                    return envelope
+
+        front = await receive("front")
+        assert front["msg"] == "demo-front-1" and front["session_id"].startswith("session-"), front
+        await socket.send_str(json.dumps({"name": "authenticate", "request_id": "1",
+                                          "msg": {"ssid": "demo-test-ssid", "protocol": 3}}))
+        assert (await receive("authenticated"))["msg"] is True
+        await socket.send_str(json.dumps({"name": "sendMessage", "request_id": "7", "msg": {"name": "get-x"}}))
+        assert (await receive("result"))["request_id"] == "7"
+        answer = await receive("x")
+        assert answer["request_id"] == "7" and answer["msg"] == {"v": 1} and answer["status"] == 2000, answer
+        await socket.send_str(json.dumps({"name": "subscribeMessage", "request_id": "s_0", "msg": {"name": "quote"}}))
+        assert (await receive("result"))["request_id"] == "s_0"
+        assert (await post("/_demo/wsapi/push", {"name": "quote", "msg": {"p": 2}}))["sockets"] == 1
+        assert (await receive("quote"))["msg"] == {"p": 2}
+        assert isinstance((await receive("timeSync"))["msg"], int)
+    await post("/_demo/wsapi", {"reset": True})
 
 
 def main():
@@ -70,7 +100,7 @@ def main():
         finally:
             server.send_signal(signal.SIGTERM)
             server.wait(timeout=20)
-    print("demo platform websocket endpoint: ok")
+    print("demo platform websocket endpoints: ok")
     return 0
 
 

@@ -153,7 +153,9 @@ public:
         return result;
     }
 
-    std::string wsUrl() const { return "wss://127.0.0.1:" + std::to_string(m_port) + "/echo/websocket"; }
+    // The raw echo endpoint, and the platform's websocket API.
+    std::string wsUrl() const { return "wss://127.0.0.1:" + std::to_string(m_port) + "/echo/raw"; }
+    std::string wsApiUrl() const { return "wss://127.0.0.1:" + std::to_string(m_port) + "/echo/websocket"; }
 
 private:
     test::TempDir m_dir;

@@ -201,7 +201,7 @@ TEST_F(WebSocketDemoPlatformTest, HandshakeCarriesTheJarsCookiesAsTheyGoOnTheWir
     F2::setApplicationUserAgent("Zurered/1.2.3 (test)");
     openSocket();
     F2::setApplicationUserAgent("");
-    const auto requests = s_platform->requests("/echo/websocket");
+    const auto requests = s_platform->requests("/echo/raw");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].header("Cookie"), "lang=en%20GB");
     EXPECT_EQ(requests[0].header("Sec-WebSocket-Extensions"), "permessage-deflate");
@@ -215,7 +215,7 @@ TEST_F(WebSocketDemoPlatformTest, CertificateOfAnotherAuthorityIsRefused) {
     ASSERT_TRUE(m_socket.open(s_platform->wsUrl()));
     ASSERT_TRUE(m_observer.waitForState(WebSocket::Closed));
     EXPECT_EQ(m_socket.errorCode(), WebSocket::ConnectFailed);
-    EXPECT_TRUE(s_platform->requests("/echo/websocket").empty());
+    EXPECT_TRUE(s_platform->requests("/echo/raw").empty());
 }
 
 TEST_F(WebSocketDemoPlatformTest, TrafficSnifferLogsMessagesWithTheirSecretsMasked) {

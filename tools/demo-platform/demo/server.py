@@ -9,11 +9,12 @@ import ssl
 from aiohttp import web
 
 from . import (accountapi, caching, configuration, cookies, faults, images, redirects, requestlog, slow, tls, uploads,
-               websocket)
+               websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, cookies, caching, images, redirects, slow, uploads, websocket)
+CONTENT_MODULES = (configuration, accountapi, cookies, caching, images, redirects, slow, uploads, websocket,
+                   wsapi)
 HOST = "127.0.0.1"
 
 

@@ -1,4 +1,4 @@
-"""The websocket endpoint "/echo/websocket" (permessage-deflate when the client offers it): it echoes every
+"""The raw websocket endpoint "/echo/raw" (permessage-deflate when the client offers it): it echoes every
 text and binary message, answers pings itself, and the control port can push messages, ping and close the
 sockets. Pings, pongs and the close codes clients send are logged with the frames.
 
@@ -16,6 +16,8 @@ import struct
 from aiohttp import WSMsgType, web
 
 DEFLATE_TAIL = b"\x00\x00\xff\xff"
+# The websocket API of the platform has the product's own path (wsapi.py).
+PATH = "/echo/raw"
 
 
 def _fragments(socket, payload, opcode, count):
@@ -108,7 +110,7 @@ def add_routes(app, state):
                 await socket.send_bytes(text.encode("utf-8"))
             else:
                 await socket.send_str(text)
-            state.log.frame("/echo/websocket", "out", kind, text)
+            state.log.frame(PATH, "out", kind, text)
         return web.json_response({"sockets": len(sockets)})
 
     async def ping(request):
@@ -116,7 +118,7 @@ def add_routes(app, state):
         data = str(wanted.get("data", "")).encode("utf-8")
         for socket in list(sockets):
             await socket.ping(data)
-            state.log.frame("/echo/websocket", "out", "ping", data)
+            state.log.frame(PATH, "out", "ping", data)
         return web.json_response({"sockets": len(sockets)})
 
     async def close(request):
@@ -136,14 +138,14 @@ def add_routes(app, state):
                         answer = str(message.data)
                 except Exception:  # noqa: BLE001 (no answer, whatever the reason)
                     pass
-                state.log.frame("/echo/websocket", "in", "close", answer)
+                state.log.frame(PATH, "in", "close", answer)
                 socket.demo_answered.set()
             elif socket.demo_transport is not None:
                 socket.demo_transport.abort()
             sockets.discard(socket)
         return web.json_response({"closed": count})
 
-    app.router.add_get("/echo/websocket", echo)
+    app.router.add_get(PATH, echo)
     state.control_routes.append(("POST", "/_demo/ws/push", push))
     state.control_routes.append(("POST", "/_demo/ws/ping", ping))
     state.control_routes.append(("POST", "/_demo/ws/close", close))

@@ -1,0 +1,227 @@
+// The websocket API client against the demo platform's websocket API, over WSS.
+#include "engine/core/LocalStorage.h"
+#include "engine/io/testing/TempDir.h"
+#include "engine/json/JsonText.h"
+#include "services/wsapi/IWSAPIResponse.h"
+#include "services/wsapi/IWSAPISubscription.h"
+#include "services/wsapi/RequestSpec.h"
+#include "services/wsapi/SubscriptionSpec.h"
+#include "services/wsapi/VozAnalyticEvent.h"
+#include "services/wsapi/WSAPIError.h"
+#include "services/wsapi/WSAPIResponse.h"
+#include "services/wsapi/WSAPISubscription.h"
+#include "services/wsapi/testing/WSAPIPlatformBench.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace F2;
+using namespace F2::services::wsapi;
+using Status = IWSAPISubscription::SubscriptionStatus;
+
+std::string requestIdOf(const std::string& frame) {
+    return json::parseString(frame).get("request_id").asString();
+}
+
+class WSAPIServicePlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bench.platform.isRunning()) << "the demo platform did not start"; }
+
+    std::shared_ptr<IWSAPIResponse> send(RequestSpec spec) {
+        return bench.client->sendRequest(std::move(spec), "default", true);
+    }
+
+    services::wsapi::testing::WSAPIPlatformBench bench;
+};
+
+TEST_F(WSAPIServicePlatformTest, AnswersAreMatchedByRequestIdWhateverTheirOrder) {
+    bench.answer("get-slow", "slow", R"({"n":1})");
+    bench.answer("get-x", "x", R"({"n":2})");
+    bench.api(R"({"delay_ms":{"get-slow":300}})");
+    ASSERT_TRUE(bench.connect());
+
+    const auto mainThread = std::this_thread::get_id();
+    std::vector<std::string> ended;
+    bool onMain = true;
+    auto track = [&](const std::shared_ptr<IWSAPIResponse>& request) {
+        request->onFinished([&](const Message& answer) {
+            onMain = onMain && std::this_thread::get_id() == mainThread;
+            ended.push_back(answer.name() + " " + answer.requestId() + " " + answer.text());
+        });
+        return request;
+    };
+    const auto slow = track(send(RequestSpec("get-slow", "slow", "1.0")));
+    const auto first = track(send(RequestSpec("get-x", "x", "1.0")));
+    const auto second = track(send(RequestSpec("get-x", "x", "1.0")));
+    ASSERT_TRUE(bench.runUntil([&] { return ended.size() == 3; }));
+
+    // Both "x" answers came before the delayed one, each to the request with its id.
+    EXPECT_EQ(ended[2], "slow " + slow->spec().requestId() + R"( {"n":1})");
+    EXPECT_EQ(first->answer()->requestId(), first->spec().requestId());
+    EXPECT_EQ(second->answer()->requestId(), second->spec().requestId());
+    EXPECT_EQ(first->answer()->status(), 2000);
+    EXPECT_EQ(first->state(), IWSAPIResponse::Completed);
+    EXPECT_TRUE(onMain);
+    EXPECT_TRUE(bench.client->pendingRequests("default").empty());
+}
+
+TEST_F(WSAPIServicePlatformTest, TimedOutRequestIsSentAgainAfterItsBackOffThenFails) {
+    bench.api(R"({"drop":["get-lost"]})");
+    ASSERT_TRUE(bench.connect());
+    std::vector<std::string> analytics;
+    auto handler = bench.bus()->subscribe<EventAnalytics>([&](const VozAnalyticEvent& event) {
+        if (event.name == "wsapi-timeout")
+            analytics.push_back("timeout " + event.params.at("attempt"));
+        if (event.name == "wsapi-error")
+            analytics.push_back("error " + event.params.at("status_code") + " " + event.params.at("name"));
+    });
+    int retiredEvents = 0;
+    auto retired = bench.bus()->subscribe<WSAPIRequestRetired>(
+        [&](const std::string&, const std::shared_ptr<const WSAPIResponse>&) { ++retiredEvents; });
+
+    const auto request = send(RequestSpec("get-lost", "lost", "1.0").withRetries(2));
+    std::vector<std::uint32_t> timedOut;
+    std::vector<std::uint32_t> resent;
+    request->onTimedOut([&](std::uint32_t attempt) { timedOut.push_back(attempt); });
+    request->onResent([&](std::uint32_t attempt) { resent.push_back(attempt); });
+    ASSERT_TRUE(bench.runUntil([&] { return bench.received("get-lost").size() == 1; }));
+
+    bench.advance(1999);
+    EXPECT_TRUE(timedOut.empty());
+    bench.advance(1);
+    EXPECT_EQ(timedOut, (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(request->state(), IWSAPIResponse::WaitingToResend);
+    bench.advance(500); // the first wait is 0 to 500 ms
+    EXPECT_EQ(resent, (std::vector<std::uint32_t>{1}));
+    ASSERT_TRUE(bench.runUntil([&] { return bench.received("get-lost").size() == 2; }));
+
+    bench.advance(2000);
+    EXPECT_EQ(timedOut, (std::vector<std::uint32_t>{1, 2}));
+    bench.advance(999); // the second wait is 1000 to 1500 ms
+    EXPECT_EQ(resent.size(), 1u);
+    bench.advance(501);
+    EXPECT_EQ(resent, (std::vector<std::uint32_t>{1, 2}));
+    ASSERT_TRUE(bench.runUntil([&] { return bench.received("get-lost").size() == 3; }));
+
+    bench.advance(2000);
+    ASSERT_TRUE(request->answer());
+    EXPECT_EQ(request->answer()->status(), RequestTimedOut);
+    EXPECT_EQ(request->answer()->name(), "lost");
+    ASSERT_TRUE(bench.runUntil([&] { return analytics.size() == 4; }));
+    EXPECT_EQ(analytics, (std::vector<std::string>{"timeout 1", "timeout 2", "timeout 3",
+                                                   "error RequestTimedOut lost"}));
+    EXPECT_EQ(retiredEvents, 2);
+    // Every send carried the request's own id.
+    for (const std::string& frame : bench.received("get-lost"))
+        EXPECT_EQ(requestIdOf(frame), request->spec().requestId());
+}
+
+TEST_F(WSAPIServicePlatformTest, RefusedAcknowledgementEndsARequestAtOnceAndASubscriptionGoesInactive) {
+    bench.api(R"({"fail":{"get-bad":"not allowed","bad-event":"no such event"}})");
+    ASSERT_TRUE(bench.connect());
+    const auto request = send(RequestSpec("get-bad", "bad", "1.0").withRetries(5));
+    const auto subscription = bench.client->subscribe(SubscriptionSpec("bad-event"), "default");
+    // No time passes on the timers' clock: the acknowledgement alone ends both.
+    ASSERT_TRUE(
+        bench.runUntil([&] { return request->answer() && subscription->status() == Status::Inactive; }));
+    EXPECT_EQ(request->answer()->status(), InvalidCommand);
+    EXPECT_EQ(request->answer()->name(), "not allowed");
+    EXPECT_EQ(request->attempt(), 0u);
+}
+
+TEST_F(WSAPIServicePlatformTest, SubscriptionFollowsItsAcknowledgementsAndIsWithdrawnWithItsLastOwner) {
+    ASSERT_TRUE(bench.connect());
+    std::shared_ptr<IWSAPISubscription> quotes =
+        bench.client->subscribe(SubscriptionSpec("quote"), "default");
+    std::vector<Status> seen;
+    auto watch = static_cast<WSAPISubscription&>(*quotes).statusSignal.connect(
+        [&](Status status) { seen.push_back(status); });
+    std::vector<std::string> pushed;
+    auto listener = bench.client->bindEventListener("quote", "default")->connect([&](const Message& message) {
+        pushed.push_back(message.text());
+    });
+    ASSERT_TRUE(bench.runUntil([&] { return quotes->status() == Status::Subscribed; }));
+    bench.push(R"({"name":"quote","msg":{"value":1.5}})");
+    ASSERT_TRUE(bench.runUntil([&] { return !pushed.empty(); }));
+    EXPECT_EQ(pushed[0], R"({"value":1.5})");
+
+    quotes->resubscribe();
+    ASSERT_TRUE(bench.runUntil([&] { return seen.size() == 5; }));
+    EXPECT_EQ(seen, (std::vector<Status>{Status::Subscribed, Status::Unsubscribing, Status::Resubscribing,
+                                         Status::Subscribing, Status::Subscribed}));
+    EXPECT_EQ(bench.platformSubscriptions(), (std::vector<std::string>{"quote"}));
+
+    const std::string id = quotes->spec().subscriptionId();
+    quotes.reset();
+    ASSERT_TRUE(bench.runUntil([&] { return bench.platformSubscriptions().empty(); }));
+    const auto frames = bench.received("quote");
+    ASSERT_EQ(frames.size(), 4u); // subscribe, unsubscribe, subscribe, unsubscribe
+    for (const std::string& frame : frames)
+        EXPECT_EQ(requestIdOf(frame), id);
+    EXPECT_EQ(json::parseString(frames.back()).get("name").asString(), "unsubscribeMessage");
+}
+
+TEST_F(WSAPIServicePlatformTest, DisabledRequestIsNeverWrittenAndEndsByItsTimeOut) {
+    test::TempDir folder;
+    bench.core.setLocalStorage(std::make_unique<LocalStorage>(folder.file("localstorage")));
+    AppCoreCommon::localStorage()->setValue(WSAPIService::kDisabledRequestsKey, " get-a ,\tget-b\n");
+    bench.client->loadDisabledRequests();
+    bench.answer("get-b", "b", "{}");
+    ASSERT_TRUE(bench.connect());
+    const auto disabled = send(RequestSpec("get-b", "b", "1.0"));
+    const auto enabled = send(RequestSpec("get-c", "c", "1.0"));
+    ASSERT_TRUE(bench.runUntil([&] { return bench.received("get-c").size() == 1; }));
+    bench.advance(2000);
+    ASSERT_TRUE(disabled->answer());
+    EXPECT_EQ(disabled->answer()->status(), RequestTimedOut);
+    EXPECT_TRUE(bench.received("get-b").empty());
+}
+
+TEST_F(WSAPIServicePlatformTest, ClosedSocketFailsItsRequestsMarksItsSubscriptionsAndIsAnnounced) {
+    bench.api(R"({"drop":["get-held","get-kept"]})");
+    ASSERT_TRUE(bench.connect());
+    std::vector<std::string> announced;
+    auto connected = bench.bus()->subscribe<services::WSAPISocketConnected>(
+        [&](const std::string& channel) { announced.push_back("connected " + channel); });
+    auto disconnected = bench.bus()->subscribe<services::WSAPISocketDisconnected>(
+        [&](const std::string& channel, const WebSocket* socket) {
+            announced.push_back("disconnected " + channel + (socket ? " with its socket" : ""));
+        });
+    const auto held = send(RequestSpec("get-held", "held", "1.0"));
+    const auto kept = send(RequestSpec("get-kept", "kept", "1.0").withRetries(3));
+    const auto quotes = bench.client->subscribe(SubscriptionSpec("quote"), "default");
+    ASSERT_TRUE(bench.runUntil([&] { return quotes->status() == Status::Subscribed; }));
+
+    bench.platform.control("POST", "/_demo/ws/close", R"({"frame":false})");
+    ASSERT_TRUE(bench.runUntil([&] { return !announced.empty(); }));
+    EXPECT_EQ(announced, (std::vector<std::string>{"disconnected default with its socket"}));
+    EXPECT_EQ(quotes->status(), Status::Inactive);
+    ASSERT_TRUE(held->answer());
+    EXPECT_EQ(held->answer()->status(), SocketDisconnected);
+    // A request that may be sent again waits for its next try.
+    EXPECT_FALSE(kept->answer());
+    EXPECT_TRUE(bench.client->subscriptions("default").empty());
+
+    ASSERT_TRUE(bench.connect());
+    ASSERT_TRUE(bench.runUntil([&] { return announced.size() == 2; }));
+    EXPECT_EQ(announced[1], "connected default");
+}
+
+TEST_F(WSAPIServicePlatformTest, StopFailsWhatIsPendingAndStopsTheSubscriptionsForGood) {
+    bench.api(R"({"drop":["get-held"]})");
+    ASSERT_TRUE(bench.connect());
+    const auto held = send(RequestSpec("get-held", "held", "1.0"));
+    const auto quotes = bench.client->subscribe(SubscriptionSpec("quote"), "default");
+    ASSERT_TRUE(bench.runUntil([&] { return quotes->status() == Status::Subscribed; }));
+    bench.client->stop();
+    ASSERT_TRUE(held->answer());
+    EXPECT_EQ(held->answer()->status(), WSAPIServiceStopped);
+    EXPECT_EQ(quotes->status(), Status::Inactive);
+    quotes->resubscribe();
+    EXPECT_EQ(quotes->status(), Status::Inactive);
+    EXPECT_FALSE(bench.client->isConnected("default"));
+}
+
+} // namespace

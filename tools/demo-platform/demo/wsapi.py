@@ -1,0 +1,232 @@
+"""The platform's websocket API on "/echo/websocket" (permessage-deflate when the client offers it).
+
+On connect the socket gets "front" with a session id of its own, then a "timeSync" with the server time
+in milliseconds every period. "authenticate" is answered with "authenticated": true (and a client session
+id) for the test session token TEST_SSID, false (with a reason) for any other token or while refusing.
+"sendMessage", "subscribeMessage" and "unsubscribeMessage" are acknowledged with "result"; a request a test
+registered is then answered with its answer, request id and status. Subscriptions are kept per socket, and
+pushes go to the sockets subscribed to their name. Every envelope received stays in the log. The sockets
+join the others of the platform, so /_demo/ws/push, ping and close reach them too.
+
+POST /_demo/wsapi          settings, each optional:
+                           {"time_sync_period_ms": 1000, "time_sync": "normal" | "silent" | "bad",
+                            "time_offset_ms": 0, "authenticate": "accept" | "refuse", "send_results": true,
+                            "drop": ["name", ...], "delay_ms": {"name": ms}, "fail": {"name": "reason"},
+                            "reset": true}
+                           "bad" pushes a "timeSync" whose value is not a number; "drop" leaves a request
+                           unanswered and unacknowledged; "fail" acknowledges it with success false.
+GET  /_demo/wsapi          the settings, the open sockets and their sessions
+POST /_demo/wsapi/answer   {"request": "get-x", "answer": "x", "msg": {...}, "status": 2000,
+                            "microserviceName": ""}
+                           registers the answer of a request (its wire name, microservice prefix included)
+POST /_demo/wsapi/push     {"name": "quote", "msg": {...}, "microserviceName": "", "all": false}
+                           to the sockets subscribed to the name (every socket with "all")
+GET  /_demo/wsapi/subscriptions
+                           {"subscriptions": [{"session": .., "name": .., "request_id": .., "params": ..}]}
+"""
+
+import asyncio
+import itertools
+import json
+import time
+
+from aiohttp import WSMsgType, web
+
+PATH = "/echo/websocket"
+TEST_SSID = "demo-test-ssid"
+FRONT = "demo-front-1"
+
+DEFAULTS = {
+    "time_sync_period_ms": 1000,
+    "time_sync": "normal",
+    "time_offset_ms": 0,
+    "authenticate": "accept",
+    "send_results": True,
+    "drop": [],
+    "delay_ms": {},
+    "fail": {},
+}
+
+
+class Connection:
+    """One API socket: its session, its subscriptions and a lock that keeps its sends whole."""
+
+    def __init__(self, socket, session_id):
+        self.socket = socket
+        self.session_id = session_id
+        self.subscriptions = {}
+        self.send_lock = asyncio.Lock()
+
+    async def send(self, state, envelope):
+        text = json.dumps(envelope, separators=(",", ":"))
+        async with self.send_lock:
+            if self.socket.closed:
+                return
+            await self.socket.send_str(text)
+        state.log.frame(PATH, "out", "text", text)
+
+
+class Api:
+    def __init__(self):
+        self.settings = json.loads(json.dumps(DEFAULTS))
+        self.answers = {}
+        self.connections = set()
+        self.sessions = itertools.count(1)
+
+    def server_time_ms(self):
+        return int(time.time() * 1000) + int(self.settings["time_offset_ms"])
+
+
+def _wire_name(msg):
+    return str(msg.get("name", "")) if isinstance(msg, dict) else ""
+
+
+async def _answer_request(state, api, connection, request_id, msg):
+    name = _wire_name(msg)
+    settings = api.settings
+    if name in settings["drop"]:
+        return
+    delay = settings["delay_ms"].get(name, 0)
+    if delay:
+        await asyncio.sleep(delay / 1000)
+    if name in settings["fail"]:
+        await connection.send(state, {"name": "result", "request_id": request_id,
+                                      "msg": {"success": False, "reason": settings["fail"][name]}})
+        return
+    if settings["send_results"]:
+        await connection.send(state, {"name": "result", "request_id": request_id, "msg": {"success": True}})
+    answer = api.answers.get(name)
+    if answer:
+        envelope = {"name": answer["answer"], "request_id": request_id, "msg": answer.get("msg"),
+                    "status": int(answer.get("status", 2000))}
+        if answer.get("microserviceName"):
+            envelope["microserviceName"] = answer["microserviceName"]
+        await connection.send(state, envelope)
+
+
+async def _authenticate(state, api, connection, envelope):
+    msg = envelope.get("msg") if isinstance(envelope.get("msg"), dict) else {}
+    accepted = api.settings["authenticate"] == "accept" and msg.get("ssid") == TEST_SSID
+    answer = {"name": "authenticated", "msg": accepted}
+    if accepted:
+        answer["client_session_id"] = "client-%s" % connection.session_id
+    else:
+        answer["reason"] = {"code": "invalid_ssid"}
+    await connection.send(state, answer)
+
+
+async def _time_sync(state, api, connection):
+    while not connection.socket.closed:
+        await asyncio.sleep(max(10, int(api.settings["time_sync_period_ms"])) / 1000)
+        mode = api.settings["time_sync"]
+        if mode == "silent":
+            continue
+        value = "soon" if mode == "bad" else api.server_time_ms()
+        await connection.send(state, {"name": "timeSync", "msg": value})
+
+
+async def _handle(state, api, connection, text):
+    try:
+        envelope = json.loads(text)
+    except ValueError:
+        return
+    if not isinstance(envelope, dict):
+        return
+    kind = envelope.get("name")
+    request_id = envelope.get("request_id", "")
+    msg = envelope.get("msg")
+    if kind == "authenticate":
+        await _authenticate(state, api, connection, envelope)
+    elif kind == "sendMessage":
+        # Answers may take their time: each runs apart, so a later request can be answered first.
+        asyncio.ensure_future(_answer_request(state, api, connection, request_id, msg))
+    elif kind in ("subscribeMessage", "unsubscribeMessage"):
+        name = _wire_name(msg)
+        if name in api.settings["drop"]:
+            return
+        if kind == "subscribeMessage":
+            connection.subscriptions[request_id] = {"name": name, "params": msg.get("params")}
+        else:
+            connection.subscriptions.pop(request_id, None)
+        if name in api.settings["fail"]:
+            await connection.send(state, {"name": "result", "request_id": request_id,
+                                          "msg": {"success": False, "reason": api.settings["fail"][name]}})
+        elif api.settings["send_results"]:
+            await connection.send(state, {"name": "result", "request_id": request_id, "msg": {"success": True}})
+
+
+def add_routes(app, state):
+    api = Api()
+
+    async def serve(request):
+        socket = web.WebSocketResponse(compress=True, autoping=True)
+        await socket.prepare(request)
+        socket.demo_transport = request.transport
+        connection = Connection(socket, "session-%d" % next(api.sessions))
+        api.connections.add(connection)
+        state.sockets.add(socket)
+        await connection.send(state, {"name": "front", "msg": FRONT, "session_id": connection.session_id})
+        ticker = asyncio.ensure_future(_time_sync(state, api, connection))
+        try:
+            async for message in socket:
+                if message.type != WSMsgType.TEXT:
+                    continue
+                state.log.frame(PATH, "in", "text", message.data)
+                await _handle(state, api, connection, message.data)
+        finally:
+            ticker.cancel()
+            api.connections.discard(connection)
+            state.sockets.discard(socket)
+        if hasattr(socket, "demo_answered"):
+            await socket.demo_answered.wait()
+        elif socket.close_code is not None:
+            state.log.frame(PATH, "in", "close", str(socket.close_code))
+        await socket.close()
+        return socket
+
+    async def settings(request):
+        if request.method == "POST":
+            wanted = await request.json()
+            if wanted.get("reset"):
+                api.settings = json.loads(json.dumps(DEFAULTS))
+                api.answers.clear()
+            for key in DEFAULTS:
+                if key in wanted:
+                    api.settings[key] = wanted[key]
+        return web.json_response({"settings": api.settings, "test_ssid": TEST_SSID,
+                                  "sessions": sorted(c.session_id for c in api.connections)})
+
+    async def answer(request):
+        wanted = await request.json()
+        api.answers[str(wanted["request"])] = wanted
+        return web.json_response({"answers": sorted(api.answers)})
+
+    async def push(request):
+        wanted = await request.json()
+        name = str(wanted["name"])
+        envelope = {"name": name, "msg": wanted.get("msg")}
+        if wanted.get("microserviceName"):
+            envelope["microserviceName"] = wanted["microserviceName"]
+        if "status" in wanted:
+            envelope["status"] = int(wanted["status"])
+        sent = 0
+        for connection in list(api.connections):
+            subscribed = any(entry["name"] == name for entry in connection.subscriptions.values())
+            if subscribed or wanted.get("all"):
+                await connection.send(state, envelope)
+                sent += 1
+        return web.json_response({"sockets": sent})
+
+    async def subscriptions(_request):
+        listed = []
+        for connection in sorted(api.connections, key=lambda c: c.session_id):
+            for request_id, entry in connection.subscriptions.items():
+                listed.append({"session": connection.session_id, "request_id": request_id, **entry})
+        return web.json_response({"subscriptions": listed})
+
+    app.router.add_get(PATH, serve)
+    state.control_routes.append(("GET", "/_demo/wsapi", settings))
+    state.control_routes.append(("POST", "/_demo/wsapi", settings))
+    state.control_routes.append(("POST", "/_demo/wsapi/answer", answer))
+    state.control_routes.append(("POST", "/_demo/wsapi/push", push))
+    state.control_routes.append(("GET", "/_demo/wsapi/subscriptions", subscriptions))
