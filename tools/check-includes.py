@@ -16,16 +16,20 @@ SOURCE_ENDINGS = (".h", ".hpp", ".cpp", ".cc", ".c", ".inl")
 
 
 def read_floors(path):
+    """Unit -> floor number: each line of the table is one floor, lowest first."""
     floors = {}
+    floor = 0
     with open(path, encoding="utf-8") as table:
         for number, line in enumerate(table, 1):
             line = line.split("#", 1)[0].strip()
             if not line:
                 continue
-            parts = line.split()
-            if len(parts) != 2 or not parts[0].isdigit():
-                raise ValueError(f"{path}:{number}: expected '<floor> <folder>'")
-            floors[parts[1].rstrip("/")] = int(parts[0])
+            for unit in line.split():
+                unit = unit.rstrip("/")
+                if unit in floors:
+                    raise ValueError(f"{path}:{number}: {unit} is listed twice")
+                floors[unit] = floor
+            floor += 1
     return floors
 
 
@@ -94,7 +98,22 @@ def self_test():
             if (not problems) != sound:
                 failed += 1
                 print(f"self-test: {what}: expected {'pass' if sound else 'failure'}, got {problems}")
-    print("self-test: " + ("failed" if failed else f"{len(cases)} cases pass"))
+    with tempfile.TemporaryDirectory() as root:
+        table = os.path.join(root, "floors.txt")
+        with open(table, "w", encoding="utf-8") as out:
+            out.write("# a comment\nengine/base\n\nengine/text engine/json/  # two units\napp\n")
+        if read_floors(table) != {"engine/base": 0, "engine/text": 1, "engine/json": 1, "app": 2}:
+            failed += 1
+            print(f"self-test: the table reads as {read_floors(table)}")
+        with open(table, "a", encoding="utf-8") as out:
+            out.write("engine/base\n")
+        try:
+            read_floors(table)
+            failed += 1
+            print("self-test: a unit listed twice was accepted")
+        except ValueError:
+            pass
+    print("self-test: " + ("failed" if failed else f"{len(cases) + 2} cases pass"))
     return 1 if failed else 0
 
 
