@@ -96,11 +96,12 @@ TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
             p[3] = 255;
         }
     const std::string config = "Symbols: 129449\nSizes: 24\nBaseline: 0.2\n";
+    // Named apart from the program's own emoji atlas, whose WebP would be taken before this PNG.
     const std::string atlases =
-        R"({"atlas_emoji1": [{"name": "emoji/129449/24", "x": 0, "y": 12, "w": 24, "h": 24}]})";
+        R"({"atlas_test_emoji": [{"name": "emoji/129449/24", "x": 0, "y": 12, "w": 24, "h": 24}]})";
     if (!startWith({{"emoji_font.cfg", {config.begin(), config.end()}},
                     {"atlasses.json", {atlases.begin(), atlases.end()}},
-                    {"atlas_emoji1.png", renderer::testing::encodePng(atlas, 24, 36)}}))
+                    {"atlas_test_emoji.png", renderer::testing::encodePng(atlas, 24, 36)}}))
         GTEST_SKIP() << "no OpenGL 3.3 context here";
     renderer::testing::FontEnvironment fonts;
     AppContext::setCurrent(&m_context); // the test's pack stays the context's
