@@ -44,6 +44,13 @@ protected:
         MVRenderer::setDeviceSource([gpu] { return gpu; });
         canvas->setFontManager(MVRenderer::instance()->fontManager());
     }
+    static void layOut(TextLayout& line, const char* text, float fontSize, std::uint32_t width,
+                       std::uint32_t height) {
+        line.setFontSize(fontSize);
+        line.setPosition(4, 10);
+        line.setSize(width, height);
+        line.setText(UString::fromUtf8(text));
+    }
     void TearDown() override {
         if (m_fonts) {
             canvas->setFontManager(nullptr);
@@ -124,10 +131,7 @@ TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
     startRenderer();
 
     TextLayout line;
-    line.setFontSize(-24.0f);
-    line.setPosition(4, 10);
-    line.setSize(60, 40);
-    line.setText(UString::fromUtf8("A\U0001F9A9"));
+    layOut(line, "A\U0001F9A9", -24.0f, 60, 40);
     canvas->setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
     canvas->drawTextLayout(line);
     const renderer::api::PixelData data = render(0xFF000000u);
@@ -151,10 +155,7 @@ TEST_F(SpritePixelTest, EmojiOfALineAreDrawnInTheirColoursFromTheProgramsPack) {
     startRenderer();
 
     TextLayout line;
-    line.setFontSize(-20.0f);
-    line.setPosition(4, 10);
-    line.setSize(120, 30);
-    line.setText(UString::fromUtf8("Hi \U0001F600\u26A1\U0001F9A9"));
+    layOut(line, "Hi \U0001F600\u26A1\U0001F9A9", -20.0f, 120, 30);
     const auto draw = [&] {
         canvas->setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
         canvas->drawTextLayout(line);
