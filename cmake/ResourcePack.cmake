@@ -32,6 +32,12 @@ set(ZR_PACK_SYSTEM_FILES
     "NotoSansBengali-Regular.ttf=${_noto}/NotoSansBengali-Regular.ttf"
     "NotoSansBengali-Bold.ttf=${_noto}/NotoSansBengali-Bold.ttf"
     "fonts/wqy-microhei.ttc=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc")
+# The emoji of the bitmap font are rendered from fonts-noto-color-emoji (colour bitmap strikes): those of
+# tools/pack/emoji-atlas.txt into the emoji atlas, the others as images of their own; the stand-in of the
+# system face gives the emoji up to it.
+set(ZR_PACK_EMOJI_FONT ${_noto}/NotoColorEmoji.ttf)
+set(ZR_PACK_EMOJI_ATLAS ${CMAKE_SOURCE_DIR}/tools/pack/emoji-atlas.txt)
+set(ZR_PACK_EMOJI_YIELDING_FACE "fonts/DejaVuSans.ttf")
 
 function(_zr_define_resource_pack)
   file(GLOB_RECURSE _resources CONFIGURE_DEPENDS ${ZR_RESOURCE_DIR}/*)
@@ -48,16 +54,24 @@ function(_zr_define_resource_pack)
       message(WARNING "Resource pack: ${_file} is missing (run tools/setup.sh); packing without it")
     endif()
   endforeach()
+  set(_emoji)
+  if(EXISTS "${ZR_PACK_EMOJI_FONT}")
+    set(_emoji --emoji ${ZR_PACK_EMOJI_FONT} --emoji-atlas ${ZR_PACK_EMOJI_ATLAS}
+               --emoji-yield ${ZR_PACK_EMOJI_YIELDING_FACE})
+    list(APPEND _extraFiles "${ZR_PACK_EMOJI_FONT}" "${ZR_PACK_EMOJI_ATLAS}")
+  else()
+    message(WARNING "Resource pack: ${ZR_PACK_EMOJI_FONT} is missing (run tools/setup.sh); packing without emoji")
+  endif()
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated ${ZR_RESOURCE_DIR})
   # Rewritten only when the list changes, so that removing a resource rebuilds the pack too.
-  string(REPLACE ";" "\n" _listing "${_resources};${_extra}")
+  string(REPLACE ";" "\n" _listing "${_resources};${_extra};${_emoji}")
   set(_listingFile ${CMAKE_BINARY_DIR}/generated/res_vdat_files.txt)
   file(CONFIGURE OUTPUT ${_listingFile} CONTENT "${_listing}\n" @ONLY)
   # zrpack is defined later (tools/pack); target names resolve when the build is generated.
   add_custom_command(
     OUTPUT ${ZR_RESOURCE_PACK} ${ZR_RESOURCE_STUB}
     COMMAND zrpack --c-stub ${ZR_RESOURCE_STUB} --shaders ${ZR_RESOURCE_DIR}/shaders-src
-            ${ZR_RESOURCE_DIR}/shaders-src/variants.txt ${ZR_RESOURCE_PACK} ${ZR_RESOURCE_DIR} ${_extra}
+            ${ZR_RESOURCE_DIR}/shaders-src/variants.txt ${_emoji} ${ZR_RESOURCE_PACK} ${ZR_RESOURCE_DIR} ${_extra}
     DEPENDS zrpack ${_resources} ${_extraFiles} ${_listingFile}
     COMMENT "Packing resources into res.vdat"
     VERBATIM)

@@ -13,6 +13,7 @@ PACKAGES=(
   liblua5.4-dev libmbedtls-dev libfreetype-dev libharfbuzz-dev libstb-dev libcairo2-dev
   libjpeg62-turbo-dev libwebp-dev liblodepng-dev
   fonts-dejavu-core fonts-roboto-unhinted fonts-noto-core fonts-noto-mono fonts-firacode fonts-wqy-microhei
+  fonts-noto-color-emoji
   xvfb xauth
   python3 python3-aiohttp python3-cryptography
 )

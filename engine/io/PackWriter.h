@@ -21,6 +21,13 @@ public:
 
     // Drops every entry whose name starts with `prefix`; returns how many.
     std::size_t removeEntries(const std::string& prefix);
+    // Drops the entry of that name; false when there is none.
+    bool removeEntry(const std::string& name) { return m_entries.erase(name) != 0; }
+    // The bytes of an entry added so far, or null.
+    const std::vector<std::uint8_t>* entry(const std::string& name) const {
+        const auto found = m_entries.find(name);
+        return found != m_entries.end() ? &found->second : nullptr;
+    }
 
     std::size_t entryCount() const { return m_entries.size(); }
     std::vector<std::uint8_t> build() const;

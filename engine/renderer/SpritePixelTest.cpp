@@ -3,6 +3,7 @@
 #include "engine/io/testing/TempDir.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/TextLayout.h"
+#include "engine/renderer/TextLines.h"
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace F2 {
 namespace {
@@ -24,22 +26,45 @@ class SpritePixelTest : public ::testing::Test, public GlCanvasFixture {
 protected:
     void SetUp() override { ::setenv("TMPDIR", m_dir.path().c_str(), 1); }
     // The program's pack (the canvas's effects) with the test's entries; then the canvas starts.
-    bool startWith(std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries) {
+    bool startWith(std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries, int width = 64,
+                   int height = 64) {
         const auto& program = io::embeddedResourcePack();
         for (const std::string& name : program.entryNames()) {
             const auto bytes = program.entryBytes(name);
             entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
         m_context.setPack(entries);
-        return start(64, 64);
+        return start(width, height);
+    }
+    // The renderer front object on the canvas's device, with the program's fonts over the test's pack.
+    void startRenderer() {
+        m_fonts = std::make_unique<renderer::testing::FontEnvironment>();
+        AppContext::setCurrent(&m_context); // the test's pack stays the context's
+        renderer::api::IDevice* gpu = device;
+        MVRenderer::setDeviceSource([gpu] { return gpu; });
+        canvas->setFontManager(MVRenderer::instance()->fontManager());
+    }
+    static void layOut(TextLayout& line, const char* text, float fontSize, std::uint32_t width,
+                       std::uint32_t height) {
+        line.setFontSize(fontSize);
+        line.setPosition(4, 10);
+        line.setSize(width, height);
+        line.setText(UString::fromUtf8(text));
     }
     void TearDown() override {
+        if (m_fonts) {
+            canvas->setFontManager(nullptr);
+            MVRenderer::releaseInstance();
+            MVRenderer::setDeviceSource(nullptr);
+            m_fonts.reset();
+        }
         ::unsetenv("TMPDIR");
         stop();
     }
 
     test::TempDir m_dir;
     renderer::testing::MainThreadContext m_context;
+    std::unique_ptr<renderer::testing::FontEnvironment> m_fonts;
 };
 
 TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesItsMiddle) {
@@ -96,23 +121,17 @@ TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
             p[3] = 255;
         }
     const std::string config = "Symbols: 129449\nSizes: 24\nBaseline: 0.2\n";
+    // Named apart from the program's own emoji atlas, whose WebP would be taken before this PNG.
     const std::string atlases =
-        R"({"atlas_emoji1": [{"name": "emoji/129449/24", "x": 0, "y": 12, "w": 24, "h": 24}]})";
+        R"({"atlas_test_emoji": [{"name": "emoji/129449/24", "x": 0, "y": 12, "w": 24, "h": 24}]})";
     if (!startWith({{"emoji_font.cfg", {config.begin(), config.end()}},
                     {"atlasses.json", {atlases.begin(), atlases.end()}},
-                    {"atlas_emoji1.png", renderer::testing::encodePng(atlas, 24, 36)}}))
+                    {"atlas_test_emoji.png", renderer::testing::encodePng(atlas, 24, 36)}}))
         GTEST_SKIP() << "no OpenGL 3.3 context here";
-    renderer::testing::FontEnvironment fonts;
-    AppContext::setCurrent(&m_context); // the test's pack stays the context's
-    renderer::api::IDevice* gpu = device;
-    MVRenderer::setDeviceSource([gpu] { return gpu; });
-    canvas->setFontManager(MVRenderer::instance()->fontManager());
+    startRenderer();
 
     TextLayout line;
-    line.setFontSize(-24.0f);
-    line.setPosition(4, 10);
-    line.setSize(60, 40);
-    line.setText(UString::fromUtf8("A\U0001F9A9"));
+    layOut(line, "A\U0001F9A9", -24.0f, 60, 40);
     canvas->setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
     canvas->drawTextLayout(line);
     const renderer::api::PixelData data = render(0xFF000000u);
@@ -123,10 +142,66 @@ TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
             orange += std::abs(p[0] - 255) < 8 && std::abs(p[1] - 128) < 8 && p[2] < 8 ? 1 : 0;
         }
     EXPECT_GT(orange, 100);
+}
 
-    canvas->setFontManager(nullptr);
-    MVRenderer::releaseInstance();
-    MVRenderer::setDeviceSource(nullptr);
+// Emoji typed into a line come from the program's own pack in their colours: from the emoji atlas (one of
+// them a fallback face has in black and white), or loaded from an image of its own when the line first
+// shows it. The letters keep the brush's colour.
+TEST_F(SpritePixelTest, EmojiOfALineAreDrawnInTheirColoursFromTheProgramsPack) {
+    if (!io::embeddedResourcePack().hasEntry("emoji_font.cfg"))
+        GTEST_SKIP() << "the program was packed without the emoji font";
+    if (!startWith({}, 128, 48))
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    startRenderer();
+
+    TextLayout line;
+    layOut(line, "Hi \U0001F600\u26A1\U0001F9A9", -20.0f, 120, 30);
+    const auto draw = [&] {
+        canvas->setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+        canvas->drawTextLayout(line);
+        return render(0xFF000000u);
+    };
+    const auto count = [&](const renderer::api::PixelData& data, const TextLines::Glyph& g, auto&& test) {
+        int n = 0;
+        const int x = line.x() + g.x, y = line.y() + g.y;
+        for (int py = y + static_cast<int>(g.quad.top); py <= y + static_cast<int>(g.quad.bottom); ++py)
+            for (int px = x + static_cast<int>(g.quad.left); px <= x + static_cast<int>(g.quad.right); ++px)
+                n += test(pixel(data, px, py)) ? 1 : 0;
+        return n;
+    };
+    const auto yellow = [](const Rgba& p) { return p[0] > 200 && p[1] > 140 && p[2] < 110; };
+    const auto pink = [](const Rgba& p) { return p[0] > 200 && p[0] - p[1] > 60 && p[2] > 90; };
+    const auto coloured = [](const Rgba& p) {
+        return std::abs(p[0] - p[2]) > 24 || std::abs(p[1] - p[2]) > 24;
+    };
+
+    auto data = draw();
+    const auto& glyphs = line.lines.glyphs;
+    ASSERT_EQ(glyphs.size(), 6u);
+    // The flamingo's own image arrives from a worker through the bus.
+    ASSERT_TRUE(m_context.runTasksUntil([&] {
+        data = draw();
+        return count(data, glyphs[5], pink) > 0;
+    }));
+    // The face is a yellow disc; the bolt and the flamingo are thin, the one yellow, the other pink.
+    const struct {
+        std::size_t glyph;
+        bool (*test)(const Rgba&);
+        float share;
+    } emoji[] = {{3, +yellow, 0.25f}, {4, +yellow, 0.1f}, {5, +pink, 0.05f}};
+    for (const auto& e : emoji) {
+        const auto& g = glyphs[e.glyph];
+        ASSERT_NE(g.image, nullptr) << "glyph " << e.glyph;
+        EXPECT_NE(g.image, glyphs[0].image) << "not from the glyph atlas of the faces";
+        // The text size, enlarged by the bitmap font.
+        EXPECT_NEAR(g.quad.bottom - g.quad.top, 20.0f * 1.15f, 1.0f);
+        const float area = (g.quad.right - g.quad.left) * (g.quad.bottom - g.quad.top);
+        EXPECT_GT(count(data, g, e.test), static_cast<int>(area * e.share)) << "glyph " << e.glyph;
+    }
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_GT(count(data, glyphs[i], [](const Rgba& p) { return p[0] > 96; }), 10) << "glyph " << i;
+        EXPECT_EQ(count(data, glyphs[i], coloured), 0) << "glyph " << i;
+    }
 }
 
 } // namespace

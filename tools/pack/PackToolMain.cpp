@@ -3,17 +3,24 @@
 // MD5 and NUL-terminated name per entry, sorted by name; then the data on 16-byte
 // boundaries).
 //
-//   zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>] <out.vdat> <dir> [<name>=<file> ...]
+//   zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>]
+//          [--emoji <font> [--emoji-atlas <list>] [--emoji-yield <face entry>]...]
+//          <out.vdat> <dir> [<name>=<file> ...]
 //
 // --shaders stores each GLSL program of the folder, and each variant the list names, as a
 // compiled shader container under shaders/<version>/ (tools/pack/ShaderCompiler.h); the
 // sources themselves stay out of the pack.
+//
+// --emoji renders the colour emoji of a bitmap font for the bitmap font (tools/pack/EmojiFontPacker.h): those
+// of the --emoji-atlas list into the emoji atlas, the others as images of their own; each --emoji-yield face
+// gives those emoji up to it. A font that cannot be packed leaves the emoji out, with a warning.
 //
 // --c-stub also writes a C file that links the pack into a program (symbols
 // zr_res_vdat_start and zr_res_vdat_end). It names the pack's MD5 so that a compiler
 // cache never hands back an object holding an older pack.
 #include "engine/io/Md5.h"
 #include "engine/io/PackWriter.h"
+#include "tools/pack/EmojiFontPacker.h"
 #include "tools/pack/ShaderCompiler.h"
 
 #include <cstdio>
@@ -25,7 +32,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>] <out.vdat> <dir> "
+                 "usage: zrpack [--c-stub <stub.c>] [--shaders <glsl dir> <variants>] "
+                 "[--emoji <font> [--emoji-atlas <list>] [--emoji-yield <face entry>]...] <out.vdat> <dir> "
                  "[<name>=<file> ...]\n");
     return 2;
 }
@@ -66,6 +74,20 @@ int main(int argc, char** argv) {
         shaderVariants = args[2];
         args.erase(args.begin(), args.begin() + 3);
     }
+    std::string emojiFont;
+    std::string emojiAtlas;
+    std::vector<std::string> yieldingFaces;
+    while (args.size() >= 2 &&
+           (args[0] == "--emoji" || args[0] == "--emoji-atlas" || args[0] == "--emoji-yield")) {
+        if (args[0] == "--emoji") {
+            emojiFont = args[1];
+        } else if (args[0] == "--emoji-atlas") {
+            emojiAtlas = args[1];
+        } else {
+            yieldingFaces.push_back(args[1]);
+        }
+        args.erase(args.begin(), args.begin() + 2);
+    }
     if (args.size() < 2) {
         return usage();
     }
@@ -89,6 +111,26 @@ int main(int argc, char** argv) {
             return usage();
         }
         ok = writer.addFile(args[i].substr(0, equals), args[i].substr(equals + 1));
+    }
+    if (ok && !emojiFont.empty()) {
+        F2::pack::EmojiFontPacker emoji;
+        emoji.setYieldingFaces(yieldingFaces);
+        if (!emojiAtlas.empty()) {
+            std::ifstream in(emojiAtlas);
+            const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            const auto atlasSet = F2::pack::EmojiFontPacker::readCodePointList(text);
+            if (!in || !atlasSet) {
+                std::fprintf(stderr, "zrpack: cannot read the emoji list '%s'\n", emojiAtlas.c_str());
+                return 1;
+            }
+            emoji.setAtlasCodePoints(*atlasSet);
+        }
+        if (emoji.addEmoji(writer, emojiFont)) {
+            std::printf("zrpack: %zu emoji, %zu of them in a %dx%d atlas\n", emoji.glyphCount(),
+                        emoji.atlasGlyphCount(), emoji.atlasWidth(), emoji.atlasHeight());
+        } else {
+            std::fprintf(stderr, "zrpack: warning: %s; packing without emoji\n", emoji.error().c_str());
+        }
     }
     ok = ok && writer.write(args[0]);
     if (!ok) {

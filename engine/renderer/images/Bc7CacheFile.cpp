@@ -8,6 +8,7 @@
 #include "engine/renderer/images/Bc7Compressor.h"
 #include "engine/renderer/images/ImageLoader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -73,28 +74,38 @@ bool Bc7CacheFile::write(const std::string& path, const std::string& key, const 
 }
 
 void Bc7CacheFile::compressJob(const std::string& path, const std::string& key, std::int32_t width,
-                               std::int32_t height, const std::vector<std::uint8_t>& pixels) {
+                               std::int32_t height, const std::vector<std::uint8_t>& pixels,
+                               const std::function<bool()>& keepGoing) {
     getLogger().trace("Compressing BC7 texture {}", path);
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || width % 4 != 0 || height % 4 != 0)
         return;
+    // Strips of block rows, whose blocks follow each other in the file as the whole image's do.
+    constexpr std::int32_t kStripRows = 16;
     Bc7Compressor compressor;
-    const std::uint8_t* blocks = compressor.compressImage(pixels.data(), static_cast<std::uint32_t>(width),
-                                                          static_cast<std::uint32_t>(height));
-    if (!blocks)
-        return;
+    std::vector<std::uint8_t> blocks(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (std::int32_t y = 0; y < height; y += kStripRows) {
+        if (keepGoing && !keepGoing())
+            return;
+        const std::int32_t rows = std::min(kStripRows, height - y);
+        const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+        const std::uint8_t* strip = compressor.compressImage(
+            pixels.data() + offset * 4, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(rows));
+        std::copy_n(strip, static_cast<std::size_t>(rows) * static_cast<std::size_t>(width),
+                    blocks.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
     // The program's temporary folder may not exist yet; made for this user only.
     const std::string folder = std::filesystem::path(path).parent_path().string();
     if (!folder.empty())
         ::mkdir(folder.c_str(), 0700);
-    write(path, key, blocks, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
+    write(path, key, blocks.data(), static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height));
 }
 
 void Bc7CacheFile::submitCompression(std::string path, std::string key, std::int32_t width,
                                      std::int32_t height, std::vector<std::uint8_t> pixels) {
-    (void)ImageLoader::workerPool().enqueue(
-        [path = std::move(path), key = std::move(key), width, height, pixels = std::move(pixels)] {
-            compressJob(path, key, width, height, pixels);
-        });
+    (void)ImageLoader::workerPool().enqueue([path = std::move(path), key = std::move(key), width, height,
+                                             pixels = std::move(pixels)] {
+        compressJob(path, key, width, height, pixels, [] { return ImageLoader::workerPool().isRunning(); });
+    });
 }
 
 } // namespace F2::renderer

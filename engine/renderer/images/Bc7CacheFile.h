@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,10 +31,13 @@ public:
                       std::uint32_t width, std::uint32_t height);
 
     // The compression job of a worker thread: compresses the RGBA pixels and writes the file; nothing is
-    // written when a side is not a multiple of 4.
+    // written when a side is not a multiple of 4, or when `keepGoing`, asked between strips of rows, turns
+    // false.
     static void compressJob(const std::string& path, const std::string& key, std::int32_t width,
-                            std::int32_t height, const std::vector<std::uint8_t>& pixels);
-    // Hands a copy of the pixels to the image worker pool for compressJob.
+                            std::int32_t height, const std::vector<std::uint8_t>& pixels,
+                            const std::function<bool()>& keepGoing = {});
+    // Hands a copy of the pixels to the image worker pool for compressJob; a job still running when the pool
+    // stops gives up, so that a program that ends does not wait for it.
     static void submitCompression(std::string path, std::string key, std::int32_t width, std::int32_t height,
                                   std::vector<std::uint8_t> pixels);
 

@@ -103,5 +103,26 @@ TEST_F(Bc7CacheFileTest, TheJobCompressesOverAStaleFileAndSkipsSizesNotDivisible
     EXPECT_FALSE(fileExists(odd));
 }
 
+// The job works in strips of rows and asks between them whether to go on: a program that stops does not
+// wait for the rest, and nothing half-done is written.
+TEST_F(Bc7CacheFileTest, TheJobGoesOnStripByStripUntilItIsToldToStop) {
+    const auto pixels = testing::interfaceImage(32, 40);
+    int asked = 0;
+    const std::string path = Bc7CacheFile::pathFor("tall.webp");
+    Bc7CacheFile::compressJob(path, kKey, 32, 40, pixels, [&] { return ++asked > 0; });
+    EXPECT_EQ(asked, 3) << "strips of 16, 16 and 8 rows";
+    Bc7CacheFile reader;
+    std::uint32_t w = 0, h = 0;
+    const std::uint8_t* blocks = reader.read(path, kKey, w, h);
+    ASSERT_NE(blocks, nullptr);
+    EXPECT_GT(testing::psnr(pixels, testing::decodeBc7Image(blocks, 32, 40), 4), 38.0);
+
+    asked = 0;
+    const std::string stopped = Bc7CacheFile::pathFor("stopped.webp");
+    Bc7CacheFile::compressJob(stopped, kKey, 32, 40, pixels, [&] { return ++asked < 2; });
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(fileExists(stopped));
+}
+
 } // namespace
 } // namespace F2::renderer

@@ -29,8 +29,9 @@ TEST_F(FontConfigTest, PackConfigurationsSetLineHeightScaleAndFallbacks) {
     EXPECT_EQ(mono->face()->referenceGlyph(), FT_Get_Char_Index(mono->face()->face(), 'O'));
 
     // No configuration: the asked line height stays as it is, and there are no fallbacks.
-    auto plain = m_fonts->createFont("fonts/DejaVuSans.ttf", MVFont::openFontData("fonts/DejaVuSans"), 62.5f);
-    EXPECT_EQ(plain->name(), "DejaVuSans");
+    auto plain = m_fonts->createFont("fonts/DejaVuSans-Bold.ttf",
+                                     MVFont::openFontData("fonts/DejaVuSans-Bold"), 62.5f);
+    EXPECT_EQ(plain->name(), "DejaVuSans-Bold");
     EXPECT_EQ(plain->lineHeight(), 62.5f);
     EXPECT_FALSE(plain->fallbackSet().primary);
     EXPECT_TRUE(plain->fallbackSet().named.empty());

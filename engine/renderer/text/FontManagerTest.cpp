@@ -31,11 +31,11 @@ TEST_F(FontManagerTest, MadeFontsAreFoundOnlyUnderTheNameTheyWereMadeWith) {
     EXPECT_EQ(m_fonts->createFont("NotoSansThai-Regular.ttf", nullptr, 10.0f), thai);
     EXPECT_NE(m_fonts->getFont("NotoSansThai-Regular", 62.0f), thai);
 
-    // Without data: a bitmap font, empty without its configuration.
-    auto emoji = m_fonts->createFont("emoji", nullptr, 62.0f);
-    ASSERT_NE(dynamic_cast<MVRasterFont*>(emoji.get()), nullptr);
-    EXPECT_FALSE(emoji->hasGlyph({0x1F600, 20}));
-    EXPECT_EQ(emoji->glyph(0x1F600, 20).texture, nullptr);
+    // Without data: a bitmap font, empty without its configuration (the pack has one for "emoji" only).
+    auto bitmap = m_fonts->createFont("pictures", nullptr, 62.0f);
+    ASSERT_NE(dynamic_cast<MVRasterFont*>(bitmap.get()), nullptr);
+    EXPECT_FALSE(bitmap->hasGlyph({0x1F600, 20}));
+    EXPECT_EQ(bitmap->glyph(0x1F600, 20).texture, nullptr);
 }
 
 TEST_F(FontManagerTest, NewFontsTakeTheManagersScale) {
