@@ -49,8 +49,7 @@ TEST_F(FileSignatureTest, OnlyAFileSignedByTheTrustedKeyPasses) {
              saveFile(m_program, std::string_view("#!/bin/true\nother bytes"));
          },
          "the signature does not match the file"},
-        {"truncated signature",
-         [&] { saveFile(m_program + ".sig", std::string_view("short")); },
+        {"truncated signature", [&] { saveFile(m_program + ".sig", std::string_view("short")); },
          "the signature is malformed"},
         {"no trusted key",
          [&] {

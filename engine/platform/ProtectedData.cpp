@@ -59,8 +59,8 @@ bool createKey(const std::string& path, Key& key) {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
-    const bool written = ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size()) && ::fsync(fd) == 0;
     ::close(fd);
     const bool linked = written && ::link(temporary.c_str(), path.c_str()) == 0;
     ::unlink(temporary.c_str());
@@ -148,8 +148,9 @@ std::optional<std::vector<std::uint8_t>> ProtectedData::unprotect(std::span<cons
     const std::uint8_t* text = nonce + kNonceSize;
     const std::uint8_t* tag = text + length;
     std::vector<std::uint8_t> plain(length);
-    if (!gcm.ready() || mbedtls_gcm_auth_decrypt(gcm.get(), length, nonce, kNonceSize, associatedData(),
-                                                 kAssociatedData.size(), tag, kTagSize, text, plain.data()) != 0) {
+    if (!gcm.ready() ||
+        mbedtls_gcm_auth_decrypt(gcm.get(), length, nonce, kNonceSize, associatedData(),
+                                 kAssociatedData.size(), tag, kTagSize, text, plain.data()) != 0) {
         getLogger().error("Cannot unprotect data: it was not sealed for this user or was changed");
         return std::nullopt;
     }

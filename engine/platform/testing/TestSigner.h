@@ -41,9 +41,7 @@ public:
     }
 
     // Writes "<path>.sig" for the file as it is now.
-    bool signFile(const std::string& path) const {
-        return saveFile(path + ".sig", sign(loadFile(path)));
-    }
+    bool signFile(const std::string& path) const { return saveFile(path + ".sig", sign(loadFile(path))); }
 
 private:
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> m_key;
