@@ -7,7 +7,6 @@
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <fmt/format.h>
 #include <string_view>
 #include <unistd.h>
@@ -137,13 +136,11 @@ std::string FileVersionInfo::query(const std::string& name) const {
 }
 
 std::string FileVersionInfo::filePath() const {
-    return m_path.empty() ? std::string() : std::filesystem::path(m_path).lexically_normal().string();
+    return normalizePath(m_path);
 }
 
 std::string FileVersionInfo::directory() const {
-    const std::string path = filePath();
-    const auto slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    return parentPath(filePath());
 }
 
 std::string FileVersionInfo::fileName() const {

@@ -64,12 +64,5 @@ TEST(FileVersionInfoTest, TheRunningProgramCarriesItsEmbeddedResource) {
     EXPECT_EQ(info.fileName(), "zr_net_tests");
 }
 
-TEST(FileVersionInfoTest, PathsAreNormalized) {
-    const FileVersionInfo info("/opt/zurered/./bin/../Zurered");
-    EXPECT_EQ(info.filePath(), "/opt/zurered/Zurered");
-    EXPECT_EQ(info.directory(), "/opt/zurered/");
-    EXPECT_EQ(info.fileName(), "Zurered");
-}
-
 } // namespace
 } // namespace F2

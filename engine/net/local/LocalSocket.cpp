@@ -141,6 +141,7 @@ private:
                     m_pending.clear();
                 m_pending.append(m_buffer, static_cast<std::size_t>(got));
             }
+            std::lock_guard lock(m_socket->lock());
             if (m_socket->onReadyRead)
                 m_socket->onReadyRead();
         }
@@ -150,6 +151,7 @@ private:
     void disconnected() {
         if (m_broken.exchange(true))
             return;
+        std::lock_guard lock(m_socket->lock());
         if (m_socket->onDisconnected)
             m_socket->onDisconnected();
     }

@@ -15,8 +15,9 @@ namespace F2::io {
 // It never creates a socket, never waits for a busy server and never retries: that is the owner's business.
 //
 // Threads: connect, write and close on the owner's thread; onReadyRead and onDisconnected run on the reader
-// thread, onConnected on the connecting thread. Closing joins the reader, so it is never done from the
-// callbacks.
+// thread under lock(), so an owner may assign them under that lock while the socket is connected;
+// onConnected runs on the connecting thread. Closing joins the reader, so it is never done from the
+// callbacks or while holding lock().
 class LocalSocket : public AbstractSocket {
 public:
     // More unread bytes than this when new ones arrive are dropped.
@@ -48,7 +49,7 @@ public:
     // Called on the connecting thread when a connection was opened and its reader started.
     std::function<void()> onConnected;
 
-    // Serialises readers of the pending bytes on other threads with the reader thread's callbacks.
+    // Held while the reader thread calls onReadyRead and onDisconnected.
     std::recursive_mutex& lock() { return m_lock; }
 
 protected:

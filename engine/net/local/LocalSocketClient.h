@@ -18,6 +18,10 @@ public:
     LocalSocketClient(const LocalSocketClient&) = delete;
     LocalSocketClient& operator=(const LocalSocketClient&) = delete;
 
+    // Starts taking what arrives, what arrived before included. Called once the client is fully made, as
+    // its handlers run on the reader thread from then on.
+    void listen();
+
     // Called on the reader thread when the socket reports the connection broken.
     std::function<void()> onDisconnected;
 
@@ -28,6 +32,8 @@ protected:
     virtual void onData(const std::string& bytes) = 0;
 
 private:
+    void readPending();
+
     std::shared_ptr<LocalSocket> m_socket;
 };
 

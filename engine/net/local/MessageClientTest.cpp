@@ -5,6 +5,7 @@
 #include "engine/text/Base64.h"
 
 #include <condition_variable>
+#include <future>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -131,6 +132,12 @@ TEST(MessageClientTest, MessagesCrossTheSocketInBothDirections) {
     Inbox inbox;
     MessageClient client(socket);
     client.handler = [&](const Message& message) { inbox.add(message); };
+    // What the service sends before the client listens is kept for it.
+    std::promise<void> arrived;
+    socket->onReadyRead = [&] { arrived.set_value(); };
+    ASSERT_TRUE(peer.send(Message{"update-found", {}}.toFrame()));
+    ASSERT_EQ(arrived.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    client.listen();
 
     Message hello{"hello", {{"version", "7_3_1"}, {"cleanup", "full"}}};
     client.send(hello);
@@ -138,9 +145,9 @@ TEST(MessageClientTest, MessagesCrossTheSocketInBothDirections) {
     EXPECT_EQ(peer.receiveUntil([&](const std::string& got) { return got.size() >= expected.size(); }),
               expected);
 
-    const std::string answers = Message{"update-found", {}}.toFrame() + Message{"update-ready", {}}.toFrame();
-    ASSERT_TRUE(peer.send(answers.substr(0, 5)));
-    ASSERT_TRUE(peer.send(answers.substr(5)));
+    const std::string answer = Message{"update-ready", {}}.toFrame();
+    ASSERT_TRUE(peer.send(answer.substr(0, 5)));
+    ASSERT_TRUE(peer.send(answer.substr(5)));
     const auto received = inbox.waitFor(2);
     ASSERT_EQ(received.size(), 2u);
     EXPECT_EQ(received[0].type, "update-found");
