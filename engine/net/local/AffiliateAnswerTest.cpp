@@ -77,6 +77,8 @@ protected:
         return recorded;
     }
 
+    // Declared first, so that it outlives the request manager's workers.
+    test::LogCapture m_log;
     test::TempDir m_tmp;
     std::unique_ptr<core::http::curl::CurlRequestManager> m_manager;
 };
@@ -109,13 +111,13 @@ TEST_F(AffiliateAnswerTest, OtherAnswersStoreNothingAndFailuresStoreAnEmptyValue
         gone.listen("127.0.0.1", 0, 1);
         closedPort = gone.port();
     }
-    test::LogCapture log;
+    m_log.clear();
     const Recorded failed = answer("http://127.0.0.1:" + std::to_string(closedPort) +
                                    "/api/v1/affiliate/fileName?name=setup.exe");
     ASSERT_EQ(failed.values.size(), 1u);
     EXPECT_EQ(failed.values[0], Value("installerData", ""));
     EXPECT_TRUE(failed.events.empty());
-    EXPECT_TRUE(log.hasError("Get affiliate file name error."));
+    EXPECT_TRUE(m_log.hasError("Get affiliate file name error."));
 }
 
 } // namespace

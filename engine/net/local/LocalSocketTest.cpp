@@ -77,6 +77,7 @@ TEST_F(LocalSocketTest, WithoutAServerTheSocketStaysClosed) {
 }
 
 TEST_F(LocalSocketTest, BytesTravelBothWaysUntilTheServerLeaves) {
+    test::LogCapture log; // before the socket: its reader logs until the socket closes
     LocalServer server(socketPath());
     ASSERT_TRUE(server.listening());
     LocalSocket socket;
@@ -97,16 +98,13 @@ TEST_F(LocalSocketTest, BytesTravelBothWaysUntilTheServerLeaves) {
     EXPECT_EQ(socket.write("to the service", 14), 14);
     EXPECT_EQ(peer.receiveUntil([](const std::string& got) { return got.size() >= 14; }), "to the service");
 
-    {
-        test::LogCapture log;
-        EXPECT_FALSE(socket.connectToServer("zurered_updateservice_socket"));
-        EXPECT_TRUE(log.hasError("IO error: Describer is busy"));
-        EXPECT_TRUE(log.hasError("IO error: LocalSocket: can't set socket handle"));
-    }
+    EXPECT_FALSE(socket.connectToServer("zurered_updateservice_socket"));
+    EXPECT_TRUE(log.hasError("IO error: Describer is busy"));
+    EXPECT_TRUE(log.hasError("IO error: LocalSocket: can't set socket handle"));
     EXPECT_EQ(socket.write("still", 5), 5);
     EXPECT_EQ(peer.receiveUntil([](const std::string& got) { return got.size() >= 5; }), "still");
 
-    test::LogCapture log;
+    log.clear();
     peer.close();
     ASSERT_TRUE(events.waitForDisconnection());
     EXPECT_TRUE(socket.isOpen());

@@ -9,7 +9,8 @@
 namespace F2::io {
 
 // Messages of the update-service link over a connected local socket: frames in, messages out. onMessage,
-// and with it `handler`, runs on the socket's reader thread.
+// and with it `handler`, runs on the socket's reader thread once listen() was called. A class that overrides
+// onMessage closes the socket in its own destructor, before its part of the object is gone.
 class MessageClient : public LocalSocketClient {
 public:
     explicit MessageClient(std::shared_ptr<LocalSocket> socket);

@@ -158,7 +158,8 @@ protected:
     // The starts noted so far, once `count` are there (or after a while).
     std::vector<std::string> starts(std::size_t count) const {
         for (int i = 0; i < 1000; ++i) {
-            const auto bytes = loadFile(marker());
+            std::vector<std::uint8_t> bytes;
+            readWholeFile(marker(), bytes);
             const std::string text(bytes.begin(), bytes.end());
             std::vector<std::string> lines;
             for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
@@ -179,6 +180,8 @@ protected:
         return settings;
     }
 
+    // Declared first, so that it outlives every thread a test starts.
+    test::LogCapture m_log;
     testing::ScopedRuntimeFolder m_runtime;
     test::TempDir m_install;
     test::TempDir m_data;
@@ -191,9 +194,9 @@ TEST_F(UpdateManagerTest, HelloIntroducesTheProgramAndFirstAsksForACleanup) {
     testing::LocalServer server(socketPath());
     UpdateManager manager(settings());
     manager.setUserId(42);
-    test::LogCapture log;
+    m_log.clear();
     ASSERT_TRUE(manager.ensureConnected());
-    EXPECT_TRUE(log.hasLine("First attempt to connect: true"));
+    EXPECT_TRUE(m_log.hasLine("First attempt to connect: true"));
     EXPECT_TRUE(manager.isConnected());
     ServicePeer service(server.accept());
     ASSERT_TRUE(service.valid());
@@ -302,7 +305,7 @@ TEST_F(UpdateManagerTest, NoticesOfTheServiceReachTheMainThread) {
     ServicePeer service(server.accept());
     ASSERT_TRUE(service.next());
 
-    test::LogCapture log;
+    m_log.clear();
     ASSERT_TRUE(service.send("update-failed"));
     ASSERT_TRUE(service.send("update-restart-after-disconnect"));
     for (int i = 0; i < 2000 && relaunches == 0; ++i) {
@@ -310,7 +313,7 @@ TEST_F(UpdateManagerTest, NoticesOfTheServiceReachTheMainThread) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_EQ(relaunches, 1);
-    EXPECT_TRUE(log.hasError("Updater: Download update failed"));
+    EXPECT_TRUE(m_log.hasError("Updater: Download update failed"));
 
     // The notice waits a second of the frame loop's clock.
     ASSERT_TRUE(service.send("update-not-found"));
@@ -345,22 +348,22 @@ TEST_F(UpdateManagerTest, WithoutAServiceTheTaskStartsOnceAndTheTimerRetries) {
     addProgram("ZureredUpdateTask");
     UpdateManager manager(settings());
     StateWatch watch(manager);
-    test::LogCapture log;
+    m_log.clear();
     EXPECT_FALSE(manager.ensureConnected());
-    EXPECT_TRUE(log.hasLine("First attempt to connect: false"));
-    EXPECT_TRUE(log.hasLine("Update task is started true"));
+    EXPECT_TRUE(m_log.hasLine("First attempt to connect: false"));
+    EXPECT_TRUE(m_log.hasLine("Update task is started true"));
     EXPECT_EQ(starts(1), std::vector<std::string>{"ZureredUpdateTask "});
 
-    log.clear();
+    m_log.clear();
     advanceMs(UpdateManager::kReconnectIntervalMs);
-    EXPECT_TRUE(log.hasLine("Update service is running: false"));
-    EXPECT_TRUE(log.hasLine("Try to connect to update service: false"));
+    EXPECT_TRUE(m_log.hasLine("Update service is running: false"));
+    EXPECT_TRUE(m_log.hasLine("Try to connect to update service: false"));
     EXPECT_EQ(watch.changes(), 2);
 
     // The service comes up: the next tick connects and says hello.
     testing::LocalServer server(socketPath());
     advanceMs(UpdateManager::kReconnectIntervalMs);
-    EXPECT_TRUE(log.hasLine("Try to connect to update service: true"));
+    EXPECT_TRUE(m_log.hasLine("Try to connect to update service: true"));
     ServicePeer service(server.accept());
     ASSERT_TRUE(service.next());
     EXPECT_EQ(starts(1).size(), 1u);
@@ -418,14 +421,14 @@ TEST_F(UpdateManagerTest, WhenTheTaskCannotStartASignedCopyOfTheServiceRuns) {
         std::filesystem::remove(marker());
         m_warnings.clear();
         c.prepare();
-        test::LogCapture log;
+        m_log.clear();
         EXPECT_EQ(startUpdateTask(program()), c.started);
         if (c.started)
             EXPECT_EQ(starts(1), c.starts);
         else
             EXPECT_FALSE(fileExists(marker()));
         if (c.logged)
-            EXPECT_TRUE(log.hasError(c.logged));
+            EXPECT_TRUE(m_log.hasError(c.logged));
         EXPECT_EQ(m_warnings.size(),
                   std::string(c.logged ? c.logged : "").rfind("Signature", 0) == 0 ? 1u : 0u);
     }
@@ -435,9 +438,9 @@ TEST_F(UpdateManagerTest, AVersionWithoutThreeNumbersSendsNoHello) {
     setProgramVersion("1.2");
     testing::LocalServer server(socketPath());
     UpdateManager manager(settings());
-    test::LogCapture log;
+    m_log.clear();
     ASSERT_TRUE(manager.connect());
-    EXPECT_TRUE(log.hasError("Updater: can't extract product version info for " + program()));
+    EXPECT_TRUE(m_log.hasError("Updater: can't extract product version info for " + program()));
     ServicePeer service(server.accept());
     ActionRegistry::instance().invoke("accept-normal-update", "");
     const auto first = service.next();
