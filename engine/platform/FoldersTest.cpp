@@ -43,7 +43,7 @@ TEST(FoldersTest, RuntimeFolderFollowsXdgRuntimeDir) {
         {std::nullopt, "/tmp/Zurered/"},
     };
     for (const auto& [value, expected] : cases) {
-        ScopedEnvironment environment;
+        test::ScopedEnvironment environment;
         environment.set("XDG_RUNTIME_DIR", value);
         EXPECT_EQ(Folders::runtimeFolder(), expected);
     }

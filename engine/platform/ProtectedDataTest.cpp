@@ -1,10 +1,10 @@
 #include "engine/platform/ProtectedData.h"
 
 #include "engine/base/testing/LogCapture.h"
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/testing/TempDir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -13,20 +13,10 @@ namespace {
 
 class ProtectedDataTest : public ::testing::Test {
 protected:
-    ProtectedDataTest() {
-        const char* old = std::getenv("XDG_DATA_HOME");
-        m_saved = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", m_dir.path().c_str(), 1);
-    }
-    ~ProtectedDataTest() override {
-        if (m_saved)
-            ::setenv("XDG_DATA_HOME", m_saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
-    }
+    ProtectedDataTest() { m_environment.set("XDG_DATA_HOME", m_dir.path().string()); }
 
     test::TempDir m_dir;
-    std::optional<std::string> m_saved;
+    test::ScopedEnvironment m_environment;
 };
 
 TEST_F(ProtectedDataTest, SealedDataOpensWithTheUsersKeyAndHidesThePlainText) {

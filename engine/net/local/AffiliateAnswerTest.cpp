@@ -1,6 +1,7 @@
 #include "engine/net/local/AffiliateAnswer.h"
 
 #include "engine/base/testing/LogCapture.h"
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/net/curl/CurlRequestManager.h"
 #include "engine/net/http/CookieJar.h"
@@ -53,6 +54,7 @@ struct Recorded {
 class AffiliateAnswerTest : public ::testing::Test {
 protected:
     AffiliateAnswerTest() {
+        m_environment.unsetProxies();
         core::http::curl::CurlRequestManager::Options options;
         options.cookieJar = std::make_shared<core::http::CookieJar>();
         options.httpCache = std::make_shared<core::http::HttpCache>(m_tmp.path().string() + "/");
@@ -79,6 +81,7 @@ protected:
 
     // Declared first, so that it outlives the request manager's workers.
     test::LogCapture m_log;
+    test::ScopedEnvironment m_environment;
     test::TempDir m_tmp;
     std::unique_ptr<core::http::curl::CurlRequestManager> m_manager;
 };

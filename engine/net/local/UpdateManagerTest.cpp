@@ -4,6 +4,7 @@
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/base/testing/LogCapture.h"
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/io/FileSystem.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/net/local/ActionRegistry.h"
@@ -114,9 +115,7 @@ class UpdateManagerTest : public ::testing::Test {
 protected:
     UpdateManagerTest() {
         Timer::setClock(&fakeNow);
-        const char* oldData = std::getenv("XDG_DATA_HOME");
-        m_savedData = oldData ? std::optional<std::string>(oldData) : std::nullopt;
-        ::setenv("XDG_DATA_HOME", m_data.path().c_str(), 1);
+        m_environment.set("XDG_DATA_HOME", m_data.path().string());
         platform::FileSignature::setTrustedPublicKey(m_signer.publicKeyPem());
         platform::FileSignature::setWarningHandler(
             [this](const std::string& caption, const std::string&) { m_warnings.push_back(caption); });
@@ -129,10 +128,6 @@ protected:
         platform::FileSignature::setWarningHandler({});
         setProxySetting("");
         setTargetVersion("");
-        if (m_savedData)
-            ::setenv("XDG_DATA_HOME", m_savedData->c_str(), 1);
-        else
-            ::unsetenv("XDG_DATA_HOME");
         Timer::setClock(nullptr);
     }
 
@@ -185,7 +180,7 @@ protected:
     testing::ScopedRuntimeFolder m_runtime;
     test::TempDir m_install;
     test::TempDir m_data;
-    std::optional<std::string> m_savedData;
+    test::ScopedEnvironment m_environment;
     test::TestSigner m_signer;
     std::vector<std::string> m_warnings;
 };

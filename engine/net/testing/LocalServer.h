@@ -1,9 +1,9 @@
 #pragma once
 
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/io/testing/TempDir.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -20,26 +20,16 @@ namespace F2::testing {
 class ScopedRuntimeFolder {
 public:
     ScopedRuntimeFolder() {
-        const char* old = std::getenv("XDG_RUNTIME_DIR");
-        m_saved = old ? std::optional<std::string>(old) : std::nullopt;
-        ::setenv("XDG_RUNTIME_DIR", m_dir.path().c_str(), 1);
+        m_environment.set("XDG_RUNTIME_DIR", m_dir.path().string());
         std::filesystem::create_directories(folder());
     }
-    ~ScopedRuntimeFolder() {
-        if (m_saved)
-            ::setenv("XDG_RUNTIME_DIR", m_saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-    }
-    ScopedRuntimeFolder(const ScopedRuntimeFolder&) = delete;
-    ScopedRuntimeFolder& operator=(const ScopedRuntimeFolder&) = delete;
 
     // The product's folder in it, where local sockets live.
     std::string folder() const { return (m_dir.path() / "Zurered").string() + "/"; }
 
 private:
     test::TempDir m_dir;
-    std::optional<std::string> m_saved;
+    test::ScopedEnvironment m_environment;
 };
 
 // One end of a stream socket, with waits bounded by a limit.
