@@ -34,6 +34,7 @@ struct NetworkSettings {
     std::string proxy;
     std::string caFile;
     std::string userAgent;
+    std::string targetVersion;
 };
 
 NetworkSettings& networkSettings() {
@@ -84,7 +85,19 @@ std::string proxySetting() {
 }
 
 void setProxySetting(std::string proxy) {
-    write(&NetworkSettings::proxy, std::move(proxy));
+    {
+        NetworkSettings& settings = networkSettings();
+        std::lock_guard lock(settings.mutex);
+        if (settings.proxy == proxy)
+            return;
+        settings.proxy = std::move(proxy);
+    }
+    proxyChanged().emit();
+}
+
+signal<void()>& proxyChanged() {
+    static auto* changed = new signal<void()>(); // connected to until the process ends
+    return *changed;
 }
 
 std::string caFilePath() {
@@ -101,6 +114,14 @@ std::string applicationUserAgent() {
 
 void setApplicationUserAgent(std::string userAgent) {
     write(&NetworkSettings::userAgent, std::move(userAgent));
+}
+
+std::string targetVersion() {
+    return read(&NetworkSettings::targetVersion);
+}
+
+void setTargetVersion(std::string version) {
+    write(&NetworkSettings::targetVersion, std::move(version));
 }
 
 std::vector<std::string> splitTranslationGroups(std::string_view text) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/base/Signal.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +39,19 @@ std::string targetWebSocketUrl();
 void setTargetWebSocketUrl(std::string url);
 // "[login:password@]address[:port]" of the proxy every connection goes through; empty: none.
 std::string proxySetting();
+// Stores a new value only when it differs, then emits proxyChanged() on the calling thread.
 void setProxySetting(std::string proxy);
+// Emitted after the proxy setting changed.
+signal<void()>& proxyChanged();
 // A file of certificate authorities trusted for TLS in place of the system's; empty: the system's.
 std::string caFilePath();
 void setCaFilePath(std::string path);
 // The application's user-agent text, which the core sets at start-up; empty before.
 std::string applicationUserAgent();
 void setApplicationUserAgent(std::string userAgent);
+// The version an update should go to, as the start-up was given it ("upd-ver"); empty when not given.
+std::string targetVersion();
+void setTargetVersion(std::string version);
 
 // The non-empty group names of an extra-groups text, in order.
 std::vector<std::string> splitTranslationGroups(std::string_view text);

@@ -30,5 +30,16 @@ TEST(ProcessValuesTest, LocaleSwitchNeedsMoreThanOneCharacter) {
     EXPECT_EQ(currentLocaleName(), "th_TH");
 }
 
+TEST(ProcessValuesTest, ProxyChangedOnlyWhenTheValueChanges) {
+    setProxySetting("");
+    int changes = 0;
+    auto keep = proxyChanged().connect([&] { ++changes; });
+    setProxySetting("p.example:3128");
+    setProxySetting("p.example:3128");
+    EXPECT_EQ(changes, 1);
+    setProxySetting("");
+    EXPECT_EQ(changes, 2);
+}
+
 } // namespace
 } // namespace F2

@@ -13,6 +13,7 @@
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/ISwapChain.h"
+#include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
@@ -147,6 +148,7 @@ AppCoreCommon::AppCoreCommon()
         UIEnvironment::setCurrent(m_uiEnvironment.get());
         InputState::instance().setPointerDispatcher(
             [this](float x, float y, int kind, int index) { m_pointerRouter.route(x, y, kind, index); });
+        renderer::ThumbnailCacheBridge::installForProcess(std::string(programVersion));
         setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
             AppCoreCommon* core = AppCoreCommon::instance();
             if (AppCore* platform = core ? core->platform() : nullptr)

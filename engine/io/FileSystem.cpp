@@ -246,6 +246,27 @@ int readWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     return 0;
 }
 
+std::string normalizePath(std::string_view path) {
+    return path.empty() ? std::string() : std::filesystem::path(path).lexically_normal().string();
+}
+
+std::string parentPath(std::string_view path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+bool copyFile(const std::string& source, const std::string& target, bool overwrite) {
+    std::error_code error;
+    const auto options =
+        overwrite ? std::filesystem::copy_options::overwrite_existing : std::filesystem::copy_options::none;
+    if (!std::filesystem::copy_file(source, target, options, error) && !error)
+        error = std::make_error_code(std::errc::file_exists);
+    if (!error)
+        return true;
+    getLogger().error("Unable to copy file '{}' to '{}': {}", source, target, error.message());
+    return false;
+}
+
 std::string moveAside(const std::string& path, std::string_view suffix) {
     for (int number = 1; number < 1000; ++number) {
         std::string target = path + std::string(suffix);

@@ -27,6 +27,10 @@ int readWholeFile(const std::string& path, std::vector<std::uint8_t>& out);
 // exist, so that no earlier copy is replaced. The new path, or empty when the file could not be moved.
 std::string moveAside(const std::string& path, std::string_view suffix);
 
+// Copies the file with its permissions, replacing an existing target only with `overwrite`. False after
+// "Unable to copy file '{}' to '{}': {}".
+bool copyFile(const std::string& source, const std::string& target, bool overwrite);
+
 // Replaces the file with the bytes: they go to a temporary file beside it that is then
 // renamed over it, so readers see the old or the new contents, never a mix. With
 // `flush`, the data reaches the disk before the rename. False after
@@ -56,6 +60,10 @@ std::int64_t fileSize(const std::string& path);
 std::uint32_t fileCrc32(const std::string& path);
 // The names in a directory, "." and ".." included, in the order the system lists them.
 std::vector<std::string> listDirectory(const std::string& path);
+// The lexically normal form of a path ("." and ".." folded, separators single); an empty path stays empty.
+std::string normalizePath(std::string_view path);
+// The folder part of a path, up to and including its last "/"; empty without one.
+std::string parentPath(std::string_view path);
 // The text after the last "/" (leading white space ignored), or the whole path without one.
 std::string fileNameOf(std::string_view path);
 // The last component, "/" and "\" both separating; the path unchanged when it has neither.

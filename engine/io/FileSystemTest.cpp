@@ -95,6 +95,33 @@ TEST(MoveAside, EveryCopyKeepsItsOwnNumberedName) {
     EXPECT_EQ(moveAside(dir.file("missing"), ".bad"), "");
 }
 
+TEST(PathNames, NormalFormAndFolder) {
+    EXPECT_EQ(normalizePath("/opt/zurered/./bin/../Zurered"), "/opt/zurered/Zurered");
+    EXPECT_EQ(normalizePath("a//b/"), "a/b/");
+    EXPECT_EQ(normalizePath(""), "");
+    EXPECT_EQ(parentPath("/opt/zurered/Zurered"), "/opt/zurered/");
+    EXPECT_EQ(parentPath("/"), "/");
+    EXPECT_EQ(parentPath("Zurered"), "");
+}
+
+TEST(CopyFile, CopiesWithPermissionsAndReplacesOnlyWhenAsked) {
+    test::TempDir dir;
+    const std::string source = dir.file("ZureredUpdateService");
+    const std::string target = dir.file("ZureredUpdateServiceHelper");
+    ASSERT_TRUE(saveFile(source, std::string_view("new")));
+    fs::permissions(source, fs::perms::owner_all);
+    ASSERT_TRUE(saveFile(target, std::string_view("old")));
+
+    test::LogCapture log;
+    EXPECT_FALSE(copyFile(source, target, false));
+    EXPECT_TRUE(log.hasError("Unable to copy file '" + source + "' to '" + target + "'"));
+    EXPECT_EQ(contents(target), "old");
+    EXPECT_TRUE(copyFile(source, target, true));
+    EXPECT_EQ(contents(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_all);
+    EXPECT_FALSE(copyFile(dir.file("missing"), target, true));
+}
+
 TEST(SaveFile, ReplacesContentsAndLeavesNoTemporaryFiles) {
     test::TempDir dir;
     const std::string path = dir.file("cfg.dat");

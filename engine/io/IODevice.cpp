@@ -1,5 +1,10 @@
 #include "engine/io/IODevice.h"
 
+#include "engine/base/Logger.h"
+#include "engine/io/FileSystem.h"
+
+#include <cerrno>
+
 namespace F2::io {
 
 IODevice::~IODevice() = default;
@@ -67,6 +72,12 @@ std::vector<std::uint8_t> IODevice::peekAll() {
             return bytes;
         window *= 2;
     }
+}
+
+bool reportIoError(const std::string& message) {
+    const int error = errno;
+    getLogger().error("IO error: {}: {}", message, errorText(error));
+    return false;
 }
 
 } // namespace F2::io

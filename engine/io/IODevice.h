@@ -57,4 +57,7 @@ protected:
     std::uint32_t m_openMode = 0;
 };
 
+// Logs "IO error: {}: {}" at error level with the message and the text of errno; answers false.
+bool reportIoError(const std::string& message);
+
 } // namespace F2::io

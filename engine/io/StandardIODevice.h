@@ -16,7 +16,7 @@ public:
     StandardIODevice& operator=(const StandardIODevice&) = delete;
 
     // Takes the descriptor over (closing drops it); -1 leaves the device closed. Always true.
-    bool setHandle(int handle);
+    virtual bool setHandle(int handle);
     int handle() const { return m_handle; }
     bool isOpen() const override { return m_handle >= 0; }
 

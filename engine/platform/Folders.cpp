@@ -58,6 +58,13 @@ std::string Folders::tempFolder() {
     return withSeparator(base) + kProductFolder + "/";
 }
 
+std::string Folders::runtimeFolder() {
+    std::string base = environmentValue("XDG_RUNTIME_DIR");
+    if (base.empty() || base.front() != '/')
+        base = "/tmp";
+    return withSeparator(base) + kProductFolder + "/";
+}
+
 std::string Folders::executablePath() {
     std::error_code error;
     const auto path = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -21,6 +21,8 @@ public:
     static std::optional<std::string> ensureDataFolder();
     // ${TMPDIR:-/tmp}/Zurered/. Not created.
     static std::string tempFolder();
+    // ${XDG_RUNTIME_DIR:-/tmp}/Zurered/, where the programs' local sockets live. Not created.
+    static std::string runtimeFolder();
     // The running program's file, from /proc/self/exe; empty when unknown (logged).
     static std::string executablePath();
     // The folder of executablePath(), ending with "/"; empty when unknown.

@@ -36,6 +36,19 @@ TEST(FoldersTest, DataAndTemporaryFoldersFollowTheEnvironment) {
     }
 }
 
+TEST(FoldersTest, RuntimeFolderFollowsXdgRuntimeDir) {
+    const std::pair<std::optional<std::string>, std::string> cases[] = {
+        {"/run/user/1000", "/run/user/1000/Zurered/"},
+        {"relative", "/tmp/Zurered/"},
+        {std::nullopt, "/tmp/Zurered/"},
+    };
+    for (const auto& [value, expected] : cases) {
+        test::ScopedEnvironment environment;
+        environment.set("XDG_RUNTIME_DIR", value);
+        EXPECT_EQ(Folders::runtimeFolder(), expected);
+    }
+}
+
 TEST(FoldersTest, EnsuringTheDataFolderCreatesItOrReportsWhyNot) {
     const auto base = std::filesystem::temp_directory_path() / ("zr-folders-" + std::to_string(::getpid()));
     std::filesystem::remove_all(base);

@@ -1,6 +1,7 @@
 #include "engine/text/Base64.h"
 
 #include <algorithm>
+#include <array>
 
 namespace F2 {
 
@@ -84,6 +85,32 @@ std::string base64Encode(const unsigned char* bytes, std::size_t length) {
     result.append(code, base64EncodeEnd(code, state));
     base64InitState(state);
     return result;
+}
+
+std::string base64Decode(std::string_view text) {
+    static const auto values = [] {
+        std::array<signed char, 256> table{};
+        table.fill(-1);
+        for (int i = 0; i < 64; ++i)
+            table[static_cast<unsigned char>(kAlphabet[i])] = static_cast<signed char>(i);
+        return table;
+    }();
+    std::string bytes;
+    bytes.reserve(text.size() / 4 * 3 + 2);
+    unsigned bits = 0;
+    int bitCount = 0;
+    for (const char c : text) {
+        const int value = values[static_cast<unsigned char>(c)];
+        if (value < 0)
+            continue;
+        bits = (bits << 6) | static_cast<unsigned>(value);
+        bitCount += 6;
+        if (bitCount >= 8) {
+            bitCount -= 8;
+            bytes.push_back(static_cast<char>((bits >> bitCount) & 0xFF));
+        }
+    }
+    return bytes;
 }
 
 } // namespace F2

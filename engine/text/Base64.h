@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace F2 {
 
@@ -24,5 +25,9 @@ std::size_t base64EncodeEnd(char* output, Base64State& state);
 // Standard Base64 with padding, no line breaks and no trailing newline.
 std::string base64Encode(const std::string& text);
 std::string base64Encode(const unsigned char* bytes, std::size_t length);
+
+// The bytes of Base64 text. Every character outside the alphabet (padding, line breaks, stray bytes) is
+// skipped, and the bits of an incomplete last group are dropped.
+std::string base64Decode(std::string_view text);
 
 } // namespace F2

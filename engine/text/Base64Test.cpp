@@ -74,8 +74,25 @@ TEST(Base64, StandardVectorsWithPadding) {
         EXPECT_EQ(base64Encode(c.input), c.expected);
         EXPECT_EQ(base64Encode(reinterpret_cast<const unsigned char*>(c.input.data()), c.input.size()),
                   c.expected);
+        EXPECT_EQ(base64Decode(c.expected), c.input);
     }
     EXPECT_EQ(base64Encode(nullptr, 0), "");
+}
+
+TEST(Base64, DecoderSkipsWhatIsNotInTheAlphabetAndDropsLeftoverBits) {
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {"Zm9v\r\nYmFy", "foobar"},
+        {"Zm9v YmE=", "fooba"},
+        {"Z{m}9v", "foo"},
+        {"Zm9vY", "foo"},
+        {"Zg", "f"},
+        {"====", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(base64Decode(c.text), c.expected) << c.text;
 }
 
 TEST(Base64, LongInputsCrossChunkBoundariesWithoutLineBreaks) {

@@ -1,12 +1,12 @@
 #include "engine/net/local/MVNetwork.h"
 
 #include "engine/base/AppContext.h"
-#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/io/FileDevice.h"
 #include "engine/io/FileSystem.h"
 #include "engine/net/curl/CurlRequestManager.h"
 #include "engine/net/http/CookieJar.h"
+#include "engine/net/local/MainThread.h"
 
 #include <fmt/format.h>
 #include <memory>
@@ -26,14 +26,6 @@ Uri apiUri() {
 
 bool beginsWith(const std::string& text, const std::string& prefix) {
     return text.find(prefix) == 0;
-}
-
-// Runs the task on the main thread through the bus, or here when there is no bus.
-void deliver(std::function<void()> task) {
-    if (MVMessageQueueImpl* bus = AppContext::messageQueue())
-        bus->pushTask(std::move(task));
-    else
-        task();
 }
 
 std::string readBody(IResponse& response) {
@@ -87,7 +79,7 @@ void MVNetwork::fetchText(const std::string& url, std::function<void(std::string
     response->onFinished([keep = response, onBody = std::move(onBody)](IResponse& finished) {
         std::string body = readBody(finished);
         if (onBody)
-            deliver([onBody, body = std::move(body)]() mutable { onBody(std::move(body)); });
+            runOnMainThread([onBody, body = std::move(body)]() mutable { onBody(std::move(body)); });
     });
 }
 
@@ -113,12 +105,13 @@ void MVNetwork::uploadFile(const std::string& url, const std::string& path,
         const std::int32_t status = finished.statusCode();
         std::string body = readBody(finished);
         if (onDone)
-            deliver([onDone, status, body = std::move(body)]() mutable { onDone(status, std::move(body)); });
+            runOnMainThread(
+                [onDone, status, body = std::move(body)]() mutable { onDone(status, std::move(body)); });
     });
     if (onProgress) {
         response->onUploadProgress([onProgress](IResponse&, std::int64_t sent, std::int64_t total) {
             if (total != 0)
-                deliver([onProgress, sent, total] {
+                runOnMainThread([onProgress, sent, total] {
                     onProgress(static_cast<std::uint64_t>(sent), static_cast<std::uint64_t>(total));
                 });
         });

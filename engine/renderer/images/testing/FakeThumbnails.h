@@ -11,8 +11,8 @@
 
 namespace F2::renderer::testing {
 
-// Stands in for the networking layer's thumbnail cache and resampler until they land: records in memory and
-// nearest-neighbour resampling. Installs itself while it lives.
+// Stands in for the networking layer's thumbnail cache and resampler where a test watches what the loader
+// asks of them: records in memory and nearest-neighbour resampling. Installs itself while it lives.
 class FakeThumbnails : public ImageThumbnails {
 public:
     FakeThumbnails() { ImageThumbnails::install(this); }
