@@ -16,11 +16,12 @@
 namespace F2 {
 namespace {
 
+using renderer::canvastest::Backend;
 using renderer::canvastest::GlCanvasFixture;
 using renderer::canvastest::Rgba;
 
 // Images named with sprite descriptions, drawn through the canvas on the GL engine.
-class SpritePixelTest : public ::testing::Test, public GlCanvasFixture {
+class SpritePixelTest : public ::testing::TestWithParam<Backend>, public GlCanvasFixture {
 protected:
     void SetUp() override { ::setenv("TMPDIR", m_dir.path().c_str(), 1); }
     // The program's pack (the canvas's effects) with the test's entries; then the canvas starts.
@@ -31,7 +32,7 @@ protected:
             entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
         m_context.setPack(entries);
-        return start(64, 64);
+        return start(GetParam(), 64, 64);
     }
     void TearDown() override {
         ::unsetenv("TMPDIR");
@@ -42,7 +43,7 @@ protected:
     renderer::testing::MainThreadContext m_context;
 };
 
-TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesItsMiddle) {
+TEST_P(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesItsMiddle) {
     // The atlas item "panel": 12 x 12 texels at x 6 of an 18 x 12 atlas, a 3 x 3 grid of 4-texel cells, each
     // of its own colour; the alias says "9patch:4".
     std::uint8_t cells[9][4];
@@ -84,7 +85,7 @@ TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesIts
 }
 
 // The emoji of a line come from the bitmap font's atlas image, in their own colours.
-TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
+TEST_P(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
     // U+1F9A9 at 24 pixels: orange texels at (0, 12) of a 24 x 36 atlas whose top holds the lookup block.
     std::vector<std::uint8_t> atlas(24 * 36 * 4, 0);
     for (int y = 12; y < 36; ++y)
@@ -128,6 +129,9 @@ TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
     MVRenderer::releaseInstance();
     MVRenderer::setDeviceSource(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, SpritePixelTest, renderer::canvastest::kBackends,
+                         renderer::canvastest::backendName);
 
 } // namespace
 } // namespace F2
