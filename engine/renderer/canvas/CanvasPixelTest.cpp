@@ -52,6 +52,24 @@ protected:
         return s;
     }
 
+    // After a loss, sprites and fills draw again (the quad indices are refilled) and layers get new targets.
+    // Textures come back empty, except that a Direct3D 9 device keeps its managed ones (a Dynamic texture
+    // here).
+    void drawAfterLoss(const Sprite& managed, const Sprite& plain) {
+        Canvas& c = *canvas;
+        const std::uint32_t red = kRed;
+        const Sprite sprite = spriteOf(makeTexture(1, 1, &red), 1, 1);
+        c.setBrush(Brush::solid(kWhite));
+        canvas::Layer* layer = c.pushLayer(0, 0, 20, 20);
+        c.drawSprite(sprite, {0, 0, 20, 20});
+        c.popLayer();
+        c.drawLayer(layer, {30, 30, 40, 40});
+        c.drawSprite(managed, {0, 20, 10, 30});
+        c.drawSprite(plain, {10, 20, 20, 30});
+        c.state().brush.setColor(kGreen);
+        c.fillRect({0, 0, 10, 10});
+    }
+
     test::LogCapture m_log;
 };
 
@@ -350,6 +368,37 @@ TEST_P(CanvasPixelTest, FilledAndRoundedRectanglesBlendOverWhatIsThere) {
     expectPixel(data, 59, 51, rgba(kBlack));
 }
 
+// A translucent fill leaves alpha a in a cleared layer by the blend's alpha equation (one, one minus source
+// alpha); a Direct3D 9 device without separate alpha blending applies the colour equation to alpha as well,
+// leaving a². Drawn premultiplied over white, the layer shows 1 - alpha in green and blue.
+TEST_P(CanvasPixelTest, ALayerKeepsTheAlphaItsBlendGives) {
+    auto scene = [this] {
+        Canvas& c = *canvas;
+        canvas::Layer* layer = c.pushLayer(0, 0, 16, 16);
+        c.setBrush(Brush::solid(0x800000FFu)); // red, alpha 128
+        c.beginPath();
+        c.drawRect({0, 0, 16, 16});
+        c.endPath();
+        c.popLayer();
+        c.setBlendMode(canvas::MultiplicativePremultiplied);
+        c.setBrush(Brush::solid(kWhite));
+        c.drawLayer(layer, {8, 8, 24, 24});
+        return render(kWhite);
+    };
+    const double a = 128.0 / 255.0;
+    auto rest = [](double alpha) { return static_cast<int>(std::lround(255 * (1 - alpha))); };
+    EXPECT_TRUE(device->features().SeparateBlendState);
+    expectPixel(scene(), 16, 16, {255, rest(a), rest(a), 255});
+    if (GetParam() != Backend::D3D9)
+        return;
+    stop();
+    gpu::DeviceCaps9 caps;
+    caps.primitiveMiscCaps &= ~gpu::PrimitiveMiscCaps9::SEPARATEALPHABLEND;
+    ASSERT_TRUE(start(Backend::D3D9, 64, 64, 1.0f, caps));
+    EXPECT_FALSE(device->features().SeparateBlendState);
+    expectPixel(scene(), 16, 16, {255, rest(a * a), rest(a * a), 255});
+}
+
 // Coverage the stroke pass gives a pixel centre `d` pixels inside an edge of a stroke `padded` pixels wide,
 // for a stroke along an axis.
 double strokeCoverage(double d, double padded) {
@@ -514,6 +563,10 @@ TEST_P(CanvasPixelTest, MasksAndVideoFramesGoThroughTheirPasses) {
 
 TEST_P(CanvasPixelTest, DrawingGoesOnAfterTheDeviceIsLostAndRestored) {
     Canvas& c = *canvas;
+    const std::uint32_t green = kGreen, blue = kBlue;
+    const Sprite managed =
+        spriteOf(makeTexture(1, 1, &green, api::PixelFormat::RGBA8, api::ResourceUsage::Dynamic), 1, 1);
+    const Sprite plain = spriteOf(makeTexture(1, 1, &blue), 1, 1);
     c.pushLayer(0, 0, 10, 10);
     c.popLayer();
     render(kBlack);
@@ -521,23 +574,42 @@ TEST_P(CanvasPixelTest, DrawingGoesOnAfterTheDeviceIsLostAndRestored) {
     loseDevice();
     EXPECT_EQ(c.framebufferManager().framebufferCount(), 0u) << "pooled targets go with the device";
     restoreDevice();
-    // The quad indices are refilled: sprites and fills draw again, and layers get new targets.
-    const std::uint32_t green = kGreen;
-    const Sprite sprite = spriteOf(makeTexture(1, 1, &green), 1, 1);
-    c.setBrush(Brush::solid(kWhite));
-    canvas::Layer* layer = c.pushLayer(0, 0, 20, 20);
-    c.drawSprite(sprite, {0, 0, 20, 20});
-    c.popLayer();
-    c.drawLayer(layer, {30, 30, 50, 50});
-    c.state().brush.setColor(kRed);
-    c.fillRect({0, 0, 10, 10});
+    drawAfterLoss(managed, plain);
     const api::PixelData data = render(kBlack);
-    expectPixel(data, 5, 5, rgba(kRed));
-    expectPixel(data, 40, 40, rgba(kGreen));
+    expectPixel(data, 5, 5, rgba(kGreen));
+    expectPixel(data, 35, 35, rgba(kRed));
+    if (GetParam() == Backend::D3D9)
+        expectPixel(data, 5, 25, rgba(kGreen));
+    else
+        EXPECT_NE(pixel(data, 5, 25), rgba(kGreen)) << "the Dynamic texture comes back empty";
+    EXPECT_NE(pixel(data, 15, 25), rgba(kBlue)) << "the Default texture comes back empty";
+}
+
+// A window's resize goes through the Direct3D 9 device's reset, a loss like any other. (A Direct3D 11 swap
+// chain takes the new size from the window at its present, which a headless run does not have.)
+using ResizePixelTest = CanvasPixelTest;
+
+TEST_P(ResizePixelTest, AResizeResetsTheDeviceAndDrawingGoesOn) {
+    const std::uint32_t green = kGreen, blue = kBlue;
+    const Sprite managed =
+        spriteOf(makeTexture(1, 1, &green, api::PixelFormat::RGBA8, api::ResourceUsage::Dynamic), 1, 1);
+    const Sprite plain = spriteOf(makeTexture(1, 1, &blue), 1, 1);
+    render(kBlack);
+    resizeWindow(80, 48);
+    drawAfterLoss(managed, plain);
+    const api::PixelData data = render(kBlack);
+    ASSERT_EQ(data.width, 80u);
+    ASSERT_EQ(data.height, 48u);
+    expectPixel(data, 5, 5, rgba(kGreen));
+    expectPixel(data, 35, 35, rgba(kRed));
+    expectPixel(data, 79, 47, rgba(kBlack));
+    expectPixel(data, 5, 25, rgba(kGreen));
+    EXPECT_NE(pixel(data, 15, 25), rgba(kBlue)) << "the Default texture comes back empty";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CanvasPixelTest, kBackends, backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, WideCanvasPixelTest, kBackends, backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ResizePixelTest, ::testing::Values(Backend::D3D9), backendName);
 
 } // namespace
 } // namespace F2::renderer::canvastest

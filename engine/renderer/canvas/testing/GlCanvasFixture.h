@@ -16,6 +16,7 @@
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,14 @@ inline const auto kBackends = ::testing::Values(Backend::D3D11, Backend::D3D9);
 // canvas draws is read back from the window's framebuffer.
 class GlCanvasFixture {
 public:
-    // False when this machine has no OpenGL 3.3 context.
-    bool start(Backend backend, std::uint32_t width, std::uint32_t height, float scale = 1.0f) {
+    // False when this machine has no OpenGL 3.3 context. A Direct3D 9 device reports `caps9` when given.
+    bool start(Backend backend, std::uint32_t width, std::uint32_t height, float scale = 1.0f,
+               std::optional<gpu::DeviceCaps9> caps9 = {}) {
         m_engine = gpu::GlEngine::createHeadless();
         if (!m_engine)
             return false;
+        if (caps9)
+            m_engine->setDeviceCaps9(*caps9);
         gpu::installGpuEngine(m_engine);
         m_width = width;
         m_height = height;
@@ -81,11 +85,15 @@ public:
     }
 
     api::ITexture2D* makeTexture(std::uint32_t w, std::uint32_t h, const void* texels,
-                                 api::PixelFormat format = api::PixelFormat::RGBA8) {
+                                 api::PixelFormat format = api::PixelFormat::RGBA8,
+                                 api::ResourceUsage usage = api::ResourceUsage::Default) {
         api::TextureDescription desc;
         desc.width = w;
         desc.height = h;
         desc.format = format;
+        desc.usage = usage;
+        if (usage == api::ResourceUsage::Dynamic)
+            desc.cpuAccess = api::CpuAccess::Write;
         desc.initialData = texels;
         m_textures.push_back(device->createTexture2D(desc));
         return m_textures.back();
@@ -108,6 +116,17 @@ public:
                 m_queue->execute(&buffer, &buffer + 1);
         canvas->beginFrame();
         return device->readFramebufferPixels(m_swapChain->framebuffer());
+    }
+
+    // The window takes a new client size, which the swap chain takes up at the next present (a Direct3D 9
+    // device through its reset); the canvas follows.
+    void resizeWindow(std::uint32_t width, std::uint32_t height) {
+        m_width = width;
+        m_height = height;
+        m_swapChain->acquireFramebuffer(0);
+        m_queue->present(m_swapChain.get());
+        canvas->resize(width, height);
+        canvas->beginFrame();
     }
 
     // The loss and restoration every back-end device goes through (a lost Direct3D 9 device, a reset
