@@ -18,11 +18,12 @@
 namespace F2 {
 namespace {
 
+using renderer::canvastest::Backend;
 using renderer::canvastest::GlCanvasFixture;
 using renderer::canvastest::Rgba;
 
 // Images named with sprite descriptions, drawn through the canvas on the GL engine.
-class SpritePixelTest : public ::testing::Test, public GlCanvasFixture {
+class SpritePixelTest : public ::testing::TestWithParam<Backend>, public GlCanvasFixture {
 protected:
     void SetUp() override { ::setenv("TMPDIR", m_dir.path().c_str(), 1); }
     // The program's pack (the canvas's effects) with the test's entries; then the canvas starts.
@@ -34,7 +35,7 @@ protected:
             entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         }
         m_context.setPack(entries);
-        return start(width, height);
+        return start(GetParam(), width, height);
     }
     // The renderer front object on the canvas's device, with the program's fonts over the test's pack.
     void startRenderer() {
@@ -67,7 +68,7 @@ protected:
     std::unique_ptr<renderer::testing::FontEnvironment> m_fonts;
 };
 
-TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesItsMiddle) {
+TEST_P(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesItsMiddle) {
     // The atlas item "panel": 12 x 12 texels at x 6 of an 18 x 12 atlas, a 3 x 3 grid of 4-texel cells, each
     // of its own colour; the alias says "9patch:4".
     std::uint8_t cells[9][4];
@@ -109,7 +110,7 @@ TEST_F(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesIts
 }
 
 // The emoji of a line come from the bitmap font's atlas image, in their own colours.
-TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
+TEST_P(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
     // U+1F9A9 at 24 pixels: orange texels at (0, 12) of a 24 x 36 atlas whose top holds the lookup block.
     std::vector<std::uint8_t> atlas(24 * 36 * 4, 0);
     for (int y = 12; y < 36; ++y)
@@ -147,7 +148,7 @@ TEST_F(SpritePixelTest, AnEmojiOfTheBitmapFontIsDrawnFromItsAtlasImage) {
 // Emoji typed into a line come from the program's own pack in their colours: from the emoji atlas (one of
 // them a fallback face has in black and white), or loaded from an image of its own when the line first
 // shows it. The letters keep the brush's colour.
-TEST_F(SpritePixelTest, EmojiOfALineAreDrawnInTheirColoursFromTheProgramsPack) {
+TEST_P(SpritePixelTest, EmojiOfALineAreDrawnInTheirColoursFromTheProgramsPack) {
     if (!io::embeddedResourcePack().hasEntry("emoji_font.cfg"))
         GTEST_SKIP() << "the program was packed without the emoji font";
     if (!startWith({}, 128, 48))
@@ -203,6 +204,9 @@ TEST_F(SpritePixelTest, EmojiOfALineAreDrawnInTheirColoursFromTheProgramsPack) {
         EXPECT_EQ(count(data, glyphs[i], coloured), 0) << "glyph " << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, SpritePixelTest, renderer::canvastest::kBackends,
+                         renderer::canvastest::backendName);
 
 } // namespace
 } // namespace F2

@@ -14,6 +14,7 @@ namespace F2 {
 namespace {
 
 using renderer::canvas::Brush;
+using renderer::canvastest::Backend;
 using renderer::canvastest::GlCanvasFixture;
 using renderer::canvastest::Rgba;
 
@@ -26,10 +27,10 @@ constexpr int kHeight = 160;
 
 // Text laid out with the program's faces and drawn through the canvas on the GL engine: white on black, so a
 // pixel's red channel is the glyph coverage there.
-class TextPixelTest : public ::testing::Test, public GlCanvasFixture {
+class TextPixelTest : public ::testing::TestWithParam<Backend>, public GlCanvasFixture {
 protected:
     void SetUp() override {
-        if (!start(kWidth, kHeight))
+        if (!start(GetParam(), kWidth, kHeight))
             GTEST_SKIP() << "no OpenGL 3.3 context here";
         m_environment = std::make_unique<renderer::testing::FontEnvironment>();
         renderer::api::IDevice* gpu = device;
@@ -78,7 +79,7 @@ protected:
     std::unique_ptr<renderer::testing::FontEnvironment> m_environment;
 };
 
-TEST_F(TextPixelTest, ALatinLineIsDrawnWhereItIsLaidOutAndClippedToItsBox) {
+TEST_P(TextPixelTest, ALatinLineIsDrawnWhereItIsLaidOutAndClippedToItsBox) {
     auto line = layout("Hello, World", 10, 10, 300, 40);
     auto clipped = layout("Clipped text here", 10, 80, 60, 40);
     draw(*line);
@@ -101,7 +102,7 @@ TEST_F(TextPixelTest, ALatinLineIsDrawnWhereItIsLaidOutAndClippedToItsBox) {
     EXPECT_EQ(line->drawBatches(*canvas).size(), 2u) << "the glyph page and the whitespace";
 }
 
-TEST_F(TextPixelTest, ArabicAndThaiRunsAreShapedAndOrdered) {
+TEST_P(TextPixelTest, ArabicAndThaiRunsAreShapedAndOrdered) {
     auto arabic = layout("\u0645\u0631\u062D\u0628\u0627", 10, 10, 300, 40);
     auto thai = layout("\u0E2A\u0E27\u0E31\u0E2A\u0E14\u0E35", 10, 70, 300, 40);
     draw(*arabic);
@@ -127,7 +128,7 @@ TEST_F(TextPixelTest, ArabicAndThaiRunsAreShapedAndOrdered) {
     EXPECT_GT(ink(data, 10, 70, 12 + static_cast<int>(t.widestLine), 70 + t.lineHeight), 40);
 }
 
-TEST_F(TextPixelTest, ElidedAndBrokenText) {
+TEST_P(TextPixelTest, ElidedAndBrokenText) {
     auto elided = layout("abcdefghijklmnopqrstuvwxyz", 10, 10, 120, 30);
     elided->setElisionMode(TextLayout::ElideEnd);
     auto broken = layout("one two three four five", 10, 50, 90, 100, true);
@@ -151,7 +152,7 @@ TEST_F(TextPixelTest, ElidedAndBrokenText) {
     EXPECT_EQ(ink(data, 101, 50, kWidth, kHeight), 0);
 }
 
-TEST_F(TextPixelTest, CaretAndSelectionInRightToLeftText) {
+TEST_P(TextPixelTest, CaretAndSelectionInRightToLeftText) {
     auto text = layout("\u0645\u0631\u062D\u0628\u0627", 40, 40, 300, 40);
     text->update();
     std::vector<TextLayout::SelectionRect> rects;
@@ -185,6 +186,9 @@ TEST_F(TextPixelTest, CaretAndSelectionInRightToLeftText) {
     EXPECT_EQ(pixel(data, caretX, static_cast<int>(caret.y) + 1)[2], 0) << "red, not blue";
     EXPECT_GT(pixel(data, caretX, static_cast<int>(caret.y) + 1)[0], 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextPixelTest, renderer::canvastest::kBackends,
+                         renderer::canvastest::backendName);
 
 } // namespace
 } // namespace F2

@@ -143,7 +143,12 @@ std::optional<ShaderContainer> ShaderCompiler::compile(const std::string& source
         fail("the first line must be '#version 330 core'");
         return std::nullopt;
     }
-    const auto active = activeLines(lines, definitions);
+    const bool registers = constants == Constants::registers;
+    Definitions effective = definitions;
+    if (registers) {
+        effective.emplace_back(kAlphaTextures, "");
+    }
+    const auto active = activeLines(lines, effective);
 
     static const std::regex attribute(R"(layout\s*\(\s*location\s*=\s*(\d+)\s*\)\s*in\s+\w+\s+(\w+)\s*;)");
     static const std::regex block(
@@ -154,7 +159,6 @@ std::optional<ShaderContainer> ShaderCompiler::compile(const std::string& source
         R"(layout\s*\(\s*std140\s*,\s*binding\s*=\s*\d+\s*(?:,\s*register\s*=\s*\d+\s*)?\))");
     static const std::regex member(R"(^\s*(float|vec2|vec3|vec4|mat4)\s+(\w+)\s*;\s*(//.*)?$)");
     static const std::regex blockEnd(R"(^\s*\}\s*;)");
-    const bool registers = constants == Constants::registers;
     const bool vertex = stage == ShaderStage::vertex;
     const std::string file = vertex ? "zr_vs_registers" : "zr_ps_registers";
     const std::string array = vertex ? "zr_vs_c" : "zr_ps_c";
@@ -168,7 +172,7 @@ std::optional<ShaderContainer> ShaderCompiler::compile(const std::string& source
     std::uint8_t texCoordIndex = 0;
     std::ostringstream text;
     text << "#version 330 core\n";
-    for (const auto& [name, value] : definitions) {
+    for (const auto& [name, value] : effective) {
         text << "#define " << name;
         if (!value.empty()) {
             text << ' ' << value;

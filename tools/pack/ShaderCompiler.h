@@ -25,9 +25,11 @@ class PackWriter;
 // stage (Gpu9Types.h), and each block member becomes a name for its registers, counted from the
 // block's register start: `register = R` in the block's layout, else its binding. Each member
 // starts a register of its own, as the passes count them; members are float, vec2, vec3, vec4
-// or mat4, one per line.
+// or mat4, one per line. They are also compiled with ALPHA_TEXTURES defined: that device keeps
+// single-channel (R8) textures as alpha-only, so a shader reads their value from .a there.
 class ShaderCompiler {
 public:
+    static constexpr const char* kAlphaTextures = "ALPHA_TEXTURES";
     using Definitions = std::vector<std::pair<std::string, std::string>>;
     enum class Constants { buffers, registers };
 

@@ -114,6 +114,11 @@ TEST_F(ShaderPackTest, ContainersCarryTheBindingsOfTheirSource) {
           "#define weight zr_ps_c[3]\n", "#define renderTargetBounds zr_ps_c[4]\n"})
         EXPECT_NE(blur.find(line), std::string::npos) << line;
     EXPECT_EQ(blur.find("gauss_filter"), std::string::npos);
+    // Single-channel textures are alpha-only on Direct3D 9: its shaders are told so.
+    const std::string alphaTextures = "\n#define ALPHA_TEXTURES\n";
+    EXPECT_NE(container("shaders/hlsl200/yuv.fshader")->glsl.find(alphaTextures), std::string::npos);
+    EXPECT_NE(blur.find(alphaTextures), std::string::npos);
+    EXPECT_EQ(container("shaders/hlsl0910/yuv.fshader")->glsl.find(alphaTextures), std::string::npos);
     // Sources stay out of the pack.
     EXPECT_FALSE(pack.open("shaders-src/default.vshader"));
 }

@@ -24,10 +24,10 @@ constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // Small scenes drawn through the canvas on the real device (GL engine, headless), read back and compared with
 // values worked out from the passes' blend equations.
-class CanvasPixelTest : public ::testing::Test, public GlCanvasFixture {
+class CanvasPixelTest : public ::testing::TestWithParam<Backend>, public GlCanvasFixture {
 protected:
     void SetUp() override {
-        if (!start(64, 64))
+        if (!start(GetParam(), 64, 64))
             GTEST_SKIP() << "no OpenGL 3.3 context here";
         ASSERT_TRUE(m_log.errors().empty()) << ::testing::PrintToString(m_log.errors());
     }
@@ -52,10 +52,28 @@ protected:
         return s;
     }
 
+    // After a loss, sprites and fills draw again (the quad indices are refilled) and layers get new targets.
+    // Textures come back empty, except that a Direct3D 9 device keeps its managed ones (a Dynamic texture
+    // here).
+    void drawAfterLoss(const Sprite& managed, const Sprite& plain) {
+        Canvas& c = *canvas;
+        const std::uint32_t red = kRed;
+        const Sprite sprite = spriteOf(makeTexture(1, 1, &red), 1, 1);
+        c.setBrush(Brush::solid(kWhite));
+        canvas::Layer* layer = c.pushLayer(0, 0, 20, 20);
+        c.drawSprite(sprite, {0, 0, 20, 20});
+        c.popLayer();
+        c.drawLayer(layer, {30, 30, 40, 40});
+        c.drawSprite(managed, {0, 20, 10, 30});
+        c.drawSprite(plain, {10, 20, 20, 30});
+        c.state().brush.setColor(kGreen);
+        c.fillRect({0, 0, 10, 10});
+    }
+
     test::LogCapture m_log;
 };
 
-TEST_F(CanvasPixelTest, FillsTakeTheirColoursAndGradientsFromTheirVertices) {
+TEST_P(CanvasPixelTest, FillsTakeTheirColoursAndGradientsFromTheirVertices) {
     Canvas& c = *canvas;
     c.state().brush.setColor(kRed);
     c.fillRect({4, 4, 28, 28});
@@ -97,7 +115,7 @@ TEST_F(CanvasPixelTest, FillsTakeTheirColoursAndGradientsFromTheirVertices) {
     }
 }
 
-TEST_F(CanvasPixelTest, OverlappingCommandsKeepTheirOrderWhileOthersJoinEarlierBatches) {
+TEST_P(CanvasPixelTest, OverlappingCommandsKeepTheirOrderWhileOthersJoinEarlierBatches) {
     Canvas& c = *canvas;
     const std::uint32_t green = kGreen;
     const Sprite greenSprite = spriteOf(makeTexture(1, 1, &green), 1, 1);
@@ -117,7 +135,7 @@ TEST_F(CanvasPixelTest, OverlappingCommandsKeepTheirOrderWhileOthersJoinEarlierB
     expectPixel(data, 55, 55, rgba(kRed));
 }
 
-TEST_F(CanvasPixelTest, NinePatchesAndTilesSampleTheirCells) {
+TEST_P(CanvasPixelTest, NinePatchesAndTilesSampleTheirCells) {
     Canvas& c = *canvas;
     // 12 x 12 texels: a 3 x 3 grid of 4-texel cells, each of its own colour.
     std::uint32_t cellColours[9];
@@ -153,7 +171,7 @@ TEST_F(CanvasPixelTest, NinePatchesAndTilesSampleTheirCells) {
     expectPixel(data, 16, 33, rgba(kBlack));
 }
 
-TEST_F(CanvasPixelTest, NestedClipsIntersect) {
+TEST_P(CanvasPixelTest, NestedClipsIntersect) {
     Canvas& c = *canvas;
     c.pushClip();
     c.setClipRect({10, 10, 50, 50}, true);
@@ -174,7 +192,7 @@ TEST_F(CanvasPixelTest, NestedClipsIntersect) {
     expectPixel(data, 9, 15, rgba(kBlack));
 }
 
-TEST_F(CanvasPixelTest, LayersAreDrawnWhereTheyArePlaced) {
+TEST_P(CanvasPixelTest, LayersAreDrawnWhereTheyArePlaced) {
     Canvas& c = *canvas;
     canvas::Layer* layer = c.pushLayer(8, 8, 16, 16);
     c.state().brush.setColor(kGreen);
@@ -202,7 +220,7 @@ std::vector<double> blurKernel(double r) {
     return {g[2] / sum, g[1] / sum, g[0] / sum, g[1] / sum, g[2] / sum};
 }
 
-TEST_F(CanvasPixelTest, ABlurSpreadsAWhiteSquareByItsGaussianKernel) {
+TEST_P(CanvasPixelTest, ABlurSpreadsAWhiteSquareByItsGaussianKernel) {
     Canvas& c = *canvas;
     c.blurCanvas(5.0f);
     c.state().brush.setColor(kWhite);
@@ -225,7 +243,7 @@ TEST_F(CanvasPixelTest, ABlurSpreadsAWhiteSquareByItsGaussianKernel) {
     expectPixel(data, 10, 10, rgba(kBlack));
 }
 
-TEST_F(CanvasPixelTest, APlaneIsDrawnThroughItsMatrices) {
+TEST_P(CanvasPixelTest, APlaneIsDrawnThroughItsMatrices) {
     Canvas& c = *canvas;
     // Logical pixels of the 64 x 64 target to clip space, column-major.
     float toClip[16] = {1.0f / 32, 0, 0, 0, 0, -1.0f / 32, 0, 0, 0, 0, 1, 0, -1, 1, 0, 1};
@@ -258,7 +276,7 @@ TEST_F(CanvasPixelTest, APlaneIsDrawnThroughItsMatrices) {
     }
 }
 
-TEST_F(CanvasPixelTest, TextIsTintedCoverageAndColourGlyphsAreDrawnAsTheyAre) {
+TEST_P(CanvasPixelTest, TextIsTintedCoverageAndColourGlyphsAreDrawnAsTheyAre) {
     auto fonts = std::make_unique<TestFontManager>();
     auto font = std::make_shared<TestFont>(device, true);
     fonts->add("test", font);
@@ -331,7 +349,7 @@ TEST_F(CanvasPixelTest, TextIsTintedCoverageAndColourGlyphsAreDrawnAsTheyAre) {
     font.reset();
 }
 
-TEST_F(CanvasPixelTest, FilledAndRoundedRectanglesBlendOverWhatIsThere) {
+TEST_P(CanvasPixelTest, FilledAndRoundedRectanglesBlendOverWhatIsThere) {
     Canvas& c = *canvas;
     c.setBrush(Brush::solid(0x800000FFu)); // red, alpha 128
     c.beginPath();
@@ -350,6 +368,37 @@ TEST_F(CanvasPixelTest, FilledAndRoundedRectanglesBlendOverWhatIsThere) {
     expectPixel(data, 59, 51, rgba(kBlack));
 }
 
+// A translucent fill leaves alpha a in a cleared layer by the blend's alpha equation (one, one minus source
+// alpha); a Direct3D 9 device without separate alpha blending applies the colour equation to alpha as well,
+// leaving a². Drawn premultiplied over white, the layer shows 1 - alpha in green and blue.
+TEST_P(CanvasPixelTest, ALayerKeepsTheAlphaItsBlendGives) {
+    auto scene = [this] {
+        Canvas& c = *canvas;
+        canvas::Layer* layer = c.pushLayer(0, 0, 16, 16);
+        c.setBrush(Brush::solid(0x800000FFu)); // red, alpha 128
+        c.beginPath();
+        c.drawRect({0, 0, 16, 16});
+        c.endPath();
+        c.popLayer();
+        c.setBlendMode(canvas::MultiplicativePremultiplied);
+        c.setBrush(Brush::solid(kWhite));
+        c.drawLayer(layer, {8, 8, 24, 24});
+        return render(kWhite);
+    };
+    const double a = 128.0 / 255.0;
+    auto rest = [](double alpha) { return static_cast<int>(std::lround(255 * (1 - alpha))); };
+    EXPECT_TRUE(device->features().SeparateBlendState);
+    expectPixel(scene(), 16, 16, {255, rest(a), rest(a), 255});
+    if (GetParam() != Backend::D3D9)
+        return;
+    stop();
+    gpu::DeviceCaps9 caps;
+    caps.primitiveMiscCaps &= ~gpu::PrimitiveMiscCaps9::SEPARATEALPHABLEND;
+    ASSERT_TRUE(start(Backend::D3D9, 64, 64, 1.0f, caps));
+    EXPECT_FALSE(device->features().SeparateBlendState);
+    expectPixel(scene(), 16, 16, {255, rest(a * a), rest(a * a), 255});
+}
+
 // Coverage the stroke pass gives a pixel centre `d` pixels inside an edge of a stroke `padded` pixels wide,
 // for a stroke along an axis.
 double strokeCoverage(double d, double padded) {
@@ -366,7 +415,7 @@ double strokeCoverage(double d, double padded) {
 class WideCanvasPixelTest : public CanvasPixelTest {
 protected:
     void SetUp() override {
-        if (!start(128, 128))
+        if (!start(GetParam(), 128, 128))
             GTEST_SKIP() << "no OpenGL 3.3 context here";
     }
     void stroke(const canvas::Pen& pen, std::initializer_list<canvas::PointF> points) {
@@ -381,7 +430,7 @@ protected:
     static int value(const api::PixelData& data, int x, int y) { return pixel(data, x, y)[0]; }
 };
 
-TEST_F(WideCanvasPixelTest, WidthsCapsDashesAndJoins) {
+TEST_P(WideCanvasPixelTest, WidthsCapsDashesAndJoins) {
     using canvas::Pen;
     canvas->state().brush.kind = Brush::NoFill;
     // Widths: a 4-pixel line padded to 4.5 from y 17.75 to 22.25, smoothed at both edges.
@@ -425,7 +474,7 @@ TEST_F(WideCanvasPixelTest, WidthsCapsDashesAndJoins) {
     EXPECT_LT(value(data, 113, 103), 10) << "round: outside it";
 }
 
-TEST_F(WideCanvasPixelTest, ALongPolylineStaysOnItsPath) {
+TEST_P(WideCanvasPixelTest, ALongPolylineStaysOnItsPath) {
     using canvas::Pen;
     canvas->state().brush.kind = Brush::NoFill;
     canvas->setPen(Pen(kWhite, 1.5f, Pen::Solid, Pen::ButtCap, Pen::BevelJoin));
@@ -455,7 +504,7 @@ TEST_F(WideCanvasPixelTest, ALongPolylineStaysOnItsPath) {
     EXPECT_GT(lit, 0);
 }
 
-TEST_F(WideCanvasPixelTest, ASnapshotRedrawsWhatLiesBehindARectangle) {
+TEST_P(WideCanvasPixelTest, ASnapshotRedrawsWhatLiesBehindARectangle) {
     Canvas& c = *canvas;
     c.state().brush.setColor(kRed);
     c.fillRect({10, 10, 30, 30});
@@ -482,7 +531,7 @@ TEST_F(WideCanvasPixelTest, ASnapshotRedrawsWhatLiesBehindARectangle) {
     expectPixel(data, 15, 15, rgba(kRed));    // the originals stay
 }
 
-TEST_F(CanvasPixelTest, MasksAndVideoFramesGoThroughTheirPasses) {
+TEST_P(CanvasPixelTest, MasksAndVideoFramesGoThroughTheirPasses) {
     Canvas& c = *canvas;
     const std::uint32_t green[4] = {kGreen, kGreen, kGreen, kGreen};
     const std::uint32_t mask[2] = {0xFFFFFFFFu, 0x00FFFFFFu}; // opaque left, clear right
@@ -512,29 +561,55 @@ TEST_F(CanvasPixelTest, MasksAndVideoFramesGoThroughTheirPasses) {
                 2);
 }
 
-TEST_F(CanvasPixelTest, DrawingGoesOnAfterTheDeviceIsLostAndRestored) {
+TEST_P(CanvasPixelTest, DrawingGoesOnAfterTheDeviceIsLostAndRestored) {
     Canvas& c = *canvas;
+    const std::uint32_t green = kGreen, blue = kBlue;
+    const Sprite managed =
+        spriteOf(makeTexture(1, 1, &green, api::PixelFormat::RGBA8, api::ResourceUsage::Dynamic), 1, 1);
+    const Sprite plain = spriteOf(makeTexture(1, 1, &blue), 1, 1);
     c.pushLayer(0, 0, 10, 10);
     c.popLayer();
     render(kBlack);
     EXPECT_GT(c.framebufferManager().framebufferCount(), 0u);
-    device->notifyDeviceLost();
+    loseDevice();
     EXPECT_EQ(c.framebufferManager().framebufferCount(), 0u) << "pooled targets go with the device";
-    device->notifyDeviceRestored();
-    // The quad indices are refilled: sprites and fills draw again, and layers get new targets.
-    const std::uint32_t green = kGreen;
-    const Sprite sprite = spriteOf(makeTexture(1, 1, &green), 1, 1);
-    c.setBrush(Brush::solid(kWhite));
-    canvas::Layer* layer = c.pushLayer(0, 0, 20, 20);
-    c.drawSprite(sprite, {0, 0, 20, 20});
-    c.popLayer();
-    c.drawLayer(layer, {30, 30, 50, 50});
-    c.state().brush.setColor(kRed);
-    c.fillRect({0, 0, 10, 10});
+    restoreDevice();
+    drawAfterLoss(managed, plain);
     const api::PixelData data = render(kBlack);
-    expectPixel(data, 5, 5, rgba(kRed));
-    expectPixel(data, 40, 40, rgba(kGreen));
+    expectPixel(data, 5, 5, rgba(kGreen));
+    expectPixel(data, 35, 35, rgba(kRed));
+    if (GetParam() == Backend::D3D9)
+        expectPixel(data, 5, 25, rgba(kGreen));
+    else
+        EXPECT_NE(pixel(data, 5, 25), rgba(kGreen)) << "the Dynamic texture comes back empty";
+    EXPECT_NE(pixel(data, 15, 25), rgba(kBlue)) << "the Default texture comes back empty";
 }
+
+// A window's resize goes through the Direct3D 9 device's reset, a loss like any other. (A Direct3D 11 swap
+// chain takes the new size from the window at its present, which a headless run does not have.)
+using ResizePixelTest = CanvasPixelTest;
+
+TEST_P(ResizePixelTest, AResizeResetsTheDeviceAndDrawingGoesOn) {
+    const std::uint32_t green = kGreen, blue = kBlue;
+    const Sprite managed =
+        spriteOf(makeTexture(1, 1, &green, api::PixelFormat::RGBA8, api::ResourceUsage::Dynamic), 1, 1);
+    const Sprite plain = spriteOf(makeTexture(1, 1, &blue), 1, 1);
+    render(kBlack);
+    resizeWindow(80, 48);
+    drawAfterLoss(managed, plain);
+    const api::PixelData data = render(kBlack);
+    ASSERT_EQ(data.width, 80u);
+    ASSERT_EQ(data.height, 48u);
+    expectPixel(data, 5, 5, rgba(kGreen));
+    expectPixel(data, 35, 35, rgba(kRed));
+    expectPixel(data, 79, 47, rgba(kBlack));
+    expectPixel(data, 5, 25, rgba(kGreen));
+    EXPECT_NE(pixel(data, 15, 25), rgba(kBlue)) << "the Default texture comes back empty";
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CanvasPixelTest, kBackends, backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, WideCanvasPixelTest, kBackends, backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, ResizePixelTest, ::testing::Values(Backend::D3D9), backendName);
 
 } // namespace
 } // namespace F2::renderer::canvastest

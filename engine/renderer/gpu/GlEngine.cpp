@@ -36,6 +36,7 @@ struct GlEngine::Shared {
     std::string renderer;
     bool s3tc = false;
     bool bptc = false;
+    DeviceCaps9 caps9;
     GLuint defaultSampler = 0;
     std::uint64_t nextShaderId = 1;
     // Linked programs by (vertex shader id, pixel shader id).
@@ -1964,6 +1965,13 @@ void GlEngine::releaseFromThisThread() {
     else if (m_shared->sdlContext)
         SDL_GL_MakeCurrent(m_shared->window, nullptr);
     t_current = nullptr;
+}
+
+DeviceCaps9 GlEngine::deviceCaps9() {
+    return m_shared->caps9;
+}
+void GlEngine::setDeviceCaps9(const DeviceCaps9& caps) {
+    m_shared->caps9 = caps;
 }
 
 bool GlEngine::hasLibrary(std::string_view name) {

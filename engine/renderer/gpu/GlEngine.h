@@ -37,6 +37,11 @@ public:
     // render thread) can take it with its first call.
     void releaseFromThisThread();
 
+    // What a Direct3D 9 device over this engine reports: every capability, unless a test takes some away to
+    // see how the device does without them.
+    DeviceCaps9 deviceCaps9() override;
+    void setDeviceCaps9(const DeviceCaps9& caps);
+
     bool hasLibrary(std::string_view name) override;
     bool hasEntryPoint(std::string_view library, std::string_view name) override;
     GpuStatus createDevice(IGpuAdapter* adapter, DriverType driverType, std::uint32_t flags,
