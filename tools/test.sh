@@ -12,7 +12,10 @@ python3 tools/check-includes.py
 BUILD_DIR=build-asan
 ZR_BUILD_DIR="$BUILD_DIR" bash tools/build.sh -DCMAKE_BUILD_TYPE=Check -DZR_SANITIZE=ON -DZR_BUILD_BENCHMARKS=ON
 
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# The leak checker's walk of dynamically loaded libraries' thread-local blocks (the GL driver's)
+# can crash it at exit, depending on where the stack happens to lie; not tracking them keeps the
+# check whole for our own code, whose thread-local data is static and still scanned.
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1
 if [ -z "${DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$(nproc)"
 else

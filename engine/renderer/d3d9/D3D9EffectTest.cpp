@@ -1,8 +1,8 @@
+#include "engine/io/testing/PackContext.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/IEffect.h"
 #include "engine/renderer/d3d9/D3D9EffectPass.h"
 #include "engine/renderer/d3d9/D3D9StateCache.h"
-#include "engine/renderer/d3d9/testing/PackContext.h"
 #include "engine/renderer/d3d9/testing/RecordFixture.h"
 #include "engine/renderer/shared/EffectShaderFile.h"
 
@@ -33,7 +33,7 @@ protected:
         return std::make_unique<D3D9EffectPass>(m_device, name, api::EffectDefinitions{});
     }
 
-    PackContext m_pack;
+    test::PackContext m_pack;
     D3D9::D3D9Device* m_device = nullptr;
 };
 

@@ -1,3 +1,4 @@
+#include "engine/io/testing/PackContext.h"
 #include "engine/renderer/api/IBuffer.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
@@ -8,7 +9,6 @@
 #include "engine/renderer/api/ITexture2D.h"
 #include "engine/renderer/d3d9/D3D9Device.h"
 #include "engine/renderer/d3d9/D3D9SwapChain.h"
-#include "engine/renderer/d3d9/testing/PackContext.h"
 #include "engine/renderer/gpu/GlEngine.h"
 
 #include <array>
@@ -145,7 +145,7 @@ protected:
     }
 
     static inline std::shared_ptr<gpu::GlEngine> s_engine;
-    PackContext m_context;
+    test::PackContext m_context;
     std::unique_ptr<windows::D3D9SwapChain> m_swapChain;
     D3D9::D3D9Device* m_device = nullptr;
     api::IDeviceQueue* m_queue = nullptr;
