@@ -2,6 +2,9 @@
 
 #include "engine/ui/animation/CustomAnimationImpl.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/layout/StackPanel.h"
+
+#include <algorithm>
 
 namespace F2 {
 
@@ -140,6 +143,51 @@ struct ResizeSteps : NoStart, NoChildStep, NoFinish {
             const float b = fill(heightTo, current);
             element.setHeight(lerp(a, b, p));
         }
+    }
+};
+
+struct ResizeInPercentSteps : NoStart, NoChildStep, NoFinish {
+    OptionalFloat widthFrom, widthTo, heightFrom, heightTo;
+
+    template <class A> void step(A&, UIElement& element, float p) {
+        UIElement* parent = element.parent();
+        if (widthFrom || widthTo) {
+            const float a = fill(widthFrom, element.percentWidth());
+            const float b = fill(widthTo, element.percentWidth());
+            element.setPercentWidth(lerp(a, b, p));
+            // Without a parent only the percentage moves.
+            if (parent)
+                element.setWidth(parent->getWidth() * element.percentWidth() * 0.01f);
+        }
+        if (heightFrom || heightTo) {
+            const float a = fill(heightFrom, element.percentHeight());
+            const float b = fill(heightTo, element.percentHeight());
+            element.setPercentHeight(lerp(a, b, p));
+            if (parent)
+                element.setHeight(parent->getHeight() * element.percentHeight() * 0.01f);
+        }
+    }
+};
+
+struct StretchFactorSteps : NoChildStep {
+    OptionalFloat from, to;
+
+    static void apply(UIElement& element, float factor) {
+        if (auto* panel = dynamic_cast<StackPanel*>(&element))
+            panel->setStretchFactor(std::max(0.0f, factor));
+    }
+    template <class A> void start(A&, UIElement& element) { apply(element, from.value_or(1.0f)); }
+    template <class A> void step(A&, UIElement& element, float p) {
+        auto* panel = dynamic_cast<StackPanel*>(&element);
+        if (!panel)
+            return;
+        const float a = fill(from, panel->stretchFactor());
+        const float b = fill(to, panel->stretchFactor());
+        apply(element, lerp(a, b, p));
+    }
+    template <class A> void finish(A&, UIElement* element) {
+        if (element)
+            apply(*element, to.value_or(1.0f));
     }
 };
 
@@ -361,6 +409,30 @@ std::unique_ptr<IAnimation> ResizeAnimation::build() {
     steps.widthTo = widthTo;
     steps.heightFrom = heightFrom;
     steps.heightTo = heightTo;
+    return make(std::move(steps), takeTiming());
+}
+
+ResizeInParcentAnimation::ResizeInParcentAnimation(float durationMs)
+    : PropertyBaseAnimation(durationMs) {}
+
+std::unique_ptr<IAnimation> ResizeInParcentAnimation::build() {
+    ResizeInPercentSteps steps;
+    steps.widthFrom = widthFrom;
+    steps.widthTo = widthTo;
+    steps.heightFrom = heightFrom;
+    steps.heightTo = heightTo;
+    return make(std::move(steps), takeTiming());
+}
+
+StretchFactorAnimation::StretchFactorAnimation(float durationMs, float fromFactor, float toFactor)
+    : PropertyBaseAnimation(durationMs)
+    , from(fromFactor)
+    , to(toFactor) {}
+
+std::unique_ptr<IAnimation> StretchFactorAnimation::build() {
+    StretchFactorSteps steps;
+    steps.from = from;
+    steps.to = to;
     return make(std::move(steps), takeTiming());
 }
 
