@@ -32,6 +32,14 @@ protected:
         parent->addPanel(p);
         return p;
     }
+    // A panel holding one ordinary element, as the panels a view arranges do.
+    StackPanel* contentPanel(StackPanel* parent, const char* name, float factor = 1.0f) {
+        StackPanel* p = panel(parent, name, factor);
+        auto* content = new UIElement();
+        content->setName((std::string(name) + ".content").c_str());
+        p->setContent(content);
+        return p;
+    }
     void listen(StackPanel* p) {
         const auto record = [this](const char* what) {
             return [this, what](StackPanel* concerned) {
