@@ -6,6 +6,7 @@
 #include "engine/renderer/canvas/Pen.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/layout/ThemeColor.h"
 #include "engine/ui/widgets/InputState.h"
 
 #include <algorithm>
@@ -70,14 +71,7 @@ void TextSelectionManager::forgetElementIfAny(const UIElement* element) {
 }
 
 TextSelectionManager::TextSelectionManager() {
-    Color accent{0, 122, 255, 255};
-    if (const auto& themeText = UIElement::styleHooks().themeText) {
-        bool recognised = false;
-        const std::string text = themeText("accentHoverColor");
-        const Color parsed = parseColorString(text, &recognised);
-        if (recognised)
-            accent = parsed;
-    }
+    const Color accent = themeColor("accentHoverColor", Color{0, 122, 255, 255});
     m_outlineColor = {accent.r, accent.g, accent.b, 128};
     m_fillColor = {accent.r, accent.g, accent.b, 40};
     MVTouchState::instance()->addUpListener([this](float, float) { onPointerReleased(); });
