@@ -34,13 +34,6 @@ std::string colorText(Color c) {
     return "#" + colorToHexRGBA(c.r, c.g, c.b, c.a);
 }
 
-RectF normalised(RectF r) {
-    if (r.isEmpty() || (r.right >= r.left && r.bottom >= r.top))
-        return r;
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-            std::max(r.top, r.bottom)};
-}
-
 std::vector<float> repeated(float value, int count) {
     return std::vector<float>(static_cast<std::size_t>(count), value);
 }
@@ -250,7 +243,7 @@ void DockPanel::computePartRects(const DockScheme& scheme, bool buildDragAreas, 
         const float b = 2.0f * m_borderWidth;
         if (buildDragAreas) {
             const auto add = [this](std::int32_t id, RectF r) {
-                r = normalised(r);
+                r = r.normalized();
                 m_dragAreas.push_back({id, r.left, r.top, r.right, r.bottom});
             };
             const auto lastIndex = static_cast<std::size_t>(lastCell);
@@ -261,7 +254,7 @@ void DockPanel::computePartRects(const DockScheme& scheme, bool buildDragAreas, 
                 add(static_cast<std::int32_t>(lastIndex / columns + 1),
                     {std::max(0.0f, x - b), y + h, std::min(W, x + w + b), y + h + b});
         }
-        out.push_back(normalised({x, y, x + w, y + h}));
+        out.push_back(RectF{x, y, x + w, y + h}.normalized());
     }
 }
 

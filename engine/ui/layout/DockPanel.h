@@ -122,6 +122,8 @@ private:
     void enableChildren(bool enabled);
     RectF partRect(UIElement* part);
     bool resizeGrid(float x, float y);
+    // Drops the ghost and puts the lifted part back at its place in the child list.
+    UIElement* putBackLiftedPart();
 
     int m_cursorKind = 0;
     DockScheme m_scheme;

@@ -20,10 +20,6 @@ enum CursorKind : int {
 
 using RectF = renderer::canvas::RectF;
 
-bool within(const RectF& r, float x, float y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 // Moves grid line `line` to `percent` of the panel: the sizes either side change by the difference and the
 // last one takes what the others leave, so that no gap opens at the far edge.
 void moveLine(std::vector<float>& sizes, int line, float percent) {
@@ -72,7 +68,7 @@ bool DockPanel::hitTest(float x, float y, bool drag) {
     if (list.size() >= 2) {
         m_dragIndex = 0;
         for (const DragArea& area : m_dragAreas) {
-            if (!within({area.left, area.top, area.right, area.bottom}, x, y))
+            if (!RectF{area.left, area.top, area.right, area.bottom}.contains(x, y))
                 continue;
             if (area.id > 0)
                 m_draggedRowLine = area.id - 1;
@@ -93,7 +89,7 @@ bool DockPanel::hitTest(float x, float y, bool drag) {
                 const float pw = part->getWidth();
                 const RectF handle{px - m_handleInsetLeft, py - m_handleInsetTop,
                                    px + pw + m_handleInsetRight, py + m_handleHeight};
-                if (!within(handle, x, y))
+                if (!handle.contains(x, y))
                     continue;
                 found = true;
                 m_hoveredPart = part;
@@ -193,7 +189,7 @@ bool DockPanel::onDragMove(float x, float y) {
             if (child == part)
                 r = {m_partStartPosition.first, m_partStartPosition.second,
                      m_partStartPosition.first + r.width(), m_partStartPosition.second + r.height()};
-            if (within(r, x, y)) {
+            if (r.contains(x, y)) {
                 next = r;
                 break;
             }
@@ -211,18 +207,23 @@ bool DockPanel::onDragMove(float x, float y) {
     return true;
 }
 
+UIElement* DockPanel::putBackLiftedPart() {
+    UIElement* part = m_hoveredPart;
+    if (m_dragGhost)
+        m_dragGhost->deleteLater();
+    m_dragGhost = nullptr;
+    if (UIElement* there = childAt(static_cast<std::size_t>(m_dragIndex)); there && there != part)
+        moveChildBefore(there, part);
+    return part;
+}
+
 bool DockPanel::onDragEnd(float x, float y) {
     bool handled = false;
     if (m_hoveredPart && m_dragIndex != -1) {
-        UIElement* part = m_hoveredPart;
-        if (m_dragGhost)
-            m_dragGhost->deleteLater();
-        m_dragGhost = nullptr;
-        if (UIElement* there = childAt(static_cast<std::size_t>(m_dragIndex)); there && there != part)
-            moveChildBefore(there, part);
+        UIElement* part = putBackLiftedPart();
         UIElement* target = nullptr;
         for (UIElement* child : children()) {
-            if (child != part && within(partRect(child), x, y)) {
+            if (child != part && partRect(child).contains(x, y)) {
                 target = child;
                 break;
             }
@@ -253,12 +254,7 @@ bool DockPanel::onDragEnd(float x, float y) {
 
 void DockPanel::cancelDrag() {
     if (m_hoveredPart && m_dragIndex != -1) {
-        UIElement* part = m_hoveredPart;
-        if (m_dragGhost)
-            m_dragGhost->deleteLater();
-        m_dragGhost = nullptr;
-        if (UIElement* there = childAt(static_cast<std::size_t>(m_dragIndex)); there && there != part)
-            moveChildBefore(there, part);
+        UIElement* part = putBackLiftedPart();
         part->setPositionImmediately(m_partStartPosition.first, m_partStartPosition.second);
         m_hoveredPart = nullptr;
         m_dragIndex = -1;

@@ -34,10 +34,6 @@ HandlerList& listOf(UIElement::EventHandlers& events, int kind) {
     }
 }
 
-bool inside(const Rect& r, float x, float y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 } // namespace
 
 MouseEventsElementHandler::MouseEventsElementHandler()
@@ -99,7 +95,7 @@ bool MouseEventsElementHandler::deliver(int kind, UIElement* source, float x, fl
     const float x0 = sourceRect.left;
     const float y0 = sourceRect.top;
     const Rect visible = getGlobalRect(true);
-    if (!visible.isEmpty() && !inside(visible, x0 + x, y0 + y) && (kind == Press || kind == DragStart))
+    if (!visible.isEmpty() && !visible.contains(x0 + x, y0 + y) && (kind == Press || kind == DragStart))
         return false;
     const std::vector<UIElement*> nested = children();
     for (UIElement* child : nested) {

@@ -33,17 +33,6 @@ std::pair<float, float> topLeft(UIElement* element) {
     return {r.left, r.top};
 }
 
-bool within(const RectF& r, float x, float y) {
-    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
-RectF normalised(RectF r) {
-    if (r.isEmpty() || (r.right >= r.left && r.bottom >= r.top))
-        return r;
-    return {std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
-            std::max(r.top, r.bottom)};
-}
-
 RectF moved(RectF r, float dx, float dy) {
     if (r.isEmpty())
         return r;
@@ -184,7 +173,7 @@ bool StackPanel::onHover(float x, float y) {
     if (m_resizable) {
         const bool axis = vertical();
         for (std::size_t k = 0; k < m_separatorRects.size(); ++k) {
-            if (!within(m_separatorRects[k], x, y))
+            if (!m_separatorRects[k].contains(x, y))
                 continue;
             StackPanel* a = panelAt(static_cast<int>(k), true);
             StackPanel* b = panelAt(static_cast<int>(k) + 1, true);
@@ -209,7 +198,7 @@ bool StackPanel::onHover(float x, float y) {
             const float cw = c->getWidth();
             const RectF area{cx - m_dragAreaMargins[0], cy - m_dragAreaMargins[1],
                              cx + cw + m_dragAreaMargins[2], cy + m_dragAreaMargins[3]};
-            if (within(area, x, y)) {
+            if (area.contains(x, y)) {
                 m_draggedPanel = c;
                 m_draggedIndex = index;
                 m_dropAllowed = true;
@@ -446,8 +435,8 @@ StackPanel* StackPanel::hitTestDropPanel(UIElement* element, float windowX, floa
     const bool contentPanel = count == 1 && !isStackPanel(element->firstChild());
     const RectF rect = element->getGlobalRect(false);
     if (contentPanel || (count == 0 && isStackPanel(element)))
-        return within(rect, windowX, windowY) ? asStackPanel(element) : nullptr;
-    if (isStackPanel(element) && within(rect, windowX, windowY)) {
+        return rect.contains(windowX, windowY) ? asStackPanel(element) : nullptr;
+    if (isStackPanel(element) && rect.contains(windowX, windowY)) {
         auto* panel = static_cast<StackPanel*>(element);
         if (panel->dropFilter && panel->dropFilter(m_draggedPanel, windowX - rect.left, windowY - rect.top))
             return panel;
@@ -496,7 +485,7 @@ void StackPanel::showDropHighlight(RectF rect) {
     MouseEventsElementHandler* owner = findHandlerWithSource();
     const RectF visible = owner ? owner->getGlobalRect(true) : RectF{};
     if (!visible.isEmpty()) {
-        rect = normalised(moved(rect, sx, sy)).intersected(normalised(visible));
+        rect = moved(rect, sx, sy).normalized().intersected(visible.normalized());
         if (rect.isEmpty())
             return;
         rect = moved(rect, -sx, -sy);
