@@ -2,9 +2,6 @@
 
 #include "engine/ui/animation/CustomAnimationImpl.h"
 #include "engine/ui/element/UIElement.h"
-#include "engine/ui/layout/StackPanel.h"
-
-#include <algorithm>
 
 namespace F2 {
 
@@ -169,28 +166,6 @@ struct ResizeInPercentSteps : NoStart, NoChildStep, NoFinish {
     }
 };
 
-struct StretchFactorSteps : NoChildStep {
-    OptionalFloat from, to;
-
-    static void apply(UIElement& element, float factor) {
-        if (auto* panel = dynamic_cast<StackPanel*>(&element))
-            panel->setStretchFactor(std::max(0.0f, factor));
-    }
-    template <class A> void start(A&, UIElement& element) { apply(element, from.value_or(1.0f)); }
-    template <class A> void step(A&, UIElement& element, float p) {
-        auto* panel = dynamic_cast<StackPanel*>(&element);
-        if (!panel)
-            return;
-        const float a = fill(from, panel->stretchFactor());
-        const float b = fill(to, panel->stretchFactor());
-        apply(element, lerp(a, b, p));
-    }
-    template <class A> void finish(A&, UIElement* element) {
-        if (element)
-            apply(*element, to.value_or(1.0f));
-    }
-};
-
 struct ScaleSteps : NoChildStep {
     OptionalFloat scaleXFrom, scaleXTo, scaleYFrom, scaleYTo, pivotX, pivotY;
     bool pivotFromPosition = false;
@@ -296,22 +271,6 @@ template <class Steps> std::unique_ptr<IAnimation> make(Steps steps, AnimationTi
 }
 
 } // namespace
-
-template <class Derived> AnimationTiming PropertyBaseAnimation<Derived>::takeTiming() {
-    AnimationTiming timing;
-    timing.onUpdate = std::move(this->onUpdate);
-    timing.onFinish = std::move(this->onFinish);
-    this->onUpdate = nullptr;
-    this->onFinish = nullptr;
-    timing.delay = this->delay;
-    timing.repeatCount = this->repeatCount;
-    timing.easing = easing;
-    timing.duration = duration;
-    timing.sameDirectionOnRepeat = sameDirectionOnRepeat;
-    timing.reversed = reversed;
-    timing.includeChildren = includeChildren;
-    return timing;
-}
 
 AlphaAnimation::AlphaAnimation(float durationMs, float alpha)
     : PropertyBaseAnimation(durationMs)
@@ -421,18 +380,6 @@ std::unique_ptr<IAnimation> ResizeInParcentAnimation::build() {
     steps.widthTo = widthTo;
     steps.heightFrom = heightFrom;
     steps.heightTo = heightTo;
-    return make(std::move(steps), takeTiming());
-}
-
-StretchFactorAnimation::StretchFactorAnimation(float durationMs, float fromFactor, float toFactor)
-    : PropertyBaseAnimation(durationMs)
-    , from(fromFactor)
-    , to(toFactor) {}
-
-std::unique_ptr<IAnimation> StretchFactorAnimation::build() {
-    StretchFactorSteps steps;
-    steps.from = from;
-    steps.to = to;
     return make(std::move(steps), takeTiming());
 }
 

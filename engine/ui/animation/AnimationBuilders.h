@@ -121,17 +121,6 @@ public:
     OptionalFloat heightTo;
 };
 
-// The stretch factor of a stack panel (nothing on other elements); never below 0. Starts at `from` (1 when
-// unset) and ends at `to` (1 when unset).
-class StretchFactorAnimation : public PropertyBaseAnimation<StretchFactorAnimation> {
-public:
-    StretchFactorAnimation(float durationMs, float fromFactor, float toFactor);
-    std::unique_ptr<IAnimation> build() override;
-
-    OptionalFloat from;
-    OptionalFloat to;
-};
-
 class ScaleAnimation : public PropertyBaseAnimation<ScaleAnimation> {
 public:
     // From `fromScale` to normal size.

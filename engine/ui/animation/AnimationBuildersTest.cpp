@@ -194,7 +194,7 @@ TEST_F(AnimationTest, ScalingAboutTheCentreKeepsTheCentreInPlace) {
     EXPECT_FLOAT_EQ(element->scaleX(), 1.0f);
 }
 
-TEST_F(AnimationTest, PercentSizesFollowTheParentAndStretchFactorsNeedAStackPanel) {
+TEST_F(AnimationTest, PercentSizesFollowTheParent) {
     ResizeInParcentAnimation half(100.0f);
     half.widthFrom = 100.0f;
     half.widthTo = 50.0f;
@@ -202,12 +202,6 @@ TEST_F(AnimationTest, PercentSizesFollowTheParentAndStretchFactorsNeedAStackPane
     at(*animation, 100);
     EXPECT_FLOAT_EQ(element->percentWidth(), 50.0f);
     EXPECT_FLOAT_EQ(element->width(), 400.0f) << "half of the 800 of the root";
-
-    StretchFactorAnimation stretch(100.0f, 0.0f, 2.0f);
-    stretch.onFinish = [this] { ++finished; };
-    auto nothing = run(std::move(stretch));
-    EXPECT_TRUE(at(*nothing, 100));
-    EXPECT_EQ(finished, 1) << "an element that is no stack panel changes nothing but still reports";
 }
 
 TEST_F(AnimationTest, AnimationsOfADestroyedElementNeverComplete) {

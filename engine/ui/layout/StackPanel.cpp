@@ -9,6 +9,7 @@
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
+#include "engine/ui/layout/StretchFactorAnimation.h"
 #include "engine/ui/layout/ThemeColor.h"
 
 #include <algorithm>

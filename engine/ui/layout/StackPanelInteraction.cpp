@@ -5,6 +5,7 @@
 #include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/layout/StackPanel.h"
+#include "engine/ui/layout/StretchFactorAnimation.h"
 #include "engine/ui/layout/ThemeColor.h"
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "engine/ui/layout/StackPanel.h"
 
 #include "engine/ui/layout/ElementClassRegistry.h"
+#include "engine/ui/layout/StretchFactorAnimation.h"
 #include "engine/ui/layout/testing/StackPanelFixture.h"
 
 #include <gmock/gmock.h>
@@ -190,6 +191,14 @@ TEST_F(StackPanelTest, AnimatedStretchFactorReportsTheFrameAfterItEnds) {
     EXPECT_THAT(events, IsEmpty());
     frame();
     EXPECT_THAT(events, ElementsAre("stretchFinished a"));
+
+    int finished = 0;
+    UIElement* plain = add(root, 0, 0, 10, 10, "plain");
+    StretchFactorAnimation nothing(100.0f, 0.0f, 2.0f);
+    nothing.onFinish = [&] { ++finished; };
+    animate(nothing, plain);
+    frame(120);
+    EXPECT_EQ(finished, 1) << "on an element that is no stack panel it changes nothing but still reports";
 }
 
 TEST_F(StackPanelTest, AttributesReadTheirTextsAsTheMarkupGivesThem) {
