@@ -52,10 +52,11 @@ using VUIBuildTest = BuildFixture;
 TEST_F(VUIBuildTest, TheLayoutPanelsComeFromTheElementClassTable) {
     StackPanel::registerClass();
     DockPanel::registerClass();
-    ASSERT_TRUE(parser.buildFromText(root, "stackpanel(stack) orientation=horizontal; minAllowedSize=10,20; {\n"
-                                           "    stackpanel(inner) hidingPriority=disableHiding; {}\n"
-                                           "}\n"
-                                           "dockpanel(gMainGrid) borderWidth=3; {}"));
+    ASSERT_TRUE(parser.buildFromText(root,
+                                     "stackpanel(stack) orientation=horizontal; minAllowedSize=10,20; {\n"
+                                     "    stackpanel(inner) hidingPriority=disableHiding; {}\n"
+                                     "}\n"
+                                     "dockpanel(gMainGrid) borderWidth=3; {}"));
     auto* stack = dynamic_cast<StackPanel*>(root->findChild("stack"));
     ASSERT_NE(stack, nullptr);
     EXPECT_FALSE(stack->vertical());
@@ -136,6 +137,15 @@ TEST_F(VUIBuildTest, LayoutsBindNamesBreadthFirstAndTheLastMetWins) {
     ASSERT_NE(text, nullptr);
     EXPECT_FLOAT_EQ(text->getWidth(), 2.0f);
     EXPECT_EQ(first, nullptr);
+
+    UILayout typed;
+    DockPanel* grid = nullptr;
+    typed.bind("inner", grid);
+    typed.bindElements(root);
+    EXPECT_EQ(grid, nullptr) << "a plain panel is no dock panel";
+    EXPECT_TRUE(
+        log.hasError("Trying to assign and object 'inner' of type 'F2::UIElement' to the pointer of type "
+                     "'F2::DockPanel'"));
 
     UILayout missingLayout;
     missingLayout.bind("nowhere", missing);
