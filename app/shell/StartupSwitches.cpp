@@ -5,6 +5,8 @@
 #include "engine/core/AppInfo.h"
 #include "engine/core/CommandLine.h"
 #include "engine/io/MVConfiguration.h"
+#include "engine/ui/animation/IAnimation.h"
+#include "engine/ui/animation/TransitionTimer.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -73,6 +75,11 @@ void readLocalSwitches(const MVConfiguration& configuration) {
         number("sleep-delay", s.sleepDelay);
         flag("emulate-touch", s.emulateTouch);
         flag("crash-mode", s.crashMode);
+        s.animationSpeedFactor = static_cast<float>(configuration.getFloat("anim-speed", 1.0));
+        setAnimationDurationScale(s.animationSpeedFactor);
+        setTransitionSpeed(
+            static_cast<float>(configuration.getFloat("transition-speed", 1.0 / s.animationSpeedFactor)));
+        s.transitionSpeedFactor = transitionSpeed();
     }
 
     if (s.debugMode)

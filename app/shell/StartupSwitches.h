@@ -18,6 +18,9 @@ struct StartupSwitches {
     bool crashMode = false;
     std::int64_t vsyncRate = -1; // as given; the core checks the range
     int sleepDelay = 1200;
+    // Multiplies the durations of the UI animations; divides those of the property transitions.
+    float animationSpeedFactor = 1.0f;
+    float transitionSpeedFactor = 1.0f;
     std::string showActiveIdAndType;
     std::string balanceId;
     std::string locale;
@@ -32,7 +35,9 @@ struct StartupSwitches {
 StartupSwitches& startupSwitches();
 
 // Applies the switches of the command-line configuration; a switch not given keeps its value. The
-// developer switches count only in developer mode. "debug-mode" turns every logger to trace.
+// developer switches count only in developer mode. "debug-mode" turns every logger to trace. In developer
+// mode "anim-speed" (1 by default) and "transition-speed" (by default 1 divided by the animation factor) are
+// handed to the animation engine.
 void readLocalSwitches(const MVConfiguration& configuration);
 
 // The network switches: "target-host" (the API host, "https://" or "http://" in front choosing the

@@ -3,6 +3,8 @@
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/core/CommandLine.h"
+#include "engine/ui/animation/IAnimation.h"
+#include "engine/ui/animation/TransitionTimer.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@ protected:
     void SetUp() override { startupSwitches() = {}; }
     void TearDown() override {
         startupSwitches() = {};
+        setAnimationDurationScale(1.0f);
+        setTransitionSpeed(1.0f);
         setLogLevel(spdlog::level::info);
     }
 
@@ -98,6 +102,21 @@ TEST_F(StartupSwitchesTest, DeveloperSwitchesNeedDeveloperMode) {
     EXPECT_TRUE(startupSwitches().showFps);
     EXPECT_EQ(startupSwitches().testHost, "127.0.0.1");
     EXPECT_EQ(startupSwitches().testPort, "9680");
+}
+
+TEST_F(StartupSwitchesTest, AnimationSpeedsReachTheAnimationEngineInDeveloperMode) {
+    apply({"-anim-speed", "4"});
+    EXPECT_EQ(animationDurationScale(), 1.0f) << "not without developer mode";
+
+    const std::string developer = "-" + developerModeSwitchName();
+    apply({developer, "true", "-anim-speed", "4"});
+    EXPECT_EQ(animationDurationScale(), 4.0f);
+    EXPECT_EQ(transitionSpeed(), 0.25f) << "transitions slow down alike by default";
+
+    apply({developer, "true", "-anim-speed", "2", "-transition-speed", "3"});
+    EXPECT_EQ(animationDurationScale(), 2.0f);
+    EXPECT_EQ(transitionSpeed(), 3.0f);
+    EXPECT_EQ(startupSwitches().transitionSpeedFactor, 3.0f);
 }
 
 TEST_F(StartupSwitchesTest, DebugModeLogsEverything) {

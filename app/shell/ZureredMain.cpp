@@ -15,6 +15,8 @@
 #include "engine/io/FileSystem.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/layout/DockPanel.h"
+#include "engine/ui/layout/StackPanel.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 
@@ -177,6 +179,9 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     if (frameRenderer.start(core))
         core.setDrawHook([&frameRenderer, &core] { frameRenderer.drawFrame(core); });
     UIDebugSwitches::developerMode() = startupSwitches().developerMode;
+    // The layout panels' classes, tags and attribute tables, before the first layout is read.
+    StackPanel::registerClass();
+    DockPanel::registerClass();
     auto elements = std::make_unique<MainElementTree>(core);
 
     // The core holds the only reference, so that its release stops the services.

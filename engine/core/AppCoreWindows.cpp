@@ -8,6 +8,8 @@
 #include "engine/io/ResourceManager.h"
 #include "engine/io/ResourcePack.h"
 #include "engine/net/curl/CurlRequestManager.h"
+#include "engine/net/local/MVNetwork.h"
+#include "engine/platform/CDropTarget.h"
 #include "engine/platform/ChildProcess.h"
 #include "engine/platform/CursorController.h"
 #include "engine/platform/Folders.h"
@@ -31,9 +33,15 @@ AppCoreWindows::AppCoreWindows()
     : m_resourceManager(std::make_unique<ResourceManager>(this)) {
     setResourceManagerPointer(m_resourceManager.get());
     setRequestManager(std::make_unique<core::http::curl::CurlRequestManager>());
+    // Dropped and chosen files go up through the engine's network facade.
+    platform::setFileUploader([](const std::string& url, const std::string& path, platform::UploadDone done,
+                                 platform::UploadProgress progress) {
+        MVNetwork::instance().uploadFile(url, path, std::move(done), std::move(progress));
+    });
 }
 
 AppCoreWindows::~AppCoreWindows() {
+    platform::setFileUploader(nullptr);
     // The application and the services may use the platform while they go.
     releaseApplication();
     releaseRequestManager();
@@ -72,10 +80,12 @@ void AppCoreWindows::setWindow(std::unique_ptr<platform::IPlatformWindow> window
     if (m_window) {
         m_lastSize = m_window->size();
         m_fullScreen = m_window->isFullScreen();
+        platform::registerDropTarget(m_window.get(), m_dropTarget);
     }
 }
 
 void AppCoreWindows::closeWindow() {
+    platform::revokeDropTarget(m_window.get(), m_dropTarget);
     releaseRenderer();
     m_events.clear();
     m_cursorController.reset();
@@ -301,6 +311,13 @@ void AppCoreWindows::handleWindowEvent(const platform::PlatformEvent& event) {
     case Kind::PointerEnter:
         if (m_cursorController)
             m_cursorController->invalidate();
+        break;
+    case Kind::DropBegin:
+    case Kind::FileDrop:
+    case Kind::TextDrop:
+    case Kind::DropComplete:
+        if (m_dropTarget)
+            m_dropTarget->handleEvent(event);
         break;
     default:
         break;

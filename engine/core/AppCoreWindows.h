@@ -14,6 +14,7 @@
 namespace F2 {
 
 namespace platform {
+class CDropTarget;
 class CursorController;
 class IClipboard;
 class ICursor;
@@ -103,6 +104,8 @@ private:
     std::unique_ptr<platform::ICursor> m_cursor;
     std::unique_ptr<platform::CursorController> m_cursorController;
     std::unique_ptr<platform::IClipboard> m_clipboard;
+    // The window's target for files dropped from the desktop, while the window is open.
+    std::unique_ptr<platform::CDropTarget> m_dropTarget;
     SwapChainFactory m_direct3D11;
     SwapChainFactory m_direct3D9;
     std::deque<platform::PlatformEvent> m_events;

@@ -6,10 +6,12 @@
 #include "engine/io/MVDataSource.h"
 #include "engine/io/MVDataSourceFactory.h"
 #include "engine/io/testing/TempDir.h"
+#include "engine/platform/CDropTarget.h"
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"
 #include "engine/platform/testing/RecordingWindow.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -135,6 +137,48 @@ TEST_F(AppCoreWindowsTest, FullScreenSignalFollowsTheWindow) {
     m_window->setFullScreenFailsForTesting(false);
     m_core.setFullScreen(false);
     EXPECT_EQ(states, (std::vector<bool>{true, false}));
+}
+
+// Through SDL's own drop events on a real window (under Xvfb).
+TEST_F(AppCoreWindowsTest, FilesDroppedOnTheWindowReachTheDropTarget) {
+    platform::WindowConfig config;
+    config.title = "Zurered";
+    config.width = 320;
+    config.height = 200;
+    if (!m_core.openWindow(config))
+        GTEST_SKIP() << "no display can be opened";
+    std::vector<std::string> heard;
+    platform::setDropHandlers(
+        ".txt", "https://files.example/upload",
+        [&](bool on) { heard.push_back(on ? "drag on" : "drag off"); },
+        [&](const std::string& path, platform::UploadDone&, platform::UploadProgress&) {
+            heard.push_back(path);
+            return false;
+        });
+    const auto push = [this](Uint32 type, const char* file) {
+        SDL_Event event{};
+        event.type = type;
+        event.drop.file = file ? SDL_strdup(file) : nullptr;
+        event.drop.windowID = m_core.window()->windowId();
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+
+    push(SDL_DROPFILE, "/tmp/alone.txt");
+    m_core.pumpEvents();
+    m_core.processFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"drag on", "/tmp/alone.txt", "drag off"}));
+
+    heard.clear();
+    push(SDL_DROPBEGIN, nullptr);
+    push(SDL_DROPFILE, "/tmp/first.txt");
+    push(SDL_DROPFILE, "/tmp/picture.png");
+    push(SDL_DROPFILE, "/tmp/second.txt");
+    push(SDL_DROPCOMPLETE, nullptr);
+    push(SDL_DROPTEXT, "plain words");
+    m_core.pumpEvents();
+    m_core.processFrame();
+    EXPECT_EQ(heard, (std::vector<std::string>{"drag on", "/tmp/first.txt", "/tmp/second.txt", "drag off"}));
+    platform::clearDropHandlers();
 }
 
 TEST_F(AppCoreWindowsTest, DataFiles) {

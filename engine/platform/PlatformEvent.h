@@ -165,7 +165,10 @@ enum class PlatformEventKind : std::uint8_t {
     Maximized,
     Restored,
     Exposed,      // the window content must be drawn again
+    DropBegin,    // a drop onto the window begins; its files or text follow
     FileDrop,     // text: UTF-8 path of one dropped file
+    TextDrop,     // text: UTF-8 text dropped instead of files
+    DropComplete, // the drop that began has delivered everything
     CloseRequest, // the user or the program asked the window to close
     Quit,         // the session asked the program to end
 };

@@ -528,10 +528,16 @@ bool SdlWindow::convert(const SDL_Event& in, PlatformEvent& out) {
         return true;
     }
     case SDL_DROPFILE:
-        out.kind = PlatformEventKind::FileDrop;
+    case SDL_DROPTEXT:
+        out.kind = in.type == SDL_DROPFILE ? PlatformEventKind::FileDrop : PlatformEventKind::TextDrop;
         out.windowId = in.drop.windowID;
         out.text = in.drop.file ? in.drop.file : "";
         return !out.text.empty();
+    case SDL_DROPBEGIN:
+    case SDL_DROPCOMPLETE:
+        out.kind = in.type == SDL_DROPBEGIN ? PlatformEventKind::DropBegin : PlatformEventKind::DropComplete;
+        out.windowId = in.drop.windowID;
+        return true;
     case SDL_QUIT:
         out.kind = PlatformEventKind::Quit;
         return true;

@@ -21,6 +21,14 @@ struct RectF {
     float height() const { return bottom - top; }
     friend bool operator==(const RectF&, const RectF&) = default;
 
+    // Corners put in order; an ordered or empty rectangle is returned unchanged.
+    RectF normalized() const {
+        if (isEmpty() || (right >= left && bottom >= top))
+            return *this;
+        return {std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+    }
+    // Edges included.
+    bool contains(float x, float y) const { return x >= left && x <= right && y >= top && y <= bottom; }
     // The union; the empty value is the identity.
     RectF united(const RectF& other) const {
         if (isEmpty())

@@ -143,6 +143,29 @@ struct ResizeSteps : NoStart, NoChildStep, NoFinish {
     }
 };
 
+struct ResizeInPercentSteps : NoStart, NoChildStep, NoFinish {
+    OptionalFloat widthFrom, widthTo, heightFrom, heightTo;
+
+    template <class A> void step(A&, UIElement& element, float p) {
+        UIElement* parent = element.parent();
+        if (widthFrom || widthTo) {
+            const float a = fill(widthFrom, element.percentWidth());
+            const float b = fill(widthTo, element.percentWidth());
+            element.setPercentWidth(lerp(a, b, p));
+            // Without a parent only the percentage moves.
+            if (parent)
+                element.setWidth(parent->getWidth() * element.percentWidth() * 0.01f);
+        }
+        if (heightFrom || heightTo) {
+            const float a = fill(heightFrom, element.percentHeight());
+            const float b = fill(heightTo, element.percentHeight());
+            element.setPercentHeight(lerp(a, b, p));
+            if (parent)
+                element.setHeight(parent->getHeight() * element.percentHeight() * 0.01f);
+        }
+    }
+};
+
 struct ScaleSteps : NoChildStep {
     OptionalFloat scaleXFrom, scaleXTo, scaleYFrom, scaleYTo, pivotX, pivotY;
     bool pivotFromPosition = false;
@@ -249,22 +272,6 @@ template <class Steps> std::unique_ptr<IAnimation> make(Steps steps, AnimationTi
 
 } // namespace
 
-template <class Derived> AnimationTiming PropertyBaseAnimation<Derived>::takeTiming() {
-    AnimationTiming timing;
-    timing.onUpdate = std::move(this->onUpdate);
-    timing.onFinish = std::move(this->onFinish);
-    this->onUpdate = nullptr;
-    this->onFinish = nullptr;
-    timing.delay = this->delay;
-    timing.repeatCount = this->repeatCount;
-    timing.easing = easing;
-    timing.duration = duration;
-    timing.sameDirectionOnRepeat = sameDirectionOnRepeat;
-    timing.reversed = reversed;
-    timing.includeChildren = includeChildren;
-    return timing;
-}
-
 AlphaAnimation::AlphaAnimation(float durationMs, float alpha)
     : PropertyBaseAnimation(durationMs)
     , to(alpha) {}
@@ -357,6 +364,18 @@ ResizeAnimation ResizeAnimation::toHeight(float durationMs, float height) {
 
 std::unique_ptr<IAnimation> ResizeAnimation::build() {
     ResizeSteps steps;
+    steps.widthFrom = widthFrom;
+    steps.widthTo = widthTo;
+    steps.heightFrom = heightFrom;
+    steps.heightTo = heightTo;
+    return make(std::move(steps), takeTiming());
+}
+
+ResizeInParcentAnimation::ResizeInParcentAnimation(float durationMs)
+    : PropertyBaseAnimation(durationMs) {}
+
+std::unique_ptr<IAnimation> ResizeInParcentAnimation::build() {
+    ResizeInPercentSteps steps;
     steps.widthFrom = widthFrom;
     steps.widthTo = widthTo;
     steps.heightFrom = heightFrom;

@@ -109,6 +109,18 @@ public:
     OptionalFloat heightTo;
 };
 
+// The size as percentages of the parent's; the width and height follow them.
+class ResizeInParcentAnimation : public PropertyBaseAnimation<ResizeInParcentAnimation> {
+public:
+    explicit ResizeInParcentAnimation(float durationMs);
+    std::unique_ptr<IAnimation> build() override;
+
+    OptionalFloat widthFrom;
+    OptionalFloat widthTo;
+    OptionalFloat heightFrom;
+    OptionalFloat heightTo;
+};
+
 class ScaleAnimation : public PropertyBaseAnimation<ScaleAnimation> {
 public:
     // From `fromScale` to normal size.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/animation/Easing.h"
 #include "engine/ui/animation/IAnimation.h"
 #include "engine/ui/element/ElementRef.h"
@@ -26,6 +27,23 @@ struct AnimationTiming {
     bool reversed = false;
     bool includeChildren = true;
 };
+
+// Moves the callbacks out of the builder into the settings of the animation it builds.
+template <class Derived> AnimationTiming PropertyBaseAnimation<Derived>::takeTiming() {
+    AnimationTiming timing;
+    timing.onUpdate = std::move(this->onUpdate);
+    timing.onFinish = std::move(this->onFinish);
+    this->onUpdate = nullptr;
+    this->onFinish = nullptr;
+    timing.delay = this->delay;
+    timing.repeatCount = this->repeatCount;
+    timing.easing = easing;
+    timing.duration = duration;
+    timing.sameDirectionOnRepeat = sameDirectionOnRepeat;
+    timing.reversed = reversed;
+    timing.includeChildren = includeChildren;
+    return timing;
+}
 
 // Truncates to a 32-bit unsigned count; false (and the fallback) for NaN, infinities, negatives and values
 // of 4294967295 or more.

@@ -1,5 +1,7 @@
 #include "engine/ui/animation/TransitionTimer.h"
 
+#include "engine/ui/element/UIElement.h"
+#include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/element/testing/TestUIEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +28,9 @@ TEST(TransitionTimer, TextsGiveTheirValidItemsInOrder) {
         {"alpha 20ms ease 5", {}, 0, 0},
         {"alpha 0.5s", {}, 0, 0},
         {"scale 2s, nothing 5ms, all 1.5s", {13, 16}, 2000, 0},
+        {"alpha 99999999999ms", {}, 0, 0},
         {"", {}, 0, 0},
+        {",", {}, 0, 0},
     };
     for (const Case& c : cases) {
         const auto specs = parseTransitionSpecs(c.text);
@@ -46,7 +50,9 @@ TEST(TransitionTimer, TextsGiveTheirValidItemsInOrder) {
                                                                                     {"ms", -1},
                                                                                     {"s2", -1},
                                                                                     {"", -1},
-                                                                                    {".5s", -1}})
+                                                                                    {".5s", -1},
+                                                                                    {"1.5ms", 1},
+                                                                                    {"2sx", -1}})
         EXPECT_EQ(parseTransitionDuration(text), ms) << text;
 }
 
@@ -70,6 +76,29 @@ TEST(TransitionTimer, RunsScaleWithTheTransitionSpeed) {
     setTransitionSpeed(0.0f);
     EXPECT_FALSE(timer.running());
     setTransitionSpeed(1.0f);
+}
+
+class TransitionTest : public test::ElementFixture {
+protected:
+    void frame(std::int64_t ms) {
+        env.advance(ms);
+        element->advanceAnimations();
+    }
+    UIElement* element = nullptr;
+};
+
+TEST_F(TransitionTest, ANewTargetWhileRunningStartsFromWhereTheValueIs) {
+    element = add(root, 0, 0, 10, 10);
+    element->setTransitions("x 100ms");
+    element->setX(0.0f);
+    element->setX(100.0f);
+    frame(50);
+    EXPECT_FLOAT_EQ(element->x(), 50.0f);
+    element->setX(200.0f);
+    frame(50);
+    EXPECT_FLOAT_EQ(element->x(), 125.0f) << "from 50 to 200 over a full run";
+    frame(50);
+    EXPECT_FLOAT_EQ(element->x(), 200.0f);
 }
 
 } // namespace

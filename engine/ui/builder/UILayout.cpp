@@ -1,10 +1,31 @@
 #include "engine/ui/builder/UILayout.h"
 
+#include "engine/base/Logger.h"
 #include "engine/ui/element/UIElement.h"
 
+#include <cstdlib>
+#include <cxxabi.h>
 #include <deque>
+#include <memory>
 
 namespace F2 {
+
+namespace {
+
+std::string readableTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(type.name());
+}
+
+} // namespace
+
+void reportPointerTypeMismatch(const std::string& name, const UIElement& element,
+                               const std::type_info& pointer) {
+    getLogger().critical("Trying to assign and object '{}' of type '{}' to the pointer of type '{}'", name,
+                         readableTypeName(typeid(element)), readableTypeName(pointer));
+}
 
 UILayout::UILayout() {
     m_setters.reserve(8);

@@ -3,6 +3,7 @@
 #include "engine/base/Logger.h"
 #include "engine/ui/builder/MarkupValue.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/layout/ElementClassRegistry.h"
 #include "engine/ui/markup/TemplateStore.h"
 #include "engine/ui/markup/VUIParser.h"
 
@@ -38,7 +39,8 @@ bool VUIParser::registerElementFactory(const std::string& tag, ControlFactory fa
 }
 
 bool VUIParser::hasTag(std::string_view tag) const {
-    return m_creators.find(tag) != m_creators.end() || m_factories.find(tag) != m_factories.end();
+    return m_creators.find(tag) != m_creators.end() || m_factories.find(tag) != m_factories.end() ||
+           ElementClassRegistry::instance().find(tag);
 }
 
 std::size_t VUIParser::buildElements(const VUIDocument& document, std::size_t start, UIElement*& root) {
@@ -71,6 +73,9 @@ std::size_t VUIParser::buildElements(const VUIDocument& document, std::size_t st
         } else if (auto factory = m_factories.find(tag); factory != m_factories.end()) {
             element = factory->second.create();
             buildParts = factory->second.buildParts;
+        } else {
+            // Element classes registered under their tag in the class table (the layout panels).
+            element = ElementClassRegistry::instance().create(tag);
         }
         if (!element) {
             getLogger().error("Failed to create element of type '{}'", tag);

@@ -4,6 +4,8 @@
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/builder/UILayout.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/layout/DockPanel.h"
+#include "engine/ui/layout/StackPanel.h"
 #include "engine/ui/markup/TemplateStore.h"
 #include "engine/ui/markup/VUIParser.h"
 #include "engine/ui/models/ModelBase.h"
@@ -46,6 +48,27 @@ protected:
 };
 
 using VUIBuildTest = BuildFixture;
+
+TEST_F(VUIBuildTest, TheLayoutPanelsComeFromTheElementClassTable) {
+    StackPanel::registerClass();
+    DockPanel::registerClass();
+    ASSERT_TRUE(parser.buildFromText(root,
+                                     "stackpanel(stack) orientation=horizontal; minAllowedSize=10,20; {\n"
+                                     "    stackpanel(inner) hidingPriority=disableHiding; {}\n"
+                                     "}\n"
+                                     "dockpanel(gMainGrid) borderWidth=3; {}"));
+    auto* stack = dynamic_cast<StackPanel*>(root->findChild("stack"));
+    ASSERT_NE(stack, nullptr);
+    EXPECT_FALSE(stack->vertical());
+    EXPECT_EQ(stack->minAllowedSize(), std::make_pair(10.0f, 20.0f));
+    ASSERT_EQ(stack->childCount(), 1u);
+    EXPECT_EQ(stack->panelAt(0, false)->hidingPriority(), StackPanel::kDisableHiding);
+    auto* grid = dynamic_cast<DockPanel*>(root->findChild("gMainGrid"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->borderWidth(), 3.0f);
+    EXPECT_EQ(grid->typeName().str(), "dockpanel");
+    EXPECT_TRUE(parser.hasTag("stackpanel"));
+}
 
 TEST_F(VUIBuildTest, UnknownTagsAreSkippedWithTheirSubtreeAndTheRestIsBuilt) {
     ASSERT_TRUE(parser.buildFromText(root, "panel(a) {}\n"
@@ -114,6 +137,15 @@ TEST_F(VUIBuildTest, LayoutsBindNamesBreadthFirstAndTheLastMetWins) {
     ASSERT_NE(text, nullptr);
     EXPECT_FLOAT_EQ(text->getWidth(), 2.0f);
     EXPECT_EQ(first, nullptr);
+
+    UILayout typed;
+    DockPanel* grid = nullptr;
+    typed.bind("inner", grid);
+    typed.bindElements(root);
+    EXPECT_EQ(grid, nullptr) << "a plain panel is no dock panel";
+    EXPECT_TRUE(
+        log.hasError("Trying to assign and object 'inner' of type 'F2::UIElement' to the pointer of type "
+                     "'F2::DockPanel'"));
 
     UILayout missingLayout;
     missingLayout.bind("nowhere", missing);

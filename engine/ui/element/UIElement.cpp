@@ -20,7 +20,8 @@ namespace F2 {
 
 namespace {
 
-int g_elementCounter = 0;
+// Serial numbers of the live element registry start at 10000.
+int g_elementCounter = 10000;
 
 std::unordered_map<int, UIElement*>& elementById() {
     static std::unordered_map<int, UIElement*> map;

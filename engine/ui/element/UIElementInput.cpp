@@ -267,7 +267,8 @@ bool UIElement::dispatchPointerEvent(const Targets& targets, int button, int kin
         return result;
     MVTouchState* touch = MVTouchState::instance();
     const TouchPoint& pointer = touch->m_touches[0];
-    const bool dragging = pointer.pressed && pointer.moved;
+    // The touch state has already taken the release, so a drag that ends here no longer counts as pressed.
+    const bool dragging = pointer.moved && (pointer.pressed || kind == PointerRelease);
     auto& pressed = pressedList();
     if (kind == PointerPress) {
         for (std::size_t i = 0; i < visited; ++i)

@@ -6,6 +6,7 @@
 #include "engine/renderer/canvas/Pen.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/layout/ThemeColor.h"
 #include "engine/ui/widgets/InputState.h"
 
 #include <algorithm>
@@ -17,14 +18,6 @@ namespace F2 {
 namespace {
 
 using RectF = renderer::canvas::RectF;
-
-RectF normalised(RectF r) {
-    if (r.left > r.right)
-        std::swap(r.left, r.right);
-    if (r.top > r.bottom)
-        std::swap(r.top, r.bottom);
-    return r;
-}
 
 // Touching counts.
 bool overlaps(const RectF& a, const RectF& b) {
@@ -70,14 +63,7 @@ void TextSelectionManager::forgetElementIfAny(const UIElement* element) {
 }
 
 TextSelectionManager::TextSelectionManager() {
-    Color accent{0, 122, 255, 255};
-    if (const auto& themeText = UIElement::styleHooks().themeText) {
-        bool recognised = false;
-        const std::string text = themeText("accentHoverColor");
-        const Color parsed = parseColorString(text, &recognised);
-        if (recognised)
-            accent = parsed;
-    }
+    const Color accent = themeColor("accentHoverColor", Color{0, 122, 255, 255});
     m_outlineColor = {accent.r, accent.g, accent.b, 128};
     m_fillColor = {accent.r, accent.g, accent.b, 40};
     MVTouchState::instance()->addUpListener([this](float, float) { onPointerReleased(); });
@@ -168,7 +154,7 @@ void TextSelectionManager::updateSelection() {
         m_startX += moveX;
         m_startY += moveY;
     }
-    RectF selection = normalised({m_startX, m_startY, m_endX, m_endY});
+    RectF selection = RectF{m_startX, m_startY, m_endX, m_endY}.normalized();
 
     for (auto it = m_selected.begin(); it != m_selected.end();) {
         UIElement* element = it->second.element.get();
@@ -176,7 +162,7 @@ void TextSelectionManager::updateSelection() {
             it = m_selected.erase(it);
             continue;
         }
-        if (overlaps(normalised(it->second.rect), selection) ||
+        if (overlaps(it->second.rect.normalized(), selection) ||
             verticallyWithin(it->second.rect, selection)) {
             ++it;
             continue;
@@ -215,7 +201,7 @@ void TextSelectionManager::applySelection(UIElement* root, RectF& s, bool topLev
     else if (e.isEmpty())
         c = e;
     else
-        c = normalised(e).intersected(normalised(s));
+        c = e.normalized().intersected(s.normalized());
     const bool covers = !c.isEmpty();
     if (topLevel) {
         const bool upwards = m_startY >= m_endY;
@@ -243,7 +229,7 @@ void TextSelectionManager::applySelection(UIElement* root, RectF& s, bool topLev
             continue;
         const RectF dr = child->getGlobalRect(false);
         const bool outside =
-            !(covers && !c.isEmpty() && !dr.isEmpty() && overlaps(normalised(dr), normalised(c)));
+            !(covers && !c.isEmpty() && !dr.isEmpty() && overlaps(dr.normalized(), c.normalized()));
         applySelection(child, s, false);
         if (!child->isTextSelectable())
             continue;
@@ -327,14 +313,14 @@ void TextSelectionManager::forgetElement(const UIElement* element) {
 }
 
 std::pair<float, float> TextSelectionManager::selectionSize() const {
-    const RectF r = normalised({m_startX, m_startY, m_endX, m_endY});
+    const RectF r = RectF{m_startX, m_startY, m_endX, m_endY}.normalized();
     return {r.right - r.left, r.bottom - r.top};
 }
 
 void TextSelectionManager::drawSelectionOverlay(renderer::Canvas& canvas) {
     if (!m_active || !m_showRectangle)
         return;
-    const RectF r = normalised({m_startX, m_startY, m_endX, m_endY});
+    const RectF r = RectF{m_startX, m_startY, m_endX, m_endY}.normalized();
     canvas.pushState();
     canvas.setBrush(renderer::canvas::Brush::solid(packed(m_fillColor)));
     canvas.fillRect(r);

@@ -150,6 +150,25 @@ TEST_F(TextSelectionManagerTest,
     release(200, 40);
 }
 
+TEST_F(TextSelectionManagerTest, AReleaseFinishesTheLiveSelectedElementsAndSkipsDestroyedOnes) {
+    std::vector<std::string> finished;
+    auto keep = manager().selectionFinished.connect([&](std::string text) { finished.push_back(text); });
+    release(10, 10);
+    EXPECT_TRUE(finished.empty()) << "no selection running: nothing happens";
+
+    press(50, 5);
+    dragTo(120, 65);
+    ASSERT_EQ(manager().selectedCount(), 3u);
+    b->removeFromParent();
+    delete b;
+    b = nullptr;
+    release(120, 65);
+    EXPECT_EQ(a->finishCalls, 1);
+    EXPECT_EQ(c->finishCalls, 1);
+    EXPECT_FALSE(manager().isActive());
+    EXPECT_THAT(finished, ElementsAre("AC"));
+}
+
 TEST_F(TextSelectionManagerTest, MovingBackDropsWhatIsNoLongerCoveredAndLeftwardsSwapsX) {
     press(120, 5);
     dragTo(130, 65);

@@ -138,6 +138,11 @@ TEST_F(ThemeManagerTest, ThemeTextsAreCachedPerThemeAndReachAttributes) {
     manager->setTheme("white");
     EXPECT_EQ(manager->getThemeText("headerColor"), "#ffffffff");
     EXPECT_EQ(manager->getThemeValue("accent"), (Color{0xff, 0x77, 0x00, 0xff}));
+    // The colours the layout panels and the text selection ask for.
+    EXPECT_EQ(manager->getThemeValue("drag_bg_color"), manager->getThemeValue("accent"));
+    EXPECT_EQ(manager->getThemeValue("accentHoverColor"), manager->getThemeValue("accent"));
+    EXPECT_NE(manager->getThemeValue("separator_color").a, 0);
+    EXPECT_EQ(manager->getThemeValue("plottersGridStyleBorderColor"), manager->getThemeValue("separator_color"));
 
     auto* element = UIElement::create("color=@accent;");
     EXPECT_FLOAT_EQ(element->red(), 1.0f);

@@ -1,0 +1,75 @@
+#include "engine/ui/widgets/UIControl.h"
+
+#include "engine/ui/element/AttributeRegistry.h"
+#include "engine/ui/layout/ElementClassRegistry.h"
+
+namespace F2 {
+
+namespace {
+
+bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
+    return AttributeRegistry::instance().set(name, element, value);
+}
+
+std::string elementFallbackGet(std::string_view name, UIElement* element) {
+    return AttributeRegistry::instance().get(name, element);
+}
+
+} // namespace
+
+UIControl::UIControl() {
+    m_kind = 5;
+}
+
+UIControl::~UIControl() = default;
+
+void UIControl::copyPropertiesFrom(UIControl& other) {
+    UIElement::copyPropertiesFrom(other);
+    m_templateName = other.m_templateName;
+}
+
+UIElement* UIControl::clone() {
+    auto* copy = new UIControl();
+    copy->copyPropertiesFrom(*this);
+    return copy;
+}
+
+AttributeRegistry& UIControl::attributeTable() {
+    static AttributeRegistry* table = [] {
+        auto* created = new AttributeRegistry();
+        created->registerAttribute(
+            "template",
+            [](UIElement* element, std::string_view value) {
+                if (auto* control = dynamic_cast<UIControl*>(element))
+                    control->setTemplateName(std::string(value));
+                return true;
+            },
+            [](UIElement* element) {
+                auto* control = dynamic_cast<UIControl*>(element);
+                return control ? control->templateName() : std::string();
+            });
+        created->fallbackSetter = &elementFallbackSet;
+        created->fallbackGetter = &elementFallbackGet;
+        elementClassInfo<UIControl>().attributes = created;
+        return created;
+    }();
+    return *table;
+}
+
+bool UIControl::setAttributeFallback(std::string_view name, UIElement* element, std::string_view value) {
+    return attributeTable().set(name, element, value);
+}
+
+std::string UIControl::getAttributeFallback(std::string_view name, UIElement* element) {
+    return attributeTable().get(name, element);
+}
+
+bool UIControl::setAttribute(std::string_view name, std::string_view value) {
+    return attributeTable().set(name, this, value);
+}
+
+std::string UIControl::getAttribute(const std::string& name) const {
+    return attributeTable().get(name, const_cast<UIControl*>(this));
+}
+
+} // namespace F2

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/ui/element/UIElement.h"
+
+#include <string>
+#include <string_view>
+
+namespace F2 {
+
+class AttributeRegistry;
+
+// An element whose parts come from a layout template (markup "template"); the base of most widgets.
+class UIControl : public UIElement {
+public:
+    UIControl();
+    ~UIControl() override;
+
+    const std::string& templateName() const { return m_templateName; }
+    void setTemplateName(std::string name) { m_templateName = std::move(name); }
+
+    // The element's properties and the template name.
+    using UIElement::copyPropertiesFrom;
+    void copyPropertiesFrom(UIControl& other);
+    // A new plain control with this one's properties.
+    UIElement* clone() override;
+
+    bool setAttribute(std::string_view name, std::string_view value) override;
+    std::string getAttribute(const std::string& name) const override;
+
+    // The control's attributes ("template"), falling back to the element's; made on first use.
+    static AttributeRegistry& attributeTable();
+    // Fallbacks for the tables of classes derived from the control.
+    static bool setAttributeFallback(std::string_view name, UIElement* element, std::string_view value);
+    static std::string getAttributeFallback(std::string_view name, UIElement* element);
+
+private:
+    std::string m_templateName;
+};
+
+} // namespace F2
