@@ -2,6 +2,7 @@
 
 #include "engine/base/Logger.h"
 #include "engine/platform/WindowPlacement.h"
+#include "engine/platform/X11ErrorFilter.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -242,6 +243,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowConfig& config) {
     // A click that activates the window also acts, as users expect from desktop programs.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    installX11ErrorFilter();
     if (!startVideo()) {
         getLogger().error("Cannot start the video system: {}", SDL_GetError());
         return nullptr;

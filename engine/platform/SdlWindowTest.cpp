@@ -3,6 +3,7 @@
 #include "engine/platform/SdlClipboard.h"
 #include "engine/platform/SdlCursor.h"
 #include "engine/platform/WindowPlacement.h"
+#include "engine/platform/X11ErrorFilter.h"
 
 #include <SDL.h>
 #include <chrono>
@@ -14,6 +15,7 @@
 // clang-format off
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 // clang-format on
 
 namespace F2::platform {
@@ -124,6 +126,44 @@ TEST_F(SdlWindowTest, CloseRequestsFromTheProgramAndFromTheWindowSystem) {
     while (m_window->pollEvent(rest))
         sawQuit = sawQuit || rest.kind == PlatformEventKind::Quit;
     EXPECT_FALSE(sawQuit);
+}
+
+// SDL wakes its own event wait with a message sent over a second connection; when the window is
+// destroyed first, the server's "BadWindow" answer must not end the program. Other errors still
+// reach the handler that was there before.
+int g_seenRequest = -1;
+int recordXError(Display*, XErrorEvent* error) {
+    g_seenRequest = error->request_code;
+    return 0;
+}
+
+TEST_F(SdlWindowTest, AMessageToAWindowAlreadyGoneIsDroppedAndOtherXErrorsPassOn) {
+    Display* other = XOpenDisplay(nullptr);
+    ASSERT_NE(other, nullptr);
+    const Window gone = XCreateSimpleWindow(other, DefaultRootWindow(other), 0, 0, 1, 1, 0, 0, 0);
+    XDestroyWindow(other, gone);
+    const auto sendToGone = [&] {
+        XEvent message;
+        std::memset(&message, 0, sizeof message);
+        message.xclient.type = ClientMessage;
+        message.xclient.window = gone;
+        message.xclient.format = 32;
+        XSendEvent(other, gone, False, NoEventMask, &message);
+        XSync(other, False); // with Xlib's own handler the process would end here
+    };
+    sendToGone();
+
+    const XErrorHandler before = XSetErrorHandler(recordXError);
+    installX11ErrorFilter();
+    sendToGone();
+    EXPECT_EQ(g_seenRequest, -1);
+    XMapWindow(other, gone);
+    XSync(other, False);
+    EXPECT_EQ(g_seenRequest, X_MapWindow);
+    XSetErrorHandler(nullptr); // Xlib's own handler, for the filter to pass on to again
+    installX11ErrorFilter();
+    XSetErrorHandler(before);
+    XCloseDisplay(other);
 }
 
 TEST_F(SdlWindowTest, FullScreenGoesOnAndOff) {
