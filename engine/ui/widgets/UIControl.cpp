@@ -28,6 +28,11 @@ void UIControl::copyPropertiesFrom(UIControl& other) {
     m_templateName = other.m_templateName;
 }
 
+void UIControl::rebuildParts() {
+    removeAllChildren();
+    buildParts();
+}
+
 UIElement* UIControl::clone() {
     auto* copy = new UIControl();
     copy->copyPropertiesFrom(*this);

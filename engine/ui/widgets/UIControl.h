@@ -24,6 +24,14 @@ public:
     // A new plain control with this one's properties.
     UIElement* clone() override;
 
+    // Builds the parts from the template; a plain control has none. The layout reader calls it once on
+    // every control made by a registered factory, before the control's markup children.
+    virtual void buildParts() {}
+    // Drops every child (parts and markup children alike), then builds the parts again.
+    virtual void rebuildParts();
+    // Re-creates item children from the control's data; only controls with items override it.
+    virtual void refreshContent() {}
+
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
 
