@@ -1,7 +1,10 @@
 #include "engine/renderer/Color.h"
 
 #include "engine/css/CSSValue.h"
+#include "engine/text/StringUtils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <regex>
 
@@ -330,6 +333,30 @@ std::string colorToHexRGBA(std::uint32_t red, std::uint32_t green, std::uint32_t
         out.push_back(kDigits[byte & 0xF]);
     }
     return out;
+}
+
+std::string styleValue(const std::string& spec, const std::string& key) {
+    const std::size_t at = spec.find(key);
+    if (at == std::string::npos)
+        return {};
+    const std::size_t start = at + key.size();
+    const std::size_t end = spec.find(';', start);
+    return spec.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+Color parseColorSpec(const std::string& spec) {
+    if (spec.empty())
+        return {};
+    std::string colour = styleValue(spec, "color=");
+    if (!colour.empty() && colour[0] != '#' && std::isxdigit(static_cast<unsigned char>(colour[0])))
+        colour.insert(colour.begin(), '#');
+    const std::string alphaText = styleValue(spec, "alpha=");
+    float alpha = alphaText.empty() ? 1.0f : stringToFloat(alphaText.c_str());
+    if (!(alpha >= 0.0f)) // negative or not a number
+        alpha = 0.0f;
+    Color result = parseColorString(colour);
+    result.a = static_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return result;
 }
 
 } // namespace F2

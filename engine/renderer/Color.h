@@ -43,6 +43,13 @@ inline Color parseCssColor(std::string_view text, bool* recognised = nullptr) {
     return parseCssColor(text.data(), text.size(), recognised);
 }
 
+// A theme style string of ";"-separated items such as "color=#FF8800;alpha=0.4": the colour text (a "#" put
+// in front when it starts with a hexadecimal digit) read by parseColorString, with the alpha of the "alpha="
+// item (1 when there is none, limited to 0..1); an empty spec gives all four bytes 0.
+Color parseColorSpec(const std::string& spec);
+// The value of the first item that starts with key, up to the next ";" (empty when the key is absent).
+std::string styleValue(const std::string& spec, const std::string& key);
+
 // Upper-case hexadecimal digits without "#".
 std::string colorToHexRGB(std::uint32_t red, std::uint32_t green, std::uint32_t blue);
 std::string colorToHexRGBA(std::uint32_t red, std::uint32_t green, std::uint32_t blue, std::uint32_t alpha);

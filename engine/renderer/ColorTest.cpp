@@ -85,6 +85,30 @@ TEST(ColorTest, HexadecimalOnlyParsers) {
     }
 }
 
+TEST(ColorTest, ColourSpecsTakeTheColourItemAndTheAlphaItem) {
+    const struct {
+        const char* spec;
+        Color color;
+    } cases[] = {
+        {"", {0, 0, 0, 0}},
+        {"color=#FF8800", {255, 136, 0, 255}},
+        {"color=FF8800", {255, 136, 0, 255}},
+        {"color=ff8800;alpha=0.4", {255, 136, 0, 102}},
+        {"alpha=0.5;color=#00FF00", {0, 255, 0, 128}},
+        {"color=rgb(1,2,3);alpha=1", {1, 2, 3, 255}},
+        {"color=#FF880080", {255, 136, 0, 255}}, // the colour's own alpha gives way to the alpha item
+        {"color=#102030;alpha=2", {16, 32, 48, 255}},
+        {"color=#102030;alpha=-1", {16, 32, 48, 0}},
+        {"color=#102030;alpha=x", {16, 32, 48, 0}},
+        {"alpha=0.4", {0, 0, 0, 102}},           // no colour text: what an empty text parses to
+        {"color=red;alpha=1", {255, 0, 0, 255}}, // a name is not hexadecimal: no "#" in front
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parseColorSpec(c.spec), c.color) << c.spec;
+    EXPECT_EQ(styleValue("color=#FFF;alpha=0.5", "alpha="), "0.5");
+    EXPECT_EQ(styleValue("color=#FFF;alpha=0.5", "size="), "");
+}
+
 TEST(ColorTest, PrintsUpperCaseHexadecimal) {
     EXPECT_EQ(colorToHexRGB(255, 128, 0), "FF8000");
     EXPECT_EQ(colorToHexRGBA(1, 0xAB, 0x10, 0xFE), "01AB10FE");

@@ -3,13 +3,18 @@
 #include "engine/text/StringUtils.h"
 
 #include <mutex>
+#include <regex>
 
 namespace F2::core::http {
 namespace {
 
 struct Table {
     std::mutex mutex;
-    std::map<std::string, std::string> values;
+    std::map<std::string, std::string> values{
+        {"[resources_endpoint]", "https://static.zurered.com"},
+        {"[web_static_endpoint]", "https://zurered.com"},
+        {"[fsms_endpoint]", "https://fsms.zurered.com"},
+    };
 };
 
 Table& table() {
@@ -52,3 +57,28 @@ std::string expandUrlPlaceholders(const std::string& text) {
 }
 
 } // namespace F2::core::http
+
+namespace F2 {
+
+std::string resolveResourceUrl(const std::string& path) {
+    static const std::regex storage("^(\\/storage\\/public)");
+    if (std::regex_search(path, storage)) {
+        auto& t = core::http::table();
+        std::lock_guard lock(t.mutex);
+        return t.values["[resources_endpoint]"] + path;
+    }
+    return substituteEndpoints(path);
+}
+
+std::string substituteEndpoints(std::string text) {
+    auto& t = core::http::table();
+    std::lock_guard lock(t.mutex);
+    for (const auto& [placeholder, value] : t.values) {
+        const std::size_t at = text.find(placeholder);
+        if (at != std::string::npos)
+            text.replace(0, at + placeholder.size(), value);
+    }
+    return text;
+}
+
+} // namespace F2

@@ -105,6 +105,9 @@ public:
     void pushState();
     // Does nothing when one state is left.
     void popState();
+    // The pen-and-brush records of the drawing routines are the entries of the same stack.
+    void pushStyle() { pushState(); }
+    void popStyle() { popState(); }
     canvas::PaintState& state() { return m_states.back(); }
     const canvas::PaintState& state() const { return m_states.back(); }
     std::size_t stateDepth() const { return m_states.size(); }

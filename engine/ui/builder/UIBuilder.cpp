@@ -8,6 +8,7 @@
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/markup/AttributeBundles.h"
 #include "engine/ui/markup/TemplateStore.h"
+#include "engine/ui/widgets/UIControl.h"
 
 namespace F2 {
 
@@ -74,6 +75,17 @@ void UIBuilder::registerElement(const std::string& tag, std::function<UIElement*
 
 void UIBuilder::registerElementFactory(const std::string& tag, VUIParser::ControlFactory factory) {
     instance()->m_parser.registerElementFactory(tag, std::move(factory));
+}
+
+void UIBuilder::registerElementFactory(const std::string& tag, UIControl* (*factory)()) {
+    VUIParser::ControlFactory wrapped;
+    if (factory)
+        wrapped.create = [factory]() -> UIElement* { return factory(); };
+    wrapped.buildParts = [](UIElement* element) {
+        if (auto* control = dynamic_cast<UIControl*>(element))
+            control->buildParts();
+    };
+    instance()->m_parser.registerElementFactory(tag, std::move(wrapped));
 }
 
 void UIBuilder::loadAttributeBundles(const std::string& text) {

@@ -9,6 +9,7 @@
 
 namespace F2 {
 
+class UIControl;
 class UIElement;
 class UILayout;
 
@@ -32,6 +33,9 @@ public:
     // The first registration of a tag wins.
     static void registerElement(const std::string& tag, std::function<UIElement*()> creator);
     static void registerElementFactory(const std::string& tag, VUIParser::ControlFactory factory);
+    // A control made by the factory gets its parts built by the layout reader before its markup children.
+    // A null factory registers a tag that makes nothing.
+    static void registerElementFactory(const std::string& tag, UIControl* (*factory)());
     // Registers every block of the attribute-bundle file's text.
     void loadAttributeBundles(const std::string& text);
     // Reads "layout_styles.vui" from the resource pack when it has one; false when it has none.

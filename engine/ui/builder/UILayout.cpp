@@ -28,7 +28,7 @@ void reportPointerTypeMismatch(const std::string& name, const UIElement& element
 }
 
 UILayout::UILayout() {
-    m_setters.reserve(8);
+    m_bindings.reserve(8);
 }
 
 void UILayout::setText(std::string text) {
@@ -47,15 +47,16 @@ void UILayout::setFile(std::string path) {
 }
 
 void UILayout::bindElements(UIElement* root) {
-    if (!root || m_setters.empty())
+    if (!root || m_bindings.empty())
         return;
     std::deque<UIElement*> queue{root};
     while (!queue.empty()) {
         UIElement* element = queue.front();
         queue.pop_front();
         if (!element->name().empty()) {
-            if (auto found = m_setters.find(element->name().str()); found != m_setters.end())
-                found->second->set(found->first, element);
+            if (auto found = m_bindings.find(element->name().str());
+                found != m_bindings.end() && found->second.constructed)
+                found->second.setter()->assign(found->first, element);
         }
         for (UIElement* child : element->childList())
             queue.push_back(child);
@@ -63,8 +64,8 @@ void UILayout::bindElements(UIElement* root) {
 }
 
 bool UILayout::allBound() const {
-    for (const auto& [name, setter] : m_setters) {
-        if (!setter->isBound())
+    for (const auto& [name, binding] : m_bindings) {
+        if (binding.constructed && !binding.setter()->isSet())
             return false;
     }
     return true;

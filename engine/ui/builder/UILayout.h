@@ -3,7 +3,7 @@
 #include "engine/ui/builder/PointerSetter.h"
 
 #include <cstdint>
-#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 
@@ -27,8 +27,13 @@ public:
     // Sets the variable to null now and fills it when an element of that name and class is built; a
     // second bind of a name keeps the first variable.
     template <class T> void bind(const std::string& name, T*& variable) {
+        static_assert(sizeof(ConcretePointerSetter<T>) == sizeof(Binding::storage));
         variable = nullptr;
-        m_setters.try_emplace(name, std::make_unique<ConcretePointerSetter<T>>(&variable));
+        auto [entry, inserted] = m_bindings.try_emplace(name);
+        if (!inserted)
+            return;
+        ConcretePointerSetter<T>(&variable).copyInto(entry->second.storage);
+        entry->second.constructed = true;
     }
     // Every element of the subtree (breadth first, the root first) whose name is bound goes to its setter;
     // with several of one name the last met stays.
@@ -39,7 +44,25 @@ public:
 private:
     std::string m_source;
     std::int32_t m_kind = InlineText;
-    std::unordered_map<std::string, std::unique_ptr<PointerSetter>> m_setters;
+    // A name's setter, constructed in place.
+    struct Binding {
+        Binding() = default;
+        Binding(const Binding&) = delete;
+        Binding& operator=(const Binding&) = delete;
+        ~Binding() {
+            if (constructed)
+                setter()->~PointerSetter();
+        }
+        PointerSetter* setter() { return std::launder(reinterpret_cast<PointerSetter*>(storage)); }
+        const PointerSetter* setter() const {
+            return std::launder(reinterpret_cast<const PointerSetter*>(storage));
+        }
+
+        alignas(
+            ConcretePointerSetter<UIElement>) unsigned char storage[sizeof(ConcretePointerSetter<UIElement>)];
+        bool constructed = false;
+    };
+    std::unordered_map<std::string, Binding> m_bindings;
 };
 
 } // namespace F2

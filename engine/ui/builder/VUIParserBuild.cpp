@@ -71,7 +71,7 @@ std::size_t VUIParser::buildElements(const VUIDocument& document, std::size_t st
         if (auto creator = m_creators.find(tag); creator != m_creators.end()) {
             element = creator->second();
         } else if (auto factory = m_factories.find(tag); factory != m_factories.end()) {
-            element = factory->second.create();
+            element = factory->second.create ? factory->second.create() : nullptr;
             buildParts = factory->second.buildParts;
         } else {
             // Element classes registered under their tag in the class table (the layout panels).

@@ -287,7 +287,7 @@ void AttributeRegistry::registerAll() {
     add(
         "margin",
         [](E e, V v) {
-            const MarginList m = parseMarginList(v);
+            const MarginList m = parseMargins(v);
             e->setMarginLeft(m.left);
             e->setMarginRight(m.right);
             e->setMarginTop(m.top);
@@ -296,7 +296,7 @@ void AttributeRegistry::registerAll() {
         },
         [](E e) {
             const auto m = e->getMargins();
-            return marginListText(m.left, m.top, m.right, m.bottom);
+            return formatMargins(m.left, m.top, m.right, m.bottom);
         });
     add(
         "marginVertical",
@@ -601,13 +601,13 @@ void AttributeRegistry::registerAll() {
     add(
         "textMargin",
         [](E e, V v) {
-            const MarginList m = parseMarginList(v);
+            const MarginList m = parseMargins(v);
             e->setTextMargins(m.left, m.top, m.right, m.bottom);
             return true;
         },
         [](E e) {
             const auto m = e->textMargins();
-            return marginListText(m.left, m.top, m.right, m.bottom);
+            return formatMargins(m.left, m.top, m.right, m.bottom);
         });
     add(
         "textMarginVertical",

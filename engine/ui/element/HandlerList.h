@@ -20,26 +20,37 @@ public:
     static constexpr Key defaultKey = -1;
 
     struct Entry {
+        Entry(Key k, Handler h)
+            : key(k)
+            , handler(std::move(h)) {}
         Key key;
         Handler handler;
     };
 
-    // Replaces the handler of `key` in place, or appends it; an empty handler removes the key.
-    void assign(Key key, Handler handler) {
-        if (!handler) {
-            remove(key);
+    // Replaces the handler of the entry's key in place, or appends the entry; an empty handler removes the
+    // key (and allocates nothing on a list never used).
+    void assign(Entry entry) {
+        if (!entry.handler) {
+            remove(entry.key);
             return;
         }
         auto& list = entries();
-        for (auto& entry : list) {
-            if (entry.key == key) {
-                entry.handler = std::move(handler);
+        for (auto& existing : list) {
+            if (existing.key == entry.key) {
+                existing.handler = std::move(entry.handler);
                 return;
             }
         }
-        list.push_back({key, std::move(handler)});
+        list.push_back(std::move(entry));
     }
-    void set(Handler handler) { assign(defaultKey, std::move(handler)); }
+    void assign(Key key, Handler handler) { assign(Entry(key, std::move(handler))); }
+    void setKeyed(Key key, Handler handler) { assign(Entry(key, std::move(handler))); }
+    // The default handler (key -1); an empty one removes it.
+    BasicHandlerList& set(Handler handler) {
+        assign(Entry(defaultKey, std::move(handler)));
+        return *this;
+    }
+    BasicHandlerList& operator=(Handler handler) { return set(std::move(handler)); }
 
     void remove(Key key) {
         if (!m_block)
@@ -54,23 +65,17 @@ public:
     }
 
     // Calls every handler in order, even after one returned true; true when any did.
-    template <typename... A> bool invoke(A&&... args) {
-        if (!m_block)
-            return false;
-        Block& block = *m_block;
-        block.dispatching = true;
-        bool handled = false;
-        for (std::size_t i = 0; i < block.live.size(); ++i) {
-            if (block.live[i].handler && block.live[i].handler(args...))
-                handled = true;
-        }
-        if (block.copied) {
-            block.live.swap(block.pending);
-            block.pending.clear();
-            block.copied = false;
-        }
-        block.dispatching = false;
-        return handled;
+    template <typename... A> bool invokeAny(A&&... args) {
+        std::size_t calls = 0, accepted = 0;
+        callAll(calls, accepted, args...);
+        return accepted > 0;
+    }
+    template <typename... A> bool invoke(A&&... args) { return invokeAny(std::forward<A>(args)...); }
+    // Calls every handler in order; true when there was one and every one returned true.
+    template <typename... A> bool invokeAll(A&&... args) {
+        std::size_t calls = 0, accepted = 0;
+        callAll(calls, accepted, args...);
+        return calls > 0 && accepted == calls;
     }
 
     bool empty() const { return !m_block || m_block->live.empty(); }
@@ -86,6 +91,27 @@ public:
     }
 
 private:
+    template <typename... A> void callAll(std::size_t& calls, std::size_t& accepted, A&... args) {
+        if (!m_block)
+            return;
+        Block& block = *m_block;
+        block.dispatching = true;
+        // Handlers that were live when the invocation began; changes they make go to the pending copy.
+        for (std::size_t i = 0; i < block.live.size(); ++i) {
+            if (!block.live[i].handler)
+                continue;
+            ++calls;
+            if (block.live[i].handler(args...))
+                ++accepted;
+        }
+        if (block.copied) {
+            block.live.swap(block.pending);
+            block.pending.clear();
+            block.copied = false;
+        }
+        block.dispatching = false;
+    }
+
     struct Block {
         bool dispatching = false;
         bool copied = false;

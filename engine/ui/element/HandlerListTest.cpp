@@ -59,6 +59,44 @@ TEST_F(HandlerListTest, ChangesDuringAnInvocationApplyFromTheNextOne) {
     EXPECT_THAT(m_calls, ElementsAre("first replaced", "added"));
 }
 
+TEST_F(HandlerListTest, InvokeAllNeedsAHandlerAndEveryHandlerToAccept) {
+    struct Case {
+        std::vector<bool> results;
+        bool all;
+        bool any;
+    };
+    const Case cases[] = {
+        {{}, false, false},           {{true}, true, true},           {{true, false}, false, true},
+        {{false, true}, false, true}, {{false, false}, false, false},
+    };
+    for (const Case& c : cases) {
+        F2::HandlerList list;
+        for (std::size_t i = 0; i < c.results.size(); ++i) {
+            const bool result = c.results[i];
+            list.setKeyed(static_cast<int>(i), [result](F2::UIElement*, float, float) { return result; });
+        }
+        EXPECT_EQ(list.invokeAll(nullptr, 0.0f, 0.0f), c.all) << c.results.size();
+        EXPECT_EQ(list.invokeAny(nullptr, 0.0f, 0.0f), c.any) << c.results.size();
+    }
+}
+
+TEST_F(HandlerListTest, AHandlerRemovingItselfFinishesItsCallAndIsGoneAfterwards) {
+    m_list.assign(F2::HandlerList::Entry(7, [this](F2::UIElement*, float, float) {
+        m_list.remove(7);
+        m_calls.push_back("once");
+        return true;
+    }));
+    m_list.assign(8, recorder("stays"));
+    EXPECT_TRUE(invoke());
+    m_list = recorder("default");
+    invoke();
+    EXPECT_THAT(m_calls, ElementsAre("once", "stays", "stays", "default"));
+
+    F2::HandlerList untouched;
+    untouched.assign(3, nullptr);
+    EXPECT_TRUE(untouched.empty());
+}
+
 TEST_F(HandlerListTest, PassesSenderAndPoint) {
     float seenX = 0, seenY = 0;
     m_list.set([&](F2::UIElement* sender, float x, float y) {

@@ -92,7 +92,7 @@ std::vector<std::pair<std::string, DockScheme>> schemeTable() {
     return table;
 }
 
-void registerAttributes(AttributeRegistry& table) {
+void fillAttributeTable(AttributeRegistry& table) {
     using E = UIElement*;
     using V = std::string_view;
     table.registerAttribute(
@@ -137,7 +137,7 @@ const std::unordered_map<std::string, DockScheme>& DockPanel::builtInSchemes() {
 AttributeRegistry& DockPanel::attributeTable() {
     static AttributeRegistry* table = [] {
         auto* created = new AttributeRegistry();
-        registerAttributes(*created);
+        fillAttributeTable(*created);
         return created;
     }();
     return *table;

@@ -64,7 +64,7 @@ const char* splittableName(StackPanel::SplittableMode mode) {
     }
 }
 
-void registerAttributes(AttributeRegistry& table) {
+void fillAttributeTable(AttributeRegistry& table) {
     using E = UIElement*;
     using V = std::string_view;
     table.registerAttribute(
@@ -171,7 +171,7 @@ StackPanel::~StackPanel() = default;
 AttributeRegistry& StackPanel::attributeTable() {
     static AttributeRegistry* table = [] {
         auto* created = new AttributeRegistry();
-        registerAttributes(*created);
+        fillAttributeTable(*created);
         return created;
     }();
     return *table;

@@ -11,53 +11,66 @@ namespace F2 {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kAlignments = {"fixed", "center", "top",   "bottom",
-                                                         "left",  "right",  "after", "before"};
-constexpr std::array<std::string_view, 8> kContentAligns = {
+constexpr std::array<const char*, 8> kAlignments = {"fixed", "center", "top",   "bottom",
+                                                    "left",  "right",  "after", "before"};
+constexpr std::array<const char*, 8> kContentAligns = {
     "none",       "stack|horizontal", "stack|vertical", "uniform|horizontal", "uniform|vertical",
     "float|left", "float|right",      "float|center"};
-constexpr std::array<std::string_view, 10> kSizeModes = {"fixed",   "auto",    "texture",    "halftexture",
-                                                         "text",    "fill",    "texturefit", "fullscreen",
-                                                         "stretch", "fillcell"};
+constexpr std::array<const char*, 3> kIconFits = {"center", "fit", "fill"};
+constexpr std::array<const char*, 10> kSizeModes = {"fixed",   "auto",    "texture",    "halftexture",
+                                                    "text",    "fill",    "texturefit", "fullscreen",
+                                                    "stretch", "fillcell"};
+constexpr int kStretch = 8;
 
+// Values from 1 on; value 0 is what no match gives.
 template <std::size_t N>
-int indexIn(const std::array<std::string_view, N>& table, std::string_view value, int from) {
-    for (std::size_t i = static_cast<std::size_t>(from); i < N; ++i) {
-        if (table[i] == value)
+int parseIn(const std::array<const char*, N>& table, const char* keyword, std::size_t length, int skip = -1) {
+    if (!keyword)
+        return 0;
+    const std::string_view text(keyword, length);
+    for (std::size_t i = 1; i < N; ++i) {
+        if (static_cast<int>(i) != skip && text == table[i])
             return static_cast<int>(i);
     }
     return 0;
 }
 
+template <std::size_t N> const char* nameIn(const std::array<const char*, N>& table, int value) {
+    return value >= 0 && static_cast<std::size_t>(value) < N ? table[static_cast<std::size_t>(value)] : "";
+}
+
 } // namespace
 
-int parseAlignment(std::string_view value) {
-    return indexIn(kAlignments, value, 1);
+namespace keywords {
+
+int ElementAlignment::parse(const char* keyword, std::size_t length) {
+    return parseIn(kAlignments, keyword, length);
+}
+const char* ElementAlignment::name(int value) {
+    return nameIn(kAlignments, value);
+}
+int ContentAlignment::parse(const char* keyword, std::size_t length) {
+    return parseIn(kContentAligns, keyword, length);
+}
+const char* ContentAlignment::name(int value) {
+    return nameIn(kContentAligns, value);
+}
+int IconFit::parse(const char* keyword, std::size_t length) {
+    return parseIn(kIconFits, keyword, length);
+}
+const char* IconFit::name(int value) {
+    return nameIn(kIconFits, value);
+}
+int SizeMode::parse(const char* keyword, std::size_t length) {
+    return parseIn(kSizeModes, keyword, length, kStretch);
+}
+const char* SizeMode::name(int value) {
+    return nameIn(kSizeModes, value);
 }
 
-std::string alignmentName(int alignment) {
-    return alignment >= 0 && alignment < 8 ? std::string(kAlignments[static_cast<std::size_t>(alignment)])
-                                           : "";
-}
+} // namespace keywords
 
-int parseContentAlign(std::string_view value) {
-    return indexIn(kContentAligns, value, 1);
-}
-
-std::string contentAlignName(int align) {
-    return align >= 0 && align < 8 ? std::string(kContentAligns[static_cast<std::size_t>(align)]) : "";
-}
-
-int parseSizeMode(std::string_view value) {
-    const int mode = indexIn(kSizeModes, value, 1);
-    return mode == 8 ? 0 : mode;
-}
-
-std::string sizeModeName(int mode) {
-    return mode >= 0 && mode < 10 ? std::string(kSizeModes[static_cast<std::size_t>(mode)]) : "";
-}
-
-MarginList parseMarginList(std::string_view value) {
+MarginList parseMargins(std::string_view value) {
     const std::vector<std::string> parts = splitString(value, ",");
     auto number = [&](std::size_t i) { return stringToFloat(parts[i].c_str()); };
     switch (parts.size()) {
@@ -73,7 +86,7 @@ MarginList parseMarginList(std::string_view value) {
     }
 }
 
-std::string marginListText(float left, float top, float right, float bottom) {
+std::string formatMargins(float left, float top, float right, float bottom) {
     return fmt::format("{},{},{},{}", left, top, right, bottom);
 }
 

@@ -15,7 +15,19 @@ std::string elementFallbackGet(std::string_view name, UIElement* element) {
     return AttributeRegistry::instance().get(name, element);
 }
 
+const bool g_registered = (UIControl::registerAttributes(), true);
+
 } // namespace
+
+void UIControl::registerAttributes() {
+    static const bool done = [] {
+        elementClassInfo<UIControl>().base = &elementClassInfo<UIElement>();
+        attributeTable();
+        return true;
+    }();
+    (void)done;
+    (void)g_registered;
+}
 
 UIControl::UIControl() {
     m_kind = 5;
@@ -25,7 +37,8 @@ UIControl::~UIControl() = default;
 
 void UIControl::copyPropertiesFrom(UIControl& other) {
     UIElement::copyPropertiesFrom(other);
-    m_templateName = other.m_templateName;
+    if (&other != this)
+        m_templateName = other.m_templateName;
 }
 
 void UIControl::rebuildParts() {

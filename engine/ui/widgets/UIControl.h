@@ -37,6 +37,8 @@ public:
 
     // The control's attributes ("template"), falling back to the element's; made on first use.
     static AttributeRegistry& attributeTable();
+    // The control's class record (its base is the element's) and attribute table; once per process.
+    static void registerAttributes();
     // Fallbacks for the tables of classes derived from the control.
     static bool setAttributeFallback(std::string_view name, UIElement* element, std::string_view value);
     static std::string getAttributeFallback(std::string_view name, UIElement* element);
