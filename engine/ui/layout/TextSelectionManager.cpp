@@ -48,6 +48,11 @@ TextSelectionManager*& TextSelectionManager::existing() {
     return manager;
 }
 
+bool& TextSelectionManager::textSelectionMode() {
+    static bool mode = false;
+    return mode;
+}
+
 TextSelectionManager& TextSelectionManager::instance() {
     static TextSelectionManager* manager = [] {
         auto* created = new TextSelectionManager();

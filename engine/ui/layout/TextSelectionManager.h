@@ -35,6 +35,9 @@ public:
     };
 
     static TextSelectionManager& instance();
+    // The application's text-selection input mode: while it is on, a press on a selectable element starts a
+    // selection of its text.
+    static bool& textSelectionMode();
     // The element destructor's call; nothing when no manager was made.
     static void forgetElementIfAny(const UIElement* element);
     // The six global editing shortcuts' handlers (copy, paste, cut, undo, redo, select all).

@@ -32,6 +32,8 @@ struct VozThemeData {
     Color headerColor = opaqueWhite;
     Color panelColor = opaqueWhite;
     Color accent = opaqueWhite;
+    // Its red, green and blue are the default highlight of selected text.
+    Color textSelection{51, 153, 255, 255};
     Color green = opaqueWhite;
     Color red = opaqueWhite;
     Color white = opaqueWhite;

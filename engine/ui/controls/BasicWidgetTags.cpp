@@ -1,0 +1,22 @@
+#include "engine/ui/controls/BasicWidgetTags.h"
+
+#include "engine/ui/builder/UIBuilder.h"
+#include "engine/ui/controls/UIButton.h"
+#include "engine/ui/widgets/UIControl.h"
+#include "engine/ui/widgets/UILine.h"
+#include "engine/ui/widgets/UIScale.h"
+
+namespace F2 {
+
+void registerBasicWidgets() {
+    // The builder registers "panel" (a plain element) when it is made.
+    UIBuilder::instance();
+    UIButton::registerClass();
+    UIScale::registerClass();
+    UIButton::registerAttributes();
+    UIScale::registerAttributes();
+    UIControl::registerAttributes();
+    UILine::registerClass();
+}
+
+} // namespace F2

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace F2 {
+
+// Registers the basic widgets' markup tags, class records and attribute tables: "button", "scale", "line"
+// and the control's "template". Static initialisers do the same, but a static library drops objects nobody
+// references, so the program calls this at start-up (and tests before they build markup). Idempotent.
+void registerBasicWidgets();
+
+} // namespace F2
