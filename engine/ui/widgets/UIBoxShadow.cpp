@@ -4,12 +4,16 @@
 #include "engine/css/CSSValue.h"
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/canvas/Pen.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/widgets/BoxShadowGradient.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace F2 {
+
+using renderer::canvas::RectF;
 
 namespace {
 
@@ -85,46 +89,210 @@ renderer::canvas::RectF UIBoxShadow::bounds(renderer::Canvas& canvas, UIElement&
                                 height + 2.0f * m_spread, {1.0f, 1.0f});
 }
 
-void UIBoxShadow::draw(renderer::Canvas& canvas, UIElement& element) const {
+UIBoxShadow::~UIBoxShadow() {
+    releaseCache();
+}
+
+void UIBoxShadow::releaseCache() {
+    if (m_cache && m_cacheCanvas)
+        m_cacheCanvas->releaseCachedLayer(m_cache);
+    m_cache = nullptr;
+    m_cacheCanvas = nullptr;
+}
+
+void UIBoxShadow::release() {
+    releaseCache();
+    m_source.clear();
+}
+
+void UIBoxShadow::drawSilhouette(renderer::Canvas& canvas, UIElement& element, float x, float y, float width,
+                                 float height) {
+    const float w = element.getWidth();
+    const float h = element.getHeight();
+    canvas.pushState();
+    canvas.pushTransform();
+    renderer::canvas::Transform& transform = canvas.currentTransform();
+    transform.translate(x, y);
+    if (!transform.full) {
+        transform.m[2] *= width / w;
+        transform.m[3] *= height / h;
+    }
+    canvas.setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+    element.renderForShadow(canvas);
+    canvas.popTransform();
+    canvas.popState();
+}
+
+void UIBoxShadow::renderOuter(renderer::Canvas& canvas, UIElement& element, float w, float h) {
+    const float radius = std::max(0.0f, std::ceil(m_blur - 0.5f));
+    const float W = w + 2.0f * m_spread, H = h + 2.0f * m_spread;
+    if (!(W > 0.0f && H > 0.0f && w > 0.0f && h > 0.0f))
+        return;
+    const RectF b = canvas.blurredBounds(radius, 0.0f, 0.0f, W, H, {1.0f, 1.0f});
+    if (b.width() <= 0.0f || b.height() <= 0.0f)
+        return;
+    renderer::canvas::Layer* target = canvas.pushCachedLayer(0.0f, 0.0f, b.width(), b.height());
+    if (!target)
+        return;
+    if (target->width < 2 || target->height < 2) {
+        canvas.popLayer();
+        canvas.releaseCachedLayer(target);
+        return;
+    }
+    canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
+    canvas.fillRect({0.0f, 0.0f, b.width(), b.height()});
+    // The mask: the silhouette grown by the spread, blurred; it keeps the colour where it covers.
+    canvas.beginBlurredLayer(radius, -b.left, -b.top, W, H, true);
+    drawSilhouette(canvas, element, -b.left, -b.top, W, H);
+    renderer::canvas::Layer* mask = canvas.endBlurredLayer();
+    if (mask) {
+        canvas.pushState();
+        canvas.setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+        canvas.setBlendMode(renderer::canvas::MulAlpha);
+        canvas.drawLayer(mask, {0.0f, 0.0f, b.width(), b.height()});
+        canvas.popState();
+    }
+    canvas.popLayer();
+    m_cache = target;
+    m_cacheCanvas = &canvas;
+    m_cacheRect = {m_hOffset - m_spread + b.left, m_vOffset - m_spread + b.top, b.width(), b.height()};
+}
+
+void UIBoxShadow::renderInset(renderer::Canvas& canvas, UIElement& element, float w, float h) {
+    const float radius = std::max(0.0f, std::ceil(m_blur - 0.5f));
+    const float innerW = w - 2.0f * m_spread, innerH = h - 2.0f * m_spread;
+    const RectF b = canvas.blurredBounds(radius, 0.0f, 0.0f, innerW, innerH, {1.0f, 1.0f});
+    if (!(innerW > 0.0f && innerH > 0.0f) || b.width() <= 0.0f || b.height() <= 0.0f) {
+        // Nothing of the element is left uncovered: it is all shadow.
+        canvas.pushState();
+        canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
+        canvas.fillRect({0.0f, 0.0f, w, h});
+        canvas.popState();
+        return;
+    }
+    renderer::canvas::Layer* target = canvas.pushCachedLayer(0.0f, 0.0f, w, h);
+    if (!target)
+        return;
+    if (target->width < 2 || target->height < 2) {
+        canvas.popLayer();
+        canvas.releaseCachedLayer(target);
+        return;
+    }
+    canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
+    canvas.fillRect({0.0f, 0.0f, w, h});
+    // The mask: the silhouette shrunk by the spread and blurred; it removes the colour where it covers.
+    canvas.beginBlurredLayer(radius, -b.left, -b.top, innerW, innerH, true);
+    drawSilhouette(canvas, element, -b.left, -b.top, innerW, innerH);
+    renderer::canvas::Layer* mask = canvas.endBlurredLayer();
+    if (mask) {
+        const float x = m_spread + m_hOffset + b.left, y = m_spread + m_vOffset + b.top;
+        canvas.pushState();
+        canvas.setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+        canvas.setBlendMode(renderer::canvas::InvMulAlpha);
+        canvas.drawLayer(mask, {x, y, x + b.width(), y + b.height()});
+        canvas.popState();
+    }
+    canvas.popLayer();
+    m_cache = target;
+    m_cacheCanvas = &canvas;
+    m_cacheRect = {0.0f, 0.0f, w, h};
+}
+
+void UIBoxShadow::draw(renderer::Canvas& canvas, UIElement& element) {
     if (!m_valid)
         return;
     const float w = element.getWidth();
     const float h = element.getHeight();
-    const float radius = std::max(0.0f, std::ceil(m_blur - 0.5f));
+    const RectF rect{0.0f, 0.0f, w, h};
+    constexpr float kTolerance = 2.3841858e-7f; // 2^-22
+    const bool moved = std::fabs(rect.left - m_elementRect.left) > kTolerance ||
+                       std::fabs(rect.top - m_elementRect.top) > kTolerance ||
+                       std::fabs(rect.right - m_elementRect.right) > kTolerance ||
+                       std::fabs(rect.bottom - m_elementRect.bottom) > kTolerance;
+    if (moved || (m_cache && (m_cache->targetIndex == 255 || m_cacheCanvas != &canvas)))
+        releaseCache();
+    m_elementRect = rect;
+    if (!m_cache) {
+        canvas.pushState();
+        canvas.pushTransform();
+        canvas.state().opacity = 1.0f;
+        if (m_inset)
+            renderInset(canvas, element, w, h);
+        else
+            renderOuter(canvas, element, w, h);
+        canvas.popTransform();
+        canvas.popState();
+    }
+    if (!m_cache)
+        return;
     canvas.pushState();
-    canvas.setBlendMode(0);
-    canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
+    canvas.setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+    canvas.setBlendMode(renderer::canvas::Multiplicative);
+    canvas.drawLayer(m_cache, {m_cacheRect.left, m_cacheRect.top, m_cacheRect.left + m_cacheRect.right,
+                               m_cacheRect.top + m_cacheRect.bottom});
+    canvas.popState();
+}
+
+void UIBoxShadow::drawRect(renderer::Canvas& canvas, float x, float y, float w, float h) const {
+    using renderer::canvas::Pen;
+    const std::uint32_t colour = canvasColor(m_color);
+    auto strokeRect = [&canvas](float left, float top, float right, float bottom) {
+        canvas.moveTo({left, top});
+        canvas.lineTo({right, top});
+        canvas.lineTo({right, bottom});
+        canvas.lineTo({left, bottom});
+        canvas.closePath();
+    };
+    renderer::canvas::Brush none;
+    none.kind = renderer::canvas::Brush::NoFill;
+    none.paint = renderer::canvas::Paint();
     if (!m_inset) {
         const float W = w + 2.0f * m_spread, H = h + 2.0f * m_spread;
-        if (W > 0.0f && H > 0.0f && w > 0.0f && h > 0.0f) {
-            const float x = m_hOffset - m_spread, y = m_vOffset - m_spread;
-            if (radius > 0.0f) {
-                renderer::canvas::Layer* layer = canvas.beginBlurredLayer(radius, x, y, W, H, true);
-                canvas.fillRect({x, y, x + W, y + H});
-                canvas.endBlurredLayer();
-                const auto b = canvas.blurredBounds(radius, x, y, W, H, {1.0f, 1.0f});
-                if (layer)
-                    canvas.drawLayer(layer, b);
-            } else {
-                canvas.fillRect({x, y, x + W, y + H});
-            }
+        const float r = std::min({m_blur, W / 2.0f, H / 2.0f});
+        const float X = x - m_spread + m_hOffset, Y = y - m_spread + m_vOffset;
+        canvas.pushState();
+        canvas.beginPath();
+        if (W > 2.0f * r && H > 2.0f * r) {
+            canvas.setBrush(renderer::canvas::Brush::solid(colour));
+            canvas.fillRect({X + r, Y + r, X + W - r, Y + H - r});
         }
-    } else {
-        // An inset shadow: the frame between the element's edge and the shrunk, offset inner rectangle.
-        const float innerW = w - 2.0f * m_spread, innerH = h - 2.0f * m_spread;
-        canvas.pushClip();
-        canvas.setClipRect({0.0f, 0.0f, w, h}, true);
-        if (innerW <= 0.0f || innerH <= 0.0f) {
-            canvas.fillRect({0.0f, 0.0f, w, h});
+        if (r > 0.0f) {
+            BoxShadowGradient gradient(false);
+            canvas.setBrush(none);
+            Pen pen(colour, 2.0f * r, Pen::Solid, Pen::RoundCap, Pen::RoundJoin);
+            pen.setColorSource(&gradient);
+            canvas.setPen(pen);
+            strokeRect(X, Y, X + W, Y + H);
+            canvas.endPath();
         } else {
-            const float x = m_spread + m_hOffset, y = m_spread + m_vOffset;
-            canvas.fillRect({0.0f, 0.0f, w, y});
-            canvas.fillRect({0.0f, y + innerH, w, h});
-            canvas.fillRect({0.0f, y, x, y + innerH});
-            canvas.fillRect({x + innerW, y, w, y + innerH});
+            canvas.endPath();
         }
-        canvas.popClip();
+        canvas.popState();
+        return;
     }
+    canvas.pushState();
+    canvas.pushClip();
+    canvas.setClipRect({x, y, x + w, y + h}, true);
+    canvas.beginPath();
+    canvas.setBrush(none);
+    const float innerW = w - 2.0f * m_spread, innerH = h - 2.0f * m_spread;
+    const float X = x + m_spread + m_hOffset, Y = y + m_spread + m_vOffset;
+    const float m =
+        std::max({m_spread + m_hOffset, m_spread - m_hOffset, m_spread + m_vOffset, m_spread - m_vOffset});
+    if (m - m_blur > 0.0f) {
+        canvas.setPen(Pen(colour, (m - m_blur) + 1.0f, Pen::Solid, 0, 0));
+        const float out = m_blur + (m - m_blur) / 2.0f;
+        strokeRect(X - out, Y - out, X + innerW + out, Y + innerH + out);
+    }
+    BoxShadowGradient gradient(true);
+    if (m_blur > 0.0f) {
+        Pen pen(colour, 2.0f * m_blur, Pen::Solid, 0, 0);
+        pen.setColorSource(&gradient);
+        canvas.setPen(pen);
+        strokeRect(X, Y, X + innerW, Y + innerH);
+    }
+    canvas.endPath();
+    canvas.popClip();
     canvas.popState();
 }
 
