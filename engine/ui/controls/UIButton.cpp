@@ -41,14 +41,6 @@ UIButton* asButton(UIElement* element) {
     return dynamic_cast<UIButton*>(element);
 }
 
-bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
-    return AttributeRegistry::instance().set(name, element, value);
-}
-
-std::string elementFallbackGet(std::string_view name, UIElement* element) {
-    return AttributeRegistry::instance().get(name, element);
-}
-
 std::string boolText(bool value) {
     return value ? "true" : "false";
 }
@@ -229,8 +221,8 @@ AttributeRegistry& UIButton::attributeTable() {
                 const int style = asButton(e) ? asButton(e)->m_decorationStyle : 0;
                 return std::string(style >= 0 && style < 5 ? names[style] : "");
             });
-        t->fallbackSetter = &elementFallbackSet;
-        t->fallbackGetter = &elementFallbackGet;
+        t->fallbackSetter = &AttributeRegistry::setOnElement;
+        t->fallbackGetter = &AttributeRegistry::getFromElement;
         return t;
     }();
     return *table;

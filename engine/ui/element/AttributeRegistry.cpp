@@ -200,6 +200,14 @@ AttributeRegistry& AttributeRegistry::instance() {
     return *registry;
 }
 
+bool AttributeRegistry::setOnElement(std::string_view name, UIElement* element, std::string_view value) {
+    return instance().set(name, element, value);
+}
+
+std::string AttributeRegistry::getFromElement(std::string_view name, UIElement* element) {
+    return instance().get(name, element);
+}
+
 std::string elementAttribute(UIElement* element, std::string_view name) {
     return element ? AttributeRegistry::instance().get(name, element) : std::string();
 }

@@ -34,6 +34,10 @@ public:
     bool contains(std::string_view name) const { return m_entries.count(key(name)) != 0; }
     std::size_t size() const { return m_entries.size(); }
 
+    // Fallbacks for the tables of element classes: the base element's attributes.
+    static bool setOnElement(std::string_view name, UIElement* element, std::string_view value);
+    static std::string getFromElement(std::string_view name, UIElement* element);
+
     FallbackGetter fallbackGetter = nullptr;
     FallbackSetter fallbackSetter = nullptr;
 

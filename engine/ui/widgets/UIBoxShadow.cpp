@@ -123,6 +123,20 @@ void UIBoxShadow::drawSilhouette(renderer::Canvas& canvas, UIElement& element, f
     canvas.popState();
 }
 
+renderer::canvas::Layer* UIBoxShadow::beginCache(renderer::Canvas& canvas, float width, float height) const {
+    renderer::canvas::Layer* target = canvas.pushCachedLayer(0.0f, 0.0f, width, height);
+    if (!target)
+        return nullptr;
+    if (target->width < 2 || target->height < 2) {
+        canvas.popLayer();
+        canvas.releaseCachedLayer(target);
+        return nullptr;
+    }
+    canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
+    canvas.fillRect({0.0f, 0.0f, width, height});
+    return target;
+}
+
 void UIBoxShadow::renderOuter(renderer::Canvas& canvas, UIElement& element, float w, float h) {
     const float radius = std::max(0.0f, std::ceil(m_blur - 0.5f));
     const float W = w + 2.0f * m_spread, H = h + 2.0f * m_spread;
@@ -131,16 +145,9 @@ void UIBoxShadow::renderOuter(renderer::Canvas& canvas, UIElement& element, floa
     const RectF b = canvas.blurredBounds(radius, 0.0f, 0.0f, W, H, {1.0f, 1.0f});
     if (b.width() <= 0.0f || b.height() <= 0.0f)
         return;
-    renderer::canvas::Layer* target = canvas.pushCachedLayer(0.0f, 0.0f, b.width(), b.height());
+    renderer::canvas::Layer* target = beginCache(canvas, b.width(), b.height());
     if (!target)
         return;
-    if (target->width < 2 || target->height < 2) {
-        canvas.popLayer();
-        canvas.releaseCachedLayer(target);
-        return;
-    }
-    canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
-    canvas.fillRect({0.0f, 0.0f, b.width(), b.height()});
     // The mask: the silhouette grown by the spread, blurred; it keeps the colour where it covers.
     canvas.beginBlurredLayer(radius, -b.left, -b.top, W, H, true);
     drawSilhouette(canvas, element, -b.left, -b.top, W, H);
@@ -170,16 +177,9 @@ void UIBoxShadow::renderInset(renderer::Canvas& canvas, UIElement& element, floa
         canvas.popState();
         return;
     }
-    renderer::canvas::Layer* target = canvas.pushCachedLayer(0.0f, 0.0f, w, h);
+    renderer::canvas::Layer* target = beginCache(canvas, w, h);
     if (!target)
         return;
-    if (target->width < 2 || target->height < 2) {
-        canvas.popLayer();
-        canvas.releaseCachedLayer(target);
-        return;
-    }
-    canvas.setBrush(renderer::canvas::Brush::solid(canvasColor(m_color)));
-    canvas.fillRect({0.0f, 0.0f, w, h});
     // The mask: the silhouette shrunk by the spread and blurred; it removes the colour where it covers.
     canvas.beginBlurredLayer(radius, -b.left, -b.top, innerW, innerH, true);
     drawSilhouette(canvas, element, -b.left, -b.top, innerW, innerH);

@@ -53,6 +53,9 @@ public:
 
 private:
     void releaseCache();
+    // Opens a cached layer of the size filled with the colour; none when the pool has no room or it is
+    // smaller than 2 x 2 pixels.
+    renderer::canvas::Layer* beginCache(renderer::Canvas& canvas, float width, float height) const;
     void renderOuter(renderer::Canvas& canvas, UIElement& element, float w, float h);
     void renderInset(renderer::Canvas& canvas, UIElement& element, float w, float h);
     // The element drawn in white (its silhouette), scaled to width x height at (x, y).

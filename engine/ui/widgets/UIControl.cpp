@@ -7,14 +7,6 @@ namespace F2 {
 
 namespace {
 
-bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
-    return AttributeRegistry::instance().set(name, element, value);
-}
-
-std::string elementFallbackGet(std::string_view name, UIElement* element) {
-    return AttributeRegistry::instance().get(name, element);
-}
-
 const bool g_registered = (UIControl::registerAttributes(), true);
 
 } // namespace
@@ -66,8 +58,8 @@ AttributeRegistry& UIControl::attributeTable() {
                 auto* control = dynamic_cast<UIControl*>(element);
                 return control ? control->templateName() : std::string();
             });
-        created->fallbackSetter = &elementFallbackSet;
-        created->fallbackGetter = &elementFallbackGet;
+        created->fallbackSetter = &AttributeRegistry::setOnElement;
+        created->fallbackGetter = &AttributeRegistry::getFromElement;
         elementClassInfo<UIControl>().attributes = created;
         return created;
     }();

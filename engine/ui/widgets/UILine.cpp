@@ -31,14 +31,6 @@ UILine* asLine(UIElement* element) {
     return dynamic_cast<UILine*>(element);
 }
 
-bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
-    return AttributeRegistry::instance().set(name, element, value);
-}
-
-std::string elementFallbackGet(std::string_view name, UIElement* element) {
-    return AttributeRegistry::instance().get(name, element);
-}
-
 // The visible part of [position, position + size) on a screen side of `limit`: its offset into the element
 // and its extent.
 std::pair<float, float> visibleSpan(float position, float size, float limit) {
@@ -102,8 +94,8 @@ AttributeRegistry& UILine::attributeTable() {
             [](UIElement* e) {
                 return std::string(asLine(e) && asLine(e)->adaptiveDash() ? "true" : "false");
             });
-        created->fallbackSetter = &elementFallbackSet;
-        created->fallbackGetter = &elementFallbackGet;
+        created->fallbackSetter = &AttributeRegistry::setOnElement;
+        created->fallbackGetter = &AttributeRegistry::getFromElement;
         return created;
     }();
     return *table;

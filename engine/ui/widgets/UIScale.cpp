@@ -27,14 +27,6 @@ UIScale* asScale(UIElement* element) {
     return dynamic_cast<UIScale*>(element);
 }
 
-bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
-    return AttributeRegistry::instance().set(name, element, value);
-}
-
-std::string elementFallbackGet(std::string_view name, UIElement* element) {
-    return AttributeRegistry::instance().get(name, element);
-}
-
 float toFloat(std::string_view text) {
     return stringToFloat(std::string(text).c_str());
 }
@@ -133,8 +125,8 @@ AttributeRegistry& UIScale::attributeTable() {
             [](E e) { return asScale(e) ? fmt::format("{}", asScale(e)->m_markMinValue) : std::string(); });
 #undef ZR_SCALE_FLOAT
 #undef ZR_SCALE_COLOUR
-        t->fallbackSetter = &elementFallbackSet;
-        t->fallbackGetter = &elementFallbackGet;
+        t->fallbackSetter = &AttributeRegistry::setOnElement;
+        t->fallbackGetter = &AttributeRegistry::getFromElement;
         return t;
     }();
     return *table;
