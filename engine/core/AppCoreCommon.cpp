@@ -432,6 +432,8 @@ void AppCoreCommon::processFrame() {
 
     ++m_frameCount;
     m_frameDurationNs = steadyNs() - startNs;
+    if (m_frameCount == 1)
+        getLogger().info("First frame drawn in {} ms", m_frameDurationNs / 1000000);
 }
 
 void AppCoreCommon::setElementRoot(UIElement* root) {

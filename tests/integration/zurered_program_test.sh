@@ -87,8 +87,15 @@ run_until_signal() {
     kill -KILL "$pid" 2>/dev/null
     return 1
   fi
-  # The first frames build the effects, which a loaded machine may take a while over.
-  sleep 2
+  # The first frame builds the effects, which a loaded machine may take a while over.
+  if ! wait_for_text "$work/output.txt" "First frame drawn" 60 "$pid"; then
+    fail "no frame was drawn"
+    cat "$work/output.txt"
+    show_stacks "$pid"
+    kill -KILL "$pid" 2>/dev/null
+    return 1
+  fi
+  sleep 1
   kill -"$signal" "$pid"
   wait_for_exit "$pid" 60
   local code=$?
@@ -112,7 +119,7 @@ start-stop)
       expect_in "$log" "$line"
     done
     frames="$(sed -n 's/.*Main loop ended after \([0-9]*\) frames.*/\1/p' "$log" | tail -1)"
-    [ "${frames:-0}" -ge 2 ] || fail "only ${frames:-0} frames ran"
+    [ "${frames:-0}" -ge 2 ] || { fail "only ${frames:-0} frames ran"; cat "$log"; }
     [ -s "$XDG_DATA_HOME/Zurered/desktop.cfg" ] || fail "desktop.cfg was not written"
   done
   # The second run appended to the same log.
