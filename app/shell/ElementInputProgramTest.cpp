@@ -40,8 +40,7 @@ protected:
         m_core->window()->show();
         if (!m_renderer.start(*m_core))
             GTEST_SKIP() << "no renderer";
-        m_core->setDrawHook([this] { m_renderer.drawFrame(*m_core); });
-        m_tree = std::make_unique<MainElementTree>(*m_core);
+        m_tree = std::make_unique<MainElementTree>();
         auto* sdl = dynamic_cast<platform::SdlWindow*>(m_core->window());
         ASSERT_NE(sdl, nullptr);
         m_windowId = SDL_GetWindowID(sdl->sdlWindow());
@@ -49,7 +48,6 @@ protected:
     void TearDown() override {
         m_tree.reset();
         if (m_core) {
-            m_core->setDrawHook({});
             m_renderer.stop(*m_core);
             m_core->closeWindow();
         }
