@@ -237,8 +237,8 @@ TEST_F(ElementInputProgramTest, AGlobalShortcutFiresFromKeysAndAFrameCaptureWrit
     bool written = false;
     captureFrameToPng(
         [&](std::vector<std::uint8_t> png) {
-            std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                        static_cast<std::streamsize>(png.size()));
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
             written = !png.empty();
         },
         kWholeFrame, false);

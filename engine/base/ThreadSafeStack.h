@@ -39,7 +39,8 @@ public:
         m_items.clear();
     }
 
-    // The stack held under its lock, for a caller that reads and pops in one step; empty when the lock is busy.
+    // The stack held under its lock, for a caller that reads and pops in one step; empty when the lock is
+    // busy.
     class Locked {
     public:
         explicit operator bool() const { return m_lock.owns_lock(); }

@@ -12,12 +12,12 @@
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
+#include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
-#include "engine/renderer/api/IFramebuffer.h"
 #include "engine/ui/styles/CssValueParser.h"
 #include "engine/ui/views/UIView.h"
 #include "engine/ui/views/UIViewManager.h"
@@ -199,7 +199,9 @@ AppCoreCommon::~AppCoreCommon() {
 
 void AppCoreCommon::installViewHost() {
     ViewHost& host = ViewHost::current();
-    host.runOnNextFrame = [this](std::function<void()> callback) { m_nextFrame.connect(std::move(callback)); };
+    host.runOnNextFrame = [this](std::function<void()> callback) {
+        m_nextFrame.connect(std::move(callback));
+    };
     // From workers: the core is looked up at the call, so that a late call after the core went is dropped.
     host.runOnUiThread = [](std::function<void()> callback) {
         if (AppCoreCommon* core = AppCoreCommon::instance())

@@ -53,9 +53,9 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
 
     core.processFrame();
 
-    const std::vector<std::string> expected{"work",      "delayed", "beforeUpdate", "tick0",
-                                            "input",     "nextFrame", "drawBegin",  "tick1",
-                                            "drawEnd",   "busTask",   "afterFrame", "tick2"};
+    const std::vector<std::string> expected{"work",    "delayed",   "beforeUpdate", "tick0",
+                                            "input",   "nextFrame", "drawBegin",    "tick1",
+                                            "drawEnd", "busTask",   "afterFrame",   "tick2"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(core.frameCount(), 1u);
     EXPECT_GE(core.frameDuration(), 0);
@@ -64,8 +64,8 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
     log.clear();
     core.setStarting(true);
     core.processFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"beforeUpdate", "tick0", "input", "drawBegin", "tick1", "drawEnd",
-                                             "tick2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"beforeUpdate", "tick0", "input", "drawBegin", "tick1",
+                                             "drawEnd", "tick2"}));
 }
 
 TEST(AppCoreCommonTest, TimerPhasesFireOncePerFrameInOrder) {

@@ -1,5 +1,4 @@
 #include "engine/core/AppCoreCommon.h"
-
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/views/UIView.h"
 #include "engine/ui/views/UIViewManager.h"
@@ -88,18 +87,20 @@ TEST_F(AppCoreViewsTest, InputThenNextFrameThenViewsBottomUpWithDelayedCallsBefo
                          static_cast<UIView*>(&dialog), static_cast<UIView*>(&popup)})
         views.openView(view);
     popup.probe->setFocus();
-    views.postDelayed(&popup,
-                      [this](UIElement*) {
-                          log.push_back("delayed 1");
-                          return true;
-                      },
-                      popup.probe, 0);
-    views.postDelayed(&popup,
-                      [this](UIElement*) {
-                          log.push_back("delayed 2");
-                          return true;
-                      },
-                      popup.probe, 0);
+    views.postDelayed(
+        &popup,
+        [this](UIElement*) {
+            log.push_back("delayed 1");
+            return true;
+        },
+        popup.probe, 0);
+    views.postDelayed(
+        &popup,
+        [this](UIElement*) {
+            log.push_back("delayed 2");
+            return true;
+        },
+        popup.probe, 0);
     env.advance(1);
     core.runOnNextFrame([this] { log.push_back("nextFrame"); });
     InputState::instance().pushKey(InputState::KeyEnter, true, 0);

@@ -10,8 +10,8 @@
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"
 #include "engine/platform/testing/RecordingWindow.h"
-#include "engine/renderer/api/ISystemWindow.h"
 #include "engine/ui/views/WindowsManager.h"
+#include "engine/ui/views/testing/FakeSystemWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -184,13 +184,7 @@ TEST_F(AppCoreWindowsTest, FilesDroppedOnTheWindowReachTheDropTarget) {
 }
 
 TEST_F(AppCoreWindowsTest, MinimisedOnlyWhenTheMainWindowAndEveryRegisteredWindowAre) {
-    class SecondaryWindow : public renderer::api::ISystemWindow {
-    public:
-        bool isActive() override { return false; }
-        bool isMinimised() override { return minimised; }
-        float scaleFactor() override { return 1.0f; }
-        bool minimised = false;
-    } secondary;
+    test::FakeSystemWindow secondary;
     const WindowsManager::Rect area{0.0f, 0.0f, 10.0f, 10.0f};
     WindowsManager* registry = WindowsManager::instance();
     EXPECT_FALSE(m_core.isMinimised());

@@ -621,7 +621,8 @@ public:
     virtual void fitHeightToText();
     virtual bool resetAutoSize();
     virtual void fitToChildren();
-    // The element kinds (bits) shortcut masks are matched against; -1, all, unless the element says otherwise.
+    // The element kinds (bits) shortcut masks are matched against; -1, all, unless the element says
+    // otherwise.
     virtual std::int32_t shortcutMask() const { return m_shortcutMask; }
     void setShortcutMask(std::int32_t mask) { m_shortcutMask = mask; }
     virtual void setCode(int code) { m_code = code; }

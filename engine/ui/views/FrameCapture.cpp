@@ -68,7 +68,8 @@ std::vector<std::uint8_t> encodeFrameRegion(FrameImage image, const FrameRegion&
         std::vector<std::uint8_t> cut(static_cast<std::size_t>(w) * h * bytesPerPixel);
         for (std::uint32_t row = 0; row < h; ++row)
             std::memcpy(cut.data() + static_cast<std::size_t>(row) * w * bytesPerPixel,
-                        image.pixels.data() + ((static_cast<std::size_t>(y) + row) * image.width + x) * bytesPerPixel,
+                        image.pixels.data() +
+                            ((static_cast<std::size_t>(y) + row) * image.width + x) * bytesPerPixel,
                         static_cast<std::size_t>(w) * bytesPerPixel);
         image.pixels = std::move(cut);
         image.width = w;
@@ -100,7 +101,8 @@ void captureFrameToPng(PngCallback callback, const FrameRegion& region, bool syn
     }
     capturePool().submit([image = std::move(image), region, scale, callback = std::move(callback),
                           toUiThread = std::move(toUiThread)]() mutable {
-        auto png = std::make_shared<std::vector<std::uint8_t>>(encodeFrameRegion(std::move(image), region, scale));
+        auto png =
+            std::make_shared<std::vector<std::uint8_t>>(encodeFrameRegion(std::move(image), region, scale));
         toUiThread([callback = std::move(callback), png] { callback(std::move(*png)); });
     });
 }

@@ -73,8 +73,8 @@ TEST_F(UIViewManagerTest, OpensActivatesClosesAndGoesBackOnTheStack) {
     EXPECT_TRUE(manager.closeView(&settings));
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(manager.currentView(), &main);
-    EXPECT_EQ(changes, (std::vector<UIView*>{&main, &settings, &settings, &main, &settings, &main, &settings,
-                                             &main}));
+    EXPECT_EQ(changes,
+              (std::vector<UIView*>{&main, &settings, &settings, &main, &settings, &main, &settings, &main}));
 
     // Closing a view below the top takes it out without changing the current view.
     manager.openView(&settings);
@@ -168,13 +168,14 @@ TEST_F(UIViewManagerTest, DelayedCallsRunInPostingOrderOnceTheirTimeHasPassed) {
     manager.postDelayed(&main, call("never: no element"), nullptr, 0);
     manager.postDelayed(&main, call("never: element gone"), doomed, 0);
     manager.postDelayed(&main, call("never: negative delay"), target, -1);
-    manager.postDelayed(&main,
-                        [&](UIElement* element) {
-                            calls.push_back("posting");
-                            manager.postDelayed(&main, call("posted during the pass"), element, 0);
-                            return false;
-                        },
-                        target, 0);
+    manager.postDelayed(
+        &main,
+        [&](UIElement* element) {
+            calls.push_back("posting");
+            manager.postDelayed(&main, call("posted during the pass"), element, 0);
+            return false;
+        },
+        target, 0);
     EXPECT_EQ(manager.pendingDelayedCount(), 5u);
     delete doomed;
 
@@ -215,7 +216,8 @@ TEST_F(UIViewManagerTest, AViewDestroyedWhileOpenLeavesTheProcesssManager) {
     views.addView(dialog.get());
     views.openView(&main);
     views.openView(dialog.get());
-    views.postDelayed(dialog.get(), [](UIElement*) { return true; }, &main.element(), 0);
+    views.postDelayed(
+        dialog.get(), [](UIElement*) { return true; }, &main.element(), 0);
     dialog.reset();
     EXPECT_EQ(views.stack(), std::vector<UIView*>{&main});
     EXPECT_TRUE(views.views().empty());

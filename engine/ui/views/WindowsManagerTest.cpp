@@ -1,6 +1,6 @@
 #include "engine/ui/views/WindowsManager.h"
 
-#include "engine/renderer/api/ISystemWindow.h"
+#include "engine/ui/views/testing/FakeSystemWindow.h"
 #include "engine/ui/views/testing/ViewTestHost.h"
 
 #include <gtest/gtest.h>
@@ -9,14 +9,7 @@
 namespace F2 {
 namespace {
 
-class FakeWindow : public renderer::api::ISystemWindow {
-public:
-    bool isActive() override { return active; }
-    bool isMinimised() override { return minimised; }
-    float scaleFactor() override { return 1.0f; }
-    bool active = true;
-    bool minimised = false;
-};
+using FakeWindow = test::FakeSystemWindow;
 
 class WindowsManagerTest : public test::ViewFixture {
 protected:

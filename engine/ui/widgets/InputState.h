@@ -94,7 +94,8 @@ public:
                    mask == other.mask && mode == other.mode;
         }
         // The keys sorted descending, places not filled 0.
-        static Shortcut of(std::initializer_list<std::int32_t> keys, std::int32_t mode, std::int32_t mask = -1);
+        static Shortcut of(std::initializer_list<std::int32_t> keys, std::int32_t mode,
+                           std::int32_t mask = -1);
     };
     struct ShortcutHash {
         std::size_t operator()(const Shortcut& shortcut) const {

@@ -17,7 +17,9 @@ public:
         return false;
     }
     void onKeyUp(int key) override { events.push_back("up " + std::to_string(key)); }
-    void onCharInput(std::uint32_t character) override { events.push_back("char " + std::to_string(character)); }
+    void onCharInput(std::uint32_t character) override {
+        events.push_back("char " + std::to_string(character));
+    }
     std::vector<std::string> events;
 };
 
@@ -166,10 +168,11 @@ TEST_F(InputStateTest, RegistrationMasksAndPhases) {
 TEST_F(InputStateTest, EngineKeyCodesFromThePlatformsKeys) {
     using K = platform::Key;
     const std::pair<K, int> cases[] = {
-        {K::A, 29},          {K::W, 38},          {K::B, 1},           {K::Digit1, 39},     {K::Digit9, 47},
-        {K::Digit0, 48},     {K::F1, 49},         {K::F12, 60},        {K::F13, 1},         {K::Keypad5, 1},
-        {K::LeftControl, 5}, {K::RightAlt, 4},    {K::RightShift, 8},  {K::LeftSuper, 22},  {K::Equals, 26},
-        {K::Minus, 24},      {K::KeypadPlus, 25}, {K::KeypadMinus, 23}, {K::Escape, 3},     {K::KeypadEnter, 7},
+        {K::A, 29},          {K::W, 38},           {K::B, 1},           {K::Digit1, 39},
+        {K::Digit9, 47},     {K::Digit0, 48},      {K::F1, 49},         {K::F12, 60},
+        {K::F13, 1},         {K::Keypad5, 1},      {K::LeftControl, 5}, {K::RightAlt, 4},
+        {K::RightShift, 8},  {K::LeftSuper, 22},   {K::Equals, 26},     {K::Minus, 24},
+        {K::KeypadPlus, 25}, {K::KeypadMinus, 23}, {K::Escape, 3},      {K::KeypadEnter, 7},
     };
     for (const auto& [key, code] : cases)
         EXPECT_EQ(InputState::keyCodeFromPlatformKey(key), code) << static_cast<int>(key);
