@@ -7,7 +7,7 @@
 #include "engine/core/AppCoreCommon.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/UString.h"
-#include "engine/ui/element/UIElement.h"
+#include "engine/ui/views/UIViewManager.h"
 
 #include <utility>
 
@@ -23,17 +23,21 @@ ApplicationVoz::~ApplicationVoz() {
     if (!m_exited)
         exit();
     m_core.setFrameWork(nullptr);
+    if (m_firstScreen)
+        UIViewManager::instance().closeView(m_firstScreen.get());
 }
 
 void ApplicationVoz::run() {
     getLogger().info("Running application...");
     m_running = true;
     setUpLocalisation();
-    if (UIElement* root = m_core.elementRoot()) {
-        // The theme the user chose last ("theme" of "cfg.dat"), else the first listed.
-        m_firstScreen = std::make_unique<FirstScreen>(root);
-        m_firstScreen->build(m_stored.stringValue("theme"));
-    }
+    // The theme the user chose last ("theme" of "cfg.dat"), else the first listed.
+    m_firstScreen = std::make_unique<FirstScreen>();
+    UIViewManager& views = UIViewManager::instance();
+    views.addView(m_firstScreen.get());
+    m_firstScreen->build(m_stored.stringValue("theme"));
+    m_firstScreen->onLayout();
+    views.openView(m_firstScreen.get());
 }
 
 void ApplicationVoz::setUpLocalisation() {

@@ -32,7 +32,7 @@ public:
 
     bool isRunning() const { return m_running; }
     std::uint64_t framesWorked() const { return m_framesWorked; }
-    // The screen built at start, under the core's element root; null before run or without a root.
+    // The screen built at start and opened on the view manager; null before run.
     FirstScreen* firstScreen() const { return m_firstScreen.get(); }
 
 private:

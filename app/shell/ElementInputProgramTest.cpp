@@ -3,12 +3,16 @@
 #include "engine/core/AppCoreWindows.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/renderer/images/Image.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/views/FrameCapture.h"
 #include "engine/ui/widgets/InputState.h"
 #include "engine/ui/widgets/TabRecord.h"
 
 #include <SDL.h>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -40,8 +44,7 @@ protected:
         m_core->window()->show();
         if (!m_renderer.start(*m_core))
             GTEST_SKIP() << "no renderer";
-        m_core->setDrawHook([this] { m_renderer.drawFrame(*m_core); });
-        m_tree = std::make_unique<MainElementTree>(*m_core);
+        m_tree = std::make_unique<MainElementTree>();
         auto* sdl = dynamic_cast<platform::SdlWindow*>(m_core->window());
         ASSERT_NE(sdl, nullptr);
         m_windowId = SDL_GetWindowID(sdl->sdlWindow());
@@ -49,7 +52,6 @@ protected:
     void TearDown() override {
         m_tree.reset();
         if (m_core) {
-            m_core->setDrawHook({});
             m_renderer.stop(*m_core);
             m_core->closeWindow();
         }
@@ -189,6 +191,71 @@ TEST_F(ElementInputProgramTest, SdlEventsReachTheElementsOfTheDrawnTree) {
     text("\xC3\xA9");
     EXPECT_EQ(keys, std::vector<int>{InputState::KeyA});
     EXPECT_EQ(field->characters, std::vector<std::uint32_t>{0xE9});
+}
+
+TEST_F(ElementInputProgramTest, AGlobalShortcutFiresFromKeysAndAFrameCaptureWritesAPng) {
+    UIElement* root = m_tree->root();
+    add(root, 100, 100, 200, 100, "target")->setAttribute("bg", "white");
+    auto* field = new CharacterSink();
+    field->setSize(200, 30);
+    root->appendChild(field);
+    field->setFocus();
+    InputState& input = InputState::instance();
+    const std::string selectAll = "f2.shortcuts.default.globalselect all";
+    const auto saved = input.handlers[selectAll];
+    int fired = 0;
+    input.handlers[selectAll] = [&fired] {
+        ++fired;
+        return true;
+    };
+    std::vector<int> keys;
+    field->events().keyPress.set([&](UIElement*, int code) {
+        keys.push_back(code);
+        return false;
+    });
+    frames(2);
+
+    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    key(SDL_SCANCODE_A, SDLK_a, true);
+    key(SDL_SCANCODE_A, SDLK_a, true);
+    key(SDL_SCANCODE_A, SDLK_a, false);
+    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    EXPECT_EQ(fired, 1) << "once for the combination, not for the repeat";
+    EXPECT_EQ(keys, (std::vector<int>{InputState::KeyControl, InputState::KeyA, InputState::KeyA}))
+        << "the focused element still hears the keys";
+    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
+    key(SDL_SCANCODE_B, SDLK_b, true);
+    key(SDL_SCANCODE_B, SDLK_b, false);
+    key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+    key(SDL_SCANCODE_A, SDLK_a, true);
+    key(SDL_SCANCODE_A, SDLK_a, false);
+    EXPECT_EQ(fired, 1) << "Control+B and A alone fire nothing";
+    input.handlers[selectAll] = saved;
+
+    // The frame drawn last, encoded on the capture pool and handed back to the frame loop, into a file.
+    const std::string path = (m_home.path() / "screenshot.png").string();
+    bool written = false;
+    captureFrameToPng(
+        [&](std::vector<std::uint8_t> png) {
+            std::ofstream(path, std::ios::binary)
+                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+            written = !png.empty();
+        },
+        kWholeFrame, false);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!written && std::chrono::steady_clock::now() < deadline)
+        frames();
+    ASSERT_TRUE(written);
+    const renderer::Image screenshot(path);
+    ASSERT_EQ(screenshot.width(), 640);
+    ASSERT_EQ(screenshot.height(), 480);
+    const auto pixel = [&screenshot](int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(y) * 640 + x) * 4;
+        const auto& p = screenshot.pixels();
+        return std::vector<int>{p[at], p[at + 1], p[at + 2], p[at + 3]};
+    };
+    EXPECT_EQ(pixel(150, 150), (std::vector<int>{255, 255, 255, 255})) << "the white element";
+    EXPECT_EQ(pixel(600, 20), (std::vector<int>{0x14, 0x1A, 0x20, 255})) << "the window's background";
 }
 
 } // namespace

@@ -5,31 +5,28 @@
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/builder/UILayout.h"
 #include "engine/ui/element/UIElement.h"
-#include "engine/ui/styles/StyleSheet.h"
 #include "engine/ui/themes/ThemeManager.h"
 
 #include <vector>
 
 namespace F2 {
 
-FirstScreen::FirstScreen(UIElement* root)
-    : m_root(root) {}
-
-FirstScreen::~FirstScreen() {
-    if (m_mediaConnection)
-        m_mediaConnection->disconnect();
+FirstScreen::FirstScreen() {
+    element().setName("firstScreenView");
+    element().setWidthMode(SizeFullscreen);
+    element().setHeightMode(SizeFullscreen);
 }
 
+FirstScreen::~FirstScreen() = default;
+
 bool FirstScreen::build(const std::string& theme) {
-    if (!m_root)
-        return false;
     UIBuilder* builder = UIBuilder::instance();
     builder->loadAttributeBundlesFile();
     UILayout layout;
     layout.bind("firstScreen", m_screen);
     layout.bind("themeName", m_themeLabel);
     layout.setFile(layoutPath);
-    builder->build(m_root, layout);
+    builder->build(&element(), layout);
     if (!layout.allBound()) {
         getLogger().error("The first screen could not be built from '{}'", layoutPath);
         return false;
@@ -37,8 +34,6 @@ bool FirstScreen::build(const std::string& theme) {
     ThemeManager* themes = ThemeManager::instance();
     if (!theme.empty())
         themes->setTheme(theme);
-    m_mediaConnection = ui::styles::StyleSheet::instance().mediaChanged.connect(
-        [this] { ui::styles::StyleSheet::instance().applyStyles(m_root); });
     applyTheme();
     getLogger().info("First screen built: {} elements, theme '{}'", elementCount(),
                      themes->currentTheme ? themes->currentTheme->name : std::string());
@@ -59,7 +54,7 @@ void FirstScreen::applyTheme() {
     ThemeManager* themes = ThemeManager::instance();
     if (m_themeLabel && themes->currentTheme)
         m_themeLabel->setText(UString::fromUtf8(themes->currentTheme->name));
-    themes->applyStyle(m_root);
+    themes->applyStyle(&element());
 }
 
 std::size_t FirstScreen::elementCount() const {

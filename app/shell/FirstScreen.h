@@ -1,25 +1,23 @@
 #pragma once
 
-#include "engine/base/Signal.h"
+#include "engine/ui/views/UIView.h"
 
 #include <cstddef>
-#include <memory>
 #include <string>
 
 namespace F2 {
 
-class UIElement;
-
-// The first screen of the program: built from "layouts/first_screen.vui" under the main tree's root and
-// styled with the current theme; restyled when the media state changes and when the theme is switched.
-class FirstScreen {
+// The first screen of the program, a view of the view manager: built from "layouts/first_screen.vui" into
+// its root element and styled with the current theme; the view manager restyles it when the media state
+// changes.
+class FirstScreen final : public UIView {
 public:
     static constexpr const char* layoutPath = "layouts/first_screen.vui";
 
-    explicit FirstScreen(UIElement* root);
-    ~FirstScreen();
-    FirstScreen(const FirstScreen&) = delete;
-    FirstScreen& operator=(const FirstScreen&) = delete;
+    FirstScreen();
+    ~FirstScreen() override;
+
+    const char* name() const override { return "first_screen"; }
 
     // Builds the screen and styles it with the named theme (the current one when empty or not listed);
     // false when the layout cannot be built.
@@ -34,10 +32,8 @@ public:
 private:
     void applyTheme();
 
-    UIElement* m_root;
     UIElement* m_screen = nullptr;
     UIElement* m_themeLabel = nullptr;
-    connection m_mediaConnection;
 };
 
 } // namespace F2

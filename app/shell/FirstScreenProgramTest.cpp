@@ -7,6 +7,7 @@
 #include "engine/renderer/Color.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/themes/ThemeManager.h"
+#include "engine/ui/views/UIViewManager.h"
 #include "engine/ui/widgets/InputState.h"
 
 #include <cstdlib>
@@ -32,14 +33,14 @@ protected:
         m_core->window()->show();
         if (!m_renderer.start(*m_core))
             GTEST_SKIP() << "no renderer";
-        m_core->setDrawHook([this] { m_renderer.drawFrame(*m_core); });
-        m_tree = std::make_unique<MainElementTree>(*m_core);
+        m_tree = std::make_unique<MainElementTree>();
     }
     void TearDown() override {
+        if (m_screen)
+            UIViewManager::instance().closeView(m_screen.get());
         m_screen.reset();
         m_tree.reset();
         if (m_core) {
-            m_core->setDrawHook({});
             m_renderer.stop(*m_core);
             m_core->closeWindow();
         }
@@ -67,8 +68,10 @@ protected:
 
 TEST_F(FirstScreenProgramTest, BuildsTheScreenFromThePackAndSwitchesThemeLive) {
     test::LogCapture log;
-    m_screen = std::make_unique<FirstScreen>(m_tree->root());
+    m_screen = std::make_unique<FirstScreen>();
+    UIViewManager::instance().addView(m_screen.get());
     ASSERT_TRUE(m_screen->build("black"));
+    UIViewManager::instance().openView(m_screen.get());
     frames(3);
     EXPECT_TRUE(log.errors().empty()) << log.errors().front();
     // Header, title, theme name, separator, card with title, text and three buttons of three parts, status.

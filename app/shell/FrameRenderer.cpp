@@ -19,6 +19,9 @@
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/layout/TextSelectionManager.h"
+#include "engine/ui/widgets/InputState.h"
+
+#include <utility>
 
 namespace F2 {
 
@@ -49,21 +52,23 @@ bool FrameRenderer::start(AppCoreWindows& core) {
     getLogger().info("Renderer: {}", core.swapChain()->renderType());
     // The front object (with its canvas, fonts and images) exists before anything is built to be drawn.
     MVRenderer::instance();
-    return m_builder != nullptr;
+    if (!m_builder)
+        return false;
+    core.setDrawHooks([this, &core] { return beginFrame(core); }, [this, &core] { endFrame(core); });
+    return true;
 }
 
-void FrameRenderer::drawFrame(AppCoreWindows& core) {
+renderer::Canvas* FrameRenderer::beginFrame(AppCoreWindows& core) {
+    m_framebuffer = nullptr;
     renderer::api::IDeviceQueue* queue = core.deviceQueue();
     renderer::api::ISwapChain* swapChain = queue ? core.swapChain() : nullptr;
     if (!swapChain || !m_builder)
-        return;
-    renderer::api::IFramebuffer* framebuffer = swapChain->acquireFramebuffer(0);
-    if (!framebuffer) {
-        queue->present(swapChain);
-        return;
-    }
+        return nullptr;
+    m_framebuffer = swapChain->acquireFramebuffer(0);
+    if (!m_framebuffer)
+        return nullptr;
     MVRenderer* frontObject = MVRenderer::instance();
-    if (const renderer::api::FramebufferSize* size = framebuffer->getSize();
+    if (const renderer::api::FramebufferSize* size = m_framebuffer->getSize();
         size && (size->width != m_width || size->height != m_height)) {
         m_width = size->width;
         m_height = size->height;
@@ -73,15 +78,35 @@ void FrameRenderer::drawFrame(AppCoreWindows& core) {
         core.screenChanged();
     }
     renderer::Canvas* canvas = frontObject->canvas();
-    if (canvas) {
+    if (canvas)
         canvas->beginFrame();
-        if (UIElement* root = core.elementRoot())
-            root->render(*canvas);
-        if (UIElement* overlay = core.overlayRoot())
-            overlay->render(*canvas);
+    return canvas;
+}
+
+void FrameRenderer::endFrame(AppCoreWindows& core) {
+    renderer::api::IDeviceQueue* queue = core.deviceQueue();
+    renderer::api::ISwapChain* swapChain = queue ? core.swapChain() : nullptr;
+    if (!swapChain || !m_builder)
+        return;
+    renderer::api::IFramebuffer* framebuffer = std::exchange(m_framebuffer, nullptr);
+    if (!framebuffer) {
+        queue->present(swapChain);
+        return;
+    }
+    renderer::Canvas* canvas = MVRenderer::instance()->canvas();
+    if (canvas) {
         TextSelectionManager& selection = TextSelectionManager::instance();
         selection.updateSelection();
         selection.drawSelectionOverlay(*canvas);
+        const InputState& input = InputState::instance();
+        if (input.touchEmulation() && input.secondFinger()) {
+            const auto [x, y] = input.secondPointerPosition();
+            canvas->pushState();
+            canvas->state().brush.setColor(kSecondFinger);
+            canvas->fillRect({x - kSecondFingerRadius, y - kSecondFingerRadius, x + kSecondFingerRadius,
+                              y + kSecondFingerRadius});
+            canvas->popState();
+        }
         if (UIDebugSwitches::developerMode() || UIDebugSwitches::automationOverlay())
             DebugOverlay::instance().draw(*canvas);
         else
@@ -103,6 +128,8 @@ void FrameRenderer::drawFrame(AppCoreWindows& core) {
 }
 
 void FrameRenderer::stop(AppCoreWindows& core) {
+    core.setDrawHooks({}, {});
+    m_framebuffer = nullptr;
     if (m_builder) {
         if (renderer::api::IDevice* device = core.device())
             device->destroyCommandBufferBuilder(m_builder);

@@ -6,19 +6,27 @@
 namespace F2 {
 
 class AppCoreWindows;
+namespace renderer {
+class Canvas;
+}
 namespace renderer::api {
 class ICommandBufferBuilder;
-}
+class IFramebuffer;
+} // namespace renderer::api
 namespace renderer::gpu {
 class GlEngine;
 }
 
 // The main window's renderer: it sets up the swap chain on the window, keeps the screen description and the
-// canvas at the window's size, and every frame clears the window, draws the core's element tree, the text
-// selection and the developer overlay through the canvas, and presents.
+// canvas at the window's size, and every frame hands the core a fresh canvas for its views, then draws the
+// text selection, the emulated second finger and the developer overlay over them, clears the window, renders
+// the canvas and presents.
 class FrameRenderer {
 public:
     static constexpr std::uint32_t kBackground = 0xFF201A14; // red in the low byte
+    // The mark of the emulated second finger in touch emulation.
+    static constexpr std::uint32_t kSecondFinger = 0x80FFFFFF;
+    static constexpr float kSecondFingerRadius = 8.0f;
 
     FrameRenderer() = default;
     ~FrameRenderer();
@@ -26,19 +34,24 @@ public:
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
     // Puts the graphics engine on the core's window and registers the Direct3D 11 and Direct3D 9 back-ends,
-    // then asks the core for its renderer. False, logged by the core, when there is none; frames are then not
-    // drawn.
+    // asks the core for its renderer and gives the core this renderer's frame hooks. False, logged by the
+    // core, when there is no renderer; frames are then not drawn.
     bool start(AppCoreWindows& core);
-    // Draws one frame of the core's element tree and presents it.
-    void drawFrame(AppCoreWindows& core);
+    // Starts a frame: the canvas the views draw into, null when the window gives nothing to draw into. A
+    // changed window size reaches the screen description and the core first.
+    renderer::Canvas* beginFrame(AppCoreWindows& core);
+    // Draws what goes over the views, renders the canvas and presents.
+    void endFrame(AppCoreWindows& core);
     // Batches the canvas recorded in the last frame.
     std::uint32_t lastBatchCount() const { return m_lastBatches; }
-    // Before the window closes.
+    // Before the window closes: takes the hooks back and releases the renderer.
     void stop(AppCoreWindows& core);
 
 private:
     std::shared_ptr<renderer::gpu::GlEngine> m_engine;
     renderer::api::ICommandBufferBuilder* m_builder = nullptr;
+    // The frame under way: its target, null when the window gave none.
+    renderer::api::IFramebuffer* m_framebuffer = nullptr;
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
     std::uint32_t m_lastBatches = 0;

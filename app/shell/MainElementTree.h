@@ -1,25 +1,30 @@
 #pragma once
 
+#include "engine/base/Signal.h"
+
+#include <memory>
+
 namespace F2 {
 
-class AppCoreCommon;
 class UIElement;
+class UIView;
 
-// The program's element tree: a root the size of the screen that the core updates and routes input into,
-// that the frame renderer draws and that hints are shown over. Views put their elements under it.
+// The program's bottom view: a plain view with a root the size of the screen, opened first on the view
+// manager, which the screens of the program open over. Hints are shown over whichever view is current.
 class MainElementTree {
 public:
-    explicit MainElementTree(AppCoreCommon& core);
-    // Takes the root from the core and destroys the tree at once (before the renderer goes).
+    MainElementTree();
+    // Closes the view and destroys its tree at once (before the renderer goes).
     ~MainElementTree();
     MainElementTree(const MainElementTree&) = delete;
     MainElementTree& operator=(const MainElementTree&) = delete;
 
-    UIElement* root() const { return m_root; }
+    UIView* view() const { return m_view.get(); }
+    UIElement* root() const;
 
 private:
-    AppCoreCommon& m_core;
-    UIElement* m_root;
+    std::unique_ptr<UIView> m_view;
+    connection m_viewChanged;
 };
 
 } // namespace F2

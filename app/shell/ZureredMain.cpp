@@ -17,6 +17,7 @@
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/layout/DockPanel.h"
 #include "engine/ui/layout/StackPanel.h"
+#include "engine/ui/widgets/InputState.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 
@@ -176,13 +177,13 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
 
     core.setRendererSwitches(startupSwitches().vsyncRate, startupSwitches().useD3d9);
     FrameRenderer frameRenderer;
-    if (frameRenderer.start(core))
-        core.setDrawHook([&frameRenderer, &core] { frameRenderer.drawFrame(core); });
+    frameRenderer.start(core);
     UIDebugSwitches::developerMode() = startupSwitches().developerMode;
+    InputState::instance().setTouchEmulation(startupSwitches().emulateTouch);
     // The layout panels' classes, tags and attribute tables, before the first layout is read.
     StackPanel::registerClass();
     DockPanel::registerClass();
-    auto elements = std::make_unique<MainElementTree>(core);
+    auto elements = std::make_unique<MainElementTree>();
 
     // The core holds the only reference, so that its release stops the services.
     auto sharedRegistry = std::make_shared<services::ServiceRegistry>();
@@ -213,7 +214,6 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.releaseRequestManager();
     core.setMessageQueue(nullptr);
     core.releaseServiceRegistry();
-    core.setDrawHook({});
     elements.reset();
     frameRenderer.stop(core);
     core.closeWindow();

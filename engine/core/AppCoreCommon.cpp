@@ -12,12 +12,17 @@
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
+#include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/styles/CssValueParser.h"
+#include "engine/ui/views/UIView.h"
+#include "engine/ui/views/UIViewManager.h"
+#include "engine/ui/views/ViewHost.h"
+#include "engine/ui/views/WindowsManager.h"
 #include "engine/ui/widgets/InputState.h"
 
 #include <algorithm>
@@ -146,8 +151,18 @@ AppCoreCommon::AppCoreCommon()
         ui::styles::installCssValueParser();
         m_uiEnvironment = std::make_unique<CoreUIEnvironment>(*this);
         UIEnvironment::setCurrent(m_uiEnvironment.get());
-        InputState::instance().setPointerDispatcher(
-            [this](float x, float y, int kind, int index) { m_pointerRouter.route(x, y, kind, index); });
+        InputState::instance().setPointerDispatcher([this](float x, float y, int kind, int index) {
+            if (const UIViewManager* views = UIViewManager::existingInstance(); views && views->currentView())
+                m_pointerRouter.setMainRoot(&views->currentView()->element());
+            m_pointerRouter.route(x, y, kind, index);
+        });
+        // Keys go to the focused element unless a secondary window that holds it is inactive; with no
+        // window registered (or no registry yet) that is the focused element.
+        InputState::instance().setKeyboardTargetQuery([] {
+            const WindowsManager* windows = WindowsManager::existingInstance();
+            return windows ? windows->keyboardTarget() : UIElement::focusedElement();
+        });
+        installViewHost();
         renderer::ThumbnailCacheBridge::installForProcess(std::string(programVersion));
         setFallbackFontsFiller([](std::int32_t weight, FallbackSet& set) {
             AppCoreCommon* core = AppCoreCommon::instance();
@@ -174,10 +189,32 @@ AppCoreCommon::~AppCoreCommon() {
     if (m_uiEnvironment) {
         UIEnvironment::clearCurrent(m_uiEnvironment.get());
         InputState::instance().setPointerDispatcher(nullptr);
+        InputState::instance().setKeyboardTargetQuery(nullptr);
+        ViewHost::current() = ViewHost();
     }
     AppCoreCommon* expected = this;
     if (g_core.compare_exchange_strong(expected, nullptr))
         setFallbackFontsFiller(nullptr);
+}
+
+void AppCoreCommon::installViewHost() {
+    ViewHost& host = ViewHost::current();
+    host.runOnNextFrame = [this](std::function<void()> callback) {
+        m_nextFrame.connect(std::move(callback));
+    };
+    // From workers: the core is looked up at the call, so that a late call after the core went is dropped.
+    host.runOnUiThread = [](std::function<void()> callback) {
+        if (AppCoreCommon* core = AppCoreCommon::instance())
+            core->m_nextFrame.connect(std::move(callback));
+    };
+    host.currentFrame = [this] {
+        ViewHost::FrameTarget frame;
+        if (m_swapChain && m_device) {
+            frame.target = m_swapChain->framebuffer();
+            frame.device = m_device;
+        }
+        return frame;
+    };
 }
 
 void AppCoreCommon::initRenderer() {
@@ -397,12 +434,11 @@ void AppCoreCommon::releaseApplication() {
 void AppCoreCommon::processFrame() {
     const std::int64_t startNs = steadyNs();
 
-    // Stage 0: per-frame work, storage, one-shot callbacks, delayed tasks.
+    // Stage 0: per-frame work, storage, delayed tasks.
     if (!m_starting && m_frameWork)
         m_frameWork();
     if (m_localStorage)
         m_localStorage->flush();
-    m_nextFrame.emit();
     runDelayedTasks();
     if (!m_exited) {
         for (const auto& callback : m_frameCallbacks)
@@ -411,19 +447,18 @@ void AppCoreCommon::processFrame() {
     m_beforeUpdate.emit();
     tickStage(0);
 
-    // Stage 1: input and window events, then the update of what is shown.
+    // Stage 1: the queued input first, then the next-frame callbacks, then the views updated and drawn.
     processInput();
     InputState::instance().processEvents();
     m_pointerRouter.endFrame();
-    if (UIElement* root = elementRoot())
-        UIElement::updateTree(root);
-    if (UIElement* overlay = overlayRoot())
-        UIElement::updateTree(overlay);
+    m_nextFrame.emit();
+    renderer::Canvas* canvas = m_drawBegin ? m_drawBegin() : nullptr;
+    updateAndDrawViews(canvas);
     tickStage(1);
 
-    // Stage 2: drawing, the bus's queued tasks, end-of-frame callbacks.
-    if (m_drawHook)
-        m_drawHook();
+    // Stage 2: presenting, the bus's queued tasks, end-of-frame callbacks.
+    if (m_drawEnd)
+        m_drawEnd();
     if (m_messageQueue)
         m_messageQueue->processTasks();
     m_afterFrame.emit();
@@ -436,11 +471,46 @@ void AppCoreCommon::processFrame() {
         getLogger().info("First frame drawn in {} ms", m_frameDurationNs / 1000000);
 }
 
+void AppCoreCommon::updateAndDrawViews(renderer::Canvas* canvas) {
+    UIViewManager* views = UIViewManager::existingInstance();
+    if (!views)
+        return;
+    UIView* current = views->currentView();
+    if (!current) {
+        views->processDelayed();
+        return;
+    }
+    // The views an overlay is drawn over, nearest first; each at most once.
+    std::vector<std::pair<UIView*, std::weak_ptr<int>>> beneath;
+    for (UIView* view = current; view->overlay && view->underlyingView;) {
+        view = view->underlyingView;
+        if (view == current || std::any_of(beneath.begin(), beneath.end(),
+                                           [view](const auto& entry) { return entry.first == view; }))
+            break;
+        beneath.emplace_back(view, view->lifeToken());
+    }
+    // A view's update may close or destroy views; those gone are skipped.
+    for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) {
+        if (it->second.expired())
+            continue;
+        it->first->update();
+        if (canvas && !it->second.expired())
+            it->first->draw(*canvas);
+    }
+    const std::weak_ptr<int> currentAlive = current->lifeToken();
+    current->update();
+    views->processDelayed();
+    if (canvas && !currentAlive.expired())
+        current->draw(*canvas);
+}
+
 void AppCoreCommon::setElementRoot(UIElement* root) {
     m_pointerRouter.setMainRoot(root);
 }
 
 UIElement* AppCoreCommon::elementRoot() const {
+    if (const UIViewManager* views = UIViewManager::existingInstance(); views && views->currentView())
+        return &views->currentView()->element();
     return m_pointerRouter.mainRoot();
 }
 
@@ -453,7 +523,9 @@ UIElement* AppCoreCommon::overlayRoot() const {
 }
 
 void AppCoreCommon::screenChanged() {
-    if (UIElement* root = elementRoot())
+    if (UIViewManager* views = UIViewManager::existingInstance())
+        views->relayoutViews();
+    else if (UIElement* root = elementRoot())
         root->requestLayout(true, true);
 }
 
@@ -509,6 +581,7 @@ void AppCoreCommon::requestExitFromSignal() {
 }
 
 int AppCoreCommon::run() {
+    WindowsManager::instance();
     getLogger().info("Main loop started");
     while (!isExitRequested()) {
         const std::int64_t startNs = steadyNs();

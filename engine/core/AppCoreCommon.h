@@ -30,6 +30,9 @@ class ServiceRegistry;
 namespace core::http {
 class IRequestManager;
 }
+namespace renderer {
+class Canvas;
+}
 namespace renderer::api {
 class IDevice;
 class IDeviceQueue;
@@ -140,12 +143,17 @@ public:
     bool isStarting() const { return m_starting; }
     // The application's per-frame work, run first in every frame.
     void setFrameWork(std::function<void()> work) { m_frameWork = std::move(work); }
-    // Drawing; there is no renderer yet, so nothing is drawn unless a hook is set.
-    void setDrawHook(std::function<void()> draw) { m_drawHook = std::move(draw); }
+    // Drawing: `begin` starts a frame and gives the canvas the views are drawn into (null: the views are
+    // updated but not drawn), `end` finishes and presents it. Without hooks nothing is drawn.
+    void setDrawHooks(std::function<renderer::Canvas*()> begin, std::function<void()> end) {
+        m_drawBegin = std::move(begin);
+        m_drawEnd = std::move(end);
+    }
 
-    // One pass of the main loop: stage 0 (per-frame work, local storage, next-frame callbacks, delayed
-    // tasks, before-update), stage 1 (input, update), stage 2 (drawing, bus tasks, after-frame
-    // callbacks); the timers of each stage are ticked at its end.
+    // One pass of the main loop: stage 0 (per-frame work, local storage, delayed tasks, before-update),
+    // stage 1 (queued input, next-frame callbacks, the views updated and drawn bottom-up with the view
+    // manager's delayed calls between the current view's update and its drawing), stage 2 (presenting, bus
+    // tasks, after-frame callbacks); the timers of each stage are ticked at its end.
     void processFrame();
 
     // Runs the task on the main thread once `delayMs` milliseconds have passed (0: the next frame). Safe
@@ -205,14 +213,15 @@ public:
     // Between frames: takes the platform's pending events for the next frame's input stage.
     virtual void pumpEvents() {}
 
-    // The element tree the frame updates and whose input it routes: the main root and the current view's
-    // overlay root (either may be null). The owner clears them before the roots go.
+    // The element tree pointer input is routed into: the current view's root element while a view is
+    // current, else the root set here; and an overlay root asked when the main tree does not take an event
+    // (either may be null). The owner clears them before the roots go.
     void setElementRoot(UIElement* root);
     UIElement* elementRoot() const;
     void setOverlayRoot(UIElement* root);
     UIElement* overlayRoot() const;
     PointerRouter& pointerRouter() { return m_pointerRouter; }
-    // The screen's size changed: the main root is laid out again at once.
+    // The screen's size changed: every view is laid out again at once.
     void screenChanged();
     // Callbacks run every frame after the delayed tasks (the element deleter is the first).
     void addFrameCallback(std::unique_ptr<FrameCallback> callback);
@@ -260,6 +269,10 @@ private:
 
     void runDelayedTasks();
     void tickStage(int stage);
+    // Updates and draws the views: the overlay chain beneath the current view bottom-up, then the current
+    // view with the view manager's delayed calls between its update and its drawing.
+    void updateAndDrawViews(renderer::Canvas* canvas);
+    void installViewHost();
 
     // Guards the slot and the lease counts.
     mutable std::mutex m_registryMutex;
@@ -277,7 +290,8 @@ private:
     signal<void()> m_beforeUpdate;
     signal<void()> m_exitSignal;
     std::function<void()> m_frameWork;
-    std::function<void()> m_drawHook;
+    std::function<renderer::Canvas*()> m_drawBegin;
+    std::function<void()> m_drawEnd;
     std::function<std::int64_t()> m_nowMs;
     std::function<void(int)> m_stageTick;
 

@@ -39,7 +39,12 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
     core.setMessageQueue(bus);
     core.setStageTickForTesting([&log](int stage) { log.push_back("tick" + std::to_string(stage)); });
     core.setFrameWork([&log] { log.push_back("work"); });
-    core.setDrawHook([&log] { log.push_back("draw"); });
+    core.setDrawHooks(
+        [&log]() -> renderer::Canvas* {
+            log.push_back("drawBegin");
+            return nullptr;
+        },
+        [&log] { log.push_back("drawEnd"); });
     const auto beforeUpdate = core.beforeUpdateSignal().connect([&log] { log.push_back("beforeUpdate"); });
     core.runOnNextFrame([&log] { log.push_back("nextFrame"); });
     core.runAfterFrame([&log] { log.push_back("afterFrame"); });
@@ -48,8 +53,9 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
 
     core.processFrame();
 
-    const std::vector<std::string> expected{"work",  "nextFrame", "delayed", "beforeUpdate", "tick0", "input",
-                                            "tick1", "draw",      "busTask", "afterFrame",   "tick2"};
+    const std::vector<std::string> expected{"work",    "delayed",   "beforeUpdate", "tick0",
+                                            "input",   "nextFrame", "drawBegin",    "tick1",
+                                            "drawEnd", "busTask",   "afterFrame",   "tick2"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(core.frameCount(), 1u);
     EXPECT_GE(core.frameDuration(), 0);
@@ -58,7 +64,8 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
     log.clear();
     core.setStarting(true);
     core.processFrame();
-    EXPECT_EQ(log, (std::vector<std::string>{"beforeUpdate", "tick0", "input", "tick1", "draw", "tick2"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"beforeUpdate", "tick0", "input", "drawBegin", "tick1",
+                                             "drawEnd", "tick2"}));
 }
 
 TEST(AppCoreCommonTest, TimerPhasesFireOncePerFrameInOrder) {

@@ -21,7 +21,9 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/api/ISwapChain.h"
+#include "engine/renderer/api/ISystemWindow.h"
 #include "engine/text/UString.h"
+#include "engine/ui/views/WindowsManager.h"
 #include "engine/ui/widgets/InputState.h"
 
 #include <fmt/format.h>
@@ -118,7 +120,15 @@ bool AppCoreWindows::isWindowActive() const {
 }
 
 bool AppCoreWindows::isMinimised() const {
-    return m_window && m_window->isMinimized();
+    if (!m_window || !m_window->isMinimized())
+        return false;
+    if (const WindowsManager* registry = WindowsManager::existingInstance()) {
+        for (renderer::api::ISystemWindow* window : registry->windows()) {
+            if (window && !window->isMinimised())
+                return false;
+        }
+    }
+    return true;
 }
 
 bool AppCoreWindows::ensureDataFolder() {

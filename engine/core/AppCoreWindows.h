@@ -43,6 +43,7 @@ public:
     void closeWindow();
     platform::IPlatformWindow* window() const { return m_window.get(); }
     bool isWindowActive() const;
+    // The main window is minimised, and so is every registered secondary window.
     bool isMinimised() const;
 
     // Makes a swap chain of one back-end for a window; the program registers those it links in.

@@ -10,6 +10,8 @@
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"
 #include "engine/platform/testing/RecordingWindow.h"
+#include "engine/ui/views/WindowsManager.h"
+#include "engine/ui/views/testing/FakeSystemWindow.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -179,6 +181,22 @@ TEST_F(AppCoreWindowsTest, FilesDroppedOnTheWindowReachTheDropTarget) {
     m_core.processFrame();
     EXPECT_EQ(heard, (std::vector<std::string>{"drag on", "/tmp/first.txt", "/tmp/second.txt", "drag off"}));
     platform::clearDropHandlers();
+}
+
+TEST_F(AppCoreWindowsTest, MinimisedOnlyWhenTheMainWindowAndEveryRegisteredWindowAre) {
+    test::FakeSystemWindow secondary;
+    const WindowsManager::Rect area{0.0f, 0.0f, 10.0f, 10.0f};
+    WindowsManager* registry = WindowsManager::instance();
+    EXPECT_FALSE(m_core.isMinimised());
+    m_window->setMinimizedForTesting(true);
+    EXPECT_TRUE(m_core.isMinimised()) << "no secondary window";
+    registry->registerWindow(&secondary, &area);
+    EXPECT_FALSE(m_core.isMinimised());
+    secondary.minimised = true;
+    EXPECT_TRUE(m_core.isMinimised());
+    m_window->setMinimizedForTesting(false);
+    EXPECT_FALSE(m_core.isMinimised());
+    registry->unregisterWindow(&secondary);
 }
 
 TEST_F(AppCoreWindowsTest, DataFiles) {

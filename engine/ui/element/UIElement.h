@@ -611,6 +611,7 @@ public:
     virtual void onFocusIn() {}
     virtual void onFocusOut(bool self) {}
     virtual bool onKeyPress(int key);
+    virtual void onKeyUp(int key) {}
     virtual bool onKeyNavigation(int key) { return false; }
     virtual void onCharInput(std::uint32_t character) {}
     virtual void onDestroy() {}
@@ -620,6 +621,10 @@ public:
     virtual void fitHeightToText();
     virtual bool resetAutoSize();
     virtual void fitToChildren();
+    // The element kinds (bits) shortcut masks are matched against; -1, all, unless the element says
+    // otherwise.
+    virtual std::int32_t shortcutMask() const { return m_shortcutMask; }
+    void setShortcutMask(std::int32_t mask) { m_shortcutMask = mask; }
     virtual void setCode(int code) { m_code = code; }
     virtual int getCode() { return m_code; }
     virtual UIElement* clone();
@@ -866,6 +871,7 @@ private:
     int m_scaleCenterOverrideX = 0;
     int m_scaleCenterOverrideY = 0;
     int m_code = -1;
+    std::int32_t m_shortcutMask = -1;
     std::vector<UIElement*> m_drawOrder;
     float m_cellWidth = 0.0f;
     float m_cellHeight = 0.0f;

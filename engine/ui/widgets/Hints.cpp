@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace F2 {
 
@@ -121,6 +122,14 @@ void hideHint(HintId id, bool) {
     shownHints().erase(it);
     if (hint)
         hint->deleteLater();
+}
+
+void hideAllHints(bool destroy) {
+    std::vector<HintId> ids;
+    for (const auto& entry : shownHints())
+        ids.push_back(entry.first);
+    for (const HintId id : ids)
+        hideHint(id, destroy);
 }
 
 UIElement* shownHint(HintId id) {

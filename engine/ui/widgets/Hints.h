@@ -22,6 +22,8 @@ UIElement* hintRoot();
 HintId showTextHintForElement(const UString& text, UIElement* element, int side, std::int64_t lifetimeNs,
                               const std::string& style, double fadeMs);
 void hideHint(HintId id, bool destroy = true);
+// Every shown hint.
+void hideAllHints(bool destroy);
 // The hint element of an id, or null.
 UIElement* shownHint(HintId id);
 

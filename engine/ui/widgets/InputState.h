@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace F2 {
@@ -59,8 +61,10 @@ public:
         KeyI = 37,
         KeyW = 38,
         KeyDigit1 = 39,
+        KeyDigit9 = 47,
         KeyDigit0 = 48,
         KeyF1 = 49,
+        KeyF12 = 60,
     };
     // Pointer button codes of button events.
     enum Button : std::int32_t { ButtonLeft = 9, ButtonRight = 10, ButtonMiddle = 11 };
@@ -89,6 +93,16 @@ public:
             return keys[0] == other.keys[0] && keys[1] == other.keys[1] && keys[2] == other.keys[2] &&
                    mask == other.mask && mode == other.mode;
         }
+        // The keys sorted descending, places not filled 0.
+        static Shortcut of(std::initializer_list<std::int32_t> keys, std::int32_t mode,
+                           std::int32_t mask = -1);
+    };
+    struct ShortcutHash {
+        std::size_t operator()(const Shortcut& shortcut) const {
+            const auto u = [](std::int32_t v) { return static_cast<std::uint32_t>(v); };
+            return u(shortcut.keys[0]) + u(shortcut.keys[1]) * 64u + u(shortcut.keys[2]) * 4096u +
+                   u(shortcut.mask) * (1u << 18) + u(shortcut.mode) * (1u << 24);
+        }
     };
 
     // x, y (logical units), kind (0 press, 1 release, 2 move with the primary button, 4 move, 5 wheel),
@@ -99,22 +113,32 @@ public:
     static InputState& instance();
 
     static std::int32_t keyCodeFromPlatformKey(platform::Key key);
+    // 0 Caps Lock, 1 Scroll Lock, 2 Num Lock: 0x8000 while held, bit 0 while on.
+    static std::uint16_t lockKeyState(int which);
     static bool isModifier(std::int32_t code) {
         return code == 2 || code == 4 || code == 5 || code == 6 || code == 8;
     }
 
-    void pushEvent(const Event& event);
+    // Any time; events pushed while the queue is processed wait for the next frame. Events without a time
+    // get the steady clock's now.
+    void pushEvent(Event event);
     void pushKey(std::int32_t code, bool pressed, std::int64_t timeNs);
     void pushCharacter(std::uint32_t character, std::int64_t timeNs);
     void pushPointer(float x, float y, std::int32_t index, bool dispatch);
     void pushWheel(float delta);
     void pushButton(std::int32_t code, bool pressed);
+    // The events waiting, the queue's before those pushed during processing.
+    void copyPendingEvents(std::vector<Event>& out) const;
+    // Steady-clock nanoseconds since the last pushed event.
+    std::int64_t idleTime() const;
     // Processes up to maxCount queued events; events pushed meanwhile wait for the next call.
     void processEvents(std::size_t maxCount = std::numeric_limits<std::size_t>::max());
 
     // False, changing nothing, when exactly that combination is registered.
     bool registerShortcut(Shortcut shortcut, const std::string& name);
     void setShortcutEnabled(const std::string& name, bool enabled);
+    void enableAllShortcuts() { m_disabledNames.clear(); }
+    bool isShortcutEnabled(const std::string& name) const { return m_disabledNames.count(name) == 0; }
     void setShortcutsEnabled(bool enabled) { m_shortcutsEnabled = enabled; }
     // What each named shortcut does; true when it handled the key.
     std::unordered_map<std::string, std::function<bool()>> handlers;
@@ -122,6 +146,13 @@ public:
     void setPointerDispatcher(PointerDispatcher dispatcher) { m_dispatcher = std::move(dispatcher); }
     // The element keys and characters go to; the focused element unless set.
     void setKeyboardTargetQuery(std::function<UIElement*()> query) { m_targetQuery = std::move(query); }
+
+    // The mouse drives touch input: the emulated second finger is pressed with Alt and a click.
+    void setTouchEmulation(bool on) { m_touchEmulation = on; }
+    bool touchEmulation() const { return m_touchEmulation; }
+    bool secondFinger() const { return m_secondFinger; }
+    // Where the emulated second finger is, (0, 0) before it was placed.
+    std::pair<float, float> secondPointerPosition() const;
 
     const std::vector<std::int32_t>& pressedKeys() const { return m_pressedKeys; }
     bool isKeyHeld(std::int32_t code) const;
@@ -145,6 +176,9 @@ private:
     bool matchShortcut(int phase, UIElement* element, int alternative, std::int64_t timeNs);
     void dispatch(float x, float y, int kind, int index);
     UIElement* keyboardTarget();
+    void processPosition(const Event& event);
+    void processButton(const Event& event);
+    bool isButtonHeld(std::int32_t code) const;
 
     bool m_primaryDown = false;
     bool m_shortcutsEnabled = true;
@@ -154,9 +188,13 @@ private:
     std::vector<std::int32_t> m_pressedKeys;
     std::vector<std::int32_t> m_pressedButtons;
     std::vector<PointerPoint> m_pointers;
-    std::vector<std::pair<Shortcut, std::string>> m_shortcuts;
+    std::vector<PointerPoint> m_rawPointers;
+    std::unordered_map<Shortcut, std::string, ShortcutHash> m_shortcuts;
     std::unordered_set<std::string> m_disabledNames;
     std::int64_t m_lastShortcutTime = 0;
+    std::int64_t m_lastInputTime = 0;
+    bool m_touchEmulation = false;
+    bool m_secondFinger = false;
     bool m_mouseButtons[3] = {false, false, false};
     PointerDispatcher m_dispatcher;
     std::function<UIElement*()> m_targetQuery;

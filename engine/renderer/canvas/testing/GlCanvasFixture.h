@@ -142,6 +142,9 @@ public:
         return {int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF), int(color >> 24)};
     }
 
+    // The window's framebuffer, which render() draws into and reads back.
+    api::IFramebuffer* framebuffer() const { return m_swapChain ? m_swapChain->framebuffer() : nullptr; }
+
     api::IDevice* device = nullptr;
     api::ITexture2D* whiteTexture = nullptr;
     std::unique_ptr<Canvas> canvas;
