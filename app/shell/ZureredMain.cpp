@@ -15,8 +15,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/element/UIEnvironment.h"
-#include "engine/ui/layout/DockPanel.h"
-#include "engine/ui/layout/StackPanel.h"
+#include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/widgets/InputState.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -180,9 +179,8 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     frameRenderer.start(core);
     UIDebugSwitches::developerMode() = startupSwitches().developerMode;
     InputState::instance().setTouchEmulation(startupSwitches().emulateTouch);
-    // The layout panels' classes, tags and attribute tables, before the first layout is read.
-    StackPanel::registerClass();
-    DockPanel::registerClass();
+    // The widgets' classes, tags and attribute tables, before the first layout is read.
+    registerBasicWidgets();
     auto elements = std::make_unique<MainElementTree>();
 
     // The core holds the only reference, so that its release stops the services.

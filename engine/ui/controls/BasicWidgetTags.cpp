@@ -2,6 +2,8 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/controls/UIButton.h"
+#include "engine/ui/layout/DockPanel.h"
+#include "engine/ui/layout/StackPanel.h"
 #include "engine/ui/widgets/UIControl.h"
 #include "engine/ui/widgets/UILine.h"
 #include "engine/ui/widgets/UIScale.h"
@@ -17,6 +19,8 @@ void registerBasicWidgets() {
     UIScale::registerAttributes();
     UIControl::registerAttributes();
     UILine::registerClass();
+    StackPanel::registerClass();
+    DockPanel::registerClass();
 }
 
 } // namespace F2
