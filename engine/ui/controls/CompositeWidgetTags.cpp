@@ -1,0 +1,17 @@
+#include "engine/ui/controls/CompositeWidgetTags.h"
+
+#include "engine/ui/controls/UIBtnProgressBar.h"
+#include "engine/ui/controls/UICircleMultiProgressBar.h"
+#include "engine/ui/controls/UICircleProgressBar.h"
+#include "engine/ui/controls/UIProgressBar.h"
+
+namespace F2 {
+
+void registerCompositeWidgets() {
+    UIBtnProgressBar::registerClass();
+    UIProgressBar::registerClass();
+    UICircleProgressBar::registerClass();
+    UICircleMultiProgressBar::registerClass();
+}
+
+} // namespace F2
