@@ -8,6 +8,7 @@
 #include "engine/ui/controls/UICircleMultiProgressBar.h"
 #include "engine/ui/element/testing/TestUIEnvironment.h"
 #include "engine/ui/styles/CssValueParser.h"
+#include "engine/ui/themes/ThemeManager.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -104,6 +105,9 @@ TEST_P(CircleProgressPixelTest, TheArcCoversTheProgressClockwiseFromTheTopOverTh
     const renderer::api::PixelData full = draw();
     for (double angle : {0.0, kPi / 2.0 + 0.3, kPi, -kPi / 2.0})
         EXPECT_EQ(at(full, angle), kGreen) << angle;
+    ThemeManager::instance()->setTheme("black");
+    ThemeManager::instance()->applyStyle(root);
+    EXPECT_EQ(bar->alpha(), 0.0f) << "a style cannot change the progress";
 
     bar->setShader("default");
     const renderer::api::PixelData none = draw();
