@@ -4,6 +4,7 @@
 #include "engine/ui/controls/UICircleMultiProgressBar.h"
 #include "engine/ui/controls/UICircleProgressBar.h"
 #include "engine/ui/controls/UIProgressBar.h"
+#include "engine/ui/controls/UIToggleBtns.h"
 
 namespace F2 {
 
@@ -12,6 +13,7 @@ void registerCompositeWidgets() {
     UIProgressBar::registerClass();
     UICircleProgressBar::registerClass();
     UICircleMultiProgressBar::registerClass();
+    UIToggleBtns::registerClass();
 }
 
 } // namespace F2
