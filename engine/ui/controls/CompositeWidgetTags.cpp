@@ -3,6 +3,7 @@
 #include "engine/ui/controls/UIBtnProgressBar.h"
 #include "engine/ui/controls/UICircleMultiProgressBar.h"
 #include "engine/ui/controls/UICircleProgressBar.h"
+#include "engine/ui/controls/UIPlaceholderImage.h"
 #include "engine/ui/controls/UIProgressBar.h"
 #include "engine/ui/controls/UIToggleBtns.h"
 
@@ -14,6 +15,7 @@ void registerCompositeWidgets() {
     UICircleProgressBar::registerClass();
     UICircleMultiProgressBar::registerClass();
     UIToggleBtns::registerClass();
+    UIPlaceholderImage::registerClass();
 }
 
 } // namespace F2
