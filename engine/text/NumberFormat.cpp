@@ -58,6 +58,14 @@ void setServerCurrencyLookup(ServerCurrencyLookup lookup) {
     serverCurrencyLookup() = std::move(lookup);
 }
 
+std::string currencyIconImage(const std::string& code) {
+    if (code.empty()) {
+        return {};
+    }
+    const std::optional<ServerCurrency> entry = findServerCurrency(code);
+    return entry && entry->name == code ? entry->image : std::string();
+}
+
 std::string groupThousands(std::string text, std::string_view separator) {
     std::size_t point = text.find('.');
     if (point == std::string::npos) {

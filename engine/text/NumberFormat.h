@@ -25,11 +25,15 @@ struct ServerCurrency {
     std::string symbol;
     std::string mask = "%s"; // "%s" marks the place of the number
     int minorUnits = 2;
+    // The image reference of the currency's icon.
+    std::string image;
 };
 // Answers the server's entry whose name, or else whose symbol, equals the text; nothing when there
 // is no list or no match. The services layer installs it; without one the server list is skipped.
 using ServerCurrencyLookup = std::function<std::optional<ServerCurrency>(const std::string& currency)>;
 void setServerCurrencyLookup(ServerCurrencyLookup lookup);
+// The icon image of the server's entry for the code; empty for an empty code or one the list lacks.
+std::string currencyIconImage(const std::string& code);
 
 // Money. `currency` is a code or a symbol. The number is always written from the absolute value;
 // with showSign the en dash marks values below 0 and "+" the others (zero included).

@@ -109,13 +109,13 @@ TEST_F(NumberFormat, NotAvailableTinyAndHidden) {
 TEST_F(NumberFormat, ServerCurrencyListComesFirst) {
     setServerCurrencyLookup([](const std::string& currency) -> std::optional<ServerCurrency> {
         if (currency == "USD" || currency == "$") {
-            return ServerCurrency{"USD", "$", "$%s", 2};
+            return ServerCurrency{"USD", "$", "$%s", 2, "icons:usd"};
         }
         if (currency == "GLD") {
-            return ServerCurrency{"GLD", "", "", 3};
+            return ServerCurrency{"GLD", "", "", 3, ""};
         }
         if (currency == "SLV") {
-            return ServerCurrency{"SLV", "oz", "no mark", 1};
+            return ServerCurrency{"SLV", "oz", "no mark", 1, ""};
         }
         return std::nullopt;
     });
@@ -125,6 +125,12 @@ TEST_F(NumberFormat, ServerCurrencyListComesFirst) {
     EXPECT_EQ(formatCurrency(2, false, "SLV"), "2.0 oz");
     // Not on the server list: the built-in table answers.
     EXPECT_EQ(formatCurrency(5, false, "EUR"), "€5.00");
+
+    EXPECT_EQ(currencyIconImage("USD"), "icons:usd");
+    EXPECT_EQ(currencyIconImage("$"), "") << "icons are found by code only";
+    EXPECT_EQ(currencyIconImage("GLD"), "");
+    EXPECT_EQ(currencyIconImage("EUR"), "");
+    EXPECT_EQ(currencyIconImage(""), "");
 }
 
 TEST_F(NumberFormat, Numbers) {

@@ -3,6 +3,7 @@
 #include "engine/ui/controls/UIBtnProgressBar.h"
 #include "engine/ui/controls/UICircleMultiProgressBar.h"
 #include "engine/ui/controls/UICircleProgressBar.h"
+#include "engine/ui/controls/UICurrencyAmount.h"
 #include "engine/ui/controls/UIPlaceholderImage.h"
 #include "engine/ui/controls/UIProgressBar.h"
 #include "engine/ui/controls/UIToggleBtns.h"
@@ -16,6 +17,7 @@ void registerCompositeWidgets() {
     UICircleMultiProgressBar::registerClass();
     UIToggleBtns::registerClass();
     UIPlaceholderImage::registerClass();
+    UICurrencyAmount::registerClass();
 }
 
 } // namespace F2

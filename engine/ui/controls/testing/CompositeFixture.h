@@ -20,36 +20,42 @@ inline PackContext& programPack() {
     return *pack;
 }
 
-// Widgets built from markup through the UI builder with the program's pack (layouts, bundles, style sheets,
-// themes and canvas effects; the black theme current), on an element fixture whose pointer goes through the
+// What building the composite widgets from markup needs, as the program sets it up: the program's pack as
+// the context's resources (layouts, bundles, style sheets, themes, canvas effects), the tags registered, the
+// attribute bundles and shared templates loaded, and the black theme current.
+inline void prepareCompositeMarkup() {
+    AppContext::setCurrent(&programPack());
+    ui::styles::installCssValueParser();
+    registerCompositeWidgets();
+    UIBuilder* builder = UIBuilder::instance();
+    // Plain elements stand for the button tag until the button class registers it.
+    if (!builder->parser().hasTag("button"))
+        UIBuilder::registerElement("button", [] { return new UIElement(); });
+    builder->loadAttributeBundlesFile();
+    // Another test may have made the template store before the program's pack was the context's.
+    builder->parser().templateStore().loadCollection("layouts/layout_templates_common.vui");
+    ThemeManager::instance()->setTheme("black");
+}
+
+// The markup built into the parent; its last top-level element as a T (null, and a failure, otherwise).
+template <class T> T* buildMarkup(UIElement* parent, const std::string& markup) {
+    EXPECT_TRUE(UIBuilder::instance()->parser().buildFromText(parent, markup)) << markup;
+    T* widget = dynamic_cast<T*>(parent->lastChild());
+    EXPECT_NE(widget, nullptr) << markup;
+    return widget;
+}
+
+// Widgets built from markup (prepareCompositeMarkup) on an element fixture whose pointer goes through the
 // input state and the router.
 class CompositeFixture : public PointerFixture {
 protected:
     void SetUp() override {
         AppContext::setCurrent(&programPack());
-        ui::styles::installCssValueParser();
         PointerFixture::SetUp();
-        registerCompositeWidgets();
-        UIBuilder* builder = UIBuilder::instance();
-        // Plain elements stand for the button tag until the button class registers it.
-        if (!builder->parser().hasTag("button"))
-            UIBuilder::registerElement("button", [] { return new UIElement(); });
-        builder->loadAttributeBundlesFile();
-        // Another test may have made the template store before the shipped pack was the context's.
-        builder->parser().templateStore().loadCollection("layouts/layout_templates_common.vui");
-        ThemeManager::instance()->setTheme("black");
+        prepareCompositeMarkup();
     }
 
-    // The markup built into the root; its last top-level element.
-    UIElement* build(const std::string& markup) {
-        EXPECT_TRUE(UIBuilder::instance()->parser().buildFromText(root, markup)) << markup;
-        return root->lastChild();
-    }
-    template <class T> T* buildAs(const std::string& markup) {
-        T* widget = dynamic_cast<T*>(build(markup));
-        EXPECT_NE(widget, nullptr) << markup;
-        return widget;
-    }
+    template <class T> T* buildAs(const std::string& markup) { return buildMarkup<T>(root, markup); }
     // A press and a release at the centre of the element, as the window's events arrive, after a frame that
     // lays out and draws the tree.
     void click(UIElement* element) {
