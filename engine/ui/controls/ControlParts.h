@@ -10,10 +10,6 @@ namespace F2 {
 
 class UILayout;
 
-// The parts the composite widgets take as buttons (labels and clickable faces). Everything the widgets do
-// with them is the element's own: texts, localisation keys, fonts, classes and click handlers.
-using ButtonPart = UIElement;
-
 // The part-building sequence of the template controls: when the UI builder resolves the control's template
 // name, applies the template's root style to the control, builds the template into it and hands the named
 // elements to the layout's bindings. False, with nothing built, when the template is not known.

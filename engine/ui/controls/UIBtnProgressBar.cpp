@@ -35,7 +35,7 @@ UIElement* UIBtnProgressBar::clone() {
     // be drawn twice.
     copy->removeAllChildren();
     copy->copyPropertiesFrom(*this);
-    copy->m_label = findPart<ButtonPart>(*copy, "bLabel");
+    copy->m_label = findPart<UIButton>(*copy, "bLabel");
     copy->m_progressClip = findPart<UIElement>(*copy, "pProgressClip");
     copy->m_progressFill = findPart<UIElement>(*copy, "pProgressFill");
     return copy;

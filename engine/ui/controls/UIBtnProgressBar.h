@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/controls/ControlParts.h"
+#include "engine/ui/controls/UIButton.h"
 
 namespace F2 {
 
@@ -18,12 +19,12 @@ public:
     void setText(const UString& text) override;
     void setTextLocKey(const std::string& key) override;
 
-    ButtonPart* label() const { return m_label; }
+    UIButton* label() const { return m_label; }
     UIElement* progressClip() const { return m_progressClip; }
     UIElement* progressFill() const { return m_progressFill; }
 
 private:
-    ButtonPart* m_label = nullptr;       // part "bLabel"
+    UIButton* m_label = nullptr;         // part "bLabel"
     UIElement* m_progressClip = nullptr; // part "pProgressClip"
     UIElement* m_progressFill = nullptr; // part "pProgressFill"
 };

@@ -108,8 +108,8 @@ UIElement* UICurrencyAmount::clone() {
     copy->fontCurrency = fontCurrency;
     copy->classAmount = classAmount;
     copy->classCurrency = classCurrency;
-    copy->m_amount = findPart<ButtonPart>(*copy, "bAmount");
-    copy->m_currency = findPart<ButtonPart>(*copy, "bCurrency");
+    copy->m_amount = findPart<UIButton>(*copy, "bAmount");
+    copy->m_currency = findPart<UIButton>(*copy, "bCurrency");
     copy->m_currencyIcon = findPart<UIElement>(*copy, "pCurrencyIcon");
     copy->applyFormat();
     return copy;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/controls/ControlParts.h"
+#include "engine/ui/controls/UIButton.h"
 
 #include <cstdint>
 #include <string>
@@ -38,8 +39,8 @@ public:
     // Applies the fonts, scales, classes and spacing to the parts.
     void applyFormat();
 
-    ButtonPart* amountLabel() const { return m_amount; }
-    ButtonPart* currencyLabel() const { return m_currency; }
+    UIButton* amountLabel() const { return m_amount; }
+    UIButton* currencyLabel() const { return m_currency; }
     UIElement* currencyIcon() const { return m_currencyIcon; }
 
     float fontScaleAmount = kDefaultFontScale;
@@ -61,8 +62,8 @@ private:
     void setCurrencyIcon(const std::string& currency);
     bool hasParts() const { return m_amount && m_currency && m_currencyIcon; }
 
-    ButtonPart* m_amount = nullptr;      // part "bAmount"
-    ButtonPart* m_currency = nullptr;    // part "bCurrency"
+    UIButton* m_amount = nullptr;        // part "bAmount"
+    UIButton* m_currency = nullptr;      // part "bCurrency"
     UIElement* m_currencyIcon = nullptr; // part "pCurrencyIcon"
 };
 

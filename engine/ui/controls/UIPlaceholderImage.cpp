@@ -84,7 +84,7 @@ UIElement* UIPlaceholderImage::clone() {
     auto* copy = new UIPlaceholderImage();
     copy->copyPropertiesFrom(*this);
     copy->m_placeholderPanel = findPart<UIElement>(*copy, "pPlaceholder");
-    copy->m_placeholderLabel = findPart<ButtonPart>(*copy, "bPlaceholder");
+    copy->m_placeholderLabel = findPart<UIButton>(*copy, "bPlaceholder");
     return copy;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/controls/ControlParts.h"
+#include "engine/ui/controls/UIButton.h"
 
 #include <functional>
 #include <string>
@@ -38,7 +39,7 @@ public:
     void setImage(const std::string& name);
 
     UIElement* placeholderPanel() const { return m_placeholderPanel; }
-    ButtonPart* placeholderLabel() const { return m_placeholderLabel; }
+    UIButton* placeholderLabel() const { return m_placeholderLabel; }
 
     void buildParts() override;
     // Drops every child and builds the parts again.
@@ -50,8 +51,8 @@ public:
 private:
     void imageReady(bool available);
 
-    UIElement* m_placeholderPanel = nullptr;  // part "pPlaceholder"
-    ButtonPart* m_placeholderLabel = nullptr; // part "bPlaceholder"
+    UIElement* m_placeholderPanel = nullptr; // part "pPlaceholder"
+    UIButton* m_placeholderLabel = nullptr;  // part "bPlaceholder"
     std::string m_placeholder;
     float m_placeholderSize = kDefaultPlaceholderSize;
     float m_placeholderFontScale = kDefaultPlaceholderFontScale;

@@ -4,6 +4,7 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/io/testing/PackContext.h"
 #include "engine/ui/builder/UIBuilder.h"
+#include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/controls/CompositeWidgetTags.h"
 #include "engine/ui/layout/testing/PointerFixture.h"
 #include "engine/ui/markup/TemplateStore.h"
@@ -26,11 +27,9 @@ inline PackContext& programPack() {
 inline void prepareCompositeMarkup() {
     AppContext::setCurrent(&programPack());
     ui::styles::installCssValueParser();
+    registerBasicWidgets();
     registerCompositeWidgets();
     UIBuilder* builder = UIBuilder::instance();
-    // Plain elements stand for the button tag until the button class registers it.
-    if (!builder->parser().hasTag("button"))
-        UIBuilder::registerElement("button", [] { return new UIElement(); });
     builder->loadAttributeBundlesFile();
     // Another test may have made the template store before the program's pack was the context's.
     builder->parser().templateStore().loadCollection("layouts/layout_templates_common.vui");
