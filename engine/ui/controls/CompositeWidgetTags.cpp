@@ -1,6 +1,7 @@
 #include "engine/ui/controls/CompositeWidgetTags.h"
 
 #include "engine/ui/controls/UIBtnProgressBar.h"
+#include "engine/ui/controls/UIBtnWithConfirm.h"
 #include "engine/ui/controls/UICircleMultiProgressBar.h"
 #include "engine/ui/controls/UICircleProgressBar.h"
 #include "engine/ui/controls/UICurrencyAmount.h"
@@ -18,6 +19,7 @@ void registerCompositeWidgets() {
     UIToggleBtns::registerClass();
     UIPlaceholderImage::registerClass();
     UICurrencyAmount::registerClass();
+    UIBtnWithConfirm::registerClass();
 }
 
 } // namespace F2
