@@ -7,6 +7,7 @@
 #include "engine/ui/controls/UICurrencyAmount.h"
 #include "engine/ui/controls/UIPlaceholderImage.h"
 #include "engine/ui/controls/UIProgressBar.h"
+#include "engine/ui/controls/UISmallConfirmationButton.h"
 #include "engine/ui/controls/UIToggleBtns.h"
 
 namespace F2 {
@@ -20,6 +21,7 @@ void registerCompositeWidgets() {
     UIPlaceholderImage::registerClass();
     UICurrencyAmount::registerClass();
     UIBtnWithConfirm::registerClass();
+    UISmallConfirmationButton::registerClass();
 }
 
 } // namespace F2
