@@ -27,14 +27,6 @@ protected:
             [this](UIElement* clicked) { events.push_back("settings " + clicked->name().str()); });
         return widget;
     }
-    // A click elsewhere, after the pointer moved there.
-    void clickAt(float x, float y) {
-        hover(x, y);
-        router.endFrame();
-        press(x, y);
-        release(x, y);
-        router.endFrame();
-    }
     // Flips the widget over and lets the turn finish.
     void flip(UIBtnWithConfirm* widget) {
         click(widget->mainButton());

@@ -14,10 +14,6 @@ namespace F2 {
 
 namespace {
 
-constexpr float kFullTurn = 6.2831855f;
-constexpr std::uint8_t kRingAlpha = 51;
-constexpr const char* kDrawingShader = "timer";
-
 const bool g_registered = (UICircleMultiProgressBar::registerClass(), true);
 
 UICircleMultiProgressBar* barOf(UIElement* element) {
@@ -34,7 +30,7 @@ std::uint8_t randomChannel() {
 UICircleMultiProgressBar::UICircleMultiProgressBar() {
     setTemplateName(kTag);
     setClass("btn_icon_hollow");
-    setShader(kDrawingShader);
+    setShader(kRingShader);
 }
 
 UICircleMultiProgressBar::~UICircleMultiProgressBar() = default;
@@ -70,14 +66,14 @@ std::string UICircleMultiProgressBar::getAttribute(const std::string& name) cons
 }
 
 void UICircleMultiProgressBar::drawContent(renderer::Canvas& canvas) {
-    if (effectName() != kDrawingShader)
+    if (effectName() != kRingShader)
         return;
     const float w = getWidth();
     const float h = getHeight();
     const float lineWidth = m_lineWidth != 0.0f ? m_lineWidth : w * kDefaultLineWidthFactor;
     Color ring = getColor();
-    ring.a = kRingAlpha;
-    strokeBorderArc(canvas, w, h, ring.packed(), lineWidth, 0.0, kFullTurn);
+    ring.a = kFaintRingAlpha;
+    strokeBorderRing(canvas, w, h, ring.packed(), lineWidth);
     const double top = std::numbers::pi / 2.0;
     const double turn = 2.0 * std::numbers::pi;
     double start = 0.0;

@@ -14,9 +14,8 @@ namespace F2 {
 
 namespace {
 
+// A full turn as the canvas takes it (just above 2 pi in single precision).
 constexpr float kFullTurn = 6.2831855f;
-constexpr std::uint8_t kRingAlpha = 51;
-constexpr const char* kDrawingShader = "timer";
 
 const bool g_registered = (UICircleProgressBar::registerClass(), true);
 
@@ -39,12 +38,17 @@ void strokeBorderArc(renderer::Canvas& canvas, float width, float height, std::u
     canvas.endPath();
 }
 
+void strokeBorderRing(renderer::Canvas& canvas, float width, float height, std::uint32_t color,
+                      float lineWidth) {
+    strokeBorderArc(canvas, width, height, color, lineWidth, 0.0, kFullTurn);
+}
+
 UICircleProgressBar::UICircleProgressBar() {
     setTemplateName(kTag);
     if (const auto& theme = ThemeManager::instance()->currentTheme)
         m_fullColor = theme->greenText;
     setClass("btn_icon_hollow");
-    setShader(kDrawingShader);
+    setShader(kRingShader);
 }
 
 UICircleProgressBar::~UICircleProgressBar() = default;
@@ -76,14 +80,14 @@ void UICircleProgressBar::onUpdate() {
 }
 
 void UICircleProgressBar::drawContent(renderer::Canvas& canvas) {
-    if (effectName() != kDrawingShader)
+    if (effectName() != kRingShader)
         return;
     const float w = getWidth();
     const float h = getHeight();
     const float lineWidth = w * m_lineWidthFactor;
     const Color own = getColor();
-    strokeBorderArc(canvas, w, h, m_ringColor ? m_ringColor->packed() : withAlpha(own, kRingAlpha), lineWidth,
-                    0.0, kFullTurn);
+    strokeBorderRing(canvas, w, h, m_ringColor ? m_ringColor->packed() : withAlpha(own, kFaintRingAlpha),
+                     lineWidth);
     const float a = alpha();
     const Color arc = m_fullColor && std::fabs(a) <= UIElement::kEpsilon ? *m_fullColor : own;
     const double pi = std::numbers::pi;

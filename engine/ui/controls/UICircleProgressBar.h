@@ -12,10 +12,18 @@ namespace renderer {
 class Canvas;
 }
 
+// The ring widgets draw only while the element's shader is this one.
+inline constexpr const char* kRingShader = "timer";
+// The alpha of the faint full ring drawn in the element's colour.
+inline constexpr std::uint8_t kFaintRingAlpha = 51;
+
 // Strokes the arc between two angles (radians, counter-clockwise on screen) of the ellipse that borders a
 // width x height element, centred on the border, with a solid pen and no fill.
 void strokeBorderArc(renderer::Canvas& canvas, float width, float height, std::uint32_t color,
                      float lineWidth, double fromAngle, double toAngle);
+// The whole ellipse.
+void strokeBorderRing(renderer::Canvas& canvas, float width, float height, std::uint32_t color,
+                      float lineWidth);
 
 // One arc on a faint full ring (markup "circle_progress"), drawn on the canvas while the element's shader is
 // "timer". The progress lives in the element's alpha (alpha = 1 - progress), so that the style sheet's alpha

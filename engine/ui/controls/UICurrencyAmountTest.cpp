@@ -1,6 +1,5 @@
 #include "engine/ui/controls/UICurrencyAmount.h"
 
-#include "engine/io/EmbeddedPack.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVScreen.h"
@@ -21,9 +20,6 @@
 namespace F2 {
 namespace {
 
-using renderer::testing::encodePng;
-using renderer::testing::gradient;
-
 // Amounts laid out with the program's fonts on the headless device. The atlas of the pack holds the icon
 // "balances:XYZ"; the server's currency list has the codes "XYZ" (icon "icons:xyz") and "TNT" (icon
 // "icons:tnt"), which the built-in table does not know.
@@ -35,19 +31,7 @@ protected:
         ::setenv("TMPDIR", m_dir.path().c_str(), 1);
         m_fonts = std::make_unique<renderer::testing::FontEnvironment>();
         test::prepareCompositeMarkup();
-        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
-        const auto& program = io::embeddedResourcePack();
-        for (const std::string& name : program.entryNames()) {
-            if (name == "atlasses.json")
-                continue;
-            const auto bytes = program.entryBytes(name);
-            entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        }
-        const std::string atlases =
-            R"({"atlas_test": [{"name": "balances:XYZ", "x": 0, "y": 0, "w": 8, "h": 8}]})";
-        entries.emplace_back("atlasses.json", std::vector<std::uint8_t>(atlases.begin(), atlases.end()));
-        entries.emplace_back("atlas_test.png", encodePng(gradient(8, 8, true), 8, 8));
-        m_context.setPack(entries);
+        m_context.setPack(test::programEntriesWithAtlasItem("balances:XYZ"));
         AppContext::setCurrent(&m_context);
         renderer::api::IDevice* device = m_gpu.device();
         MVRenderer::releaseInstance();

@@ -1,6 +1,5 @@
 #include "engine/ui/controls/UIPlaceholderImage.h"
 
-#include "engine/io/EmbeddedPack.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/images/testing/ImageFixtures.h"
@@ -30,18 +29,7 @@ protected:
     void SetUp() override {
         CompositeFixture::SetUp();
         ::setenv("TMPDIR", m_dir.path().c_str(), 1);
-        std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
-        const auto& program = io::embeddedResourcePack();
-        for (const std::string& name : program.entryNames()) {
-            if (name == "atlasses.json")
-                continue;
-            const auto bytes = program.entryBytes(name);
-            entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-        }
-        const std::string atlases = R"({"atlas_test": [{"name": "logo", "x": 0, "y": 0, "w": 16, "h": 16}]})";
-        entries.emplace_back("atlasses.json", std::vector<std::uint8_t>(atlases.begin(), atlases.end()));
-        entries.emplace_back("atlas_test.png", encodePng(gradient(16, 16, true), 16, 16));
-        m_context.setPack(entries);
+        m_context.setPack(test::programEntriesWithAtlasItem("logo"));
         AppContext::setCurrent(&m_context);
         m_atlases = std::make_unique<renderer::AtlasManager>(&m_device);
         renderer::AtlasManager::setCurrent(m_atlases.get());

@@ -26,13 +26,6 @@ protected:
             return result;
         });
     }
-    void clickAt(float x, float y) {
-        hover(x, y);
-        router.endFrame();
-        press(x, y);
-        release(x, y);
-        router.endFrame();
-    }
     void open(UISmallConfirmationButton* widget) {
         click(widget->mainButton());
         run(200);

@@ -2,7 +2,9 @@
 
 #include "engine/base/AppContext.h"
 #include "engine/base/testing/LogCapture.h"
+#include "engine/io/EmbeddedPack.h"
 #include "engine/io/testing/PackContext.h"
+#include "engine/renderer/images/testing/ImageFixtures.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/controls/CompositeWidgetTags.h"
@@ -11,7 +13,10 @@
 #include "engine/ui/styles/CssValueParser.h"
 #include "engine/ui/themes/ThemeManager.h"
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace F2::test {
 
@@ -34,6 +39,26 @@ inline void prepareCompositeMarkup() {
     // Another test may have made the template store before the program's pack was the context's.
     builder->parser().templateStore().loadCollection("layouts/layout_templates_common.vui");
     ThemeManager::instance()->setTheme("black");
+}
+
+// The program's pack entries with a one-item atlas in place of the program's atlases: "atlas_test" holds the
+// named 8 x 8 image.
+inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>>
+programEntriesWithAtlasItem(const std::string& item) {
+    std::vector<std::pair<std::string, std::vector<std::uint8_t>>> entries;
+    const auto& program = io::embeddedResourcePack();
+    for (const std::string& name : program.entryNames()) {
+        if (name == "atlasses.json")
+            continue;
+        const auto bytes = program.entryBytes(name);
+        entries.emplace_back(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    const std::string atlases =
+        R"({"atlas_test": [{"name": ")" + item + R"(", "x": 0, "y": 0, "w": 8, "h": 8}]})";
+    entries.emplace_back("atlasses.json", std::vector<std::uint8_t>(atlases.begin(), atlases.end()));
+    entries.emplace_back("atlas_test.png",
+                         renderer::testing::encodePng(renderer::testing::gradient(8, 8, true), 8, 8));
+    return entries;
 }
 
 // The markup built into the parent; its last top-level element as a T (null, and a failure, otherwise).
@@ -62,6 +87,14 @@ protected:
         const auto rect = element->getGlobalRect(false);
         const float x = (rect.left + rect.right) * 0.5f;
         const float y = (rect.top + rect.bottom) * 0.5f;
+        press(x, y);
+        release(x, y);
+        router.endFrame();
+    }
+    // A click away from the widgets, after the pointer moved there as a real pointer does.
+    void clickAt(float x, float y) {
+        hover(x, y);
+        router.endFrame();
         press(x, y);
         release(x, y);
         router.endFrame();
