@@ -1,5 +1,6 @@
 #include "engine/ui/controls/UIToggleBtns.h"
 
+#include "engine/ui/controls/UIButton.h"
 #include "engine/ui/controls/testing/CompositeFixture.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,19 @@ TEST_F(ToggleBtnsTest, SelectingByIndexNeverNotifiesAndTheBackgroundFollowsARela
     frame(16);
     EXPECT_FALSE(group->selectBackground()->hasAnimationGroup());
     EXPECT_FLOAT_EQ(bgX(group), 80.0f) << "under the moved button without a slide";
+
+    // A button made at run time joins the row on the next frame and is selected by its click.
+    auto* later = new UIButton();
+    later->setName("bLater");
+    later->setSize(50.0f, 32.0f);
+    group->addButton(later);
+    frame(16);
+    EXPECT_EQ(later->parent(), group->buttonRow());
+    EXPECT_EQ(group->buttons().size(), 2u) << "not among the markup's buttons";
+    click(later);
+    EXPECT_EQ(group->selectedButton(), later);
+    EXPECT_EQ(group->selectedId(), 2);
+    EXPECT_EQ(selected, std::vector<std::string>{"bLater"});
 }
 
 TEST_F(ToggleBtnsTest, AnUnknownTemplateLeavesPlainButtonsAndACopyHooksItsOwnButtons) {
