@@ -33,9 +33,7 @@ ElementClassInfo& registerControlClass(const char* tag, AttributeRegistry& attri
     record.base = &elementClassInfo<UIControl>();
     record.attributes = &attributes;
     if (buildsFromMarkup)
-        UIBuilder::registerElementFactory(
-            tag, {[] { return static_cast<UIElement*>(new T()); },
-                  [](UIElement* element) { static_cast<T*>(element)->buildParts(); }});
+        UIBuilder::registerElementFactory(tag, +[]() -> UIControl* { return new T(); });
     return record;
 }
 
