@@ -1,6 +1,7 @@
 #include "engine/ui/controls/BasicWidgetTags.h"
 
 #include "engine/ui/builder/UIBuilder.h"
+#include "engine/ui/controls/CompositeWidgetTags.h"
 #include "engine/ui/controls/UIButton.h"
 #include "engine/ui/layout/DockPanel.h"
 #include "engine/ui/layout/StackPanel.h"
@@ -21,6 +22,7 @@ void registerBasicWidgets() {
     UILine::registerClass();
     StackPanel::registerClass();
     DockPanel::registerClass();
+    registerCompositeWidgets();
 }
 
 } // namespace F2
