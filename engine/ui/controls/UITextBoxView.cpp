@@ -7,6 +7,7 @@
 #include "engine/renderer/api/ITexture2D.h"
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/canvas/Pen.h"
 #include "engine/renderer/text/MVFont.h"
 #include "engine/text/CharacterClasses.h"
 #include "engine/text/MVLocalization.h"
@@ -245,14 +246,18 @@ void UITextBox::drawSelection(renderer::Canvas& canvas, const RectF& box) {
     std::vector<TextLayout::SelectionRect> rects;
     textLayout().selectionRects(static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first),
                                 rects);
+    // A path, not a rectangle fill: the fill pass writes its colour opaque, a path blends it.
+    canvas.setPen(renderer::canvas::Pen{});
     canvas.setBrush(Brush::solid(withAlpha(m_cursorColor, 128).packed()));
+    canvas.beginPath();
     for (const TextLayout::SelectionRect& r : rects) {
         const RectF clipped = RectF{static_cast<float>(r.left), static_cast<float>(r.top),
                                     static_cast<float>(r.right), static_cast<float>(r.bottom)}
                                   .intersected(box);
         if (!clipped.isEmpty())
-            canvas.fillRect(clipped);
+            canvas.drawRect(clipped);
     }
+    canvas.endPath();
 }
 
 void UITextBox::drawCaret(renderer::Canvas& canvas, const RectF& box) {

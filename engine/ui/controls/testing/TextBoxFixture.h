@@ -99,6 +99,11 @@ protected:
             input.pushCharacter(static_cast<std::uint32_t>(c), nextTime());
         input.processEvents();
     }
+    void hover(float x, float y) {
+        InputState::instance().pushPointer(x, y, 0, true);
+        InputState::instance().processEvents();
+        router.endFrame();
+    }
     void click(float x, float y) {
         press(x, y);
         release(x, y);
