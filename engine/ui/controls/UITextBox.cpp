@@ -103,6 +103,13 @@ std::int64_t UITextBox::now() const {
 // --- Text
 // ------------------------------------------------------------------------------------------------------
 
+bool UITextBox::refuses(const UString& candidate) {
+    const validation::ValidationResult result =
+        validation::validateText(std::make_shared<validation::TextExtractor>(this),
+                                 std::make_shared<validation::ConstantProvider>(candidate), m_validator);
+    return result.status == validation::StatusInvalid;
+}
+
 std::optional<UString> UITextBox::passFlow(const UString& text) {
     std::optional<UString> processed;
     const bool preprocessFirst = m_flowMode == FlowPreprocess || m_flowMode == FlowPreprocessValidate;
@@ -110,10 +117,7 @@ std::optional<UString> UITextBox::passFlow(const UString& text) {
         processed = m_preprocessor->process(text);
     if (m_flowMode == FlowValidate || m_flowMode == FlowPreprocessValidate ||
         m_flowMode == FlowValidatePreprocess) {
-        const validation::ValidationResult result = validation::validateText(
-            std::make_shared<validation::TextExtractor>(this),
-            std::make_shared<validation::ConstantProvider>(processed.value_or(text)), m_validator);
-        if (result.status == validation::StatusInvalid)
+        if (refuses(processed.value_or(text)))
             return std::nullopt;
         if (m_flowMode == FlowValidatePreprocess && m_preprocessor)
             processed = m_preprocessor->process(text);
@@ -305,10 +309,7 @@ bool UITextBox::canInsertText(const UString& text) {
     UString value = UString::fromUtf32(candidate);
     if (m_flowMode == FlowPreprocessValidate && m_preprocessor)
         value = m_preprocessor->process(value);
-    const validation::ValidationResult result =
-        validation::validateText(std::make_shared<validation::TextExtractor>(this),
-                                 std::make_shared<validation::ConstantProvider>(value), m_validator);
-    return result.status != validation::StatusInvalid;
+    return !refuses(value);
 }
 
 bool UITextBox::canInsertCharacter(char32_t c) {

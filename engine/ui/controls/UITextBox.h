@@ -237,6 +237,9 @@ private:
     void notifyChanged();
     // What the layout shows, after a change of the text, the password mode or the mask.
     void refreshDisplay();
+    // The validator calls the candidate invalid.
+    bool refuses(const UString& candidate);
+    // The text as the validation flow leaves it; none when the validator refuses it.
     std::optional<UString> passFlow(const UString& text);
     void moveCaretHorizontally(int key);
     void deleteByKey(int key);

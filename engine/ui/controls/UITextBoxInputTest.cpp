@@ -189,6 +189,38 @@ TEST_F(UITextBoxInputTest, PlatformTextInputAndTheOnScreenKeyboardFollowTheFocus
     EXPECT_EQ(ime.owner, other) << "the other box took the connection over";
     ime.onClosed();
     EXPECT_EQ(other->imeConnection(), nullptr) << "the keyboard closed";
+
+    // While the keyboard slides out, a press on the box's neighbours brings it back for the box.
+    UIElement* neighbour = new UIElement();
+    neighbour->setPosition(400, 100);
+    neighbour->setSize(100, 40);
+    root->appendChild(neighbour);
+    other->installKeyboardHandlers({neighbour});
+    drawFrame();
+    env.virtualKeyboardShown = false;
+    env.virtualKeyboardSliding = true;
+    click(450, 120);
+    EXPECT_EQ(env.keyboardRequests.size(), 3u);
+    EXPECT_EQ(other->imeConnection(), &ime);
+    other->removeFocus();
+    EXPECT_EQ(other->imeConnection(), nullptr) << "the focus leaves, the connection goes";
+}
+
+TEST_F(UITextBoxInputTest, TheCapsLockIndicatorShowsWhileTheFocusedBoxHearsCapsLock) {
+    UITextBox* box = addBox(20, 30, 300, 40, "box");
+    UIElement* indicator = new UIElement();
+    indicator->setName("caps");
+    box->appendChild(indicator);
+    box->setCapsLockIndicator("caps");
+    env.capsLock = true;
+    drawFrame();
+    EXPECT_FALSE(indicator->isVisible()) << "not while the box has no focus";
+    box->setFocus();
+    drawFrame();
+    EXPECT_TRUE(indicator->isVisible());
+    env.capsLock = false;
+    drawFrame();
+    EXPECT_FALSE(indicator->isVisible());
 }
 
 } // namespace

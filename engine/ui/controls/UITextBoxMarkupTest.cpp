@@ -50,6 +50,17 @@ TEST_F(UITextBoxMarkupTest, TheTagMakesATextBoxWhoseAttributesReadBackAsTheyWere
         EXPECT_EQ(box->getAttribute(a.name), a.value) << a.name;
     box->setAttribute("maxLength", "many");
     EXPECT_EQ(box->maxLength(), 0u) << "not a number: unlimited";
+
+    box->setAttribute("type", "fractional");
+    box->setText(UString::fromUtf8("12.5"));
+    const std::unique_ptr<UIElement> copy(box->clone());
+    auto* twin = dynamic_cast<UITextBox*>(copy.get());
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->utf16Text().toUtf8(), "12.5");
+    EXPECT_EQ(twin->getAttribute("textColor"), "#FF000080");
+    EXPECT_EQ(twin->getAttribute("hint"), "Amount");
+    EXPECT_EQ(twin->getAttribute("isNumeric"), "true");
+    EXPECT_EQ(twin->validator(), nullptr) << "the validation is the owner's to set up again";
 }
 
 TEST_F(UITextBoxMarkupTest, TypeValuesSetUpWhatTheBoxAccepts) {

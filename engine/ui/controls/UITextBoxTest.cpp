@@ -380,6 +380,26 @@ TEST_F(UITextBoxTest, VeryLongInputKeepsEveryCharacterAndTheCaretInView) {
     EXPECT_TRUE(box->isEmpty());
     keys({K::KeyControl, K::KeyZ});
     EXPECT_EQ(box->codePoints().size(), 69999u);
+
+    // Many lines in a low multi-line box: the text moves up so that the caret's line shows.
+    UITextBox* lines = addBox(10, 100, 400, 60, "lines");
+    lines->setMaxLines(100);
+    drawFrame();
+    lines->setFocus();
+    env.clipboard.clear();
+    for (int i = 0; i < 12; ++i)
+        env.clipboard += "line\n";
+    keys({K::KeyControl, K::KeyV});
+    drawFrame();
+    const float lineHeight = static_cast<float>(lines->textLayout().lines.lineHeight);
+    const float caretY = lines->textLayout().caretPosition(static_cast<std::int32_t>(lines->caret())).y;
+    EXPECT_LT(lines->textOffset().second, -lineHeight * 8);
+    EXPECT_GE(caretY, lines->textBox().top);
+    EXPECT_LE(caretY + lineHeight, lines->textBox().bottom);
+    keys({K::KeyControl, K::KeyHome});
+    key(K::KeyHome);
+    drawFrame();
+    EXPECT_EQ(lines->textOffset().second, 0.0f);
 }
 
 } // namespace

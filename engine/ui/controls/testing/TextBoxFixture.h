@@ -12,6 +12,7 @@
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/element/testing/TestUIEnvironment.h"
 #include "engine/ui/widgets/InputState.h"
+#include "engine/ui/widgets/testing/PointerInput.h"
 
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -100,30 +101,16 @@ protected:
         input.processEvents();
     }
     void hover(float x, float y) {
-        InputState::instance().pushPointer(x, y, 0, true);
-        InputState::instance().processEvents();
+        pointerHover(x, y);
         router.endFrame();
     }
     void click(float x, float y) {
-        press(x, y);
-        release(x, y);
+        pointerPress(x, y);
+        pointerRelease(x, y);
     }
-    void press(float x, float y) {
-        InputState& input = InputState::instance();
-        input.pushPointer(x, y, 0, false);
-        input.pushButton(InputState::ButtonLeft, true);
-        input.processEvents();
-    }
-    void dragTo(float x, float y) {
-        InputState::instance().pushPointer(x, y, 0, true);
-        InputState::instance().processEvents();
-    }
-    void release(float x, float y) {
-        InputState& input = InputState::instance();
-        input.pushPointer(x, y, 0, false);
-        input.pushButton(InputState::ButtonLeft, false);
-        input.processEvents();
-    }
+    void press(float x, float y) { pointerPress(x, y); }
+    void dragTo(float x, float y) { pointerDrag(x, y); }
+    void release(float x, float y) { pointerRelease(x, y); }
 
     TestUIEnvironment env;
     UIElement* root = nullptr;
