@@ -486,6 +486,7 @@ bool UITextBox::onKeyPress(int key) {
                                                         : static_cast<std::uint32_t>(m_codePoints.size()));
             if (maxLines() < 2 && keyHeld(InputState::KeyShift))
                 m_selectionExtent = static_cast<std::int32_t>(anchor - m_caret);
+            m_lastEditTime = now();
         }
         break;
     case InputState::KeyBackspace:
@@ -632,6 +633,7 @@ void UITextBox::deleteByKey(int key) {
         edited.erase(m_caret, count);
         applyEditedText(UString::fromUtf32(edited), m_caret);
     }
+    m_lastEditTime = now();
     notifyChanged();
 }
 

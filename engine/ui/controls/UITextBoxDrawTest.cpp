@@ -61,6 +61,10 @@ TEST_F(UITextBoxDrawTest, TheFocusedBoxDrawsItsSelectionAndABlinkingCaret) {
     EXPECT_EQ(pixel(hidden, caretX, middle)[0], 0) << "600 ms after the edit the caret is off";
     env.setNow(edited + 900 + 400);
     EXPECT_EQ(pixel(drawFrame(), caretX, middle)[0], 255) << "and on again in the next period";
+    env.setNow(edited + 900 + 600);
+    EXPECT_EQ(pixel(drawFrame(), caretX, middle)[0], 0);
+    key(InputState::KeyEnd);
+    EXPECT_EQ(pixel(drawFrame(), caretX, middle)[0], 255) << "a keystroke restarts the blinking";
 
     box->removeFocus();
     auto unfocused = drawFrame();
