@@ -508,6 +508,11 @@ bool UITextBox::onKeyPress(int key) {
     return false;
 }
 
+bool UITextBox::layoutCoversText() {
+    // The layout cuts longer texts; past the cut it knows no characters.
+    return !m_inputMask && textLayout().text().length() < TextLayout::kMaxTextLength;
+}
+
 void UITextBox::moveCaretVertically(int key) {
     if (maxLines() < 2)
         return;
@@ -537,10 +542,11 @@ void UITextBox::moveCaretHorizontally(int key) {
     if (m_password && byWords)
         start = left ? std::min(1, n) : std::max(n - 1, 0);
 
-    // Display order through the layout; a masked text is edited in its raw form, left to right.
+    // Display order through the layout; a masked text, and one longer than the layout shows, in logical
+    // order.
     TextLayout& layout = textLayout();
     layout.update();
-    const bool direct = m_inputMask != nullptr;
+    const bool direct = !layoutCoversText();
     auto visualOf = [&](std::int32_t index) { return direct ? index : layout.sourceToGlyph(index); };
     auto indexAt = [&](std::int32_t v) { return direct ? v : std::clamp(layout.glyphToSource(v), 0, n); };
     auto rightToLeftAt = [&](std::int32_t index) { return !direct && layout.isRightToLeftAt(index); };
@@ -623,10 +629,10 @@ void UITextBox::deleteByKey(int key) {
             TextLayout& layout = textLayout();
             layout.update();
             // A base character goes with its combining marks.
-            while (m_caret + count < size &&
-                   ((!m_inputMask && !m_password &&
-                     !layout.containsSourcePosition(static_cast<std::int32_t>(m_caret + count))) ||
-                    isCombiningMark(m_codePoints[m_caret + count])))
+            const bool clusters = layoutCoversText() && !m_password;
+            while (m_caret + count < size && ((clusters && !layout.containsSourcePosition(
+                                                               static_cast<std::int32_t>(m_caret + count))) ||
+                                              isCombiningMark(m_codePoints[m_caret + count])))
                 ++count;
         }
         std::u32string edited = m_codePoints;

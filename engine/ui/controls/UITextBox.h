@@ -241,6 +241,8 @@ private:
     bool refuses(const UString& candidate);
     // The text as the validation flow leaves it; none when the validator refuses it.
     std::optional<UString> passFlow(const UString& text);
+    // The layout holds every character of the text in display order (no mask, not cut for length).
+    bool layoutCoversText();
     void moveCaretHorizontally(int key);
     void deleteByKey(int key);
     void moveCaretVertically(int key);

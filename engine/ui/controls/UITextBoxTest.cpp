@@ -370,6 +370,10 @@ TEST_F(UITextBoxTest, VeryLongInputKeepsEveryCharacterAndTheCaretInView) {
     key(K::KeyBackspace);
     EXPECT_EQ(box->codePoints().size(), 69999u);
     EXPECT_EQ(box->text().substr(69990), "012345678");
+    key(K::KeyLeft);
+    EXPECT_EQ(box->caret(), 69998u) << "past what the layout shows the caret still moves by one";
+    key(K::KeyDelete);
+    EXPECT_EQ(box->text().substr(69990), "01234567") << "one character went, not the rest of the text";
     drawFrame();
     EXPECT_LT(box->textOffset().first, -1000.0f) << "the text scrolled left to show the caret";
     key(K::KeyHome);
@@ -379,7 +383,7 @@ TEST_F(UITextBoxTest, VeryLongInputKeepsEveryCharacterAndTheCaretInView) {
     key(K::KeyDelete);
     EXPECT_TRUE(box->isEmpty());
     keys({K::KeyControl, K::KeyZ});
-    EXPECT_EQ(box->codePoints().size(), 69999u);
+    EXPECT_EQ(box->codePoints().size(), 69998u);
 
     // Many lines in a low multi-line box: the text moves up so that the caret's line shows.
     UITextBox* lines = addBox(10, 100, 400, 60, "lines");
