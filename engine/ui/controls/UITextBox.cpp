@@ -127,7 +127,10 @@ std::optional<UString> UITextBox::passFlow(const UString& text) {
 
 void UITextBox::setText(const UString& text) {
     const std::optional<UString> accepted = passFlow(text);
-    if (!accepted || *accepted == m_text)
+    if (!accepted)
+        return;
+    m_textAnimation.reset();
+    if (*accepted == m_text)
         return;
     m_codePoints = accepted->toUtf32();
     if (m_maxLength != 0 && m_codePoints.size() > m_maxLength) {
@@ -149,6 +152,14 @@ void UITextBox::setText(const UString& text) {
     updateScrollHandler();
     if (m_imeConnection)
         m_imeConnection->setText(m_text);
+}
+
+void UITextBox::setTextAnimated(const UString& text, int kind, float durationMs,
+                                renderer::canvas::PointF firstGap, renderer::canvas::PointF secondGap) {
+    std::unique_ptr<ITextAnimation> animation =
+        makeTextAnimation(*this, kind, durationMs, displayedText(), text, firstGap, secondGap);
+    setText(text);
+    m_textAnimation = std::move(animation);
 }
 
 UString UITextBox::displayedText() const {

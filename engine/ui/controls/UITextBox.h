@@ -5,6 +5,7 @@
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/text/UString.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/widgets/ITextAnimation.h"
 #include "engine/ui/widgets/InputElement.h"
 
 #include <cstdint>
@@ -185,6 +186,10 @@ public:
     void setKeyboardType(int type) { m_keyboardType = type; }
     void setFocusOnPress(bool on) { m_focusOnPress = on; }
     void setVerticalTextAlignment(int alignment);
+    // Sets the text (as setText) with an animation of the kind (see makeTextAnimation) from the text shown.
+    void setTextAnimated(const UString& text, int kind, float durationMs,
+                         renderer::canvas::PointF firstGap = {}, renderer::canvas::PointF secondGap = {});
+    ITextAnimation* textAnimation() const { return m_textAnimation.get(); }
     // The text's offset that keeps the caret in view.
     std::pair<float, float> textOffset() const { return {m_offsetX, m_offsetY}; }
     // The box the text is shown in, in element coordinates.
@@ -281,6 +286,7 @@ private:
     bool m_undoArmed = true;
     bool m_isNumeric = false;
     std::unique_ptr<TextInputMask> m_inputMask;
+    std::unique_ptr<ITextAnimation> m_textAnimation;
 
     // Presentation.
     const renderer::Sprite* m_focusBackground = nullptr;

@@ -65,11 +65,36 @@ TEST_F(UITextBoxDrawTest, TheFocusedBoxDrawsItsSelectionAndABlinkingCaret) {
     EXPECT_EQ(pixel(drawFrame(), caretX, middle)[0], 0);
     key(InputState::KeyEnd);
     EXPECT_EQ(pixel(drawFrame(), caretX, middle)[0], 255) << "a keystroke restarts the blinking";
+    env.windowActive = false;
+    EXPECT_EQ(pixel(drawFrame(), caretX, middle)[0], 0) << "no caret while another window is active";
+    env.windowActive = true;
 
     box->removeFocus();
     auto unfocused = drawFrame();
     EXPECT_EQ(pixel(unfocused, (left + right) / 2, top + 1)[0], 0) << "no selection without the focus";
     EXPECT_EQ(pixel(unfocused, caretX, middle)[0], 0);
+}
+
+TEST_F(UITextBoxDrawTest, AnAnimatedTextChangeDrawsUntilItsTimeIsOverAndASetTextEndsIt) {
+    UITextBox* box = addBox(20, 20, 400, 40, "box");
+    box->setText(UString::fromUtf8("100"));
+    drawFrame();
+    box->setTextAnimated(UString::fromUtf8("250"), 2, 300.0f);
+    EXPECT_EQ(box->utf16Text().toUtf8(), "250") << "the text changes at once";
+    ASSERT_NE(box->textAnimation(), nullptr);
+    env.advance(150);
+    const auto midway = drawFrame();
+    EXPECT_NE(box->textAnimation(), nullptr);
+    EXPECT_GT(maxRed(midway, 20, 20, 420, 60), 0) << "the animation draws the texts";
+    env.advance(200);
+    drawFrame();
+    EXPECT_EQ(box->textAnimation(), nullptr) << "over after its duration: the box draws its text itself";
+    EXPECT_GT(maxRed(drawFrame(), 20, 20, 420, 60), 200);
+
+    box->setTextAnimated(UString::fromUtf8("7"), 0, 300.0f);
+    ASSERT_NE(box->textAnimation(), nullptr);
+    box->setText(UString::fromUtf8("8"));
+    EXPECT_EQ(box->textAnimation(), nullptr) << "setting the text ends a running animation";
 }
 
 TEST_F(UITextBoxDrawTest, AnEmptyBoxShowsItsHintAtAQuarterOfTheTextOpacity) {

@@ -189,7 +189,8 @@ void UITextBox::drawContent(renderer::Canvas& canvas) {
     if (focused) {
         canvas.pushState();
         drawSelection(canvas, box);
-        if (UIEnvironment::current().isWindowActive())
+        const RectF window = getGlobalRect(false);
+        if (UIEnvironment::current().isWindowActive(window.left, window.top))
             drawCaret(canvas, box);
         canvas.popState();
     }
@@ -197,8 +198,13 @@ void UITextBox::drawContent(renderer::Canvas& canvas) {
     canvas.pushClip();
     canvas.setClipRect(box, true);
     if (!m_codePoints.empty()) {
-        canvas.setBrush(Brush::solid((focused ? effectiveFocusTextColor() : m_textColor).packed()));
-        canvas.drawTextLayout(layout);
+        const Color color = focused ? effectiveFocusTextColor() : m_textColor;
+        if (m_textAnimation && !m_textAnimation->step(*this, canvas, color))
+            m_textAnimation.reset();
+        if (!m_textAnimation) {
+            canvas.setBrush(Brush::solid(color.packed()));
+            canvas.drawTextLayout(layout);
+        }
     } else if (m_placeholderLayout && !m_placeholderLayout->text().isEmpty()) {
         TextLayout& placeholder = *m_placeholderLayout;
         placeholder.setPosition(layout.x(), layout.y());

@@ -1,5 +1,6 @@
 #include "engine/ui/controls/Validation.h"
 
+#include "engine/renderer/MVRenderer.h"
 #include "engine/ui/controls/ConstantProvider.h"
 #include "engine/ui/controls/EmailValidator.h"
 #include "engine/ui/controls/NumericValidator.h"
@@ -100,13 +101,17 @@ TEST(Validation, ProvidersAnswerOnlyForTheKindTheyHold) {
     EXPECT_EQ(number.number(), 7);
 
     test::TestUIEnvironment environment;
-    UITextBox box;
-    const TextExtractor extractor(&box);
-    box.setText(UString::fromUtf8("before"));
-    EXPECT_EQ(extractor.text()->toUtf8(), "before");
-    box.setText(UString::fromUtf8("after"));
-    EXPECT_EQ(extractor.text()->toUtf8(), "after") << "read at the time of the query";
-    EXPECT_FALSE(extractor.number());
+    {
+        UITextBox box;
+        const TextExtractor extractor(&box);
+        box.setText(UString::fromUtf8("before"));
+        EXPECT_EQ(extractor.text()->toUtf8(), "before");
+        box.setText(UString::fromUtf8("after"));
+        EXPECT_EQ(extractor.text()->toUtf8(), "after") << "read at the time of the query";
+        EXPECT_FALSE(extractor.number());
+    }
+    // The box's layout made the renderer's front object without a device; later tests want their own.
+    MVRenderer::releaseInstance();
 }
 
 } // namespace

@@ -39,14 +39,16 @@ public:
     virtual void playSound(const std::string& name) = 0;
 
     // --- Text input. The defaults stand for a core without a window: an empty clipboard, an active window,
-    // no lock key on, no input method and no on-screen keyboard.
+    // no input method and no on-screen keyboard.
     // UTF-8 text; empty when the clipboard holds none.
     virtual std::string clipboardText() { return {}; }
     // The clipboard bitmap's pixel bytes; empty when there is none.
     virtual std::vector<std::uint8_t> clipboardImage() { return {}; }
-    virtual bool isWindowActive() { return true; }
-    // Of lock key 0 Caps Lock, 1 Scroll Lock, 2 Num Lock: bit 0 toggled on, 0x8000 held down.
-    virtual std::uint16_t lockKeyState(int) { return 0; }
+    // Whether the window showing the point (window coordinates) is the system's active window.
+    virtual bool isWindowActive(float /*x*/, float /*y*/) { return true; }
+    // Of lock key 0 Caps Lock, 1 Scroll Lock, 2 Num Lock: bit 0 toggled on, 0x8000 held down; the keyboard's
+    // state unless overridden.
+    virtual std::uint16_t lockKeyState(int which);
     // The platform's text input (typed text, the system input method) while a text box has the focus.
     virtual void startTextInput() {}
     virtual void stopTextInput() {}

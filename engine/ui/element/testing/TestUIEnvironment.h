@@ -32,7 +32,7 @@ public:
     void playSound(const std::string& name) override { sounds.push_back(name); }
     std::string clipboardText() override { return clipboard; }
     std::vector<std::uint8_t> clipboardImage() override { return clipboardPixels; }
-    bool isWindowActive() override { return windowActive; }
+    bool isWindowActive(float, float) override { return windowActive; }
     std::uint16_t lockKeyState(int which) override { return which == 0 && capsLock ? 1 : 0; }
     void startTextInput() override { textInputActive = true; }
     void stopTextInput() override { textInputActive = false; }
