@@ -24,10 +24,6 @@ namespace {
 
 const bool g_registered = (UITextBox::registerClass(), true);
 
-using validation::validators::EmailValidator;
-using validation::validators::NumericValidator;
-using validation::validators::PhoneValidator;
-
 std::string colorText(Color c) {
     return "#" + colorToHexRGBA(c.r, c.g, c.b, c.a);
 }
@@ -38,14 +34,6 @@ std::string boolText(bool value) {
 
 UITextBox* boxOf(UIElement* element) {
     return static_cast<UITextBox*>(element);
-}
-
-bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
-    return AttributeRegistry::instance().set(name, element, value);
-}
-
-std::string elementFallbackGet(std::string_view name, UIElement* element) {
-    return AttributeRegistry::instance().get(name, element);
 }
 
 } // namespace
@@ -117,8 +105,8 @@ struct TextBoxAttributes {
 AttributeRegistry& UITextBox::attributeTable() {
     static AttributeRegistry* table = [] {
         auto* created = new AttributeRegistry();
-        created->fallbackSetter = &elementFallbackSet;
-        created->fallbackGetter = &elementFallbackGet;
+        created->fallbackSetter = &AttributeRegistry::setOnElement;
+        created->fallbackGetter = &AttributeRegistry::getFromElement;
         TextBoxAttributes::registerAll(*created);
         return created;
     }();
