@@ -1,5 +1,7 @@
 #include "engine/ui/element/UIEnvironment.h"
 
+#include "engine/platform/LockKeys.h"
+
 #include <chrono>
 
 namespace F2 {
@@ -44,6 +46,10 @@ void UIEnvironment::setCurrent(UIEnvironment* environment) {
 void UIEnvironment::clearCurrent(UIEnvironment* environment) {
     if (g_installed == environment)
         g_installed = nullptr;
+}
+
+std::uint16_t UIEnvironment::lockKeyState(int which) {
+    return platform::lockKeyState(which);
 }
 
 bool& UIDebugSwitches::developerMode() {

@@ -7,6 +7,7 @@
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/widgets/InputState.h"
 #include "engine/ui/widgets/TabRecord.h"
+#include "engine/ui/widgets/testing/PointerInput.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -81,22 +82,12 @@ protected:
         ElementFixture::TearDown();
     }
     // Through the input state, as the window's events arrive.
-    void press(float x, float y) {
-        InputState& input = InputState::instance();
-        input.pushPointer(x, y, 0, false);
-        input.pushButton(InputState::ButtonLeft, true);
-        input.processEvents();
-    }
+    void press(float x, float y) { test::pointerPress(x, y); }
     void dragTo(float x, float y) {
-        InputState::instance().pushPointer(x, y, 0, true);
-        InputState::instance().processEvents();
+        test::pointerDrag(x, y);
         manager().updateSelection();
     }
-    void release(float x, float y) {
-        InputState::instance().pushPointer(x, y, 0, false);
-        InputState::instance().pushButton(InputState::ButtonLeft, false);
-        InputState::instance().processEvents();
-    }
+    void release(float x, float y) { test::pointerRelease(x, y); }
     bool shortcut(const char* name) { return InputState::instance().handlers.at(name)(); }
     static TextSelectionManager& manager() { return TextSelectionManager::instance(); }
 

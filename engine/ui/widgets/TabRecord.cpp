@@ -9,6 +9,10 @@ namespace F2 {
 
 namespace {
 
+constexpr int kButtonKind = 1;
+constexpr int kTabPanelKind = 7;
+constexpr int kCheckBoxKind = 8;
+
 std::vector<UIElement*>* orderOf(UIElement* element) {
     const TabRecord* record = element->root()->tabRecordIfAny();
     return record ? record->order : nullptr;
@@ -57,14 +61,42 @@ void TabRecord::unregisterElement(UIElement* element) {
     record->order = nullptr;
 }
 
+std::function<UIElement*(const UIElement*)>& TabRecord::currentPageQuery() {
+    static std::function<UIElement*(const UIElement*)> query;
+    return query;
+}
+
+std::function<void(UIElement*)>& TabRecord::checkBoxToggle() {
+    static std::function<void(UIElement*)> toggle;
+    return toggle;
+}
+
 bool TabRecord::isFocusable(const UIElement* element) {
     if (!element)
         return false;
+    if (const auto& pageOf = currentPageQuery()) {
+        for (const UIElement* a = element->parent(); a; a = a->parent()) {
+            if (a->kind() != kTabPanelKind)
+                continue;
+            const UIElement* page = pageOf(a);
+            if (!page)
+                continue;
+            // Anywhere inside the shown page, not only among its direct children: a field in a group of
+            // the page is as reachable as one placed on it.
+            if (page != element && !page->isAncestorOf(element))
+                return false;
+            break;
+        }
+    }
     for (const UIElement* e = element; e; e = e->parent()) {
         if (!e->isVisible() || e->dead() || !e->isEnabled())
             return false;
     }
     return true;
+}
+
+bool TabRecord::isFocusWithin(const UIElement* element) {
+    return element && (element->hasFocus() || (element->parent() && element->parent()->hasFocus()));
 }
 
 bool TabRecord::canTakeFocus(const UIElement* element, bool checkFocusable, bool acceptParent) {
@@ -113,8 +145,12 @@ bool TabRecord::navigate(UIElement* element, int key) {
     }
     if (!isFocusable(element) || !canTakeFocus(element, false, true))
         return false;
-    if (element->kind() == 1 && key == InputState::KeyEnter)
+    if (element->kind() == kButtonKind && key == InputState::KeyEnter)
         return invokeClick(element, element) || invokeClick(element->parent(), element);
+    if (element->kind() == kCheckBoxKind && key == InputState::KeySpace && checkBoxToggle()) {
+        checkBoxToggle()(element);
+        return true;
+    }
     if ((key == InputState::KeyEnter || key == InputState::KeyEscape) && order) {
         const std::int32_t role = key == InputState::KeyEnter ? Accept : Cancel;
         for (UIElement* entry : *order) {

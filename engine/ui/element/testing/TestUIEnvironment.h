@@ -30,6 +30,27 @@ public:
     void setCursorId(int id) override { cursor = id; }
     int cursorId() override { return cursor; }
     void playSound(const std::string& name) override { sounds.push_back(name); }
+    std::string clipboardText() override { return clipboard; }
+    std::vector<std::uint8_t> clipboardImage() override { return clipboardPixels; }
+    bool isWindowActive(float, float) override { return windowActive; }
+    std::uint16_t lockKeyState(int which) override { return which == 0 && capsLock ? 1 : 0; }
+    void startTextInput() override { textInputActive = true; }
+    void stopTextInput() override { textInputActive = false; }
+    void setTextInputKind(int kind) override { textInputKind = kind; }
+    void setTextInputRect(float left, float top, float right, float bottom) override {
+        textInputRect = {left, top, right, bottom};
+    }
+    bool isVirtualKeyboardMode() override { return virtualKeyboardMode; }
+    bool isVirtualKeyboardShown() override { return virtualKeyboardShown; }
+    bool isVirtualKeyboardSliding() override { return virtualKeyboardSliding; }
+    MVPlatformIME* showVirtualKeyboard(bool show, const std::string& text, std::uint32_t, std::uint32_t, bool,
+                                       int kind) override {
+        if (!virtualKeyboardMode)
+            return nullptr;
+        virtualKeyboardShown = show;
+        keyboardRequests.push_back({show, text, kind});
+        return ime;
+    }
 
     void advance(std::int64_t ms) { m_nowMs += ms; }
     void setNow(std::int64_t ms) { m_nowMs = ms; }
@@ -53,6 +74,23 @@ public:
     std::string clipboard;
     int cursor = 0;
     std::vector<std::string> sounds;
+    std::vector<std::uint8_t> clipboardPixels;
+    bool windowActive = true;
+    bool capsLock = false;
+    bool textInputActive = false;
+    int textInputKind = -1;
+    std::vector<float> textInputRect;
+    bool virtualKeyboardMode = false;
+    bool virtualKeyboardShown = false;
+    bool virtualKeyboardSliding = false;
+    struct KeyboardRequest {
+        bool show;
+        std::string text;
+        int kind;
+    };
+    std::vector<KeyboardRequest> keyboardRequests;
+    // What showVirtualKeyboard hands out in keyboard mode.
+    MVPlatformIME* ime = nullptr;
 
 private:
     struct Task {

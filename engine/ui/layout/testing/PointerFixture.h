@@ -3,6 +3,7 @@
 #include "engine/ui/element/PointerRouter.h"
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/widgets/InputState.h"
+#include "engine/ui/widgets/testing/PointerInput.h"
 
 namespace F2::test {
 
@@ -21,27 +22,11 @@ protected:
         InputState::instance().setPointerDispatcher(nullptr);
         ElementFixture::TearDown();
     }
-    void hover(float x, float y) {
-        InputState::instance().pushPointer(x, y, 0, true);
-        InputState::instance().processEvents();
-    }
-    void press(float x, float y) {
-        InputState& input = InputState::instance();
-        input.pushPointer(x, y, 0, false);
-        input.pushButton(InputState::ButtonLeft, true);
-        input.processEvents();
-    }
+    void hover(float x, float y) { pointerHover(x, y); }
+    void press(float x, float y) { pointerPress(x, y); }
     // A move with the button held: the first one after a press starts a drag.
-    void dragTo(float x, float y) {
-        InputState::instance().pushPointer(x, y, 0, true);
-        InputState::instance().processEvents();
-    }
-    void release(float x, float y) {
-        InputState& input = InputState::instance();
-        input.pushPointer(x, y, 0, false);
-        input.pushButton(InputState::ButtonLeft, false);
-        input.processEvents();
-    }
+    void dragTo(float x, float y) { pointerDrag(x, y); }
+    void release(float x, float y) { pointerRelease(x, y); }
 
     PointerRouter router;
 };
