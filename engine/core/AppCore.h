@@ -14,6 +14,9 @@
 namespace F2 {
 
 class MVDataSource;
+namespace platform {
+class IPlatformWindow;
+}
 
 // The virtual operations of the platform layer. Callers reach them through the application core; the
 // platform class implements them over engine/platform.
@@ -63,6 +66,8 @@ public:
     virtual std::string clipboardText() = 0;
     std::string getClipboardText() { return clipboardText(); }
     virtual void setClipboardText(const std::string& utf8) = 0;
+    // The program's main window; null while there is none.
+    virtual platform::IPlatformWindow* mainWindow() const { return nullptr; }
 
     // Bytes from the system's random source; empty when it fails, and callers then use their own.
     virtual std::vector<std::uint8_t> randomBytes(std::size_t count) const = 0;

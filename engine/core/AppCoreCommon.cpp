@@ -8,12 +8,14 @@
 #include "engine/core/LocalStorage.h"
 #include "engine/io/MVDataSource.h"
 #include "engine/net/http/IRequestManager.h"
+#include "engine/platform/IPlatformWindow.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
+#include "engine/renderer/api/ISystemWindow.h"
 #include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/element/UIElement.h"
@@ -130,7 +132,39 @@ public:
     // The program has no named sounds yet: a click sound is only logged.
     void playSound(const std::string& name) override { getLogger().debug("Sound '{}'", name); }
 
+    // Text boxes: the clipboard's text (SDL offers no clipboard bitmap), whether the window under a point
+    // is the active one, and SDL's text input with the input method's rectangle.
+    std::string clipboardText() override {
+        AppCore* platform = m_core.platform();
+        return platform ? platform->clipboardText() : std::string();
+    }
+    bool isWindowActive(float x, float y) override {
+        if (const WindowsManager* windows = WindowsManager::existingInstance())
+            if (renderer::api::ISystemWindow* window = windows->windowAt(x, y))
+                return window->isActive();
+        platform::IPlatformWindow* main = mainWindow();
+        return !main || main->isActive();
+    }
+    void startTextInput() override {
+        if (platform::IPlatformWindow* main = mainWindow())
+            main->startTextInput();
+    }
+    void stopTextInput() override {
+        if (platform::IPlatformWindow* main = mainWindow())
+            main->stopTextInput();
+    }
+    void setTextInputRect(float x, float y, float width, float height) override {
+        if (platform::IPlatformWindow* main = mainWindow())
+            main->setTextInputRect({static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
+                                    static_cast<int>(height)});
+    }
+
 private:
+    platform::IPlatformWindow* mainWindow() const {
+        AppCore* platform = m_core.platform();
+        return platform ? platform->mainWindow() : nullptr;
+    }
+
     AppCoreCommon& m_core;
     int m_cursor = 0;
 };

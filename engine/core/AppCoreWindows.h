@@ -73,6 +73,7 @@ public:
     void openUrl(const std::string& address) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string& utf8) override;
+    platform::IPlatformWindow* mainWindow() const override { return m_window.get(); }
     std::vector<std::uint8_t> randomBytes(std::size_t count) const override;
     bool hasPackEntry(std::string_view name) const override;
     std::shared_ptr<MVDataSource> openPackEntry(std::string_view name) const override;

@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/controls/CompositeWidgetTags.h"
+#include "engine/ui/controls/TextWidgetTags.h"
 #include "engine/ui/controls/UIButton.h"
 #include "engine/ui/layout/DockPanel.h"
 #include "engine/ui/layout/StackPanel.h"
@@ -23,6 +24,7 @@ void registerBasicWidgets() {
     StackPanel::registerClass();
     DockPanel::registerClass();
     registerCompositeWidgets();
+    registerTextWidgets();
 }
 
 } // namespace F2
