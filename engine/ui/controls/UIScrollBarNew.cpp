@@ -164,6 +164,15 @@ AttributeRegistry& UIScrollBarNew::attributeTable() {
     return *table;
 }
 
+void UIScrollBarNew::insertChild(int, UIElement* child) {
+    if (!child || child->parent() || child == this)
+        return;
+    for (const auto& dropped : m_dropped)
+        if (dropped.get() == child)
+            return;
+    m_dropped.emplace_back(child);
+}
+
 bool UIScrollBarNew::setAttribute(std::string_view name, std::string_view value) {
     return attributeTable().set(name, this, value);
 }
@@ -237,6 +246,8 @@ float UIScrollBarNew::thickness() const {
 }
 
 void UIScrollBarNew::setCursor(float fraction, float ratio) {
+    m_cursorFraction = fraction;
+    m_cursorRatio = ratio;
     UIElement* track = this->track();
     UIDraggable* cursor = this->cursor();
     // The view does not fight a cursor the user is dragging.
@@ -311,7 +322,9 @@ void UIScrollBarNew::layoutParts() {
     track->setHorizontalAlignment(AlignCenter);
     track->setVerticalAlignment(AlignCenter);
     setBreadth(track, breadth);
-    setLength(track, length - lengthOf(forward) - lengthOf(back));
+    const float trackLength = length - lengthOf(forward) - lengthOf(back);
+    const bool resized = std::fabs(trackLength - lengthOf(track)) >= kTiny;
+    setLength(track, trackLength);
     for (UIElement* e : {forward, back, static_cast<UIElement*>(cursor)}) {
         if (m_vertical) {
             e->setHeightMode(SizeFixed);
@@ -332,6 +345,9 @@ void UIScrollBarNew::layoutParts() {
         back->setHorizontalAlignment(AlignLeft);
         back->setVerticalAlignment(AlignCenter);
     }
+    // The view placed the cursor for the track it knew.
+    if (resized)
+        setCursor(m_cursorFraction, m_cursorRatio);
 }
 
 void UIScrollBarNew::startFade(float target, float delay) {

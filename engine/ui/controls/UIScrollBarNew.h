@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace F2 {
 
@@ -82,8 +83,9 @@ public:
     static void registerClass();
     static AttributeRegistry& attributeTable();
 
-    // Markup children of a bar are dropped: the bar builds its own parts.
-    void insertChild(int index, UIElement* child) override {}
+    // Markup children of a bar are dropped: the bar builds its own parts. A dropped child that has no
+    // parent is kept out of the tree and destroyed with the bar.
+    void insertChild(int index, UIElement* child) override;
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
     void beforeLayout() override { layoutParts(); }
@@ -100,12 +102,16 @@ private:
     float along(float x, float y) const { return m_vertical ? y : x; }
 
     std::shared_ptr<ScrollBarControlImpl> m_barControl;
+    std::vector<std::unique_ptr<UIElement>> m_dropped;
     std::shared_ptr<IScrollViewControl> m_viewControl;
     ElementRef m_track;
     ElementRef m_cursor;
     ElementRef m_spinForward;
     ElementRef m_spinBack;
     float m_lastPointerCoord = 0.0f;
+    // The view's last cursor request, placed again when the track's length changes.
+    float m_cursorFraction = 0.0f;
+    float m_cursorRatio = 0.0f;
     float m_scrollSize = 0.0f;
     float m_barMinSize = 0.0f;
     float m_spinSize = 0.0f;
