@@ -1,13 +1,11 @@
 #include "engine/ui/controls/UIScrollView.h"
 
 #include "engine/base/testing/LogCapture.h"
-#include "engine/renderer/MVRenderer.h"
-#include "engine/renderer/MVScreen.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
 #include "engine/ui/controls/UIDraggable.h"
 #include "engine/ui/controls/UIScrollBarNew.h"
+#include "engine/ui/controls/testing/DeviceFixture.h"
 #include "engine/ui/controls/testing/ScrollFixture.h"
-#include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/styles/CssValueParser.h"
 
 #include <gtest/gtest.h>
@@ -298,48 +296,7 @@ TEST_F(UIScrollViewTest, ASecondBarOfAnAxisDetachesTheFirst) {
     EXPECT_EQ(plain->parent(), list->scrollable()) << "not a bar: an ordinary child of the content";
 }
 
-// The view drawn through a Direct3D 11 device over the GL engine and read back.
-class UIScrollViewDrawTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        if (!gl.start(renderer::canvastest::Backend::D3D11, 400, 400))
-            GTEST_SKIP() << "no OpenGL 3.3 context";
-        m_savedScreen = *MVScreen::instance();
-        MVScreen::instance()->m_uiScale = 1.0f;
-        MVScreen::instance()->m_dpiFactor = 1.0f;
-        MVScreen::instance()->setSize(400, 400, 0, false);
-        test::resetElementGlobals();
-        registerScrollWidgets();
-        UIBuilder::registerElement("swatch", [] { return new test::Swatch(); });
-        root = new UIElement();
-        root->setSize(400.0f, 400.0f);
-        m_started = true;
-    }
-    void TearDown() override {
-        if (!m_started)
-            return;
-        delete root;
-        UIElement::deletePending();
-        test::resetElementGlobals();
-        MVRenderer::releaseInstance();
-        *MVScreen::instance() = m_savedScreen;
-        gl.stop();
-    }
-    renderer::api::PixelData drawn() {
-        env.advance(16);
-        UIElement::updateTree(root);
-        root->render(*gl.canvas);
-        return gl.render(0xFF000000u);
-    }
-
-    renderer::canvastest::GlCanvasFixture gl;
-    test::TestUIEnvironment env;
-    UIElement* root = nullptr;
-
-private:
-    MVScreen m_savedScreen;
-    bool m_started = false;
-};
+using UIScrollViewDrawTest = test::DeviceFixture;
 
 TEST_F(UIScrollViewDrawTest, TheContentIsClippedToTheView) {
     using renderer::canvastest::GlCanvasFixture;
