@@ -6,6 +6,7 @@
 #include "engine/ui/controls/UIScrollBarNew.h"
 #include "engine/ui/controls/testing/DeviceFixture.h"
 #include "engine/ui/controls/testing/ScrollFixture.h"
+#include "engine/ui/layout/TextSelectionManager.h"
 #include "engine/ui/styles/CssValueParser.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +295,28 @@ TEST_F(UIScrollViewTest, ASecondBarOfAnAxisDetachesTheFirst) {
     auto* plain = new UIElement();
     list->appendChild(plain);
     EXPECT_EQ(plain->parent(), list->scrollable()) << "not a bar: an ordinary child of the content";
+}
+
+TEST_F(UIScrollViewTest, ASelectionDraggedBeyondTheEdgeScrollsTheView) {
+    UIScrollView* list = buildList();
+    ASSERT_NE(list, nullptr);
+    TextSelectionManager& selection = TextSelectionManager::instance();
+    ASSERT_TRUE(selection.beginSelection(root->findChild("band2")));
+    // 50 below the padded bottom edge (350 - 10): 4 units per second for each unit beyond it.
+    hover(150, 390);
+    EXPECT_EQ(list->autoScrollVelocity(), (vec2f{0.0f, 200.0f}));
+    steps(10);
+    EXPECT_NEAR(list->scrollPosition().y, 32.0f, 1e-3f) << "200 units/s for ten 16 ms frames";
+    EXPECT_TRUE(list->scrollable()->physics().held());
+    hover(150, 200);
+    EXPECT_EQ(list->autoScrollVelocity(), (vec2f{}));
+    selection.onPointerReleased();
+    step();
+    EXPECT_FALSE(list->scrollable()->physics().held());
+    const float rest = list->scrollPosition().y;
+    hover(150, 390);
+    steps(3);
+    EXPECT_EQ(list->scrollPosition().y, rest) << "no selection, no auto-scroll";
 }
 
 using UIScrollViewDrawTest = test::DeviceFixture;
