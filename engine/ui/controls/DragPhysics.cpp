@@ -174,7 +174,8 @@ void DragPhysics::dragStep(TimePoint time, float dt) {
         for (int axis = 0; axis < 2; ++axis) {
             const float o = m_overscroll[axis];
             const float d = m_pendingDrag[axis];
-            beyond[axis] = std::fabs(o) < std::fabs(d) ? o : (std::fabs(o) > std::fabs(d) ? d : std::max(o, d));
+            beyond[axis] =
+                std::fabs(o) < std::fabs(d) ? o : (std::fabs(o) > std::fabs(d) ? d : std::max(o, d));
         }
         m_position -= beyond * m_params.overscrollResistance;
         computeOverscroll();

@@ -20,7 +20,8 @@ public:
     struct Params {
         float friction = 0.9f;             // 1/s, deceleration proportional to speed
         float constantDeceleration = 1.0f; // units/s^2
-        float overscrollResistance = 0.5f; // share of a movement beyond the bounds taken back; 1 = hard bounds
+        float overscrollResistance =
+            0.5f; // share of a movement beyond the bounds taken back; 1 = hard bounds
         float springStiffness = 1.0f;
         float damping = 0.2f; // 1/s while moving back into the bounds
         float minSpringForce = 1.0f;

@@ -1,8 +1,9 @@
 #include "engine/ui/controls/DragPhysics.h"
 
-#include <gtest/gtest.h>
+#include "engine/ui/controls/UIScrollView.h"
 
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -13,18 +14,7 @@ constexpr std::int64_t kMs = 1'000'000;
 
 // The parameters a scroll view gives its content; overscrollResistance 1e6 is stored as 1 (hard bounds).
 DragPhysics::Params viewParams(float overscrollResistance) {
-    DragPhysics::Params p;
-    p.friction = 0.9f;
-    p.constantDeceleration = 400.0f;
-    p.overscrollResistance = overscrollResistance;
-    p.springStiffness = 100.0f;
-    p.damping = 10.0f;
-    p.minSpringForce = 500.0f;
-    p.wheelStep = 2.0f;
-    p.wheelTimeout = 0.1f;
-    p.velocityTimeConstant = 0.01f;
-    p.maxVelocity = 3000.0f;
-    return p;
+    return UIScrollView::contentParams(overscrollResistance);
 }
 
 struct Step {
@@ -56,9 +46,9 @@ std::vector<Step> framesFrom(std::vector<Step> steps, std::int64_t from, std::in
 // Positions worked out step by step from the motion formulas (velocity-weighted release, half-step
 // integration, friction plus constant deceleration, spring with a minimum force, wheel steps, linear moves).
 TEST(DragPhysicsTest, MotionFollowsTheFormulasOverADrivenClock) {
-    const std::vector<Step> fling = {{Step::Press, 0},   {Step::Drag, 16, -10}, {Step::Update, 16},
-                                     {Step::Drag, 32, -20}, {Step::Update, 32}, {Step::Drag, 48, -30},
-                                     {Step::Update, 48}, {Step::Release, 48}};
+    const std::vector<Step> fling = {{Step::Press, 0},      {Step::Drag, 16, -10}, {Step::Update, 16},
+                                     {Step::Drag, 32, -20}, {Step::Update, 32},    {Step::Drag, 48, -30},
+                                     {Step::Update, 48},    {Step::Release, 48}};
     const std::vector<Case> cases = {
         {"fling decelerates by friction and a constant, then settles",
          1e6f,

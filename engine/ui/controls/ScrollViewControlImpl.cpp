@@ -127,7 +127,8 @@ void UIScrollView::ScrollViewControlImpl::scrollPages(int pages) {
         const vec2f cell = m_view->cellSize();
         const vec2f o = c->offset();
         for (int i = 0; i < 2; ++i)
-            delta[i] = cell[i] * roundHalfAway(cell[i] < kTiny ? 0.0f : (s[i] * v[i] + o[i]) / cell[i]) - o[i];
+            delta[i] =
+                cell[i] * roundHalfAway(cell[i] < kTiny ? 0.0f : (s[i] * v[i] + o[i]) / cell[i]) - o[i];
     }
     c->scrollBy(delta, duration(axis(delta)));
 }

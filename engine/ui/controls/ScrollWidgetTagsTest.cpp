@@ -11,7 +11,6 @@
 #include "engine/ui/layout/ElementClassRegistry.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <typeindex>
 

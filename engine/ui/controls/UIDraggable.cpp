@@ -3,6 +3,7 @@
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/canvas/Canvas.h"
+#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
@@ -22,14 +23,6 @@ using renderer::canvas::PointF;
 using renderer::canvas::RectF;
 
 constexpr float kTiny = 0x1p-22f;
-
-bool elementFallbackSet(std::string_view name, UIElement* element, std::string_view value) {
-    return AttributeRegistry::instance().set(name, element, value);
-}
-
-std::string elementFallbackGet(std::string_view name, UIElement* element) {
-    return AttributeRegistry::instance().get(name, element);
-}
 
 bool ask(const std::function<bool()>& query) {
     return query && query();
@@ -79,8 +72,7 @@ void UIDraggable::registerClass() {
 AttributeRegistry& UIDraggable::attributeTable() {
     static AttributeRegistry* table = [] {
         auto* created = new AttributeRegistry();
-        created->fallbackSetter = &elementFallbackSet;
-        created->fallbackGetter = &elementFallbackGet;
+        fallBackToElementAttributes(*created);
         return created;
     }();
     return *table;
@@ -155,11 +147,14 @@ void UIDraggable::updateBounds() {
     m_physics.setPositionAndBounds(m_physics.position(), m_bounds);
 }
 
-vec2f UIDraggable::offset() const {
-    const vec2f p = m_physics.position();
+vec2f UIDraggable::offsetOf(vec2f p) const {
     if (m_flags & ContentMode)
         return {m_bounds.maxX - p.x, m_bounds.maxY - p.y};
     return {p.x - m_bounds.minX, p.y - m_bounds.minY};
+}
+
+vec2f UIDraggable::offset() const {
+    return offsetOf(m_physics.position());
 }
 
 vec2f UIDraggable::relativeOffset() const {
@@ -185,8 +180,9 @@ vec2f UIDraggable::offsetToPosition(vec2f offset, vec2f position) const {
 }
 
 bool UIDraggable::canMoveX() const {
-    return (m_flags & Horizontal) && !((m_flags & AxisLock) && m_axisLock != 1 &&
-                                       (m_physics.tracking() || m_physics.wheelActive()) && !m_physics.held());
+    return (m_flags & Horizontal) &&
+           !((m_flags & AxisLock) && m_axisLock != 1 && (m_physics.tracking() || m_physics.wheelActive()) &&
+             !m_physics.held());
 }
 
 bool UIDraggable::canMoveY() const {
@@ -199,28 +195,24 @@ bool UIDraggable::isActive() const {
 }
 
 bool UIDraggable::isMoving() const {
-    return isActive() || m_physics.state() == DragPhysics::Inertia || m_physics.state() == DragPhysics::Bounce;
+    return isActive() || m_physics.state() == DragPhysics::Inertia ||
+           m_physics.state() == DragPhysics::Bounce;
 }
 
 // --- Requests
 // --------------------------------------------------------------------------------------------------
 
 void UIDraggable::scrollBy(vec2f delta, float durationMs) {
-    const vec2f base = m_physics.target();
-    const vec2f current = (m_flags & ContentMode) ? vec2f{m_bounds.maxX - base.x, m_bounds.maxY - base.y}
-                                                  : vec2f{base.x - m_bounds.minX, base.y - m_bounds.minY};
-    const vec2f position = offsetToPosition(current + delta, m_physics.position());
-    const bool immediate = durationMs < kTiny;
-    if (immediate)
-        m_physics.reset();
-    beginDrag();
-    m_physics.animateTo(position, now(), durationMs / 1000.0f);
-    if (immediate)
-        finishImmediateMove();
+    // From the running animation's target, so that requests in a row add up.
+    const vec2f current = offsetOf(m_physics.target());
+    moveTo(offsetToPosition(current + delta, m_physics.position()), durationMs);
 }
 
 void UIDraggable::scrollTo(vec2f offset, float durationMs) {
-    const vec2f position = offsetToPosition(offset, m_physics.position());
+    moveTo(offsetToPosition(offset, m_physics.position()), durationMs);
+}
+
+void UIDraggable::moveTo(vec2f position, float durationMs) {
     const bool immediate = durationMs < kTiny;
     if (immediate)
         m_physics.reset();
@@ -493,8 +485,9 @@ void UIDraggable::draw(renderer::Canvas& canvas, bool noSnap) {
             continue;
         const float cx = child->x();
         const float cy = child->y();
-        const bool touches = !visible.isEmpty() && cx <= visible.right && cx + child->width() >= visible.left &&
-                             cy <= visible.bottom && cy + child->height() >= visible.top;
+        const bool touches = !visible.isEmpty() && cx <= visible.right &&
+                             cx + child->width() >= visible.left && cy <= visible.bottom &&
+                             cy + child->height() >= visible.top;
         if (touches)
             child->render(canvas, mode);
         else

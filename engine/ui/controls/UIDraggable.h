@@ -120,7 +120,9 @@ private:
     void onMoveListener(float x, float y);
     void onUpListener(float x, float y);
     bool onWheelEvent();
+    void moveTo(vec2f position, float durationMs);
     void finishImmediateMove();
+    vec2f offsetOf(vec2f position) const;
     renderer::canvas::RectF dragAreaInWindow();
     vec2f elementPosition() const { return {x(), y()}; }
 

@@ -7,7 +7,6 @@
 #include "engine/ui/controls/testing/ScrollFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -140,7 +139,8 @@ TEST_F(UIDraggableTest, ChildrenOutsideTheVisibleAreaAreNotDrawnButKeepAnimating
     animate(OpacityAnimation(100.0f, 1.0f, 0.0f), below);
     env.advance(150);
     drawFrame();
-    EXPECT_EQ(drawn, (std::vector<std::string>{"partly", "edge"})) << "the frame shows 60 to 160, edges included";
+    EXPECT_EQ(drawn, (std::vector<std::string>{"partly", "edge"}))
+        << "the frame shows 60 to 160, edges included";
     EXPECT_EQ(below->opacity(), 0.0f) << "its fade finished although it was not drawn";
 }
 

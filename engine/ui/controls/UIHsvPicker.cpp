@@ -6,6 +6,7 @@
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/images/Sprite.h"
 #include "engine/text/StringUtils.h"
+#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
 
@@ -61,12 +62,7 @@ void registerAttributes(AttributeRegistry& table) {
     table.registerAttribute(
         "cursor_scale", [](E e, V v) { return pickerOf(e)->setCursorScale(number(v)), true; },
         [](E e) { return fmt::format("{}", pickerOf(e)->cursorScale()); });
-    table.fallbackSetter = [](std::string_view name, UIElement* element, std::string_view value) {
-        return AttributeRegistry::instance().set(name, element, value);
-    };
-    table.fallbackGetter = [](std::string_view name, UIElement* element) {
-        return AttributeRegistry::instance().get(name, element);
-    };
+    fallBackToElementAttributes(table);
 }
 
 const bool g_registered = (UIHsvPicker::registerClass(), true);
@@ -175,7 +171,8 @@ void UIHsvPicker::onPress(float x, float y) {
 
 void UIHsvPicker::onMove(float x, float y) {
     constexpr float kMinMove = 0.1f + kTiny;
-    if (!m_pressed || (std::fabs(x - m_lastPointer.x) <= kMinMove && std::fabs(y - m_lastPointer.y) <= kMinMove))
+    if (!m_pressed ||
+        (std::fabs(x - m_lastPointer.x) <= kMinMove && std::fabs(y - m_lastPointer.y) <= kMinMove))
         return;
     setHsv(x / getWidth(), 1.0f - y / getHeight(), m_brightness);
     m_lastPointer = {x, y};
@@ -195,8 +192,10 @@ void UIHsvPicker::drawContent(renderer::Canvas& canvas) {
         return;
     const float cx = std::clamp(w * m_hue, 0.0f, w);
     const float cy = std::clamp(h * (1.0f - m_saturation), 0.0f, h);
-    const float halfW = m_cursorScale * static_cast<float>(static_cast<std::uint16_t>(m_cursorImage->width)) / 2.0f;
-    const float halfH = m_cursorScale * static_cast<float>(static_cast<std::uint16_t>(m_cursorImage->height)) / 2.0f;
+    const float halfW =
+        m_cursorScale * static_cast<float>(static_cast<std::uint16_t>(m_cursorImage->width)) / 2.0f;
+    const float halfH =
+        m_cursorScale * static_cast<float>(static_cast<std::uint16_t>(m_cursorImage->height)) / 2.0f;
     canvas.setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
     canvas.setBlendMode(2);
     canvas.drawSprite(*m_cursorImage, {cx - halfW, cy - halfH, cx + halfW, cy + halfH});

@@ -4,9 +4,8 @@
 #include "engine/ui/controls/testing/DeviceFixture.h"
 #include "engine/ui/controls/testing/ScrollFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace F2 {
@@ -22,10 +21,14 @@ TEST(UIHsvPickerTest, ColoursSurviveTheTripThroughHueSaturationAndValue) {
         float h, s, v;
     };
     const Case cases[] = {
-        {0x0000FF, 0.0f, 1.0f, 1.0f},           {0x00FF00, 1.0f / 3.0f, 1.0f, 1.0f},
-        {0xFF0000, 2.0f / 3.0f, 1.0f, 1.0f},    {0x000000, 0.0f, 0.0f, 0.0f},
-        {0x808080, 0.0f, 0.0f, 128.0f / 255.0f}, {0xFFFFFF, 0.0f, 0.0f, 1.0f},
-        {0xC08020, 0.5666667f, 0.8333333f, 0.7529412f}, {0x4000FF, 0.9581699f, 1.0f, 1.0f},
+        {0x0000FF, 0.0f, 1.0f, 1.0f},
+        {0x00FF00, 1.0f / 3.0f, 1.0f, 1.0f},
+        {0xFF0000, 2.0f / 3.0f, 1.0f, 1.0f},
+        {0x000000, 0.0f, 0.0f, 0.0f},
+        {0x808080, 0.0f, 0.0f, 128.0f / 255.0f},
+        {0xFFFFFF, 0.0f, 0.0f, 1.0f},
+        {0xC08020, 0.5666667f, 0.8333333f, 0.7529412f},
+        {0x4000FF, 0.9581699f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         const auto [h, s, v] = UIHsvPicker::rgbToHsv(c.rgb | 0xAB000000u);

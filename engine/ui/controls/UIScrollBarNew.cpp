@@ -2,6 +2,7 @@
 
 #include "engine/text/StringUtils.h"
 #include "engine/ui/animation/AnimationBuilders.h"
+#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/controls/IScrollViewControl.h"
 #include "engine/ui/controls/UIDraggable.h"
 #include "engine/ui/element/AttributeRegistry.h"
@@ -74,19 +75,18 @@ void registerAttributes(AttributeRegistry& table) {
     table.registerAttribute(
         "alignment", [](E e, V v) { return barOf(e)->setAlignment(parseAlignment(v)), true; },
         [](E e) { return alignmentName(barOf(e)->alignment()); });
-    table.fallbackSetter = [](std::string_view name, UIElement* element, std::string_view value) {
-        return AttributeRegistry::instance().set(name, element, value);
-    };
-    table.fallbackGetter = [](std::string_view name, UIElement* element) {
-        return AttributeRegistry::instance().get(name, element);
-    };
+    fallBackToElementAttributes(table);
 }
 
-DragPhysics::Params cursorParams() {
+const bool g_registered = (UIScrollBarNew::registerClass(), true);
+
+} // namespace
+
+DragPhysics::Params UIScrollBarNew::cursorParams() {
     DragPhysics::Params p;
     p.friction = 1e6f;
     p.constantDeceleration = 1e6f;
-    p.overscrollResistance = 1e6f;
+    p.overscrollResistance = 1e6f; // kept at its limit 1: hard bounds
     p.springStiffness = 100.0f;
     p.damping = 10.0f;
     p.minSpringForce = 100.0f;
@@ -96,10 +96,6 @@ DragPhysics::Params cursorParams() {
     p.maxVelocity = 3000.0f;
     return p;
 }
-
-const bool g_registered = (UIScrollBarNew::registerClass(), true);
-
-} // namespace
 
 UIScrollBarNew::UIScrollBarNew(bool vertical)
     : m_alignment(vertical ? AlignRight : AlignBottom)
@@ -204,6 +200,10 @@ UIElement* UIScrollBarNew::spinBack() const {
     return alive(e) ? e : nullptr;
 }
 
+UIScrollBarNew::Parts UIScrollBarNew::parts() const {
+    return {track(), cursor(), spinForward(), spinBack()};
+}
+
 std::shared_ptr<IScrollBarControl> UIScrollBarNew::control() const {
     return m_barControl;
 }
@@ -300,12 +300,10 @@ bool UIScrollBarNew::isTrackUnderPointer() const {
 // -----------------------------------------------------------------------------------------
 
 void UIScrollBarNew::layoutParts() {
-    UIElement* track = this->track();
-    UIDraggable* cursor = this->cursor();
-    UIElement* forward = spinForward();
-    UIElement* back = spinBack();
-    if (!track || !cursor || !forward || !back)
+    const Parts p = parts();
+    if (!p)
         return;
+    auto [track, cursor, forward, back] = p;
     const float length = m_vertical ? height() : width();
     const float breadth = m_vertical ? width() : height();
     auto lengthOf = [this](UIElement* e) { return m_vertical ? e->height() : e->width(); };
@@ -413,16 +411,15 @@ bool UIScrollBarNew::onCursorMoved() {
 }
 
 void UIScrollBarNew::hookInteraction() {
-    UIElement* track = this->track();
-    UIDraggable* cursor = this->cursor();
-    UIElement* forward = spinForward();
-    UIElement* back = spinBack();
-    if (!track || !cursor || !forward || !back)
+    const Parts p = parts();
+    if (!p)
         return;
+    auto [track, cursor, forward, back] = p;
     track->events().press.assign(kInteractionKey, [this](UIElement*, float, float) {
         UIDraggable* cursor = this->cursor();
         if (cursor && m_viewControl)
-            m_viewControl->scrollPages(m_lastPointerCoord > (m_vertical ? cursor->y() : cursor->x()) ? 1 : -1);
+            m_viewControl->scrollPages(m_lastPointerCoord > (m_vertical ? cursor->y() : cursor->x()) ? 1
+                                                                                                     : -1);
         return true;
     });
     back->events().press.assign(kInteractionKey, [this](UIElement*, float, float) {
@@ -467,12 +464,10 @@ void UIScrollBarNew::hookInteraction() {
 }
 
 void UIScrollBarNew::hookVisibility() {
-    UIElement* track = this->track();
-    UIDraggable* cursor = this->cursor();
-    UIElement* forward = spinForward();
-    UIElement* back = spinBack();
-    if (!track || !cursor || !forward || !back)
+    const Parts p = parts();
+    if (!p)
         return;
+    auto [track, cursor, forward, back] = p;
     auto hover = [this](UIElement* part, std::uint32_t reason) {
         part->events().pointerEnter.assign(kVisibilityKey, [this, reason](UIElement*) {
             setReason(reason, true);

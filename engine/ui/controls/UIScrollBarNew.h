@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/controls/DragPhysics.h"
 #include "engine/ui/controls/IScrollBar.h"
 #include "engine/ui/controls/IScrollBarControl.h"
 #include "engine/ui/element/UIElement.h"
@@ -41,6 +42,8 @@ public:
     enum FadeState : std::uint8_t { FadeNotStarted = 0, FadeShown = 1, FadeHidden = 2 };
 
     explicit UIScrollBarNew(bool vertical);
+    // The drag parameters of a cursor that stops where the pointer leaves it (the slider's too).
+    static DragPhysics::Params cursorParams();
     ~UIScrollBarNew() override;
 
     bool isVertical() const override { return m_vertical; }
@@ -92,6 +95,15 @@ public:
     void onUpdate() override { updateFade(); }
 
 private:
+    // All four parts, or false when one of them is gone.
+    struct Parts {
+        UIElement* track;
+        UIDraggable* cursor;
+        UIElement* forward;
+        UIElement* back;
+        explicit operator bool() const { return track && cursor && forward && back; }
+    };
+    Parts parts() const;
     void layoutParts();
     void updateFade();
     void startFade(float target, float delay);

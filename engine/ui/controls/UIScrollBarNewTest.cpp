@@ -4,9 +4,8 @@
 #include "engine/ui/controls/UIScrollView.h"
 #include "engine/ui/controls/testing/ScrollFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace F2 {
@@ -65,7 +64,8 @@ TEST_F(UIScrollBarNewTest, TheCursorShowsTheVisibleShareAndFollowsTheView) {
     struct Case {
         float fraction, ratio, minSize, length, at;
     };
-    for (const Case& c : {Case{0, 0.5f, 0, 100, 0}, Case{1, 0.5f, 0, 100, 100}, Case{0.5f, 0.01f, 20, 20, 90}}) {
+    for (const Case& c :
+         {Case{0, 0.5f, 0, 100, 0}, Case{1, 0.5f, 0, 100, 100}, Case{0.5f, 0.01f, 20, 20, 90}}) {
         standalone->setAttribute("bar_min_size", std::to_string(c.minSize));
         standalone->control()->setCursor(c.fraction, c.ratio);
         EXPECT_FLOAT_EQ(standalone->cursor()->height(), c.length) << c.ratio;

@@ -5,6 +5,7 @@
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/text/StringUtils.h"
+#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/controls/IScrollBar.h"
 #include "engine/ui/controls/IScrollBarControl.h"
 #include "engine/ui/controls/UIDraggable.h"
@@ -36,21 +37,6 @@ public:
     }
 };
 
-DragPhysics::Params contentParams(float overscrollResistance) {
-    DragPhysics::Params p;
-    p.friction = 0.9f;
-    p.constantDeceleration = 400.0f;
-    p.overscrollResistance = overscrollResistance;
-    p.springStiffness = 100.0f;
-    p.damping = 10.0f;
-    p.minSpringForce = 500.0f;
-    p.wheelStep = 2.0f;
-    p.wheelTimeout = 0.1f;
-    p.velocityTimeConstant = 0.01f;
-    p.maxVelocity = 3000.0f;
-    return p;
-}
-
 UIScrollView* viewOf(UIElement* element) {
     return static_cast<UIScrollView*>(element);
 }
@@ -64,7 +50,8 @@ std::string boolText(bool value) {
 }
 
 vec2f clampOffset(vec2f offset, vec2f size) {
-    return {std::clamp(offset.x, 0.0f, std::max(size.x, 0.0f)), std::clamp(offset.y, 0.0f, std::max(size.y, 0.0f))};
+    return {std::clamp(offset.x, 0.0f, std::max(size.x, 0.0f)),
+            std::clamp(offset.y, 0.0f, std::max(size.y, 0.0f))};
 }
 
 bool alive(UIElement* element) {
@@ -121,7 +108,7 @@ void registerAttributes(AttributeRegistry& table) {
         "over_scroll",
         [](E e, V v) {
             if (UIDraggable* content = viewOf(e)->scrollable())
-                content->physics().setParams(contentParams(stringToBool(v) ? 0.5f : 1e6f));
+                content->physics().setParams(UIScrollView::contentParams(stringToBool(v) ? 0.5f : 1e6f));
             return true;
         },
         [](E e) {
@@ -139,8 +126,9 @@ void registerAttributes(AttributeRegistry& table) {
                 return true;
             const std::vector<std::string> parts = splitString(v, ",");
             auto part = [&](std::size_t i) {
-                return i < parts.size() ? static_cast<std::uint32_t>(std::strtoul(parts[i].c_str(), nullptr, 10))
-                                        : 0u;
+                return i < parts.size()
+                           ? static_cast<std::uint32_t>(std::strtoul(parts[i].c_str(), nullptr, 10))
+                           : 0u;
             };
             view->setGridSize(part(0), part(1));
             return true;
@@ -160,19 +148,15 @@ void registerAttributes(AttributeRegistry& table) {
         [](E e, V v) { return viewOf(e)->setTextSelectionScrollPadding(number(v)), true; },
         [](E e) { return fmt::format("{}", viewOf(e)->textSelectionScrollPadding()); });
     table.registerAttribute(
-        "bottom_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::BottomFade, v), true; }, nullptr);
+        "bottom_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::BottomFade, v), true; },
+        nullptr);
     table.registerAttribute(
         "top_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::TopFade, v), true; }, nullptr);
     table.registerAttribute(
         "right_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::RightFade, v), true; }, nullptr);
     table.registerAttribute(
         "left_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::LeftFade, v), true; }, nullptr);
-    table.fallbackSetter = [](std::string_view name, UIElement* element, std::string_view value) {
-        return AttributeRegistry::instance().set(name, element, value);
-    };
-    table.fallbackGetter = [](std::string_view name, UIElement* element) {
-        return AttributeRegistry::instance().get(name, element);
-    };
+    fallBackToElementAttributes(table);
 }
 
 const bool g_registered = (UIScrollView::registerClass(), true);
@@ -182,12 +166,27 @@ const bool g_registered = (UIScrollView::registerClass(), true);
 // --- Construction
 // ----------------------------------------------------------------------------------------------
 
+DragPhysics::Params UIScrollView::contentParams(float overscrollResistance) {
+    DragPhysics::Params p;
+    p.friction = 0.9f;
+    p.constantDeceleration = 400.0f;
+    p.overscrollResistance = overscrollResistance;
+    p.springStiffness = 100.0f;
+    p.damping = 10.0f;
+    p.minSpringForce = 500.0f;
+    p.wheelStep = 2.0f;
+    p.wheelTimeout = 0.1f;
+    p.velocityTimeConstant = 0.01f;
+    p.maxVelocity = 3000.0f;
+    return p;
+}
+
 UIScrollView::UIScrollView() {
     auto* content = new UIDraggable();
     content->setName("scrollable");
     content->setClipChildren(true);
     content->setSolid(true);
-    content->physics().setParams(contentParams(0.5f));
+    content->physics().setParams(UIScrollView::contentParams(0.5f));
     // Kept at the view area's size by layoutViewArea, so that the content is never smaller than the view.
     // Sized explicitly rather than filling: a filling child of an auto-sized parent would count as 0.
     auto* placeholder = new UIElement();
@@ -230,7 +229,7 @@ UIScrollView::UIScrollView() {
     content->setFlags(m_flags);
     content->setWidthMode(SizeAuto);
     content->setHeightMode(SizeAuto);
-    content->physics().setParams(contentParams(1e6f));
+    content->physics().setParams(UIScrollView::contentParams(1e6f));
     m_selectionStartConnection = TextSelectionManager::instance().selectionStarted.connect(
         [this](UIElement* element) { onSelectionStarted(element); });
 
@@ -242,9 +241,8 @@ UIScrollView::UIScrollView() {
     area->appendChild(fades[LeftFade]);
     area->appendChild(fades[RightFade]);
 
-    content->onOverscroll.assign(kContentKey, [this](UIDraggable*, const vec2f& v) {
-        return onOverscroll.invoke(this, -v);
-    });
+    content->onOverscroll.assign(
+        kContentKey, [this](UIDraggable*, const vec2f& v) { return onOverscroll.invoke(this, -v); });
     content->onMove.assign(kContentKey, [this](UIDraggable* moved, const vec2f& now, const vec2f& old) {
         UIElement* area = viewArea();
         if (area)
@@ -380,7 +378,8 @@ void UIScrollView::insertChild(int index, UIElement* child) {
         return;
     // Appending to the view (as the markup reader does) appends to the content, after its placeholder.
     const int count = static_cast<int>(childCount());
-    content->insertChild(index < 0 || index >= count ? static_cast<int>(content->childCount()) : index, child);
+    content->insertChild(index < 0 || index >= count ? static_cast<int>(content->childCount()) : index,
+                         child);
 }
 
 void UIScrollView::clearContent() {
@@ -669,12 +668,13 @@ void UIScrollView::onSelectionStarted(UIElement* element) {
 void UIScrollView::startSelectionAutoScroll() {
     if (m_selectionEndConnection)
         m_selectionEndConnection->disconnect();
-    m_selectionEndConnection = TextSelectionManager::instance().selectionFinished.connect([this](std::string) {
-        if (UIDraggable* content = scrollable(); content && content->physics().held())
-            content->unhold();
-        m_autoScrollVelocity = {};
-        m_autoScrollActive = false;
-    });
+    m_selectionEndConnection =
+        TextSelectionManager::instance().selectionFinished.connect([this](std::string) {
+            if (UIDraggable* content = scrollable(); content && content->physics().held())
+                content->unhold();
+            m_autoScrollVelocity = {};
+            m_autoScrollActive = false;
+        });
     if (m_moveListener)
         return;
     m_moveListener = MVTouchState::instance()->addMoveListener([this](float px, float py) {
@@ -686,8 +686,10 @@ void UIScrollView::startSelectionAutoScroll() {
         m_autoScrollVelocity = {};
         if (p.x > r.left + pad && p.x < r.right - pad && p.y > r.top + pad && p.y < r.bottom - pad)
             return;
-        const float dx = p.x < r.left + pad ? p.x - (r.left + pad) : (p.x > r.right - pad ? p.x - (r.right - pad) : 0.0f);
-        const float dy = p.y < r.top + pad ? p.y - (r.top + pad) : (p.y > r.bottom - pad ? p.y - (r.bottom - pad) : 0.0f);
+        const float dx =
+            p.x < r.left + pad ? p.x - (r.left + pad) : (p.x > r.right - pad ? p.x - (r.right - pad) : 0.0f);
+        const float dy =
+            p.y < r.top + pad ? p.y - (r.top + pad) : (p.y > r.bottom - pad ? p.y - (r.bottom - pad) : 0.0f);
         m_autoScrollVelocity = vec2f{dx, dy} * m_autoScrollSpeed;
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Signal.h"
+#include "engine/ui/controls/DragPhysics.h"
 #include "engine/ui/controls/IScrollViewControl.h"
 #include "engine/ui/element/HandlerList.h"
 #include "engine/ui/element/UIElement.h"
@@ -34,6 +35,10 @@ public:
 
     UIScrollView();
     ~UIScrollView() override;
+
+    // What the view gives its content: over-scroll with resistance 0.5 ("over_scroll" true), else hard
+    // bounds (1e6, stored as 1).
+    static DragPhysics::Params contentParams(float overscrollResistance);
 
     // (view, new offset, old offset)
     BasicHandlerList<UIScrollView*, const vec2f&, const vec2f&> onScroll;

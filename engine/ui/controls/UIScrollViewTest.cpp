@@ -9,9 +9,8 @@
 #include "engine/ui/layout/TextSelectionManager.h"
 #include "engine/ui/styles/CssValueParser.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace F2 {
@@ -85,7 +84,8 @@ TEST_F(UIScrollViewTest, TheWheelStepsAndGlidesAndADragFlingsToTheEnd) {
     hover(150, 200);
     wheel(-1.0f);
     step();
-    EXPECT_NEAR(list->scrollPosition().y, 3.9344f, 1e-3f) << "a step of 2 and half a frame's glide on each side";
+    EXPECT_NEAR(list->scrollPosition().y, 3.9344f, 1e-3f)
+        << "a step of 2 and half a frame's glide on each side";
     ASSERT_TRUE(settle(list));
     EXPECT_EQ(list->scrollPosition().y, 19.0f) << "18.38 glided, snapped in the direction of the motion";
     ASSERT_FALSE(scrolled.empty());
@@ -178,13 +178,20 @@ TEST_F(UIScrollViewTest, AttributesReadBackAsTheyAreStored) {
         const char* readBack;
     };
     const Case cases[] = {
-        {"scroll", "horizontal", "horizontal"}, {"scroll", "sideways", "horizontal"},
-        {"scroll", "all", "both"},              {"scroll", "vertical", "vertical"},
-        {"grid_size", "3", "3,0"},              {"grid_size", "0,0", "1,1"},
-        {"grid_size", "4,5", "4,5"},            {"scroll_speed", "450.5", "450.5"},
-        {"smooth_scrolling", "0", "false"},     {"scrollbar_overlap", "!true", "false"},
-        {"autoscroll_speed", "8", "8"},         {"text_selection_scroll_padding", "12", "12"},
-        {"top_fade", "20 10", ""},              {"isVisible", "true", "true"},
+        {"scroll", "horizontal", "horizontal"},
+        {"scroll", "sideways", "horizontal"},
+        {"scroll", "all", "both"},
+        {"scroll", "vertical", "vertical"},
+        {"grid_size", "3", "3,0"},
+        {"grid_size", "0,0", "1,1"},
+        {"grid_size", "4,5", "4,5"},
+        {"scroll_speed", "450.5", "450.5"},
+        {"smooth_scrolling", "0", "false"},
+        {"scrollbar_overlap", "!true", "false"},
+        {"autoscroll_speed", "8", "8"},
+        {"text_selection_scroll_padding", "12", "12"},
+        {"top_fade", "20 10", ""},
+        {"isVisible", "true", "true"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(list->setAttribute(c.name, c.value)) << c.name;
@@ -200,7 +207,8 @@ TEST_F(UIScrollViewTest, AttributesReadBackAsTheyAreStored) {
 
     test::LogCapture log;
     list->setAttribute("bottom_fade", "20%");
-    EXPECT_TRUE(log.hasError("Invalid format for the 'fade' value: 20%. First argument must be size in pixels."));
+    EXPECT_TRUE(
+        log.hasError("Invalid format for the 'fade' value: 20%. First argument must be size in pixels."));
     EXPECT_EQ(list->fadeLength(UIScrollView::BottomFade), 0.0f);
     core::css::setValueParser(nullptr);
 }
@@ -220,7 +228,8 @@ TEST_F(UIScrollViewTest, FadesShowWhereMoreContentLies) {
         float top;
         float bottom;
     };
-    for (const Case& c : {Case{0, 0, 1}, Case{10, 0.25f, 1}, Case{40, 1, 1}, Case{680, 1, 0.5f}, Case{700, 1, 0}}) {
+    for (const Case& c :
+         {Case{0, 0, 1}, Case{10, 0.25f, 1}, Case{40, 1, 1}, Case{680, 1, 0.5f}, Case{700, 1, 0}}) {
         list->scrollTo({0.0f, c.offset});
         step();
         EXPECT_TRUE(top->isVisible());
@@ -244,8 +253,8 @@ TEST_F(UIScrollViewTest, StepsAndPagesLandOnCellsWithSmoothDurations) {
         int steps;
         float to;
     };
-    for (const Case& c : {Case{2.4f * cell, 1, 3 * cell}, Case{2 * cell, 1, 3 * cell}, Case{2.6f * cell, -1, 2 * cell},
-                          Case{0, -1, 0}}) {
+    for (const Case& c : {Case{2.4f * cell, 1, 3 * cell}, Case{2 * cell, 1, 3 * cell},
+                          Case{2.6f * cell, -1, 2 * cell}, Case{0, -1, 0}}) {
         list->scrollTo({0.0f, c.from});
         control->scrollSteps(c.steps);
         EXPECT_NEAR(list->scrollPosition().y, std::floor(c.to), 1.0f) << c.from << " + " << c.steps;

@@ -151,7 +151,8 @@ void UISectionList::layoutSections() {
         const float areaScale = sectionArea->scaleY();
         const float estimate = sectionArea->getHeight() - anchor->height() * areaScale;
         if (std::fabs(headerRect.height() - anchorRect.height()) >= kTiny) {
-            const float s = std::fabs(anchor->height()) < kTiny ? 0.0f : anchorRect.height() / anchor->height();
+            const float s =
+                std::fabs(anchor->height()) < kTiny ? 0.0f : anchorRect.height() / anchor->height();
             anchor->setHeight(headerRect.height() * s);
             changed = true;
         }
@@ -164,7 +165,8 @@ void UISectionList::layoutSections() {
     }
     const float viewWidth = area->width();
     total += std::max(0.0f, area->height() - lastHeight);
-    if (std::fabs(placeholder->width() - viewWidth) < kTiny && std::fabs(placeholder->height() - total) < kTiny) {
+    if (std::fabs(placeholder->width() - viewWidth) < kTiny &&
+        std::fabs(placeholder->height() - total) < kTiny) {
         if (changed)
             updateScrollBars(content, area);
     } else {
@@ -189,7 +191,8 @@ void UISectionList::updateSection(std::int32_t key, Section& section) {
     if (!content || !area || !header || !anchor)
         return;
     const RectF shown = ownRect(area, parent(), true, area->width(), area->height());
-    const bool visible = area->isVisible() && !shown.isEmpty() && shown.width() > 0.0f && shown.height() > 0.0f;
+    const bool visible =
+        area->isVisible() && !shown.isEmpty() && shown.width() > 0.0f && shown.height() > 0.0f;
     const RectF place = ownRect(anchor, content, false, 1.0f, 1.0f);
     header->setPosition(place.left, place.top);
     if (visible) {

@@ -4,7 +4,6 @@
 #include "engine/ui/controls/testing/ScrollFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 

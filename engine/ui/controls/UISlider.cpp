@@ -2,7 +2,9 @@
 
 #include "engine/renderer/MVTouchState.h"
 #include "engine/text/StringUtils.h"
+#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/controls/UIDraggable.h"
+#include "engine/ui/controls/UIScrollBarNew.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
 
@@ -61,27 +63,7 @@ void registerAttributes(AttributeRegistry& table) {
             return true;
         },
         [](E e) { return std::string(sliderOf(e)->isVertical() ? "vertical" : "horizontal"); });
-    table.fallbackSetter = [](std::string_view name, UIElement* element, std::string_view value) {
-        return AttributeRegistry::instance().set(name, element, value);
-    };
-    table.fallbackGetter = [](std::string_view name, UIElement* element) {
-        return AttributeRegistry::instance().get(name, element);
-    };
-}
-
-DragPhysics::Params cursorParams() {
-    DragPhysics::Params p;
-    p.friction = 1e6f;
-    p.constantDeceleration = 1e6f;
-    p.overscrollResistance = 1e6f;
-    p.springStiffness = 100.0f;
-    p.damping = 10.0f;
-    p.minSpringForce = 100.0f;
-    p.wheelStep = 0.2f;
-    p.wheelTimeout = 0.1f;
-    p.velocityTimeConstant = 0.01f;
-    p.maxVelocity = 3000.0f;
-    return p;
+    fallBackToElementAttributes(table);
 }
 
 const bool g_registered = (UISlider::registerClass(), true);
@@ -93,7 +75,7 @@ UISlider::UISlider() {
     cursor->setName("slider-cursor");
     setClipChildren(true);
     cursor->setFlags(0x91);
-    cursor->physics().setParams(cursorParams());
+    cursor->physics().setParams(UIScrollBarNew::cursorParams());
     cursor->setZIndex(1);
     cursor->setSnapToPixels(false);
     cursor->setWidthMode(SizeAuto);

@@ -4,7 +4,6 @@
 #include "engine/ui/controls/testing/ScrollFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace F2 {
@@ -91,9 +90,14 @@ TEST_F(UISliderTest, AttributesRangeAndAxis) {
         const char* readBack;
     };
     const Case cases[] = {
-        {"range", "7", "1,0"},          {"value", "5", "1"},           {"value", "-3", "0"},
-        {"range", "0,10", "0,10"},      {"value", "2.5", "2.5"},       {"dir", "horizontal", "horizontal"},
-        {"dir", "sideways", "horizontal"}, {"dir", "vertical", "vertical"},
+        {"range", "7", "1,0"},
+        {"value", "5", "1"},
+        {"value", "-3", "0"},
+        {"range", "0,10", "0,10"},
+        {"value", "2.5", "2.5"},
+        {"dir", "horizontal", "horizontal"},
+        {"dir", "sideways", "horizontal"},
+        {"dir", "vertical", "vertical"},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(v->setAttribute(c.name, c.value));

@@ -41,8 +41,8 @@ bool FadeValue::parse(std::string_view text) {
     const int type = value ? value->type() : 0;
     if (type == CSSValue::Number || type == CSSValue::Distance) {
         if (!pixelSize(value, m_size)) {
-            getLogger().error("Invalid format for the 'fade' value: {}. First argument must be size in pixels.",
-                              text);
+            getLogger().error(
+                "Invalid format for the 'fade' value: {}. First argument must be size in pixels.", text);
             return false;
         }
         m_distance = m_size;
@@ -64,13 +64,14 @@ bool FadeValue::parse(std::string_view text) {
         ++i;
     if (i < items.size() && items[i] && items[i]->type() == CSSValue::Color) {
         const std::uint32_t rgba = static_cast<const CSSColor&>(*items[i]).color();
-        m_color = std::make_shared<Color>(Color{static_cast<std::uint8_t>(rgba), static_cast<std::uint8_t>(rgba >> 8),
-                                                static_cast<std::uint8_t>(rgba >> 16),
-                                                static_cast<std::uint8_t>(rgba >> 24)});
+        m_color = std::make_shared<Color>(
+            Color{static_cast<std::uint8_t>(rgba), static_cast<std::uint8_t>(rgba >> 8),
+                  static_cast<std::uint8_t>(rgba >> 16), static_cast<std::uint8_t>(rgba >> 24)});
         ++i;
     }
     if (i < items.size() && items[i] && items[i]->type() == CSSValue::Function) {
-        if (auto gradient = renderer::canvas::parseLinearGradient(static_cast<const CSSFunction&>(*items[i]))) {
+        if (auto gradient =
+                renderer::canvas::parseLinearGradient(static_cast<const CSSFunction&>(*items[i]))) {
             if (m_gradient)
                 *m_gradient = *gradient;
             else

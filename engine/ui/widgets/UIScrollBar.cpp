@@ -50,7 +50,8 @@ void UIScrollBar::setPageSize(double viewport, double content) {
         return;
     const float ratio = std::max(1.0f, static_cast<float>(content / viewport));
     const float length = m_orientation == Horizontal ? getWidth() : getHeight();
-    const float thumb = ScrollThumb::length(length, std::isfinite(ratio) ? 1.0f / ratio : 0.0f, m_minThumbLength);
+    const float thumb =
+        ScrollThumb::length(length, std::isfinite(ratio) ? 1.0f / ratio : 0.0f, m_minThumbLength);
     if (m_orientation == Horizontal)
         m_thumb->setWidthImmediately(thumb);
     else

@@ -14,9 +14,7 @@ namespace F2::test {
 // A plain element that fills its rectangle with its colour, so that drawn trees show where it went.
 class Swatch : public UIElement {
 public:
-    void drawContent(renderer::Canvas& canvas) override {
-        canvas.fillRect({0.0f, 0.0f, width(), height()});
-    }
+    void drawContent(renderer::Canvas& canvas) override { canvas.fillRect({0.0f, 0.0f, width(), height()}); }
 };
 
 // The pointer fixture with the scrolling widgets registered: layouts are built from markup through the
