@@ -3,7 +3,6 @@
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/canvas/Canvas.h"
-#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
@@ -72,7 +71,8 @@ void UIDraggable::registerClass() {
 AttributeRegistry& UIDraggable::attributeTable() {
     static AttributeRegistry* table = [] {
         auto* created = new AttributeRegistry();
-        fallBackToElementAttributes(*created);
+        created->fallbackSetter = &AttributeRegistry::setOnElement;
+        created->fallbackGetter = &AttributeRegistry::getFromElement;
         return created;
     }();
     return *table;

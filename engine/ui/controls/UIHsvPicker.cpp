@@ -6,7 +6,6 @@
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/renderer/images/Sprite.h"
 #include "engine/text/StringUtils.h"
-#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
 
@@ -62,7 +61,8 @@ void registerAttributes(AttributeRegistry& table) {
     table.registerAttribute(
         "cursor_scale", [](E e, V v) { return pickerOf(e)->setCursorScale(number(v)), true; },
         [](E e) { return fmt::format("{}", pickerOf(e)->cursorScale()); });
-    fallBackToElementAttributes(table);
+    table.fallbackSetter = &AttributeRegistry::setOnElement;
+    table.fallbackGetter = &AttributeRegistry::getFromElement;
 }
 
 const bool g_registered = (UIHsvPicker::registerClass(), true);

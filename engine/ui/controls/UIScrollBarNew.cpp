@@ -2,7 +2,6 @@
 
 #include "engine/text/StringUtils.h"
 #include "engine/ui/animation/AnimationBuilders.h"
-#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/controls/IScrollViewControl.h"
 #include "engine/ui/controls/UIDraggable.h"
 #include "engine/ui/element/AttributeRegistry.h"
@@ -75,7 +74,8 @@ void registerAttributes(AttributeRegistry& table) {
     table.registerAttribute(
         "alignment", [](E e, V v) { return barOf(e)->setAlignment(parseAlignment(v)), true; },
         [](E e) { return alignmentName(barOf(e)->alignment()); });
-    fallBackToElementAttributes(table);
+    table.fallbackSetter = &AttributeRegistry::setOnElement;
+    table.fallbackGetter = &AttributeRegistry::getFromElement;
 }
 
 const bool g_registered = (UIScrollBarNew::registerClass(), true);

@@ -5,7 +5,6 @@
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/text/StringUtils.h"
-#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/controls/IScrollBar.h"
 #include "engine/ui/controls/IScrollBarControl.h"
 #include "engine/ui/controls/UIDraggable.h"
@@ -156,7 +155,8 @@ void registerAttributes(AttributeRegistry& table) {
         "right_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::RightFade, v), true; }, nullptr);
     table.registerAttribute(
         "left_fade", [](E e, V v) { return viewOf(e)->setFade(UIScrollView::LeftFade, v), true; }, nullptr);
-    fallBackToElementAttributes(table);
+    table.fallbackSetter = &AttributeRegistry::setOnElement;
+    table.fallbackGetter = &AttributeRegistry::getFromElement;
 }
 
 const bool g_registered = (UIScrollView::registerClass(), true);

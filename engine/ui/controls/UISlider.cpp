@@ -2,7 +2,6 @@
 
 #include "engine/renderer/MVTouchState.h"
 #include "engine/text/StringUtils.h"
-#include "engine/ui/controls/ElementAttributes.h"
 #include "engine/ui/controls/UIDraggable.h"
 #include "engine/ui/controls/UIScrollBarNew.h"
 #include "engine/ui/element/AttributeRegistry.h"
@@ -63,7 +62,8 @@ void registerAttributes(AttributeRegistry& table) {
             return true;
         },
         [](E e) { return std::string(sliderOf(e)->isVertical() ? "vertical" : "horizontal"); });
-    fallBackToElementAttributes(table);
+    table.fallbackSetter = &AttributeRegistry::setOnElement;
+    table.fallbackGetter = &AttributeRegistry::getFromElement;
 }
 
 const bool g_registered = (UISlider::registerClass(), true);

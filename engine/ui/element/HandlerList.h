@@ -78,26 +78,6 @@ public:
         return calls > 0 && accepted == calls;
     }
 
-    // Calls every handler in order; true when there is at least one and every one returned true.
-    template <typename... A> bool invokeAll(A&&... args) {
-        if (!m_block || m_block->live.empty())
-            return false;
-        Block& block = *m_block;
-        block.dispatching = true;
-        bool all = true;
-        for (std::size_t i = 0; i < block.live.size(); ++i) {
-            if (!block.live[i].handler || !block.live[i].handler(args...))
-                all = false;
-        }
-        if (block.copied) {
-            block.live.swap(block.pending);
-            block.pending.clear();
-            block.copied = false;
-        }
-        block.dispatching = false;
-        return all;
-    }
-
     bool empty() const { return !m_block || m_block->live.empty(); }
     std::size_t size() const { return m_block ? m_block->live.size() : 0; }
     bool contains(Key key) const {
