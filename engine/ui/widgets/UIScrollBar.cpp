@@ -1,6 +1,7 @@
 #include "engine/ui/widgets/UIScrollBar.h"
 
 #include "engine/ui/animation/AnimationBuilders.h"
+#include "engine/ui/widgets/ScrollThumb.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +38,11 @@ bool UIScrollBar::layoutUnsettled() const {
 void UIScrollBar::setFraction(double fraction) {
     if (layoutUnsettled() || !m_thumb)
         return;
+    const auto f = static_cast<float>(fraction);
     if (m_orientation == Horizontal)
-        m_thumb->setXImmediately(static_cast<float>(fraction * (getWidth() - m_thumb->width())));
+        m_thumb->setXImmediately(ScrollThumb::offset(getWidth(), m_thumb->width(), f));
     else
-        m_thumb->setYImmediately(static_cast<float>(fraction * (getHeight() - m_thumb->height())));
+        m_thumb->setYImmediately(ScrollThumb::offset(getHeight(), m_thumb->height(), f));
 }
 
 void UIScrollBar::setPageSize(double viewport, double content) {
@@ -48,7 +50,8 @@ void UIScrollBar::setPageSize(double viewport, double content) {
         return;
     const float ratio = std::max(1.0f, static_cast<float>(content / viewport));
     const float length = m_orientation == Horizontal ? getWidth() : getHeight();
-    const float thumb = std::isfinite(ratio) ? std::max(length / ratio, m_minThumbLength) : m_minThumbLength;
+    const float thumb =
+        ScrollThumb::length(length, std::isfinite(ratio) ? 1.0f / ratio : 0.0f, m_minThumbLength);
     if (m_orientation == Horizontal)
         m_thumb->setWidthImmediately(thumb);
     else

@@ -6,9 +6,11 @@
 
 namespace F2 {
 
-// A scroll bar: a thumb ("bBar") that slides along the bar, fading in while the pointer is over what it
-// scrolls and out a while after. Attached to the element it scrolls (attachScrollBar), which keeps it in
-// step with its offsets and content. Main thread only.
+// The element tree's scroll bar: a thumb ("bBar") that slides along the bar, fading in while the pointer is
+// over what it scrolls and out a while after. Attached to the element whose own overflow it scrolls
+// (attachScrollBar), which keeps it in step with its offsets and content. Scroll views have bars of their
+// own (UIScrollBarNew, markup "vscrollbar" and "hscrollbar"), bound through the scroll bar interfaces;
+// both place their thumbs through ScrollThumb. Main thread only.
 class UIScrollBar : public UIElement {
 public:
     enum Orientation : std::int32_t { Horizontal = 0, Vertical = 1 };
