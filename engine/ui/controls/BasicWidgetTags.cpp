@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/controls/CompositeWidgetTags.h"
+#include "engine/ui/controls/ScrollWidgetTags.h"
 #include "engine/ui/controls/TextWidgetTags.h"
 #include "engine/ui/controls/UIButton.h"
 #include "engine/ui/layout/DockPanel.h"
@@ -25,6 +26,7 @@ void registerBasicWidgets() {
     DockPanel::registerClass();
     registerCompositeWidgets();
     registerTextWidgets();
+    registerScrollWidgets();
 }
 
 } // namespace F2
