@@ -417,10 +417,10 @@ void VirtualKeyboard::draw(renderer::Canvas& canvas) {
             const renderer::Sprite* image = shifted ? placed.shiftedLabelImage : placed.labelImage;
             if (image) {
                 const float s = (shifted ? placed.shiftedLabelImageScale : placed.labelImageScale) * m_scale;
-                canvas.pushState();
+                canvas.pushStyle();
                 canvas.setBlendMode(3);
                 canvas.drawSprite(*image, {x, y, x + imageWidth(*image) * s, y + imageHeight(*image) * s});
-                canvas.popState();
+                canvas.popStyle();
             } else if (!label.empty()) {
                 canvas.drawText(label, {x, y}, std::round(key.fontSize * m_scale), kFontName);
             }
