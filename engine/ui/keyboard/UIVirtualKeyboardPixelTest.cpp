@@ -48,6 +48,7 @@ protected:
         theme->btnSolidStyle = "color=#3060C0";
         theme->btnTextStyle = "color=#FFFFFF";
         theme->backgroundTopColor = {0x20, 0xA0, 0x40, 0xFF};
+        theme->accent = {0x90, 0x20, 0x20, 0xFF};
         m_savedTheme = ThemeManager::instance()->currentTheme;
         ThemeManager::instance()->currentTheme = theme;
     }
@@ -111,19 +112,24 @@ TEST_F(UIVirtualKeyboardPixelTest, KeysBackgroundAndLabelsAreDrawnAndSlideUpFrom
     EXPECT_TRUE(near(pixel(data, bx, by), background)) << bx << "," << by;
     EXPECT_TRUE(near(pixel(data, 400, 300), rgba(kClear)));
 
-    // The label: white ink in the middle of the key, none in its top band.
-    int ink = 0;
-    const auto [left, top] = at(q.left, q.top);
-    const auto [right, bottom] = at(q.right, q.bottom);
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            ink += pixel(data, x, y)[0] > 0xC0 && pixel(data, x, y)[1] > 0xC0;
-    EXPECT_GT(ink, 20);
-    int topInk = 0;
-    for (int y = top + 1; y < top + 8; ++y)
-        for (int x = left + 4; x < right - 4; ++x)
-            topInk += pixel(data, x, y)[0] > 0xC0;
-    EXPECT_EQ(topInk, 0);
+    // Labels: white ink in the middle of the key, none in its top band; the enter key shows its image from
+    // the keyboard's atlas on the accent colour, within the key.
+    const auto ink = [&](const VirtualKeyboard::Key& k, float inset, float band) {
+        const auto [left, top] = at(k.left + inset, k.top + inset);
+        const auto [right, bottom] = at(k.right - inset, band > 0 ? k.top + band : k.bottom - inset);
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += pixel(data, x, y)[1] > 0xC0 && pixel(data, x, y)[2] > 0xC0;
+        return count;
+    };
+    EXPECT_GT(ink(q, 0, 0), 20);
+    EXPECT_EQ(ink(q, 4, 8), 0);
+    const VirtualKeyboard::Key& enter = letters.rows()[3].keys[3];
+    const auto [ex, ey] = at(enter.left + 6, enter.top + 6);
+    EXPECT_TRUE(near(pixel(data, ex, ey), {0x90, 0x20, 0x20, 0xFF})) << ex << "," << ey;
+    EXPECT_GT(ink(enter, 0, 0), 20);
+    EXPECT_EQ(ink(enter, 0, 0), ink(enter, -4, 0)) << "nothing drawn outside the key";
 }
 
 } // namespace
