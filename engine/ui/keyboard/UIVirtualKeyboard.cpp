@@ -6,6 +6,7 @@
 #include "engine/renderer/canvas/Pen.h"
 #include "engine/ui/keyboard/VirtualKeyboard.h"
 #include "engine/ui/themes/ThemeManager.h"
+#include "engine/ui/widgets/MVPlatformIME.h"
 #include "engine/ui/widgets/UIBoxShadow.h"
 
 #include <algorithm>
@@ -21,6 +22,23 @@ public:
     bool handle(UIElement* element, renderer::canvas::PointF, int touchIndex) override {
         return element && touchIndex != 0;
     }
+};
+
+class UIVirtualKeyboardIME final : public MVPlatformIME {
+public:
+    explicit UIVirtualKeyboardIME(UIVirtualKeyboard* keyboard)
+        : m_keyboard(keyboard) {}
+    void setText(const UString&) override {}
+    void setSelection(std::uint32_t, std::uint32_t) override {}
+    void attach(UIElement*) override { m_keyboard->show(); }
+    void detach(UIElement*) override { m_keyboard->hide(); }
+    void setTextHandler(TextHandler) override {}
+    void setSelectionHandler(SelectionHandler) override {}
+    // Never called back: the keyboard closes on its own (Enter) without telling the box.
+    void setClosedHandler(ClosedHandler) override {}
+
+private:
+    UIVirtualKeyboard* m_keyboard;
 };
 
 float secondsSince(std::int64_t& last) {
@@ -49,6 +67,7 @@ UIVirtualKeyboard::UIVirtualKeyboard() {
     setHorizontalAlignment(AlignFixed);
     setVerticalAlignment(AlignBottom);
     setHeightMode(SizeFixed);
+    m_ime = std::make_unique<UIVirtualKeyboardIME>(this);
     addElementHandler(m_gestures);
     VirtualKeyboard::buildLetters(m_models[Letters].get());
     VirtualKeyboard::buildNumeric(m_models[NumericPad].get());

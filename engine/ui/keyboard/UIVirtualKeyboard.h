@@ -10,6 +10,7 @@
 
 namespace F2 {
 
+class MVPlatformIME;
 class UIBoxShadow;
 class VirtualKeyboard;
 struct VozThemeData;
@@ -45,6 +46,9 @@ public:
     void hide() { m_shown = false; }
     // The numeric pad for KindNumeric, else the letters.
     void setKeyboardType(int type);
+    // The input-method connection handed to text boxes: attaching one shows the keyboard, detaching hides it;
+    // the text, the selection and the handlers go nowhere, since the keys travel through the input state.
+    MVPlatformIME* ime() const { return m_ime.get(); }
     void setMode(int mode);
     // Once per frame after setMode: layout, hover colours, and the slide and push offsets.
     void update();
@@ -83,6 +87,7 @@ private:
 
     std::array<std::unique_ptr<VirtualKeyboard>, 2> m_models;
     VirtualKeyboard* m_active = nullptr;
+    std::unique_ptr<MVPlatformIME> m_ime;
     std::unique_ptr<UIBoxShadow> m_shadow;
     std::shared_ptr<IElementHandler> m_gestures;
     float m_screenWidth = 0.0f;

@@ -7,6 +7,7 @@
 #include "engine/ui/keyboard/testing/KeyboardFixture.h"
 #include "engine/ui/layout/testing/PointerFixture.h"
 #include "engine/ui/widgets/InputState.h"
+#include "engine/ui/widgets/MVPlatformIME.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -68,9 +69,8 @@ protected:
         host->render(c);
     }
     // Shows the keyboard and runs frames until it has slid in.
-    UIVirtualKeyboard& open(int layoutType = UIVirtualKeyboard::KindText) {
-        host->setVirtualKeyboardVisible(true);
-        host->keyboard()->setKeyboardType(layoutType);
+    UIVirtualKeyboard& open(int kind = UIVirtualKeyboard::KindText) {
+        ime = host->showVirtualKeyboard(true, "text", 0, 4, false, kind);
         for (int i = 0; i < 100 && (i < 2 || host->isVirtualKeyboardSliding()); ++i)
             frame();
         return *host->keyboard();
@@ -97,6 +97,7 @@ protected:
     std::unique_ptr<test::KeyboardEnvironment> keys;
     std::unique_ptr<VirtualKeyboardHost> host;
     InputProbe* box = nullptr;
+    MVPlatformIME* ime = nullptr;
 };
 
 TEST_F(UIVirtualKeyboardTest, KeysReachTheFocusedBoxAsTheHardwareKeyboardsEventsDo) {
@@ -168,11 +169,24 @@ TEST_F(UIVirtualKeyboardTest, EnterTypesOneKeyClosesTheKeyboardAndLeavesNoKeyHel
 }
 
 TEST_F(UIVirtualKeyboardTest, TheNumericKindOpensThePadAndOthersTheLettersAtPageZeroWithoutShift) {
+    EXPECT_EQ(host->showVirtualKeyboard(false, "", 0, 0, false, UIVirtualKeyboard::KindText), nullptr);
+    EXPECT_EQ(host->keyboard(), nullptr) << "hiding makes no keyboard";
     UIVirtualKeyboard& keyboard = open(UIVirtualKeyboard::KindNumeric);
+    ASSERT_NE(ime, nullptr);
+    EXPECT_EQ(ime, keyboard.ime());
     EXPECT_EQ(keyboard.activeIndex(), UIVirtualKeyboard::NumericPad);
     tapKey(2, 3);
     frame();
     EXPECT_THAT(box->log, ElementsAre("char 45")) << "the minus key types a hyphen";
+
+    // The box's connection: its text and selection change nothing; detaching hides, attaching shows.
+    ime->setText(UString::fromUtf8("ignored"));
+    ime->setSelection(1, 2);
+    EXPECT_TRUE(keyboard.isShown());
+    ime->detach(box);
+    EXPECT_FALSE(keyboard.isShown());
+    ime->attach(box);
+    EXPECT_TRUE(keyboard.isShown());
 
     host->setVirtualKeyboardVisible(false);
     for (int i = 0; i < 100 && host->isVirtualKeyboardSliding(); ++i)

@@ -41,6 +41,20 @@ void VirtualKeyboardHost::setVirtualKeyboardVisible(bool visible) {
         m_keyboard->hide();
 }
 
+MVPlatformIME* VirtualKeyboardHost::showVirtualKeyboard(bool show, const std::string&, std::uint32_t,
+                                                        std::uint32_t, bool, int kind) {
+    if (!m_keyboard && !show)
+        return nullptr;
+    UIVirtualKeyboard& keyboard = ensureKeyboard();
+    if (show) {
+        keyboard.setKeyboardType(kind);
+        keyboard.show();
+    } else {
+        keyboard.hide();
+    }
+    return keyboard.ime();
+}
+
 void VirtualKeyboardHost::setTextInputRect(float left, float top, float right, float bottom) {
     m_storedRect = {left, top, right, bottom};
     if (!m_window)

@@ -2,11 +2,13 @@
 
 #include "engine/renderer/canvas/RectF.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 namespace F2 {
 
+class MVPlatformIME;
 class UIVirtualKeyboard;
 namespace platform {
 class IPlatformWindow;
@@ -36,6 +38,11 @@ public:
     bool isVirtualKeyboardUndocked() const;
     // Without a keyboard, false does nothing; otherwise the keyboard (made when missing) shows or hides.
     void setVirtualKeyboardVisible(bool visible);
+    // A text box's request: without a keyboard and with show false, null; otherwise the keyboard (made when
+    // missing) takes the keyboard kind and shows, or hides; the answer is its input-method connection. The
+    // text, the selection and the multi-line flag are not used.
+    MVPlatformIME* showVirtualKeyboard(bool show, const std::string& text, std::uint32_t selectionStart,
+                                       std::uint32_t selectionEnd, bool multiLine, int kind);
     // The focused box's keyboard type (0 text, 1 password, 2 email, 3 numeric) and its rectangle in window
     // coordinates (the interface's logical units); the frame places the keyboard by them.
     void setTextInputKind(int type) { m_inputKind = type; }
