@@ -1,0 +1,154 @@
+#include "engine/ui/controls/UITextBox.h"
+#include "engine/ui/controls/testing/TextBoxFixture.h"
+#include "engine/ui/keyboard/UIVirtualKeyboard.h"
+#include "engine/ui/keyboard/VirtualKeyboard.h"
+#include "engine/ui/keyboard/VirtualKeyboardHost.h"
+#include "engine/ui/keyboard/testing/KeyboardFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace F2 {
+namespace {
+
+// The application core in on-screen keyboard mode, as the element layer sees it: the test's clocks, and the
+// text boxes' keyboard requests answered by the keyboard's host.
+class KeyboardModeEnvironment final : public UIEnvironment {
+public:
+    KeyboardModeEnvironment(test::TestUIEnvironment& base, VirtualKeyboardHost& host)
+        : m_base(base)
+        , m_host(host) {
+        UIEnvironment::setCurrent(this);
+    }
+    ~KeyboardModeEnvironment() override { UIEnvironment::setCurrent(&m_base); }
+
+    std::int64_t elapsedMs() override { return m_base.elapsedMs(); }
+    std::int64_t wallTicks() override { return m_base.wallTicks(); }
+    std::int64_t frameDurationNs() override { return m_base.frameDurationNs(); }
+    void postDelayed(std::function<void()> task, std::int64_t delayMs) override {
+        m_base.postDelayed(std::move(task), delayMs);
+    }
+    void setClipboardText(const std::string& utf8) override { m_base.setClipboardText(utf8); }
+    void setCursorId(int id) override { m_base.setCursorId(id); }
+    int cursorId() override { return m_base.cursorId(); }
+    void playSound(const std::string& name) override { m_base.playSound(name); }
+    void setTextInputKind(int kind) override { m_host.setTextInputKind(kind); }
+    void setTextInputRect(float left, float top, float right, float bottom) override {
+        m_host.setTextInputRect(left, top, right, bottom);
+    }
+    bool isVirtualKeyboardMode() override { return true; }
+    bool isVirtualKeyboardShown() override { return m_host.isVirtualKeyboardShown(); }
+    bool isVirtualKeyboardSliding() override { return m_host.isVirtualKeyboardSliding(); }
+    MVPlatformIME* showVirtualKeyboard(bool show, const std::string& text, std::uint32_t start,
+                                       std::uint32_t end, bool multiLine, int kind) override {
+        return m_host.showVirtualKeyboard(show, text, start, end, multiLine, kind);
+    }
+
+private:
+    test::TestUIEnvironment& m_base;
+    VirtualKeyboardHost& m_host;
+};
+
+// Text boxes on the device with the on-screen keyboard on top, pointer events reaching the keyboard first.
+class UIVirtualKeyboardTextBoxTest : public test::TextBoxFixture {
+protected:
+    void SetUp() override {
+        TextBoxFixture::SetUp();
+        if (!canvas)
+            return;
+        keys = std::make_unique<test::KeyboardEnvironment>();
+        canvas->setFontManager(MVRenderer::instance()->fontManager());
+        host = std::make_unique<VirtualKeyboardHost>();
+        mode = std::make_unique<KeyboardModeEnvironment>(env, *host);
+        InputState::instance().setPointerDispatcher([this](float x, float y, int kind, int index) {
+            if (!host->routePointer(x, y, kind, index))
+                router.route(x, y, kind, index);
+        });
+    }
+    void TearDown() override {
+        if (!canvas)
+            return;
+        mode.reset();
+        host.reset();
+        keys.reset();
+        TextBoxFixture::TearDown();
+    }
+
+    // One frame as the application core runs it in keyboard mode.
+    void frame() {
+        keys->advanceMs(16);
+        env.advance(16);
+        host->beginFrame();
+        InputState::instance().processEvents();
+        UIElement::updateTree(root);
+        host->place();
+        root->render(*canvas);
+        host->render(*canvas);
+        render(0xFF000000u);
+    }
+    // Until the keyboard has slid in or out (it has a height from its first frame on).
+    void settle() {
+        for (int i = 0; i < 100 && (i < 2 || host->isVirtualKeyboardSliding()); ++i)
+            frame();
+    }
+    void tapKey(std::size_t row, std::size_t index) {
+        UIVirtualKeyboard& k = *host->keyboard();
+        const VirtualKeyboard::Key& key = *k.activeKeyboard()->keyAt(row, index);
+        const float x = k.x() + k.contentOffsetX() + (key.left + key.right) / 2.0f;
+        const float y = k.y() + k.contentOffsetY() + (key.top + key.bottom) / 2.0f;
+        click(x, y);
+        frame();
+    }
+
+    std::unique_ptr<test::KeyboardEnvironment> keys;
+    std::unique_ptr<VirtualKeyboardHost> host;
+    std::unique_ptr<KeyboardModeEnvironment> mode;
+};
+
+TEST_F(UIVirtualKeyboardTextBoxTest, APressedBoxOpensTheKeyboardWhoseKeysTypeIntoIt) {
+    UITextBox* name = addBox(100, 40, 300, 40, "name");
+    UITextBox* amount = addBox(100, 100, 300, 40, "amount");
+    amount->setAttribute("type", "numeric");
+    frame();
+
+    click(150, 60);
+    ASSERT_TRUE(name->hasFocus());
+    ASSERT_TRUE(host->isVirtualKeyboardShown());
+    EXPECT_EQ(name->imeConnection(), host->keyboard()->ime());
+    EXPECT_EQ(host->keyboard()->activeIndex(), UIVirtualKeyboard::Letters);
+    settle();
+    tapKey(2, 0); // shift, latched until pressed again
+    tapKey(1, 0); // A
+    tapKey(2, 0);
+    tapKey(1, 4); // g
+    tapKey(3, 1); // space
+    tapKey(0, 2); // e
+    tapKey(0, 2);
+    tapKey(2, 8); // backspace
+    EXPECT_EQ(name->utf16Text().toUtf8(), "Ag e");
+
+    int finished = 0;
+    auto keep = name->editingFinished.connect([&] { ++finished; });
+    tapKey(3, 3); // enter
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(host->isVirtualKeyboardShown()) << "Enter closes the keyboard";
+    settle();
+
+    // A numeric box gets the pad.
+    click(150, 120);
+    ASSERT_TRUE(amount->hasFocus());
+    EXPECT_EQ(name->imeConnection(), nullptr);
+    settle();
+    EXPECT_EQ(host->keyboard()->activeIndex(), UIVirtualKeyboard::NumericPad);
+    tapKey(0, 1); // 2
+    tapKey(1, 0); // 4
+    tapKey(3, 2); // backspace
+    tapKey(2, 2); // 9
+    EXPECT_EQ(amount->utf16Text().toUtf8(), "29");
+
+    // The focus leaves: the connection is detached and the keyboard slides out.
+    amount->removeFocus();
+    EXPECT_FALSE(host->isVirtualKeyboardShown());
+}
+
+} // namespace
+} // namespace F2
