@@ -4,11 +4,25 @@
 #include "engine/ui/keyboard/VirtualKeyboard.h"
 #include "engine/ui/keyboard/VirtualKeyboardHost.h"
 #include "engine/ui/keyboard/testing/KeyboardFixture.h"
+#include "engine/ui/themes/ThemeManager.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace F2 {
 namespace {
+
+using renderer::canvastest::Rgba;
+
+constexpr std::uint32_t kClear = 0xFF000000u;
+
+bool near(const Rgba& a, const Rgba& b, int tolerance = 3) {
+    for (int i = 0; i < 4; ++i)
+        if (std::abs(a[i] - b[i]) > tolerance)
+            return false;
+    return true;
+}
 
 // The application core in on-screen keyboard mode, as the element layer sees it: the test's clocks, and the
 // text boxes' keyboard requests answered by the keyboard's host.
@@ -48,8 +62,9 @@ private:
     VirtualKeyboardHost& m_host;
 };
 
-// Text boxes on the device with the on-screen keyboard on top, pointer events reaching the keyboard first.
-class UIVirtualKeyboardTextBoxTest : public test::TextBoxFixture {
+// Text boxes on the device with the on-screen keyboard drawn on top and read back; pointer events reach the
+// keyboard first.
+class UIVirtualKeyboardDeviceTest : public test::TextBoxFixture {
 protected:
     void SetUp() override {
         TextBoxFixture::SetUp();
@@ -67,14 +82,27 @@ protected:
     void TearDown() override {
         if (!canvas)
             return;
+        if (m_savedTheme)
+            ThemeManager::instance()->currentTheme = *m_savedTheme;
         mode.reset();
         host.reset();
         keys.reset();
         TextBoxFixture::TearDown();
     }
 
-    // One frame as the application core runs it in keyboard mode.
-    void frame() {
+    // A theme whose keyboard colours are told apart on the screen.
+    void useTheme() {
+        auto theme = std::make_shared<VozThemeData>();
+        theme->virtualKeyboardStyle = "dark";
+        theme->btnSolidStyle = "color=#3060C0";
+        theme->btnTextStyle = "color=#FFFFFF";
+        theme->backgroundTopColor = {0x20, 0xA0, 0x40, 0xFF};
+        theme->accent = {0x90, 0x20, 0x20, 0xFF};
+        m_savedTheme = ThemeManager::instance()->currentTheme;
+        ThemeManager::instance()->currentTheme = theme;
+    }
+    // One frame as the application core runs it in keyboard mode, read back.
+    renderer::api::PixelData frame() {
         keys->advanceMs(16);
         env.advance(16);
         host->beginFrame();
@@ -83,7 +111,13 @@ protected:
         host->place();
         root->render(*canvas);
         host->render(*canvas);
-        render(0xFF000000u);
+        return render(kClear);
+    }
+    // The window point of a point in the keyboard's own coordinates.
+    std::pair<int, int> at(float x, float y) const {
+        const UIVirtualKeyboard& k = *host->keyboard();
+        return {static_cast<int>(k.x() + k.contentOffsetX() + x),
+                static_cast<int>(k.y() + k.contentOffsetY() + y)};
     }
     // Until the keyboard has slid in or out (it has a height from its first frame on).
     void settle() {
@@ -102,9 +136,12 @@ protected:
     std::unique_ptr<test::KeyboardEnvironment> keys;
     std::unique_ptr<VirtualKeyboardHost> host;
     std::unique_ptr<KeyboardModeEnvironment> mode;
+
+private:
+    std::optional<std::shared_ptr<VozThemeData>> m_savedTheme;
 };
 
-TEST_F(UIVirtualKeyboardTextBoxTest, APressedBoxOpensTheKeyboardWhoseKeysTypeIntoIt) {
+TEST_F(UIVirtualKeyboardDeviceTest, APressedBoxOpensTheKeyboardWhoseKeysTypeIntoIt) {
     UITextBox* name = addBox(100, 40, 300, 40, "name");
     UITextBox* amount = addBox(100, 100, 300, 40, "amount");
     amount->setAttribute("type", "numeric");
@@ -148,6 +185,52 @@ TEST_F(UIVirtualKeyboardTextBoxTest, APressedBoxOpensTheKeyboardWhoseKeysTypeInt
     // The focus leaves: the connection is detached and the keyboard slides out.
     amount->removeFocus();
     EXPECT_FALSE(host->isVirtualKeyboardShown());
+}
+
+TEST_F(UIVirtualKeyboardDeviceTest, KeysBackgroundAndLabelsAreDrawnAndSlideUpFromTheBottom) {
+    const Rgba background{0x20, 0xA0, 0x40, 0xFF};
+    const Rgba key{0x30, 0x60, 0xC0, 0xFF};
+    useTheme();
+    host->setTextInputKind(UIVirtualKeyboard::KindNumeric);
+    host->setVirtualKeyboardVisible(true);
+
+    // The first frame shows only the top 34 pixels of the keyboard.
+    auto data = frame();
+    EXPECT_TRUE(near(pixel(data, 400, 595), background) || near(pixel(data, 400, 595), key));
+    EXPECT_TRUE(near(pixel(data, 400, 500), rgba(kClear)));
+
+    for (int i = 0; i < 60 && host->isVirtualKeyboardSliding(); ++i)
+        data = frame();
+    ASSERT_FALSE(host->isVirtualKeyboardSliding());
+    const VirtualKeyboard& letters = *host->keyboard()->activeKeyboard();
+    const VirtualKeyboard::Key& q = letters.rows()[0].keys[0];
+
+    // Inside the q key, clear of its label and rounded corners: the key colour.
+    const auto [kx, ky] = at(q.left + 6, q.top + 6);
+    EXPECT_TRUE(near(pixel(data, kx, ky), key)) << kx << "," << ky;
+    // Below the last row: the keyboard's own background; far above the keyboard: nothing.
+    const auto [bx, by] = at(300, letters.scaledHeight() - 2);
+    EXPECT_TRUE(near(pixel(data, bx, by), background)) << bx << "," << by;
+    EXPECT_TRUE(near(pixel(data, 400, 300), rgba(kClear)));
+
+    // Labels: white ink in the middle of the key, none in its top band; the enter key shows its image from
+    // the keyboard's atlas on the accent colour, within the key.
+    const auto ink = [&](const VirtualKeyboard::Key& k, float inset, float band) {
+        const auto [left, top] = at(k.left + inset, k.top + inset);
+        const auto [right, bottom] = at(k.right - inset, band > 0 ? k.top + band : k.bottom - inset);
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                count += pixel(data, x, y)[1] > 0xC0 && pixel(data, x, y)[2] > 0xC0;
+        return count;
+    };
+    EXPECT_GT(ink(q, 0, 0), 20);
+    EXPECT_EQ(ink(q, 4, 8), 0);
+    const VirtualKeyboard::Key& enter = letters.rows()[3].keys[3];
+    const auto [ex, ey] = at(enter.left + 6, enter.top + 6);
+    EXPECT_TRUE(near(pixel(data, ex, ey), {0x90, 0x20, 0x20, 0xFF})) << ex << "," << ey;
+    EXPECT_GT(ink(enter, 0, 0), 20);
+    EXPECT_EQ(ink(enter, 0, 0), ink(enter, -4, 0)) << "nothing drawn outside the key";
 }
 
 } // namespace
