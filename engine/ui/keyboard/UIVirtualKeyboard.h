@@ -23,7 +23,8 @@ struct VozThemeData;
 // Main thread only.
 class UIVirtualKeyboard : public UIElement {
 public:
-    enum Layout : int { Letters = 0, NumericPad = 1 };
+    // Indexes of the two layouts.
+    enum LayoutIndex : int { Letters = 0, NumericPad = 1 };
     // Placement modes: 1 full width at the bottom with the content pushed up, 2 docked at the left edge,
     // 3 docked at the right edge, 4 centred at the bottom; 0 only before the first frame.
     enum Mode : int {
@@ -70,7 +71,7 @@ public:
     float contentOffsetY() const { return m_contentOffsetY; }
     VirtualKeyboard* activeKeyboard() const { return m_active; }
     int activeIndex() const { return m_activeIndex; }
-    VirtualKeyboard& keyboard(Layout layout) const { return *m_models[layout]; }
+    VirtualKeyboard& keyboard(LayoutIndex layout) const { return *m_models[layout]; }
     const std::vector<InputState::Event>& pendingEvents() const { return m_events; }
 
     void drawContent(renderer::Canvas& canvas) override;
