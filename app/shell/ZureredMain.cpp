@@ -179,6 +179,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     frameRenderer.start(core);
     UIDebugSwitches::developerMode() = startupSwitches().developerMode;
     InputState::instance().setTouchEmulation(startupSwitches().emulateTouch);
+    core.setVirtualKeyboardMode(startupSwitches().virtualKeyboard);
     // The widgets' classes, tags and attribute tables, before the first layout is read.
     registerBasicWidgets();
     auto elements = std::make_unique<MainElementTree>();

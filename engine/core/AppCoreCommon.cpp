@@ -11,6 +11,7 @@
 #include "engine/platform/IPlatformWindow.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVTouchState.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
@@ -18,8 +19,10 @@
 #include "engine/renderer/api/ISystemWindow.h"
 #include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
+#include "engine/ui/controls/UIDraggable.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/keyboard/VirtualKeyboardHost.h"
 #include "engine/ui/styles/CssValueParser.h"
 #include "engine/ui/views/UIView.h"
 #include "engine/ui/views/UIViewManager.h"
@@ -153,16 +156,31 @@ public:
         if (platform::IPlatformWindow* main = mainWindow())
             main->stopTextInput();
     }
-    void setTextInputRect(float x, float y, float width, float height) override {
-        if (platform::IPlatformWindow* main = mainWindow())
-            main->setTextInputRect({static_cast<int>(x), static_cast<int>(y), static_cast<int>(width),
-                                    static_cast<int>(height)});
+    // The box's kind and rectangle (left, top, right, bottom) go to the keyboard host, which places the
+    // on-screen keyboard by them and hands the rectangle to the window's input method in window units.
+    void setTextInputKind(int kind) override { keyboard().setTextInputKind(kind); }
+    void setTextInputRect(float left, float top, float right, float bottom) override {
+        keyboard().setTextInputRect(left, top, right, bottom);
+    }
+    bool isVirtualKeyboardMode() override { return m_core.isVirtualKeyboardMode(); }
+    bool isVirtualKeyboardShown() override { return keyboard().isVirtualKeyboardShown(); }
+    bool isVirtualKeyboardSliding() override { return keyboard().isVirtualKeyboardSliding(); }
+    MVPlatformIME* showVirtualKeyboard(bool show, const std::string& text, std::uint32_t selectionStart,
+                                       std::uint32_t selectionEnd, bool multiLine, int kind) override {
+        if (!m_core.isVirtualKeyboardMode())
+            return nullptr;
+        return keyboard().showVirtualKeyboard(show, text, selectionStart, selectionEnd, multiLine, kind);
     }
 
 private:
     platform::IPlatformWindow* mainWindow() const {
         AppCore* platform = m_core.platform();
         return platform ? platform->mainWindow() : nullptr;
+    }
+    VirtualKeyboardHost& keyboard() const {
+        VirtualKeyboardHost& host = m_core.virtualKeyboard();
+        host.setWindow(mainWindow());
+        return host;
     }
 
     AppCoreCommon& m_core;
@@ -174,6 +192,7 @@ private:
 AppCoreCommon::AppCoreCommon()
     : m_nowMs(steadyMs)
     , m_stageTick([](int stage) { Timer::tick(stage); }) {
+    m_virtualKeyboard = std::make_unique<VirtualKeyboardHost>();
     AppCoreCommon* expected = nullptr;
     if (g_core.compare_exchange_strong(expected, this)) {
         AppContext::setCurrent(this);
@@ -186,6 +205,9 @@ AppCoreCommon::AppCoreCommon()
         m_uiEnvironment = std::make_unique<CoreUIEnvironment>(*this);
         UIEnvironment::setCurrent(m_uiEnvironment.get());
         InputState::instance().setPointerDispatcher([this](float x, float y, int kind, int index) {
+            // The on-screen keyboard lies over every view and takes its events first.
+            if (m_virtualKeyboardMode && m_virtualKeyboard->routePointer(x, y, kind, index))
+                return;
             if (const UIViewManager* views = UIViewManager::existingInstance(); views && views->currentView())
                 m_pointerRouter.setMainRoot(&views->currentView()->element());
             m_pointerRouter.route(x, y, kind, index);
@@ -225,6 +247,7 @@ AppCoreCommon::~AppCoreCommon() {
         InputState::instance().setPointerDispatcher(nullptr);
         InputState::instance().setKeyboardTargetQuery(nullptr);
         ViewHost::current() = ViewHost();
+        UIDraggable::virtualKeyboardQuery() = UIDraggable::VirtualKeyboardQuery();
     }
     AppCoreCommon* expected = this;
     if (g_core.compare_exchange_strong(expected, nullptr))
@@ -233,6 +256,16 @@ AppCoreCommon::~AppCoreCommon() {
 
 void AppCoreCommon::installViewHost() {
     ViewHost& host = ViewHost::current();
+    host.isVirtualKeyboardShown = [this] {
+        return m_virtualKeyboardMode && m_virtualKeyboard->isVirtualKeyboardShown();
+    };
+    host.hideVirtualKeyboard = [this] { m_virtualKeyboard->setVirtualKeyboardVisible(false); };
+    // Scrolled content keeps its place while the on-screen keyboard moves the views.
+    UIDraggable::VirtualKeyboardQuery& draggables = UIDraggable::virtualKeyboardQuery();
+    draggables.mode = [this] { return m_virtualKeyboardMode; };
+    draggables.shown = [this] { return m_virtualKeyboard->isVirtualKeyboardShown(); };
+    draggables.undocked = [this] { return m_virtualKeyboard->isVirtualKeyboardUndocked(); };
+    draggables.sliding = [this] { return m_virtualKeyboard->isVirtualKeyboardSliding(); };
     host.runOnNextFrame = [this](std::function<void()> callback) {
         m_nextFrame.connect(std::move(callback));
     };
@@ -481,13 +514,18 @@ void AppCoreCommon::processFrame() {
     m_beforeUpdate.emit();
     tickStage(0);
 
-    // Stage 1: the queued input first, then the next-frame callbacks, then the views updated and drawn.
+    // Stage 1: the queued input first (the on-screen keyboard's keys with it), then the next-frame callbacks,
+    // then the views updated and drawn, the keyboard placed after the views' update and drawn over them.
+    if (m_virtualKeyboardMode)
+        m_virtualKeyboard->beginFrame();
     processInput();
     InputState::instance().processEvents();
     m_pointerRouter.endFrame();
     m_nextFrame.emit();
     renderer::Canvas* canvas = m_drawBegin ? m_drawBegin() : nullptr;
     updateAndDrawViews(canvas);
+    if (m_virtualKeyboardMode && canvas)
+        m_virtualKeyboard->render(*canvas);
     tickStage(1);
 
     // Stage 2: presenting, the bus's queued tasks, end-of-frame callbacks.
@@ -533,9 +571,20 @@ void AppCoreCommon::updateAndDrawViews(renderer::Canvas* canvas) {
     }
     const std::weak_ptr<int> currentAlive = current->lifeToken();
     current->update();
+    if (m_virtualKeyboardMode)
+        m_virtualKeyboard->place();
     views->processDelayed();
-    if (canvas && !currentAlive.expired())
+    if (canvas && !currentAlive.expired()) {
+        // Above a keyboard that spans the screen's width, the view moves up to keep the focused box in sight.
+        const float offset = m_virtualKeyboardMode ? m_virtualKeyboard->viewOffset() : 0.0f;
+        if (offset != 0.0f) {
+            canvas->pushTransform();
+            canvas->translate(0.0f, -offset);
+        }
         current->draw(*canvas);
+        if (offset != 0.0f)
+            canvas->popTransform();
+    }
 }
 
 void AppCoreCommon::setElementRoot(UIElement* root) {

@@ -21,6 +21,7 @@ class AppCore;
 class ApplicationVoz;
 class UIElement;
 class UIEnvironment;
+class VirtualKeyboardHost;
 class LocalStorage;
 class MVMessageQueueImpl;
 class ResourceManager;
@@ -221,6 +222,11 @@ public:
     void setOverlayRoot(UIElement* root);
     UIElement* overlayRoot() const;
     PointerRouter& pointerRouter() { return m_pointerRouter; }
+    // The on-screen keyboard (the "virtual-keyboard" switch): text boxes open it in place of the system's
+    // input method. Off by default.
+    void setVirtualKeyboardMode(bool on) { m_virtualKeyboardMode = on; }
+    bool isVirtualKeyboardMode() const { return m_virtualKeyboardMode; }
+    VirtualKeyboardHost& virtualKeyboard() { return *m_virtualKeyboard; }
     // The screen's size changed: every view is laid out again at once.
     void screenChanged();
     // Callbacks run every frame after the delayed tasks (the element deleter is the first).
@@ -309,6 +315,8 @@ private:
     std::vector<std::unique_ptr<FrameCallback>> m_frameCallbacks;
     PointerRouter m_pointerRouter;
     std::unique_ptr<UIEnvironment> m_uiEnvironment;
+    std::unique_ptr<VirtualKeyboardHost> m_virtualKeyboard;
+    bool m_virtualKeyboardMode = false;
 
     std::atomic<bool> m_exitRequested{false};
     bool m_starting = false;

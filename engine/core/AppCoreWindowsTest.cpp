@@ -10,6 +10,7 @@
 #include "engine/platform/testing/RecordingClipboard.h"
 #include "engine/platform/testing/RecordingCursor.h"
 #include "engine/platform/testing/RecordingWindow.h"
+#include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/views/WindowsManager.h"
 #include "engine/ui/views/testing/FakeSystemWindow.h"
 
@@ -215,6 +216,35 @@ TEST_F(AppCoreWindowsTest, ClipboardIgnoresEmptyText) {
     m_core.setClipboardText("");
     EXPECT_EQ(m_core.clipboardText(), "copied");
     EXPECT_EQ(m_clipboard->writes().size(), 1u);
+}
+
+// What text boxes ask of the program through the element layer's environment reaches the window: the
+// clipboard, the platform's text input, the box's rectangle (given as its edges), the active window; the
+// on-screen keyboard answers only when the program runs with it.
+TEST_F(AppCoreWindowsTest, TextBoxesReachTheWindowThroughTheElementEnvironment) {
+    UIEnvironment* env = &UIEnvironment::current();
+    m_core.setClipboardText("pasted");
+    EXPECT_EQ(env->clipboardText(), "pasted");
+
+    env->startTextInput();
+    EXPECT_TRUE(m_window->isTextInputActive());
+    env->setTextInputRect(10.0f, 20.0f, 110.0f, 50.0f);
+    EXPECT_EQ(m_window->textInputRect(), (platform::WindowRect{10, 20, 100, 30}));
+    env->stopTextInput();
+    EXPECT_FALSE(m_window->isTextInputActive());
+
+    EXPECT_TRUE(env->isWindowActive(5.0f, 5.0f));
+    m_window->setActiveForTesting(false);
+    EXPECT_FALSE(env->isWindowActive(5.0f, 5.0f));
+
+    EXPECT_FALSE(env->isVirtualKeyboardMode());
+    EXPECT_EQ(env->showVirtualKeyboard(true, "", 0, 0, false, 0), nullptr);
+    m_core.setVirtualKeyboardMode(true);
+    EXPECT_TRUE(env->isVirtualKeyboardMode());
+    EXPECT_NE(env->showVirtualKeyboard(true, "", 0, 0, false, 0), nullptr);
+    EXPECT_TRUE(env->isVirtualKeyboardShown());
+    env->showVirtualKeyboard(false, "", 0, 0, false, 0);
+    m_core.setVirtualKeyboardMode(false);
 }
 
 TEST_F(AppCoreWindowsTest, RelaunchCommandLine) {
