@@ -1,57 +1,25 @@
 #include "app/shell/FirstScreen.h"
-#include "app/shell/FrameRenderer.h"
-#include "app/shell/MainElementTree.h"
+#include "app/shell/testing/ProgramFixture.h"
 #include "engine/base/testing/LogCapture.h"
-#include "engine/core/AppCoreWindows.h"
-#include "engine/io/testing/TempDir.h"
 #include "engine/renderer/Color.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/themes/ThemeManager.h"
 #include "engine/ui/views/UIViewManager.h"
-#include "engine/ui/widgets/InputState.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace F2 {
 namespace {
 
 // The program's window, frame loop and renderer with the embedded pack: the first screen is built from
 // its layout and sheets, drawn, and restyled by a theme switch.
-class FirstScreenProgramTest : public ::testing::Test {
+class FirstScreenProgramTest : public test::ProgramFixture {
 protected:
-    void SetUp() override {
-        ::setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
-        m_core = std::make_unique<AppCoreWindows>();
-        m_core->setStageTickForTesting([](int) {});
-        platform::WindowConfig config;
-        config.width = 800;
-        config.height = 600;
-        config.openGL = true;
-        if (!m_core->openWindow(config))
-            GTEST_SKIP() << "no display";
-        m_core->window()->show();
-        if (!m_renderer.start(*m_core))
-            GTEST_SKIP() << "no renderer";
-        m_tree = std::make_unique<MainElementTree>();
-    }
-    void TearDown() override {
+    void closeScreens() override {
         if (m_screen)
             UIViewManager::instance().closeView(m_screen.get());
         m_screen.reset();
-        m_tree.reset();
-        if (m_core) {
-            m_renderer.stop(*m_core);
-            m_core->closeWindow();
-        }
-        m_core.reset();
-        InputState::instance().resetForTesting();
-    }
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) {
-            m_core->pumpEvents();
-            m_core->processFrame();
-        }
     }
     static void expectColour(UIElement* element, const Color& colour) {
         EXPECT_NEAR(element->red(), colour.r / 255.0f, 1e-3);
@@ -59,10 +27,6 @@ protected:
         EXPECT_NEAR(element->blue(), colour.b / 255.0f, 1e-3);
     }
 
-    test::TempDir m_home;
-    std::unique_ptr<AppCoreWindows> m_core;
-    FrameRenderer m_renderer;
-    std::unique_ptr<MainElementTree> m_tree;
     std::unique_ptr<FirstScreen> m_screen;
 };
 
