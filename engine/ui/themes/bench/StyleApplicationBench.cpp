@@ -23,7 +23,7 @@ struct Tree {
     Tree() {
         root->setName("root");
         root->setStyleSheetPath("bench.css");
-        int made = 1;
+        made = 1;
         for (int group = 0; made < 5000; ++group) {
             auto* panel = new UIElement();
             panel->setClassesAttribute(fmt::format("panel_{} btn_{}", group * 8 + 2, group * 8));
@@ -46,6 +46,7 @@ struct Tree {
     }
     UIElement* root = new UIElement();
     std::vector<UIElement*> elements;
+    int made = 0;
 };
 
 void BM_LoadAndApplySheet(benchmark::State& state) {
@@ -57,7 +58,7 @@ void BM_LoadAndApplySheet(benchmark::State& state) {
         store.loadFromData("bench.css", ui::styles::testing::benchSheetText());
         store.applyStyles(tree.root);
     }
-    state.counters["elements"] = static_cast<double>(tree.elements.size() + 1);
+    state.counters["elements"] = static_cast<double>(tree.made);
 }
 BENCHMARK(BM_LoadAndApplySheet)->Unit(benchmark::kMillisecond);
 
