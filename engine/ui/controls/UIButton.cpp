@@ -18,6 +18,7 @@
 #include "engine/ui/themes/ThemeManager.h"
 #include "engine/ui/themes/VozThemeData.h"
 #include "engine/ui/widgets/LayoutKeywords.h"
+#include "engine/ui/widgets/WordBounds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,21 +58,6 @@ bool isWordSeparator(char16_t c) {
 
 bool isLineSeparator(char16_t c) {
     return c == 0x0A || c == 0x0D;
-}
-
-// The run around index i that contains no separator; an empty run at i when i is one.
-std::pair<int, int> findWordBounds(const UString& text, int i, bool (*separator)(char16_t)) {
-    const int n = text.length();
-    if (n == 0)
-        return {0, 0};
-    i = std::clamp(i, 0, n - 1);
-    int start = i;
-    while (start > 0 && !separator(text[start - 1]))
-        --start;
-    int end = i;
-    while (end < n && !separator(text[end]))
-        ++end;
-    return {start, end};
 }
 
 const bool g_registered = (UIButton::registerAttributes(), UIButton::registerClass(), true);
@@ -461,8 +447,11 @@ void UIButton::onRelease(float x, float y) {
     endSelection();
     if (!isTextSelectable() || clickCount() <= 1)
         return;
-    const auto [start, end] = findWordBounds(textLayout().text(), characterAt(x, y),
-                                             clickCount() == 3 ? &isLineSeparator : &isWordSeparator);
+    const UString& text = textLayout().text();
+    const auto [start, end] =
+        findWordBounds(std::u16string_view(text.begin(), static_cast<std::size_t>(text.length())),
+                       static_cast<std::size_t>(std::max(0, characterAt(x, y))),
+                       clickCount() == 3 ? &isLineSeparator : &isWordSeparator);
     m_selectionAnchor = start;
     m_selectionCaret = end;
 }

@@ -355,7 +355,7 @@ void UITextBox::onRelease(float x, float y) {
         layout.update();
         const auto index = static_cast<std::size_t>(std::max(0, layout.sourcePositionAt({x, y})));
         const auto bounds =
-            findWordBounds(m_codePoints, index, clicks == 3 ? &isLineBreakCodePoint : &isWhiteSpaceCodePoint);
+            findWordBounds(std::u32string_view(m_codePoints), index, clicks == 3 ? &isLineBreakCodePoint : &isWhiteSpaceCodePoint);
         setSelection(static_cast<std::uint32_t>(bounds.first), static_cast<std::uint32_t>(bounds.second));
     } else if (clicks == 1) {
         onMove(x, y);
