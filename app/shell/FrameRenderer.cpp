@@ -54,12 +54,15 @@ bool FrameRenderer::start(AppCoreWindows& core) {
     MVRenderer::instance();
     if (!m_builder)
         return false;
+    m_redraw.watchDevice(device);
+    m_redraw.invalidate();
     core.setDrawHooks([this, &core] { return beginFrame(core); }, [this, &core] { endFrame(core); });
     return true;
 }
 
 renderer::Canvas* FrameRenderer::beginFrame(AppCoreWindows& core) {
     m_framebuffer = nullptr;
+    m_drawing = false;
     renderer::api::IDeviceQueue* queue = core.deviceQueue();
     renderer::api::ISwapChain* swapChain = queue ? core.swapChain() : nullptr;
     if (!swapChain || !m_builder)
@@ -68,8 +71,10 @@ renderer::Canvas* FrameRenderer::beginFrame(AppCoreWindows& core) {
     if (!m_framebuffer)
         return nullptr;
     MVRenderer* frontObject = MVRenderer::instance();
+    bool resized = false;
     if (const renderer::api::FramebufferSize* size = m_framebuffer->getSize();
         size && (size->width != m_width || size->height != m_height)) {
+        resized = true;
         m_width = size->width;
         m_height = size->height;
         MVScreen* screen = MVScreen::instance();
@@ -77,9 +82,28 @@ renderer::Canvas* FrameRenderer::beginFrame(AppCoreWindows& core) {
         frontObject->setViewport(screen->width(), screen->height(), true);
         core.screenChanged();
     }
+    // A swap chain presenting a resized frame rebuilds its buffers blank, so the frame after it is drawn
+    // too. What is drawn over the views follows state no element tracks: it is drawn every frame it shows,
+    // and once more when it went.
+    const InputState& input = InputState::instance();
+    const bool overlays = TextSelectionManager::instance().isActive() ||
+                          (input.touchEmulation() && input.secondFinger()) ||
+                          UIDebugSwitches::developerMode() || UIDebugSwitches::automationOverlay();
+    if (resized || m_resizedLastFrame || overlays || m_overlaysLastFrame)
+        m_redraw.invalidate();
+    m_resizedLastFrame = resized;
+    m_overlaysLastFrame = overlays;
     renderer::Canvas* canvas = frontObject->canvas();
-    if (canvas)
+    if (canvas && !m_redraw.needsRedraw()) {
+        m_framebuffer = nullptr;
+        return nullptr;
+    }
+    ++m_drawnFrames;
+    if (canvas) {
+        m_redraw.beginDraw();
+        m_drawing = true;
         canvas->beginFrame();
+    }
     return canvas;
 }
 
@@ -111,6 +135,8 @@ void FrameRenderer::endFrame(AppCoreWindows& core) {
             DebugOverlay::instance().draw(*canvas);
         else
             DebugOverlay::instance().clear();
+        if (std::exchange(m_drawing, false))
+            m_redraw.endDraw(*canvas);
     }
     if (m_builder->begin(false)) {
         m_builder->setFramebuffer(framebuffer).setViewport(framebuffer).clearColor(kBackground);
@@ -129,6 +155,7 @@ void FrameRenderer::endFrame(AppCoreWindows& core) {
 
 void FrameRenderer::stop(AppCoreWindows& core) {
     core.setDrawHooks({}, {});
+    m_redraw.watchDevice(nullptr);
     m_framebuffer = nullptr;
     if (m_builder) {
         if (renderer::api::IDevice* device = core.device())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ui/element/RedrawTracker.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -20,7 +22,8 @@ class GlEngine;
 // The main window's renderer: it sets up the swap chain on the window, keeps the screen description and the
 // canvas at the window's size, and every frame hands the core a fresh canvas for its views, then draws the
 // text selection, the emulated second finger and the developer overlay over them, clears the window, renders
-// the canvas and presents.
+// the canvas and presents. A frame in which nothing drawn has changed gives the views no canvas and presents
+// the last drawn frame again: the swap chain's back buffer still holds it.
 class FrameRenderer {
 public:
     static constexpr std::uint32_t kBackground = 0xFF201A14; // red in the low byte
@@ -37,13 +40,18 @@ public:
     // asks the core for its renderer and gives the core this renderer's frame hooks. False, logged by the
     // core, when there is no renderer; frames are then not drawn.
     bool start(AppCoreWindows& core);
-    // Starts a frame: the canvas the views draw into, null when the window gives nothing to draw into. A
-    // changed window size reaches the screen description and the core first.
+    // Starts a frame: the canvas the views draw into, null when the window gives nothing to draw into or
+    // nothing has changed since the last drawn frame. A changed window size reaches the screen description
+    // and the core first.
     renderer::Canvas* beginFrame(AppCoreWindows& core);
     // Draws what goes over the views, renders the canvas and presents.
     void endFrame(AppCoreWindows& core);
-    // Batches the canvas recorded in the last frame.
+    // Batches the canvas recorded in the last drawn frame.
     std::uint32_t lastBatchCount() const { return m_lastBatches; }
+    // Frames drawn so far (the others showed the last one again).
+    std::uint64_t drawnFrameCount() const { return m_drawnFrames; }
+    // The next frame is drawn whatever changed.
+    void invalidate() { m_redraw.invalidate(); }
     // Before the window closes: takes the hooks back and releases the renderer.
     void stop(AppCoreWindows& core);
 
@@ -55,6 +63,12 @@ private:
     std::uint32_t m_width = 0;
     std::uint32_t m_height = 0;
     std::uint32_t m_lastBatches = 0;
+    RedrawTracker m_redraw;
+    bool m_drawing = false;
+    // What the last frame had that the swap chain or the overlays over the views may lose without a change.
+    bool m_resizedLastFrame = false;
+    bool m_overlaysLastFrame = false;
+    std::uint64_t m_drawnFrames = 0;
 };
 
 } // namespace F2

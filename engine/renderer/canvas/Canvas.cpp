@@ -219,6 +219,7 @@ void Canvas::dropFrame() {
     m_planes.clear();
     m_blurs.clear();
     m_frameLayers.clear();
+    m_untracked = false;
 }
 
 void Canvas::beginFrame(int) {

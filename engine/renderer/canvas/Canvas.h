@@ -100,6 +100,11 @@ public:
     std::uint32_t render(api::ICommandBufferBuilder* builder, api::IFramebuffer* framebuffer);
     // The size of the current target in logical units.
     std::pair<float, float> logicalSize() const;
+    // Something drawn since the frame began can change without anyone saying so (an image still loading, a
+    // video frame, an element class that does not report its changes): a frame that shows it is drawn again
+    // in full instead of being shown once more.
+    void markUntracked() { m_untracked = true; }
+    bool hasUntrackedContent() const { return m_untracked; }
 
     // --- Paint state -------------------------------------------------------------------------------------
     void pushState();
@@ -322,6 +327,7 @@ private:
     std::vector<std::string> m_passKeys;
     std::vector<api::IEffectPass*> m_passes;
     std::uint8_t m_uvLeftBottom = 0;
+    bool m_untracked = false;
 };
 
 template <class Layout> void Canvas::drawTextLayout(Layout& layout) {

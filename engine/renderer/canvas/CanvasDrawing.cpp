@@ -38,6 +38,12 @@ template <class Fn> void forEachCodePoint(std::string_view text, Fn&& fn) {
     }
 }
 
+// A sprite still loading is filled in place when its image arrives.
+void noteLoading(Canvas& canvas, const Sprite& sprite) {
+    if (sprite.flags & Sprite::Loading)
+        canvas.markUntracked();
+}
+
 } // namespace
 
 void Canvas::fillRect(const RectF& rect) {
@@ -49,6 +55,7 @@ void Canvas::fillRect(const RectF& rect) {
 }
 
 void Canvas::drawSprite(const Sprite& sprite, const RectF& rect) {
+    noteLoading(*this, sprite);
     const std::uint32_t repeat = sprite.flags & (Sprite::TileX | Sprite::TileY);
     if (repeat == (Sprite::TileX | Sprite::TileY))
         addCommand(m_arena.make<DrawTiledSpriteCommand<V2T1C>>(*this, m_arena, sprite, nullptr, rect, 6));
@@ -63,6 +70,7 @@ void Canvas::drawSprite(const Sprite& sprite, const RectF& rect) {
 }
 
 void Canvas::drawSpriteMode(const Sprite& sprite, const RectF& rect, int mode) {
+    noteLoading(*this, sprite);
     if (mode >= 0 && mode <= 3)
         addCommand(m_arena.make<DrawScaledSpriteCommand<V2T1C>>(*this, sprite, nullptr, rect, mode));
     else if (mode >= 4 && mode <= 6)
@@ -72,10 +80,13 @@ void Canvas::drawSpriteMode(const Sprite& sprite, const RectF& rect, int mode) {
 }
 
 void Canvas::drawNinePatch(const Sprite& sprite, const RectF& rect, const std::int16_t (&insets)[4]) {
+    noteLoading(*this, sprite);
     addCommand(m_arena.make<DrawNinePatchCommand<V2T1C>>(*this, m_arena, sprite, nullptr, rect, insets));
 }
 
 void Canvas::drawMaskedSprite(const Sprite& sprite, const Sprite& mask, const RectF& rect, int mode) {
+    noteLoading(*this, sprite);
+    noteLoading(*this, mask);
     if (mode >= 0 && mode <= 3)
         addCommand(m_arena.make<DrawScaledSpriteCommand<V2T2C>>(*this, sprite, &mask, rect, mode));
     else if (mode >= 4 && mode <= 6)
@@ -100,6 +111,8 @@ void Canvas::drawLayer(const Layer* layer, const RectF& rect) {
 
 void Canvas::drawYUVFrame(api::ITexture2D* y, api::ITexture2D* u, api::ITexture2D* v, const RectF& rect,
                           int fitMode) {
+    // Video frames follow their own clock.
+    markUntracked();
     auto* command = m_arena.make<BlitYUVFrameCommand<V2T1C>>(*this, y, u, v, rect, fitMode);
     if (!command)
         return;

@@ -166,6 +166,7 @@ void D3D11Texture2D::releaseNative() {
 
 bool D3D11Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                             std::uint32_t height, const void* data, std::uint32_t rowPitch) {
+    api::textureContentRevision().fetch_add(1, std::memory_order_relaxed);
     const std::uint32_t pitch = rowPitch ? rowPitch : rowSize(m_desc.format, width);
     const std::uint32_t levelWidth = api::levelExtent(m_desc.width, level);
     const std::uint32_t levelHeight = api::levelExtent(m_desc.height, level);

@@ -141,6 +141,7 @@ void D3D9Texture2D::releaseNative() {
 
 bool D3D9Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t y, std::uint32_t width,
                            std::uint32_t height, const void* data, std::uint32_t rowPitch) {
+    api::textureContentRevision().fetch_add(1, std::memory_order_relaxed);
     if (m_desc.usage == api::ResourceUsage::Immutable)
         return false;
     if (!data || !m_texture)

@@ -852,6 +852,8 @@ void AttributeRegistry::registerAll() {
 // ----------------------------------------------------------------------------------------
 
 bool UIElement::setAttribute(std::string_view name, std::string_view value) {
+    // Attributes write fields that setters do not guard; any of them may change what is drawn.
+    invalidateDrawing();
     return AttributeRegistry::instance().set(name, this, value);
 }
 
@@ -861,6 +863,7 @@ std::string UIElement::getAttribute(const std::string& name) const {
 }
 
 bool UIElement::applyAttributeText(std::string_view name, std::string_view value) {
+    invalidateDrawing();
     if (m_binding)
         m_binding->removeBinding(name);
     if (!value.empty() && value.front() == '@' && styleHooks().themeText) {
@@ -884,6 +887,7 @@ void UIElement::applyMarkupAttribute(std::string_view name,
 void UIElement::setBoxShadow(std::string_view text) {
     if (m_boxShadow && m_boxShadow->source() == text)
         return;
+    invalidateDrawing();
     auto shadow = std::make_unique<UIBoxShadow>(text);
     if (shadow->valid())
         m_boxShadow = std::move(shadow);

@@ -9,12 +9,15 @@
 
 namespace F2 {
 
+// The roots are what the frame draws.
 void PointerRouter::setMainRoot(UIElement* root) {
     m_main = root ? root->ref() : ElementRef();
+    UIElement::invalidateDrawing();
 }
 
 void PointerRouter::setOverlayRoot(UIElement* root) {
     m_overlay = root ? root->ref() : ElementRef();
+    UIElement::invalidateDrawing();
 }
 
 bool PointerRouter::route(float x, float y, int kind, int button) {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeindex>
 
 namespace F2 {
 
@@ -48,6 +49,17 @@ void registerClipboardShortcutsOnce() {
 
 template <class List> void removeFromList(List& list, const UIElement* element) {
     list.remove(const_cast<UIElement*>(element));
+}
+
+struct TrackedDrawingRegistry {
+    std::unordered_set<std::type_index> classes;
+    // Starts at 1 so that an element's first look-up always happens.
+    std::uint32_t version = 1;
+};
+
+TrackedDrawingRegistry& trackedDrawing() {
+    static TrackedDrawingRegistry registry;
+    return registry;
 }
 
 } // namespace
@@ -99,6 +111,7 @@ UIElement::UIElement()
 
 UIElement::~UIElement() {
     liveElements().erase(this);
+    liveTrees().erase(this);
     TooltipState::instance().forgetOwner(this);
     removeFocus();
     if (m_scrollBars) {
@@ -153,6 +166,7 @@ void UIElement::insertChild(int index, UIElement* child) {
         position = std::max(0, count + 1 + index);
     m_children.insert(m_children.begin() + position, child);
     child->m_parent = this;
+    invalidateDrawing();
     invalidateLayout();
     child->invalidateLayout();
     TabRecord::registerElement(child);
@@ -177,6 +191,7 @@ void UIElement::removeFromParent() {
         return;
     auto& siblings = parent->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    invalidateDrawing();
     TabRecord::unregisterElement(this);
     parent->invalidateLayout();
     m_parent = nullptr;
@@ -185,6 +200,8 @@ void UIElement::removeFromParent() {
 void UIElement::removeAllChildren() {
     std::vector<UIElement*> children;
     children.swap(m_children);
+    if (!children.empty())
+        invalidateDrawing();
     for (UIElement* child : children) {
         if (!child) {
             getLogger().error("Child of element: {} ({}) ({}) is dead!", m_name.view(), m_className.view(),
@@ -224,15 +241,19 @@ void UIElement::bringToFront() {
 }
 
 void UIElement::swapChildrenAt(std::size_t i, std::size_t j) {
-    if (i < m_children.size() && j < m_children.size())
+    if (i < m_children.size() && j < m_children.size()) {
         std::swap(m_children[i], m_children[j]);
+        invalidateDrawing();
+    }
 }
 
 void UIElement::swapChildren(UIElement* a, UIElement* b) {
     const int i = indexOfChild(a);
     const int j = indexOfChild(b);
-    if (i >= 0 && j >= 0)
+    if (i >= 0 && j >= 0) {
         std::swap(m_children[static_cast<std::size_t>(i)], m_children[static_cast<std::size_t>(j)]);
+        invalidateDrawing();
+    }
 }
 
 bool UIElement::isAncestorOf(const UIElement* element) const {
@@ -251,6 +272,7 @@ void UIElement::deleteLater() {
         return;
     onDestroy();
     m_dead = true;
+    invalidateDrawing();
     pendingDeletions().push_back(ref());
     releaseInputState();
     removeFromParent();
@@ -384,6 +406,15 @@ template <class F> void UIElement::forEachProperty(int id, F&& f) {
 }
 
 void UIElement::onPropertyChanged(int id, int kind, float value) {
+    if (kind == AnimatedFloat::Changed)
+        invalidateDrawing();
+    // A transition that starts moves the property in the frames to come.
+    if (kind == AnimatedFloat::Begin && !m_layoutWrite) {
+        forEachProperty(id, [](AnimatedFloat& property) {
+            if (property.isTransitionRunning())
+                invalidateDrawing();
+        });
+    }
     if (kind == AnimatedFloat::Changed && !m_layoutWrite) {
         switch (id) {
         case PropertyX:
@@ -461,6 +492,7 @@ void UIElement::completeTransitionOf(int id) {
 UIElement* UIElement::addAnimation(std::unique_ptr<IAnimation> animation) {
     if (m_dead || !animation)
         return this;
+    invalidateDrawing();
     if (m_animationGroup) {
         m_animationGroup->add(std::move(animation));
         return this;
@@ -475,6 +507,7 @@ UIElement* UIElement::addAnimation(std::unique_ptr<IAnimation> animation) {
 }
 
 void UIElement::stopAnimations() {
+    invalidateDrawing();
     m_animationGroup.reset();
     if (m_animating)
         invalidateLayout();
@@ -482,6 +515,7 @@ void UIElement::stopAnimations() {
 }
 
 void UIElement::finishAnimations() {
+    invalidateDrawing();
     if (m_animationGroup) {
         std::shared_ptr<IAnimationGroup> keep = m_animationGroup;
         keep->finish();
@@ -542,21 +576,43 @@ void UIElement::setAngleX(float degrees) {
     m_angleX = degrees;
     m_rotatedX = std::fabs(std::fmod(degrees, 360.0f)) >= kEpsilon;
     m_rotated = m_rotatedZ || m_rotatedX || m_rotatedY;
+    invalidateDrawing();
 }
 
 void UIElement::setAngleY(float degrees) {
     m_angleY = degrees;
     m_rotatedY = std::fabs(std::fmod(degrees, 360.0f)) >= kEpsilon;
     m_rotated = m_rotatedZ || m_rotatedX || m_rotatedY;
+    invalidateDrawing();
 }
 
 void UIElement::setEnabled(bool enabled) {
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
+    invalidateDrawing();
     setStyleStateFlag(StyleRecord::Disabled, !enabled);
     if (m_events && !m_events->enabledChanged.empty())
         m_events->enabledChanged.invoke(this);
+}
+
+// --- Redrawing
+// ------------------------------------------------------------------------------------------------
+
+void UIElement::registerTrackedDrawing(const std::type_info& type) {
+    TrackedDrawingRegistry& registry = trackedDrawing();
+    if (registry.classes.insert(std::type_index(type)).second)
+        ++registry.version;
+}
+
+bool UIElement::drawingTracked() const {
+    const TrackedDrawingRegistry& registry = trackedDrawing();
+    if (m_trackedVersion != registry.version) {
+        const std::type_info& type = typeid(*this);
+        m_drawingTracked = type == typeid(UIElement) || registry.classes.count(std::type_index(type)) != 0;
+        m_trackedVersion = registry.version;
+    }
+    return m_drawingTracked;
 }
 
 UIElement::EventHandlers& UIElement::events() {

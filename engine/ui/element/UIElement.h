@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -369,7 +370,10 @@ public:
     }
     void setLayoutCallback(std::function<void()> callback) { m_layoutCallback = std::move(callback); }
     int maxLines() const { return m_maxLines; }
-    void setMaxLines(int lines) { m_maxLines = lines; }
+    void setMaxLines(int lines) {
+        m_maxLines = lines;
+        invalidateDrawing();
+    }
 
     // Raw property values without layout.
     float x() const { return m_x; }
@@ -394,8 +398,14 @@ public:
     bool rotated() const { return m_rotated; }
     bool isAnimating() const { return m_animating; }
     int animationDrivesPosition() const { return m_animationDrivesPosition; }
-    void setAnimationDrivesPosition(int count) { m_animationDrivesPosition = count; }
-    void setAnimating(bool animating) { m_animating = animating; }
+    void setAnimationDrivesPosition(int count) {
+        m_animationDrivesPosition = count;
+        invalidateDrawing();
+    }
+    void setAnimating(bool animating) {
+        m_animating = animating;
+        invalidateDrawing();
+    }
     bool layoutWriting() const { return m_layoutWrite; }
 
     // --- Arrangement and scrolling
@@ -407,6 +417,7 @@ public:
     void setScrollOffset(float x, float y) {
         m_scrollOffsetX = x;
         m_scrollOffsetY = y;
+        invalidateDrawing();
     }
     bool scrollsVertically() const { return m_scrollVertical; }
     bool scrollsHorizontally() const { return m_scrollHorizontal; }
@@ -415,7 +426,10 @@ public:
     Alignment scrollAlign() const { return m_scrollAlign; }
     void setScrollAlign(Alignment alignment);
     bool clipChildren() const { return m_clipChildren; }
-    void setClipChildren(bool clip) { m_clipChildren = clip; }
+    void setClipChildren(bool clip) {
+        m_clipChildren = clip;
+        invalidateDrawing();
+    }
     void syncScrollBars();
     void attachScrollBar(UIScrollBar* bar);
     UIScrollBar* verticalScrollBar() const;
@@ -440,7 +454,11 @@ public:
 
     // --- Frame update
     // ----------------------------------------------------------------------------------------
+    // Per frame on each view's root (a call inside another one's counts with it).
     static void updateTree(UIElement* element);
+    // Whether the last update of some tree found something that goes on changing by itself: a running
+    // animation or transition, per-frame handlers, kinetic scrolling.
+    static bool anyTreeLive();
     void advanceAnimations();
     void kineticScroll();
     static void notifyDeactivated(UIElement* element);
@@ -591,6 +609,22 @@ public:
     void renderForShadow(renderer::Canvas& canvas);
     void drawDebugArea(renderer::Canvas& canvas);
 
+    // --- Redrawing
+    // --------------------------------------------------------------------------------------------
+    // A frame in which nothing that drawing reads has changed shows the last drawn frame again
+    // (RedrawTracker). Every change of what elements draw raises the drawing generation: the element's
+    // setters, layout, tree and style changes, scrolling and running animations do it themselves. A class
+    // whose drawing reads state of its own calls invalidateDrawing whenever that state changes (in every
+    // onUpdate while it changes by itself, as a blinking caret does), and says so with
+    // registerTrackedDrawing; an element of any other class is taken to change on its own, so every frame
+    // that draws one is drawn in full again next time.
+    static void invalidateDrawing() { ++s_drawGeneration; }
+    static std::uint64_t drawGeneration() { return s_drawGeneration; }
+    // For the exact class, not for classes derived from it.
+    template <class T> static void registerTrackedDrawing() { registerTrackedDrawing(typeid(T)); }
+    static void registerTrackedDrawing(const std::type_info& type);
+    bool drawingTracked() const;
+
     // --- Hooks of the layout pass, the frame and input
     // -------------------------------------------------------
     virtual void beforeLayout() {}
@@ -694,8 +728,14 @@ public:
     const renderer::Matrix4& viewMatrix() const { return m_viewMatrix; }
     const renderer::Matrix4& projectionMatrix() const { return m_projectionMatrix; }
     std::pair<float, float> viewportSize() const { return {m_viewportWidth, m_viewportHeight}; }
-    void setScaleCenterOverrideX(int mode) { m_scaleCenterOverrideX = mode; }
-    void setScaleCenterOverrideY(int mode) { m_scaleCenterOverrideY = mode; }
+    void setScaleCenterOverrideX(int mode) {
+        m_scaleCenterOverrideX = mode;
+        invalidateDrawing();
+    }
+    void setScaleCenterOverrideY(int mode) {
+        m_scaleCenterOverrideY = mode;
+        invalidateDrawing();
+    }
 
     // --- Appearance
     // ------------------------------------------------------------------------------------------
@@ -736,17 +776,28 @@ public:
     void setAngleY(float degrees);
     void setFontScale(float value) { m_fontScale.set(value); }
     int zIndex() const { return m_zIndex; }
-    void setZIndex(int z) { m_zIndex = z; }
+    void setZIndex(int z) {
+        m_zIndex = z;
+        invalidateDrawing();
+    }
     bool renderAfterChildren() const { return m_renderAfterChildren; }
-    void setRenderAfterChildren(bool on) { m_renderAfterChildren = on; }
+    void setRenderAfterChildren(bool on) {
+        m_renderAfterChildren = on;
+        invalidateDrawing();
+    }
     bool snapToPixels() const { return m_snapToPixels; }
-    void setSnapToPixels(bool on) { m_snapToPixels = on; }
+    void setSnapToPixels(bool on) {
+        m_snapToPixels = on;
+        invalidateDrawing();
+    }
     void setBoxShadow(std::string_view text);
     UIBoxShadow* boxShadow() const { return m_boxShadow.get(); }
 
     // --- Text
     // ------------------------------------------------------------------------------------------------
+    // The text layout, made on first use; taking it counts as changing what the element draws.
     TextLayout& textLayout();
+    // For reading and drawing; changes go through textLayout() or the text setters.
     TextLayout* textLayoutIfAny() const { return m_textLayout.get(); }
     std::shared_ptr<MVFont> font();
     void setFont(const std::shared_ptr<MVFont>& font);
@@ -762,6 +813,9 @@ private:
     friend class LocalizedText;
     friend class AppModelBinding;
 
+    static void updateSubtree(UIElement* element);
+    static std::unordered_set<const UIElement*>& liveTrees();
+    static void markLive();
     template <int Id> static void propertyCallback(void* context, int kind, float value) {
         static_cast<UIElement*>(context)->onPropertyChanged(Id, kind, value);
     }
@@ -787,6 +841,7 @@ private:
     void dragMove(int x, int y);
     void dragRelease(int x, int y);
     void connectElision();
+    TextLayout& ensureTextLayout();
     void propagateFocusToChildren(bool focused);
     std::pair<float, float> centringOffsets();
 
@@ -913,6 +968,12 @@ private:
     std::string m_styleSheetPath;
     mutable InternedName m_typeName;
     std::unique_ptr<DragRecord> m_drag;
+    // Whether the class's drawing is tracked, as of the registry version it was looked up in.
+    mutable std::uint32_t m_trackedVersion = 0;
+    mutable bool m_drawingTracked = false;
+    inline static std::uint64_t s_drawGeneration = 0;
+    inline static int s_updateDepth = 0;
+    inline static bool s_updateLive = false;
 };
 
 // Runs once per frame before the tree is updated and drawn: destroys the elements deleteLater queued.

@@ -324,6 +324,7 @@ void UIElement::measureContent() {
     m_contentHeight = maxY - minY;
     if ((m_scrollVertical && m_height > m_contentHeight) ||
         (m_scrollHorizontal && m_width > m_contentWidth)) {
+        invalidateDrawing();
         m_scrollOffsetX = 0.0f;
         m_scrollOffsetY = 0.0f;
         if (m_scrollAlign == AlignCenter && !m_children.empty()) {
@@ -344,6 +345,7 @@ void UIElement::measureContent() {
 void UIElement::setScrollDirections(bool horizontal, bool vertical) {
     m_scrollHorizontal = horizontal;
     m_scrollVertical = vertical;
+    invalidateDrawing();
 }
 
 void UIElement::setScrollAlign(Alignment alignment) {
@@ -388,6 +390,7 @@ void UIElement::syncScrollBars() {
         bar->setRange(width, m_contentWidth);
         if (m_contentWidth <= width && bar->isEnabled()) {
             bar->reset();
+            invalidateDrawing();
             m_scrollOffsetX = 0.0f;
         }
         bar->setEnabled(m_contentWidth > width);
@@ -398,6 +401,7 @@ void UIElement::syncScrollBars() {
         bar->setRange(height, m_contentHeight);
         if (m_contentHeight <= height && bar->isEnabled()) {
             bar->reset();
+            invalidateDrawing();
             m_scrollOffsetY = 0.0f;
         }
         bar->setEnabled(m_contentHeight > height);
@@ -408,6 +412,7 @@ void UIElement::scrollToFractionY(double fraction) {
     const float height = getHeight();
     const float overflow = m_contentHeight - height;
     const float offset = static_cast<float>(-static_cast<double>(overflow) * fraction);
+    invalidateDrawing();
     m_scrollOffsetY = std::max(std::min(offset, 0.0f), -overflow);
     if (overflow < 0.0f)
         m_scrollOffsetY = 0.0f;
@@ -417,6 +422,7 @@ void UIElement::scrollToFractionX(double fraction) {
     const float width = getWidth();
     const float overflow = m_contentWidth - width;
     const float offset = static_cast<float>(-static_cast<double>(overflow) * fraction);
+    invalidateDrawing();
     m_scrollOffsetX = std::max(std::min(offset, 0.0f), -overflow);
     if (overflow < 0.0f)
         m_scrollOffsetX = 0.0f;

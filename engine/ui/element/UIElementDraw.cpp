@@ -128,6 +128,8 @@ void UIElement::render(renderer::Canvas& canvas, bool noSnap) {
         return;
     if ((m_width < kZeroLength || m_height < kZeroLength) && m_children.empty() && m_rotated)
         return;
+    if (!drawingTracked())
+        canvas.markUntracked();
     if (m_backdropBlur) {
         m_capturedLayer =
             canvas.snapshotBehind(m_backdropBlurRadius, topLeft.x, topLeft.y,
@@ -335,6 +337,7 @@ void UIElement::renderForShadow(renderer::Canvas& canvas) {
 void UIElement::setBackground(std::string_view value) {
     const std::string number = blurArgument(value);
     if (!number.empty()) {
+        invalidateDrawing();
         m_backdropBlur = true;
         m_backdropBlurRadius = std::strtof(number.c_str(), nullptr);
         return;
@@ -357,6 +360,7 @@ void UIElement::setBackgroundSprite(const renderer::Sprite* sprite) {
         return;
     const renderer::Sprite* previous = m_background;
     m_background = sprite;
+    invalidateDrawing();
     if (!sprite)
         return;
     auto followsImage = [](SizeMode mode) {
@@ -376,9 +380,11 @@ void UIElement::setBackgroundMask(const std::string& name) {
     renderer::AtlasManager* atlas = renderer::AtlasManager::current();
     m_mask = name.empty() || !atlas ? nullptr : atlas->getImage(name);
     m_maskName = name;
+    invalidateDrawing();
 }
 
 void UIElement::setShader(const std::string& name) {
+    invalidateDrawing();
     const auto& table = effectTable();
     const auto it = table.find(name);
     if (it != table.end()) {
@@ -438,6 +444,7 @@ Color UIElement::getColor() const {
 
 void UIElement::setBrush(const renderer::canvas::Brush& brush) {
     m_customBrush = std::make_unique<renderer::canvas::Brush>(brush);
+    invalidateDrawing();
     m_alpha.set(1.0f);
     m_blue.assign(m_alpha);
     m_green.assign(m_blue);
@@ -446,7 +453,10 @@ void UIElement::setBrush(const renderer::canvas::Brush& brush) {
 
 void UIElement::setColorValue(std::string_view text, bool rgbOnly) {
     const core::css::CSSValuePtr value = cachedCssValue(text);
-    m_customBrush.reset();
+    if (m_customBrush) {
+        m_customBrush.reset();
+        invalidateDrawing();
+    }
     if (value && value->type() == core::css::CSSValue::Color) {
         const std::uint32_t rgba = static_cast<const core::css::CSSColor&>(*value).color();
         const auto r = static_cast<std::uint8_t>(rgba & 0xFF),

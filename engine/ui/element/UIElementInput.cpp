@@ -616,6 +616,7 @@ void UIElement::leaveHover() {
         m_styleState->state[StyleRecord::Down] = false;
         if (m_styleState->depends[StyleRecord::Hovered] || m_styleState->depends[StyleRecord::Down])
             m_styleState->needsRestyle = true;
+        invalidateDrawing();
     }
     const ElementRef self = ref();
     onPointerLeave();

@@ -110,6 +110,7 @@ bool UIElement::isYFree() const {
 // ---------------------------------------------------------------------------------------------------
 
 void UIElement::requestLayout(bool propagate, bool immediate) {
+    invalidateDrawing();
     if (propagate)
         invalidateLayout();
     else
@@ -149,6 +150,7 @@ void UIElement::markDirtyWalk() {
 }
 
 void UIElement::invalidateLayout() {
+    invalidateDrawing();
     markDirtyWalk();
 }
 
@@ -287,6 +289,7 @@ void UIElement::setVisible(bool visible) {
     if (m_visible == visible)
         return;
     m_visible = visible;
+    invalidateDrawing();
     if (m_parent && (m_parent->m_contentAlign != ContentNone || m_parent->m_widthMode == SizeAuto ||
                      m_parent->m_heightMode == SizeAuto))
         m_parent->invalidateLayout();
@@ -300,6 +303,7 @@ void UIElement::setWidthMode(SizeMode mode) {
     if (mode == m_widthMode)
         return;
     m_widthMode = mode;
+    invalidateDrawing();
     if (mode == SizeStretch)
         m_stretchWidth = 1.0f;
     if (mode != SizeFixed)
@@ -310,6 +314,7 @@ void UIElement::setHeightMode(SizeMode mode) {
     if (mode == m_heightMode)
         return;
     m_heightMode = mode;
+    invalidateDrawing();
     if (mode == SizeStretch)
         m_stretchHeight = 1.0f;
     if (mode != SizeFixed)
@@ -335,24 +340,28 @@ void UIElement::setPercentHeight(float percent) {
 }
 
 void UIElement::setMinWidth(float value) {
+    invalidateDrawing();
     m_minWidth = value;
     if (value > m_width || m_widthMode != SizeFixed)
         invalidateLayout();
 }
 
 void UIElement::setMinHeight(float value) {
+    invalidateDrawing();
     m_minHeight = value;
     if (value > m_height || m_heightMode != SizeFixed)
         invalidateLayout();
 }
 
 void UIElement::setMaxWidth(float value) {
+    invalidateDrawing();
     m_maxWidth = value;
     if (value < m_width || m_widthMode != SizeFixed)
         invalidateLayout();
 }
 
 void UIElement::setMaxHeight(float value) {
+    invalidateDrawing();
     m_maxHeight = value;
     if (value < m_height || m_heightMode != SizeFixed)
         invalidateLayout();
@@ -385,6 +394,8 @@ void UIElement::setHorizontalAlignment(Alignment alignment) {
     if (alignment == m_horizontalAlignment)
         return;
     m_horizontalAlignment = alignment;
+    // Pixel snapping follows the alignment even where the layout does not.
+    invalidateDrawing();
     if (alignment != AlignFixed)
         invalidateLayout();
 }
@@ -393,6 +404,7 @@ void UIElement::setVerticalAlignment(Alignment alignment) {
     if (alignment == m_verticalAlignment)
         return;
     m_verticalAlignment = alignment;
+    invalidateDrawing();
     if (alignment != AlignFixed)
         invalidateLayout();
 }
@@ -405,6 +417,7 @@ void UIElement::setFillCellSize(float width, float height) {
         invalidateLayout();
     m_cellWidth = width;
     m_cellHeight = height;
+    invalidateDrawing();
 }
 
 void UIElement::setSize(float width, float height) {
@@ -482,6 +495,7 @@ void UIElement::setMarginVertical(float value) {
 }
 
 void UIElement::setTextMargins(float left, float top, float right, float bottom) {
+    invalidateDrawing();
     m_textMargins[0] = left;
     m_textMargins[1] = top;
     m_textMargins[2] = right;

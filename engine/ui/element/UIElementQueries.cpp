@@ -202,6 +202,7 @@ void UIElement::addStyleClass(std::string_view name) {
     if (record.negationUsed)
         record.needsRestyle = true;
     record.classes.emplace_back(NamePool::tagPool(), name);
+    invalidateDrawing();
 }
 
 void UIElement::removeStyleClass(std::string_view name) {
@@ -214,14 +215,17 @@ void UIElement::removeStyleClass(std::string_view name) {
     classes.erase(it);
     if (m_styleState->negationUsed)
         m_styleState->needsRestyle = true;
+    invalidateDrawing();
 }
 
 void UIElement::setStyleClass(std::string_view name) {
+    invalidateDrawing();
     styleRecord().classes.clear();
     addStyleClass(name);
 }
 
 void UIElement::setStyleClasses(const std::vector<std::string>& names) {
+    invalidateDrawing();
     styleRecord().classes.clear();
     for (const std::string& name : names)
         addStyleClass(name);
@@ -268,6 +272,7 @@ void UIElement::setClassesAttribute(std::string_view text) {
             return;
         m_styleState->classes.clear();
         m_styleState->needsRestyle = true;
+        invalidateDrawing();
     }
     for (const std::string& token : tokens) {
         if (token != "!")
@@ -286,7 +291,10 @@ void UIElement::setStyleStateFlag(StyleRecord::Flag flag, bool value, bool apply
         depends = record.depends[flag];
     if (flag == StyleRecord::Hovered)
         depends = record.depends[StyleRecord::Hovered] || record.depends[StyleRecord::Down];
+    if (changed)
+        invalidateDrawing();
     if ((changed && depends) || record.needsRestyle) {
+        invalidateDrawing();
         if (applyNow && styleHooks().applyStyles) {
             styleHooks().applyStyles(this);
             record.needsRestyle = false;
@@ -427,6 +435,7 @@ void UIElement::moveChildToStart(UIElement* child) {
         return;
     m_children.erase(m_children.begin() + index);
     m_children.insert(m_children.begin(), child);
+    invalidateDrawing();
     if (m_contentAlign != ContentNone)
         invalidateLayout();
 }
@@ -437,6 +446,7 @@ void UIElement::moveChildToEnd(UIElement* child) {
         return;
     m_children.erase(m_children.begin() + index);
     m_children.push_back(child);
+    invalidateDrawing();
     if (m_contentAlign != ContentNone)
         invalidateLayout();
 }
@@ -446,6 +456,7 @@ void UIElement::moveChildAfter(UIElement* anchor, UIElement* child) {
         return;
     m_children.erase(m_children.begin() + indexOfChild(child));
     m_children.insert(m_children.begin() + indexOfChild(anchor) + 1, child);
+    invalidateDrawing();
 }
 
 void UIElement::moveChildBefore(UIElement* anchor, UIElement* child) {
@@ -453,6 +464,7 @@ void UIElement::moveChildBefore(UIElement* anchor, UIElement* child) {
         return;
     m_children.erase(m_children.begin() + indexOfChild(child));
     m_children.insert(m_children.begin() + indexOfChild(anchor), child);
+    invalidateDrawing();
 }
 
 // --- Cloning
@@ -465,6 +477,7 @@ UIElement* UIElement::clone() {
 }
 
 void UIElement::copyPropertiesFrom(UIElement& other) {
+    invalidateDrawing();
     m_kind = other.m_kind;
     m_parent = nullptr;
     m_name = other.m_name;

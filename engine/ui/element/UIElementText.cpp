@@ -41,7 +41,7 @@ bool subtreeHasBinding(UIElement* element) {
 // --- Text layout
 // -----------------------------------------------------------------------------------------------
 
-TextLayout& UIElement::textLayout() {
+TextLayout& UIElement::ensureTextLayout() {
     if (!m_textLayout) {
         m_textLayout = std::make_unique<TextLayout>();
         m_textLayout->setFontSize(m_fontScale);
@@ -49,14 +49,20 @@ TextLayout& UIElement::textLayout() {
     return *m_textLayout;
 }
 
+TextLayout& UIElement::textLayout() {
+    invalidateDrawing();
+    return ensureTextLayout();
+}
+
 std::shared_ptr<MVFont> UIElement::font() {
-    return textLayout().font();
+    return ensureTextLayout().font();
 }
 
 void UIElement::setFont(const std::shared_ptr<MVFont>& font) {
-    TextLayout& layout = textLayout();
+    TextLayout& layout = ensureTextLayout();
     if (layout.font() == font)
         return;
+    invalidateDrawing();
     layout.setFont(font);
     invalidateLayout();
 }
@@ -114,8 +120,9 @@ void UIElement::setText(const UString& text) {
         return;
     if (m_localizedText && !m_localizedText->key().empty())
         m_localizedText->setKey(std::string());
-    TextLayout& layout = textLayout();
+    TextLayout& layout = ensureTextLayout();
     if (!(layout.text() == text)) {
+        invalidateDrawing();
         layout.setTextCopy(text);
         if (m_widthMode == SizeText || m_heightMode == SizeText ||
             (m_heightMode == SizeAuto && m_children.empty() && !layout.text().isEmpty()))

@@ -31,13 +31,49 @@ bool UIElement::isAnyButtonDown() {
     return input.isButtonDown(0) || input.isButtonDown(2) || input.isButtonDown(1);
 }
 
+// The trees whose last update found something that goes on changing by itself.
+std::unordered_set<const UIElement*>& UIElement::liveTrees() {
+    static std::unordered_set<const UIElement*> trees;
+    return trees;
+}
+
+bool UIElement::anyTreeLive() {
+    return !liveTrees().empty();
+}
+
+void UIElement::markLive() {
+    s_updateLive = true;
+    invalidateDrawing();
+}
+
+// An update inside another (a widget updating a tree it holds) counts with the outer one.
+void UIElement::updateTree(UIElement* element) {
+    if (s_updateDepth > 0) {
+        updateSubtree(element);
+        return;
+    }
+    s_updateLive = false;
+    ++s_updateDepth;
+    updateSubtree(element);
+    --s_updateDepth;
+    if (!element)
+        return;
+    if (s_updateLive)
+        liveTrees().insert(element);
+    else
+        liveTrees().erase(element);
+}
+
 // Elements end by deleteLater, which keeps them valid memory until the next frame: a handler that removes an
 // element leaves it dead, and the walk stops at dead elements.
-void UIElement::updateTree(UIElement* element) {
+void UIElement::updateSubtree(UIElement* element) {
     if (!element || element->m_dead || !element->m_visible)
         return;
-    if (element->m_events && !element->m_events->frame.empty())
+    if (element->m_events && !element->m_events->frame.empty()) {
         element->m_events->frame.invoke();
+        // The handlers may change anything in any frame.
+        markLive();
+    }
     element->advanceAnimations();
     element->kineticScroll();
 
@@ -67,7 +103,7 @@ void UIElement::updateTree(UIElement* element) {
         return;
     // A child added or removed behind the current position is neither updated twice nor skipped.
     for (std::size_t updated = 0; updated < element->m_children.size(); ++updated) {
-        updateTree(element->m_children[updated]);
+        updateSubtree(element->m_children[updated]);
         if (element->m_dead)
             return;
     }
@@ -75,6 +111,8 @@ void UIElement::updateTree(UIElement* element) {
 
 void UIElement::advanceAnimations() {
     if (m_animationGroup) {
+        // A running group may drive anything, not only the animated properties.
+        markLive();
         const std::shared_ptr<IAnimationGroup> keep = m_animationGroup;
         const bool finished = keep->update();
         if (finished) {
@@ -85,14 +123,19 @@ void UIElement::advanceAnimations() {
         } else {
             m_animating = m_animationGroup != nullptr;
         }
-    } else {
+    } else if (m_animating || m_animationDrivesPosition != 0) {
         m_animating = false;
         m_animationDrivesPosition = 0;
+        invalidateDrawing();
     }
     for (AnimatedFloat* property : {&m_x, &m_y, &m_width, &m_height, &m_opacity, &m_alpha, &m_red, &m_green,
                                     &m_blue, &m_fontScale, &m_marginLeft, &m_marginRight, &m_marginTop,
-                                    &m_marginBottom, &m_scaleX, &m_scaleY, &m_pivotX, &m_pivotY, &m_angle})
+                                    &m_marginBottom, &m_scaleX, &m_scaleY, &m_pivotX, &m_pivotY, &m_angle}) {
+        // A running transition, in its delay too, changes the next frames.
+        if (property->isTransitionRunning())
+            markLive();
         property->advance();
+    }
 }
 
 void UIElement::kineticScroll() {
@@ -105,6 +148,7 @@ void UIElement::kineticScroll() {
     touch->m_scrollVelocityX *= touch->m_scrollDecay;
     const std::int64_t now = nowMs();
     if (now - touch->m_lastScrollTime < 1000) {
+        const float oldX = m_scrollOffsetX, oldY = m_scrollOffsetY;
         if (m_scrollVertical)
             m_scrollOffsetY = std::max(std::min(m_scrollOffsetY + touch->m_scrollVelocityY, 0.0f),
                                        -(m_contentHeight - m_height));
@@ -113,6 +157,8 @@ void UIElement::kineticScroll() {
                                        -(m_contentWidth - m_width));
         m_scrollOffsetX = std::round(m_scrollOffsetX);
         m_scrollOffsetY = std::round(m_scrollOffsetY);
+        if (oldX != m_scrollOffsetX || oldY != m_scrollOffsetY)
+            markLive();
         syncScrollBars();
     } else {
         touch->m_scrollVelocityY = 0.0f;
@@ -141,6 +187,8 @@ void UIElement::scrollBy(float dx, float dy) {
         m_scrollOffsetY = std::max(std::min(m_scrollOffsetY, cy), -(m_contentHeight - m_height) - cy);
     }
     const bool changed = oldX != m_scrollOffsetX || oldY != m_scrollOffsetY;
+    if (changed)
+        invalidateDrawing();
     if (changed && buttonDown)
         touch->m_touches[0].moved = true;
     if (isPressedElement(this) &&
@@ -166,6 +214,7 @@ bool UIElement::handleWheel(renderer::canvas::PointF point) {
     if (m_layoutDirty)
         updateLayout();
     if (m_contentHeight > m_height) {
+        invalidateDrawing();
         m_scrollOffsetY += delta * 5.0f;
         touch->m_scrollVelocityY = delta * 5.0f * touch->m_scrollSpeed;
         touch->m_scrollElement = this;
@@ -208,6 +257,7 @@ void UIElement::updateAutoScroll(renderer::canvas::PointF pointer) {
 }
 
 void UIElement::resetScroll() {
+    invalidateDrawing();
     m_scrollOffsetX = 0.0f;
     m_scrollOffsetY = 0.0f;
     if (m_scrollAlign == AlignCenter && !m_children.empty()) {
