@@ -11,6 +11,7 @@
 #include "engine/renderer/canvas/FramebufferManager.h"
 #include "engine/renderer/canvas/IndexStream.h"
 #include "engine/renderer/canvas/LayerCache.h"
+#include "engine/renderer/canvas/OverlapIndex.h"
 #include "engine/renderer/canvas/VertexFormat.h"
 #include "engine/renderer/canvas/VertexStream.h"
 #include "engine/renderer/shared/FunctionalResourceStateListener.h"
@@ -213,6 +214,8 @@ void Canvas::dropFrame() {
     m_pendingFill = nullptr;
     m_pendingStroke = nullptr;
     m_lists.clear();
+    for (auto& index : m_overlapIndexes)
+        index->clear();
     m_arena.rewind();
     // Layers of the frame die here; nothing may keep pointing at them.
     m_layerStack.clear();
@@ -435,20 +438,28 @@ void Canvas::addCommand(CanvasCommand* command) {
 void Canvas::insertCommand(std::uint32_t depth, CanvasCommand* command) {
     while (m_lists.size() <= depth)
         m_lists.push_back(std::make_unique<CommandsList>());
+    while (m_overlapIndexes.size() <= depth)
+        m_overlapIndexes.push_back(std::make_unique<OverlapIndex>());
     CommandsList& list = *m_lists[depth];
+    OverlapIndex& index = *m_overlapIndexes[depth];
     CanvasCommand* after = nullptr;
     if (list.empty()) {
         list.insertAfter(nullptr, command);
     } else {
-        after = list.tail;
-        for (CanvasCommand* x = list.tail; x; x = x->prev) {
-            if (x->sameBatchKey(*command) && isBatchCompatible(*x, *command))
+        // The oldest compatible command from the last overlapping one on (from the head when none
+        // overlaps), else the tail: what a walk back from the tail that stops at an overlap finds.
+        CanvasCommand* overlapping = index.lastOverlapping(list, command->bounds);
+        for (CanvasCommand* x = overlapping ? overlapping : list.head; x; x = x->next) {
+            if (x->sameBatchKey(*command) && isBatchCompatible(*x, *command)) {
                 after = x;
-            if (overlaps(x->bounds, command->bounds))
                 break;
+            }
         }
+        if (!after)
+            after = list.tail;
         list.insertAfter(after, command);
     }
+    index.add(command);
     // Textures the command lacks but whose use it declares: its neighbour's, else the default one.
     auto supply = [&](api::IImage*& texture, api::IImage* neighbour, std::uint32_t unitBits) {
         const std::uint32_t mask = command->flags & unitBits;

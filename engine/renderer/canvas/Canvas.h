@@ -50,6 +50,7 @@ class FramebufferManager;
 class IndexStream;
 class IRendererMatrices;
 class LayerCache;
+class OverlapIndex;
 class Path;
 class VertexStream;
 struct RenderTargetRect;
@@ -301,6 +302,8 @@ private:
     canvas::Arena* m_commandStorage = nullptr;
     std::shared_ptr<canvas::QuadStreamPool> m_quadStreams;
     std::deque<std::unique_ptr<canvas::CommandsList>> m_lists;
+    // One per list depth, kept from frame to frame.
+    std::vector<std::unique_ptr<canvas::OverlapIndex>> m_overlapIndexes;
     api::ITexture2D* m_defaultTexture;
 
     std::array<std::uint8_t, canvas::kBlendModeCount> m_blendPasses{};

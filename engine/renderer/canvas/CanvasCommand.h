@@ -89,6 +89,8 @@ public:
     // The size of the target the positions were normalised with (the canvas's pixel size or, while a layer
     // was open, its render target's size), so that a copy can take them back to pixels.
     float targetSize[2] = {0.0f, 0.0f};
+    // Increases along the command list the command is in (OverlapIndex); meaningless elsewhere.
+    std::uint64_t order = 0;
 };
 
 // The usage bits of a sprite's flags for texture unit 0 (second = false) or 1.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <random>
 
 namespace F2::renderer::canvastest {
 namespace {
@@ -164,6 +165,125 @@ TEST_F(CanvasTest, ACommandMovesBackToItsBatchOnlyPastCommandsItDoesNotOverlap) 
         for (canvas::CanvasCommand* command : list)
             order.push_back(command->texture0 == nullptr ? 1 : command->bounds.left == 0 ? 0 : 2);
         EXPECT_EQ(order, k.order);
+    }
+}
+
+// A command whose state and bounds are all placement reads.
+class Placed final : public canvas::CanvasCommand {
+public:
+    explicit Placed(int id)
+        : id(id) {}
+    void execute(canvas::BatchRenderer&) override {}
+    canvas::CanvasCommand* clone(Canvas&, canvas::Arena&, const RectF&) const override { return nullptr; }
+    int id;
+};
+
+// Placement as a walk back from the tail that moves to every compatible command and stops at the first one
+// that overlaps, with the textures a command lacks taken from where it lands.
+void placeByWalking(canvas::CommandsList& list, canvas::CanvasCommand* command, api::IImage* fallback) {
+    canvas::CanvasCommand* after = nullptr;
+    if (!list.empty()) {
+        after = list.tail;
+        for (canvas::CanvasCommand* x = list.tail; x; x = x->prev) {
+            if (x->sameBatchKey(*command) && Canvas::isBatchCompatible(*x, *command))
+                after = x;
+            if (canvas::overlaps(x->bounds, command->bounds))
+                break;
+        }
+    }
+    list.insertAfter(after, command);
+    auto supply = [&](api::IImage*& texture, api::IImage* neighbour, std::uint32_t unitBits) {
+        const std::uint32_t mask = command->flags & unitBits;
+        if (texture || !mask)
+            return;
+        if (neighbour && (after->flags & mask) == mask) {
+            texture = neighbour;
+            command->flags |= after->flags & unitBits;
+        } else {
+            texture = fallback;
+            command->flags |= unitBits;
+        }
+    };
+    supply(command->texture0, after ? after->texture0 : nullptr, canvas::kTexture0Usage);
+    supply(command->texture1, after ? after->texture1 : nullptr, canvas::kTexture1Usage);
+}
+
+TEST_F(CanvasTest, PlacementMatchesTheWalkBackFromTheTail) {
+    api::IImage* textures[] = {nullptr, makeTexture(4, 4), makeTexture(4, 4)};
+    struct Mix {
+        const char* name;
+        int commands;
+        int keys;       // distinct passes
+        int maxSize;    // of a rectangle's side
+        bool oddBounds; // empty, inverted, huge and off-grid rectangles now and then
+    };
+    const Mix mixes[] = {
+        {"mixed", 800, 3, 300, true},
+        {"one batch, nothing overlapping: each joins the head", 3000, 1, 8, false},
+        {"many passes, much overlapping", 800, 6, 900, false},
+    };
+    std::mt19937 random(20261217);
+    auto below = [&](std::uint32_t n) { return static_cast<std::uint32_t>(random() % n); };
+    for (const Mix& mix : mixes) {
+        SCOPED_TRACE(mix.name);
+        Canvas& c = makeCanvas(1800, 1100);
+        canvas::CommandsList walked;
+        std::vector<std::unique_ptr<Placed>> copies;
+        for (int i = 0; i < mix.commands; ++i) {
+            auto* placed = c.arena().make<Placed>(i);
+            placed->effectIndex = static_cast<std::uint8_t>(below(static_cast<std::uint32_t>(mix.keys)));
+            if (below(8) == 0)
+                placed->clip = canvas::CommandClip::from({0, 0, 500, 500});
+            placed->texture0 = textures[below(3)];
+            placed->texture1 = below(4) == 0 ? textures[below(3)] : nullptr;
+            placed->flags = (below(2) ? canvas::kTexture0Usage : 0u) | (below(4) == 0 ? 0x100u : 0u) |
+                            (below(6) == 0 ? canvas::kTexture1Usage : 0u) |
+                            (below(8) == 0 ? canvas::kCommandKeepTarget : 0u);
+            if (mix.maxSize <= 8) {
+                const std::uint32_t x = static_cast<std::uint32_t>(i % 150) * 12;
+                const std::uint32_t y = static_cast<std::uint32_t>(i / 150) * 12;
+                placed->bounds = {x, y, x + 8, y + 8};
+            } else {
+                const std::uint32_t x = below(1800), y = below(1100);
+                const auto size = static_cast<std::uint32_t>(mix.maxSize);
+                placed->bounds = {x, y, x + below(size), y + below(size)};
+            }
+            if (mix.oddBounds) {
+                switch (below(40)) {
+                case 0:
+                    placed->bounds = PixelRect::empty();
+                    break;
+                case 1:
+                    placed->bounds = {700, 600, 500, 400};
+                    break;
+                case 2:
+                    placed->bounds = {0, 0, 0xFFFFFFFFu, 0xFFFFFFFFu};
+                    break;
+                case 3:
+                    placed->bounds = {5000, 4500, 5100, 4600};
+                    break;
+                case 4:
+                    placed->bounds = {0, 0, 1800, 1100};
+                    break;
+                default:
+                    break;
+                }
+            }
+            copies.push_back(std::make_unique<Placed>(*placed));
+            c.insertCommand(0, placed);
+            placeByWalking(walked, copies.back().get(), defaultTexture);
+        }
+        std::vector<canvas::CanvasCommand*> indexed = listed(c);
+        std::vector<int> indexedOrder, walkedOrder;
+        for (canvas::CanvasCommand* x : indexed)
+            indexedOrder.push_back(static_cast<Placed*>(x)->id);
+        for (canvas::CanvasCommand* x = walked.head; x; x = x->next)
+            walkedOrder.push_back(static_cast<Placed*>(x)->id);
+        ASSERT_EQ(indexedOrder, walkedOrder);
+        for (canvas::CanvasCommand* x : indexed) {
+            const Placed& copy = *copies[static_cast<std::size_t>(static_cast<Placed*>(x)->id)];
+            EXPECT_TRUE(x->sameBatchState(copy)) << "command " << copy.id;
+        }
     }
 }
 
