@@ -850,6 +850,10 @@ private:
     bool m_visible = true;
     bool m_enabled = true;
     bool m_visiting = false;
+    // Whether the class's drawing is tracked, as of the registry version it was looked up in; beside the
+    // visibility that drawing reads first.
+    mutable bool m_drawingTracked = false;
+    mutable std::uint32_t m_trackedVersion = 0;
     UIElement* m_parent = nullptr;
     std::vector<UIElement*> m_children;
     Alignment m_horizontalAlignment = AlignFixed;
@@ -968,9 +972,6 @@ private:
     std::string m_styleSheetPath;
     mutable InternedName m_typeName;
     std::unique_ptr<DragRecord> m_drag;
-    // Whether the class's drawing is tracked, as of the registry version it was looked up in.
-    mutable std::uint32_t m_trackedVersion = 0;
-    mutable bool m_drawingTracked = false;
     inline static std::uint64_t s_drawGeneration = 0;
     inline static int s_updateDepth = 0;
     inline static bool s_updateLive = false;
