@@ -460,21 +460,24 @@ void Canvas::insertCommand(std::uint32_t depth, CanvasCommand* command) {
         list.insertAfter(after, command);
     }
     index.add(command);
-    // Textures the command lacks but whose use it declares: its neighbour's, else the default one.
+    bindDefaultTextures(*command, after);
+}
+
+void Canvas::bindDefaultTextures(CanvasCommand& command, const CanvasCommand* after) const {
     auto supply = [&](api::IImage*& texture, api::IImage* neighbour, std::uint32_t unitBits) {
-        const std::uint32_t mask = command->flags & unitBits;
+        const std::uint32_t mask = command.flags & unitBits;
         if (texture || !mask)
             return;
         if (neighbour && (after->flags & mask) == mask) {
             texture = neighbour;
-            command->flags |= after->flags & unitBits;
+            command.flags |= after->flags & unitBits;
         } else {
             texture = m_defaultTexture;
-            command->flags |= unitBits;
+            command.flags |= unitBits;
         }
     };
-    supply(command->texture0, after ? after->texture0 : nullptr, kTexture0Usage);
-    supply(command->texture1, after ? after->texture1 : nullptr, kTexture1Usage);
+    supply(command.texture0, after ? after->texture0 : nullptr, kTexture0Usage);
+    supply(command.texture1, after ? after->texture1 : nullptr, kTexture1Usage);
 }
 
 } // namespace F2::renderer

@@ -149,6 +149,9 @@ public:
     void addCommand(canvas::CanvasCommand* command);
     // Joins the oldest compatible command that no overlapping later command separates from it.
     void insertCommand(std::uint32_t depth, canvas::CanvasCommand* command);
+    // Textures the command lacks but whose use it declares: those of the command it was placed after, else
+    // the default one.
+    void bindDefaultTextures(canvas::CanvasCommand& command, const canvas::CanvasCommand* after) const;
     static bool isBatchCompatible(const canvas::CanvasCommand& older, const canvas::CanvasCommand& newer);
 
     // --- Quads, sprites, images and text -----------------------------------------------------------------

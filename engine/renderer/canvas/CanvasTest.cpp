@@ -180,7 +180,7 @@ public:
 
 // Placement as a walk back from the tail that moves to every compatible command and stops at the first one
 // that overlaps, with the textures a command lacks taken from where it lands.
-void placeByWalking(canvas::CommandsList& list, canvas::CanvasCommand* command, api::IImage* fallback) {
+void placeByWalking(const Canvas& canvas, canvas::CommandsList& list, canvas::CanvasCommand* command) {
     canvas::CanvasCommand* after = nullptr;
     if (!list.empty()) {
         after = list.tail;
@@ -192,20 +192,7 @@ void placeByWalking(canvas::CommandsList& list, canvas::CanvasCommand* command, 
         }
     }
     list.insertAfter(after, command);
-    auto supply = [&](api::IImage*& texture, api::IImage* neighbour, std::uint32_t unitBits) {
-        const std::uint32_t mask = command->flags & unitBits;
-        if (texture || !mask)
-            return;
-        if (neighbour && (after->flags & mask) == mask) {
-            texture = neighbour;
-            command->flags |= after->flags & unitBits;
-        } else {
-            texture = fallback;
-            command->flags |= unitBits;
-        }
-    };
-    supply(command->texture0, after ? after->texture0 : nullptr, canvas::kTexture0Usage);
-    supply(command->texture1, after ? after->texture1 : nullptr, canvas::kTexture1Usage);
+    canvas.bindDefaultTextures(*command, after);
 }
 
 TEST_F(CanvasTest, PlacementMatchesTheWalkBackFromTheTail) {
@@ -271,7 +258,7 @@ TEST_F(CanvasTest, PlacementMatchesTheWalkBackFromTheTail) {
             }
             copies.push_back(std::make_unique<Placed>(*placed));
             c.insertCommand(0, placed);
-            placeByWalking(walked, copies.back().get(), defaultTexture);
+            placeByWalking(c, walked, copies.back().get());
         }
         std::vector<canvas::CanvasCommand*> indexed = listed(c);
         std::vector<int> indexedOrder, walkedOrder;

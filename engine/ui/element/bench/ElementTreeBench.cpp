@@ -6,7 +6,6 @@
 #include "engine/base/Logger.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVScreen.h"
-#include "engine/renderer/TextLayout.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
 #include "engine/renderer/text/testing/FontEnvironment.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/element/RedrawTracker.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/TestUIEnvironment.h"
+#include "engine/ui/element/testing/TextCell.h"
 
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
@@ -22,15 +22,7 @@
 namespace F2 {
 namespace {
 
-// A panel that draws its text, as labels do; it draws nothing but the element's own state.
-class TextCell final : public UIElement {
-public:
-    void drawContent(renderer::Canvas& canvas) override {
-        UIElement::drawContent(canvas);
-        if (TextLayout* layout = textLayoutIfAny())
-            canvas.drawTextLayout(*layout);
-    }
-};
+using test::TextCell;
 
 struct Scene {
     renderer::testing::HeadlessDevice gpu;
