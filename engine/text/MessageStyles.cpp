@@ -88,7 +88,7 @@ bool isAlign(char c) {
     return c == '<' || c == '>' || c == '^';
 }
 
-// One field's format specification: [[fill]align][sign][#][0][width][.precision]... The rest is a
+// One field's format options: [[fill]align][sign][#][0][width][.precision]... The rest is a
 // type or, for dates and durations, conversions and their text, whose digits are not widths.
 bool hasHugeSpec(std::string_view spec) {
     // The fill is one character, which may take up to four bytes.

@@ -10,7 +10,7 @@ namespace {
 using F2::websocket::WebSocketHandshake;
 using Outcome = WebSocketHandshake::Answer::Outcome;
 
-// The sample of the protocol's specification.
+// The well-known key and accept pair that every WebSocket handshake implementation checks against.
 constexpr const char* kKey = "dGhlIHNhbXBsZSBub25jZQ==";
 constexpr const char* kAccept = "s3pPLMBiTxaQ9kYGzzhZRbK+xOo=";
 

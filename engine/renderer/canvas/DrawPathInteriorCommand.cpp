@@ -64,7 +64,7 @@ DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& 
                                                          const RectF& pathBounds, const PointF* points,
                                                          std::uint32_t count, const std::uint16_t* indexList,
                                                          std::uint32_t indexCount)
-    : PathPieceCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
+    : ChainedPathCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
     if (!start(canvas, pathBounds))
         return;
     this->vertices.reserve(count);
@@ -77,7 +77,7 @@ template <class Vertex>
 DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& arena,
                                                          const RectF& pathBounds, const PointF* p,
                                                          std::uint32_t count)
-    : PathPieceCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
+    : ChainedPathCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
     if (!start(canvas, pathBounds) || count < 3 || count > 4)
         return;
     auto& indices = this->indices;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer/canvas/PathPieceCommand.h"
+#include "engine/renderer/canvas/ChainedPathCommand.h"
 #include "engine/renderer/canvas/PointF.h"
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/renderer/canvas/VertexFormat.h"
@@ -16,7 +16,7 @@ namespace F2::renderer::canvas::commands {
 // One piece of a filled path: coloured vertices in the target's normalised coordinates and a triangle list.
 // Pieces of equal state are chained behind one head, which alone enters the command list.
 template <class Vertex>
-class DrawPathInteriorCommand final : public PathPieceCommand<DrawPathInteriorCommand<Vertex>, Vertex> {
+class DrawPathInteriorCommand final : public ChainedPathCommand<DrawPathInteriorCommand<Vertex>, Vertex> {
 public:
     // A piece with its own index list; points in target pixels, coloured over the path's bounds.
     DrawPathInteriorCommand(Canvas& canvas, Arena& arena, const RectF& pathBounds, const PointF* points,

@@ -12,7 +12,7 @@ namespace F2::renderer::canvas::commands {
 template <class Vertex>
 DrawPathStrokeCommand<Vertex>::DrawPathStrokeCommand(Canvas& canvas, Arena& arena, const RectF& visible,
                                                      StrokeGeometry& geometry, bool needsClip)
-    : PathPieceCommand<DrawPathStrokeCommand<Vertex>, Vertex>(arena) {
+    : ChainedPathCommand<DrawPathStrokeCommand<Vertex>, Vertex>(arena) {
     this->takeTarget(canvas);
     this->topology = geometry.strip ? 2 : 1;
     this->bounds = roundOut(visible);

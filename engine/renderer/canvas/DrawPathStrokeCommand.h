@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/renderer/canvas/PathPieceCommand.h"
+#include "engine/renderer/canvas/ChainedPathCommand.h"
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/renderer/canvas/StrokeGeometry.h"
 #include "engine/renderer/canvas/VertexFormat.h"
@@ -17,7 +17,7 @@ namespace F2::renderer::canvas::commands {
 // vertex carries in its texture coordinate the edge it lies on and the stroke's local width, from which the
 // stroke pass smooths both edges.
 template <class Vertex>
-class DrawPathStrokeCommand final : public PathPieceCommand<DrawPathStrokeCommand<Vertex>, Vertex> {
+class DrawPathStrokeCommand final : public ChainedPathCommand<DrawPathStrokeCommand<Vertex>, Vertex> {
 public:
     DrawPathStrokeCommand(Canvas& canvas, Arena& arena, const RectF& visible, StrokeGeometry& geometry,
                           bool needsClip);

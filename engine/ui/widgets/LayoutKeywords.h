@@ -53,7 +53,7 @@ inline std::string sizeModeName(int mode) {
     return keywords::SizeMode::name(mode);
 }
 
-// A margin specification: one number for all sides, two ("a,b": left and right a, top and bottom b) or four
+// A margin text: one number for all sides, two ("a,b": left and right a, top and bottom b) or four
 // (left, top, right, bottom); any other count is logged and gives zeros.
 struct MarginList {
     float left = 0.0f;

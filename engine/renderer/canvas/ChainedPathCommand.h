@@ -10,11 +10,11 @@ namespace F2::renderer::canvas {
 
 // What the fill and stroke pieces of a path share: indexed vertices in the arena, drawn head first and then
 // chain piece by chain piece with the head's state, and copied piece by piece.
-template <class Derived, class Vertex> class PathPieceCommand : public ChainableCommand {
+template <class Derived, class Vertex> class ChainedPathCommand : public ChainableCommand {
 public:
     void execute(BatchRenderer& renderer) override {
         for (ChainableCommand* piece = this; piece; piece = piece->chainFirst) {
-            auto* p = static_cast<PathPieceCommand*>(piece);
+            auto* p = static_cast<ChainedPathCommand*>(piece);
             renderer.drawIndexedTriangles(*this, p->vertices.data(),
                                           static_cast<std::uint32_t>(p->vertices.size() * sizeof(Vertex)),
                                           p->indices.data(), static_cast<std::uint32_t>(p->indices.size()));
@@ -38,7 +38,7 @@ public:
     ArenaVector<Vertex> vertices;
 
 protected:
-    explicit PathPieceCommand(Arena& arena)
+    explicit ChainedPathCommand(Arena& arena)
         : indices(ArenaAllocator<std::uint16_t>(arena))
         , vertices(ArenaAllocator<Vertex>(arena)) {
         vertexFormat = static_cast<std::uint8_t>(VertexFormatOf<Vertex>::value);
