@@ -62,6 +62,13 @@ std::int32_t VUIScanner::tokenWithText(std::int32_t kind, const char* text, std:
     return m_state.setToken(kind, m_text);
 }
 
+std::int32_t VUIScanner::textUntil(const char* stops) {
+    std::size_t end = m_position;
+    while (end < m_length && !isOneOf(m_bytes[end], stops))
+        ++end;
+    return token(VUI_TOKEN_TEXT, end - m_position);
+}
+
 std::int32_t VUIScanner::token(std::int32_t kind, std::size_t length) {
     return tokenWithText(kind, m_bytes + m_position, length, length);
 }
@@ -277,12 +284,8 @@ std::int32_t VUIScanner::scanValue() {
         return skipCarriageReturn();
     case '\n':
         return skipLineFeed();
-    default: {
-        std::size_t end = m_position;
-        while (end < m_length && !isOneOf(m_bytes[end], "\n\r\"$%/;\\{"))
-            ++end;
-        return token(VUI_TOKEN_TEXT, end - m_position);
-    }
+    default:
+        return textUntil("\n\r\"$%/;\\{");
     }
 }
 
@@ -303,12 +306,8 @@ std::int32_t VUIScanner::scanQuoted() {
         return skipCarriageReturn();
     case '\n':
         return skipLineFeed();
-    default: {
-        std::size_t end = m_position;
-        while (end < m_length && !isOneOf(m_bytes[end], "\n\r\"$%\\"))
-            ++end;
-        return token(VUI_TOKEN_TEXT, end - m_position);
-    }
+    default:
+        return textUntil("\n\r\"$%\\");
     }
 }
 
@@ -385,12 +384,8 @@ std::int32_t VUIScanner::scanArguments() {
         return skipCarriageReturn();
     case '\n':
         return skipLineFeed();
-    default: {
-        std::size_t end = m_position;
-        while (end < m_length && !isOneOf(m_bytes[end], "\n\r\"|$%()/;\\{"))
-            ++end;
-        return token(VUI_TOKEN_TEXT, end - m_position);
-    }
+    default:
+        return textUntil("\n\r\"|$%()/;\\{");
     }
 }
 

@@ -32,6 +32,8 @@ private:
 
     // The matched piece moves the position and the column.
     std::int32_t token(std::int32_t kind, std::size_t length);
+    // Plain text from the position up to the first of the stop bytes or the end.
+    std::int32_t textUntil(const char* stops);
     std::int32_t tokenWithText(std::int32_t kind, const char* text, std::size_t textLength,
                                std::size_t length);
     std::int32_t skip(std::size_t length);
