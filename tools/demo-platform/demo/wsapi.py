@@ -2,11 +2,12 @@
 
 On connect the socket gets "front" with a session id of its own, then a "timeSync" with the server time
 in milliseconds every period. "authenticate" is answered with "authenticated": true (and a client session
-id) for the test session token TEST_SSID, false (with a reason) for any other token or while refusing.
-"setOptions" with {"sendResults": true} asks for a
+id) for the session token of an account (accounts.py), false (with a reason) for any other token or while
+refusing; the socket then acts for that account. "setOptions" with {"sendResults": true} asks for a
 "result" acknowledgement of every later "sendMessage", "subscribeMessage" and "unsubscribeMessage" of the
-socket; without it none is sent, refusals included. A request a test registered is answered with its
-answer, request id and status. Subscriptions are kept per socket under the wire name the client sent
+socket; without it none is sent, refusals included. A request is answered with the answer a test
+registered for its wire name, else with the one its module computes from the request's body and the
+socket's account, else not at all. Subscriptions are kept per socket under the wire name the client sent
 ("microservice.name" or the name alone), with their routing filters. A push goes to the sockets with a
 subscription of its wire name whose routing filters all equal the push's routing values (a number matches
 its decimal text); a subscription without filters takes every push of its name. Every envelope received
@@ -42,8 +43,9 @@ import time
 
 from aiohttp import WSMsgType, web
 
+from .answers import OK
+
 PATH = "/echo/websocket"
-TEST_SSID = "demo-test-ssid"
 FRONT = "demo-front-1"
 
 DEFAULTS = {
@@ -82,12 +84,13 @@ def routes_to(filters, values):
 
 
 class Connection:
-    """One API socket: its session, its subscriptions, whether it asked for acknowledgements, and a
+    """One API socket: its session, account, subscriptions, whether it asked for acknowledgements, and a
     lock that keeps its sends whole."""
 
     def __init__(self, socket, session_id):
         self.socket = socket
         self.session_id = session_id
+        self.account = None
         self.send_results = False
         self.subscriptions = {}
         self.send_lock = asyncio.Lock()
@@ -145,20 +148,28 @@ async def _answer_request(state, api, connection, request_id, msg):
         await connection.acknowledge(state, request_id, settings["fail"][name])
         return
     await connection.acknowledge(state, request_id)
-    answer = api.answers.get(name)
-    if answer:
-        envelope = {"name": answer["answer"], "request_id": request_id, "msg": answer.get("msg"),
-                    "status": int(answer.get("status", 2000))}
-        if answer.get("microserviceName"):
-            envelope["microserviceName"] = answer["microserviceName"]
-        await connection.send(state, envelope)
+    registered = api.answers.get(name)
+    computed = state.requests.get(name)
+    if registered:
+        envelope = {"name": registered["answer"], "request_id": request_id, "msg": registered.get("msg"),
+                    "status": int(registered.get("status", OK))}
+        if registered.get("microserviceName"):
+            envelope["microserviceName"] = registered["microserviceName"]
+    elif computed:
+        answer_name, compute = computed
+        status, answer = compute(connection.account, msg.get("body"))
+        envelope = {"name": answer_name, "request_id": request_id, "msg": answer, "status": status}
+    else:
+        return
+    await connection.send(state, envelope)
 
 
 async def _authenticate(state, api, connection, envelope):
     msg = envelope.get("msg") if isinstance(envelope.get("msg"), dict) else {}
-    accepted = api.settings["authenticate"] == "accept" and msg.get("ssid") == TEST_SSID
-    answer = {"name": "authenticated", "msg": accepted}
-    if accepted:
+    account = state.accounts.by_token(msg.get("ssid")) if api.settings["authenticate"] == "accept" else None
+    answer = {"name": "authenticated", "msg": account is not None}
+    if account is not None:
+        connection.account = account
         answer["client_session_id"] = "client-%s" % connection.session_id
     else:
         answer["reason"] = {"code": "invalid_ssid"}
@@ -250,7 +261,7 @@ def add_routes(app, state):
             for key in DEFAULTS:
                 if key in wanted:
                     api.settings[key] = wanted[key]
-        return web.json_response({"settings": api.settings, "test_ssid": TEST_SSID,
+        return web.json_response({"settings": api.settings, "test_ssid": state.accounts.test_token(),
                                   "sessions": sorted(c.session_id for c in api.connections)})
 
     async def answer(request):

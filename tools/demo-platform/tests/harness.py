@@ -48,7 +48,7 @@ class Platform:
 
 
 class PlatformTestCase(unittest.IsolatedAsyncioTestCase):
-    """One platform for the class; every test starts from its default settings."""
+    """One platform for the class; every test starts from its default settings and account states."""
 
     @classmethod
     def setUpClass(cls):
@@ -63,6 +63,7 @@ class PlatformTestCase(unittest.IsolatedAsyncioTestCase):
         self.session = aiohttp.ClientSession()
         self.addAsyncCleanup(self.session.close)
         await self.control("POST", "/_demo/wsapi", {"reset": True, "time_sync": "silent"})
+        await self.control("POST", "/_demo/accounts", {"reset": True})
 
     async def control(self, method, path, body=None):
         address = "http://127.0.0.1:%d%s" % (self.platform.control_port, path)

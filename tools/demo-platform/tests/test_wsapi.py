@@ -2,7 +2,7 @@
 
 import unittest
 
-from harness import PlatformTestCase
+from harness import TEST_SSID, PlatformTestCase
 
 
 class PushRoutingTest(PlatformTestCase):
@@ -135,6 +135,15 @@ class NamedFaultTest(PlatformTestCase):
         self.assertNotEqual(dropped, held)
         self.assertEqual((await self.control("GET", "/_demo/wsapi"))["settings"]["drop_count"],
                          {"get-x": 0, "quote": 0})
+
+
+class LoginTest(PlatformTestCase):
+    async def test_only_the_tokens_of_the_accounts_log_in(self):
+        for token, accepted in ((TEST_SSID, True), ("demo-test-ssid-2", True), ("someone-else", False)):
+            with self.subTest(token=token):
+                socket = await self.socket(send_results=False)
+                await socket.raw("authenticate", {"ssid": token, "protocol": 3})
+                self.assertIs((await socket.receive("authenticated"))["msg"], accepted)
 
 
 if __name__ == "__main__":
