@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <thread>
+#include <tuple>
 
 namespace {
 
@@ -161,6 +162,53 @@ TEST_F(WSAPIServicePlatformTest, SubscriptionFollowsItsAcknowledgementsAndIsWith
     for (const std::string& frame : frames)
         EXPECT_EQ(requestIdOf(frame), id);
     EXPECT_EQ(json::parseString(frames.back()).get("name").asString(), "unsubscribeMessage");
+}
+
+TEST_F(WSAPIServicePlatformTest, PushesReachOnlyTheSubscriptionsOfTheirMicroserviceAndRoutingFilters) {
+    ASSERT_TRUE(bench.connect());
+    // The live candles of one asset and size, the orders of one user and the traders' mood of one asset.
+    const auto candles =
+        bench.client->subscribe(SubscriptionSpec("candle-generated", "quotes", "")
+                                    .withRoutingFilters(json::parseString(R"({"active_id":1,"size":60})")),
+                                "default");
+    const auto orders =
+        bench.client->subscribe(SubscriptionSpec("order-changed", "portfolio", "2.0")
+                                    .withRoutingFilters(json::parseString(R"({"user_id":7})")),
+                                "default");
+    const auto mood = bench.client->subscribe(
+        SubscriptionSpec("traders-mood-changed")
+            .withRoutingFilters(json::parseString(R"({"instrument":"turbo-option","asset_id":"76"})")),
+        "default");
+    std::vector<std::string> pushed;
+    auto record = [&](const Message& message) { pushed.push_back(message.name() + " " + message.text()); };
+    auto candleListener = bench.client->bindEventListener("candle-generated", "default")->connect(record);
+    auto orderListener = bench.client->bindEventListener("order-changed", "default")->connect(record);
+    auto moodListener = bench.client->bindEventListener("traders-mood-changed", "default")->connect(record);
+    ASSERT_TRUE(bench.runUntil([&] {
+        return candles->status() == Status::Subscribed && orders->status() == Status::Subscribed &&
+               mood->status() == Status::Subscribed;
+    }));
+
+    // (name, microservice, body, sockets the push reaches)
+    const std::vector<std::tuple<std::string, std::string, std::string, int>> pushes{
+        {"candle-generated", "quotes", R"({"active_id":2,"size":60})", 0},
+        {"candle-generated", "", R"({"active_id":1,"size":60})", 0},
+        {"order-changed", "portfolio", R"({"user_id":8})", 0},
+        {"traders-mood-changed", "", R"({"instrument":"turbo-option","asset_id":77})", 0},
+        {"candle-generated", "quotes", R"({"active_id":1,"size":60})", 1},
+        {"order-changed", "portfolio", R"({"user_id":7})", 1},
+        {"traders-mood-changed", "", R"({"instrument":"turbo-option","asset_id":76})", 1},
+    };
+    for (const auto& [name, microservice, body, sockets] : pushes) {
+        EXPECT_EQ(bench.push(R"({"name":")" + name + R"(","microserviceName":")" + microservice +
+                             R"(","msg":)" + body + "}"),
+                  sockets)
+            << name << " " << microservice << " " << body;
+    }
+    ASSERT_TRUE(bench.runUntil([&] { return pushed.size() >= 3; }));
+    EXPECT_EQ(pushed, (std::vector<std::string>{
+                          R"(candle-generated {"active_id":1,"size":60})", R"(order-changed {"user_id":7})",
+                          R"(traders-mood-changed {"instrument":"turbo-option","asset_id":76})"}));
 }
 
 TEST_F(WSAPIServicePlatformTest, DisabledRequestIsNeverWrittenAndEndsByItsTimeOut) {

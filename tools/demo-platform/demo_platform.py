@@ -29,6 +29,7 @@ def main():
     parser.add_argument("--control-port", type=int, default=0, help="plain HTTP control port (0: a free one)")
     parser.add_argument("--port-file", help="write 'PORT CONTROL_PORT' here once listening")
     parser.add_argument("--log-file", help="also append every logged request and frame here, one JSON a line")
+    parser.add_argument("--seed", type=int, default=1, help="seed of the assets' price walks")
     parser.add_argument("--make-ca", metavar="DIR", help="only make a test authority in DIR and exit")
     args = parser.parse_args()
 

@@ -8,7 +8,9 @@
 #include "engine/text/Timer.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
+#include "services/wsapi/Envelope.h"
 #include "services/wsapi/WSAPIService.h"
+#include "services/wsapi/WireClock.h"
 
 #include <atomic>
 #include <chrono>
@@ -68,7 +70,8 @@ public:
         core.processFrame();
     }
 
-    // Connects and waits for the platform's "front", so that the connection's own bus events are through.
+    // Connects and waits for the platform's "front", so that the connection's own bus events are through;
+    // then asks for the "result" acknowledgements with "setOptions", as the program does after its login.
     bool connect(const std::string& channel = "default") {
         bool front = false;
         auto handler =
@@ -76,7 +79,11 @@ public:
                 front = front || (from == channel && message.name() == "front");
             });
         client->connect(channel, core::http::Uri(platform.wsApiUrl()), 0);
-        return runUntil([&] { return front; });
+        if (!runUntil([&] { return front; }))
+            return false;
+        const ByteArray options = writeEnvelope({"setOptions", nextRequestId(), steadyNowMs()},
+                                                json::JsonValue{{"sendResults", true}});
+        return client->sendText(reinterpret_cast<const char*>(options.data()), options.size(), channel);
     }
     // The websocket API settings of the platform (POST /_demo/wsapi).
     std::string api(const std::string& json) { return platform.control("POST", "/_demo/wsapi", json); }
@@ -86,7 +93,15 @@ public:
                          R"({"request":")" + request + R"(","answer":")" + answerName + R"(","msg":)" +
                              msgJson + R"(,"status":)" + std::to_string(status) + "}");
     }
-    std::string push(const std::string& json) { return platform.control("POST", "/_demo/wsapi/push", json); }
+    // Pushes an event (POST /_demo/wsapi/push); the number of sockets it went to, -1 when the platform
+    // does not say.
+    int push(const std::string& json) {
+        rapidjson::Document answer;
+        answer.Parse(platform.control("POST", "/_demo/wsapi/push", json).c_str());
+        return answer.IsObject() && answer.HasMember("sockets") && answer["sockets"].IsInt()
+                   ? answer["sockets"].GetInt()
+                   : -1;
+    }
 
     // The texts the platform received on its websocket API, in order.
     std::vector<std::string> received() {

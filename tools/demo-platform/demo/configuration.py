@@ -1,18 +1,26 @@
-"""Configuration-style JSON answers of the platform's bootstrap endpoints."""
+"""Configuration-style JSON answers of the platform's bootstrap endpoints.
+
+"/api/configuration" names this platform, as the host and port the request came to, in the members the
+client's configuration reader takes from "result": "trading_cluster_api" {"host", "port", "protocol"}
+(the HTTPS API), "trading_cluster_websocket" {"host", "port", "protocol"} (the websocket API, on its usual
+path), "auth_api" (the authorisation base address) and "resources_endpoint" (the file store).
+"""
 
 from aiohttp import web
 
 
 def add_routes(app, state):
     async def configuration(request):
-        host = request.host
+        host = request.url.host
+        port = request.url.port
+        base = "https://%s:%d" % (host, port)
         return web.json_response({
             "isSuccessful": True,
             "result": {
-                "api_host": host,
-                "websocket": "wss://%s/echo/websocket" % host,
-                "resources_endpoint": host,
-                "features": {"demo": "enabled"},
+                "trading_cluster_api": {"host": host, "port": port, "protocol": "https"},
+                "trading_cluster_websocket": {"host": host, "port": port, "protocol": "wss"},
+                "auth_api": base,
+                "resources_endpoint": base,
             },
         })
 

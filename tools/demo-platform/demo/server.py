@@ -8,21 +8,26 @@ import ssl
 
 from aiohttp import web
 
-from . import (accountapi, caching, configuration, cookies, faults, images, redirects, requestlog, slow, tls, uploads,
-               websocket, wsapi)
+from . import (accountapi, accounts, caching, candles, configuration, cookies, faults, images, redirects, requestlog,
+               slow, tls, uploads, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, cookies, caching, images, redirects, slow, uploads, websocket,
-                   wsapi)
+CONTENT_MODULES = (configuration, accountapi, accounts, candles, cookies, caching, images, redirects, slow, uploads,
+                   websocket, wsapi)
 HOST = "127.0.0.1"
 
 
 class State:
     """What the modules share."""
 
-    def __init__(self, log_path):
+    def __init__(self, log_path, seed):
         self.log = requestlog.RequestLog(log_path)
+        self.accounts = accounts.Accounts()
+        # The websocket API's requests whose answers a module computes: wire name -> (answer name,
+        # function(account or None, request body) -> (status, answer body)).
+        self.requests = {}
+        self.seed = seed
         self.faults = faults.Faults()
         self.sockets = set()
         # The transports of the platform's connections, so that refusing can cut them.
@@ -67,7 +72,7 @@ def _quiet_dropped_connections():
 async def serve(args, stop):
     logging.basicConfig(level=logging.WARNING)
     _quiet_dropped_connections()
-    state = State(args.log_file)
+    state = State(args.log_file, args.seed)
     app = web.Application(middlewares=[requestlog.middleware(state.log, state.transports), faults.middleware(state.faults)])
     for module in CONTENT_MODULES:
         module.add_routes(app, state)

@@ -2,27 +2,38 @@
 
 On connect the socket gets "front" with a session id of its own, then a "timeSync" with the server time
 in milliseconds every period. "authenticate" is answered with "authenticated": true (and a client session
-id) for the test session token TEST_SSID, false (with a reason) for any other token or while refusing.
-"sendMessage", "subscribeMessage" and "unsubscribeMessage" are acknowledged with "result"; a request a test
-registered is then answered with its answer, request id and status. Subscriptions are kept per socket, and
-pushes go to the sockets subscribed to their name. Every envelope received stays in the log. The sockets
-join the others of the platform, so /_demo/ws/push, ping and close reach them too.
+id) for the session token of an account (accounts.py), false (with a reason) for any other token or while
+refusing; the socket then acts for that account. "setOptions" with {"sendResults": true} asks for a
+"result" acknowledgement of every later "sendMessage", "subscribeMessage" and "unsubscribeMessage" of the
+socket; without it none is sent, refusals included. A request is answered with the answer a test
+registered for its wire name, else with the one its module computes from the request's body and the
+socket's account, else not at all. Subscriptions are kept per socket under the wire name the client sent
+("microservice.name" or the name alone), with their routing filters. A push goes to the sockets with a
+subscription of its wire name whose routing filters all equal the push's routing values (a number matches
+its decimal text); a subscription without filters takes every push of its name. Every envelope received
+stays in the log. The sockets join the others of the platform, so /_demo/ws/push, ping and close reach
+them too.
 
 POST /_demo/wsapi          settings, each optional:
                            {"time_sync_period_ms": 1000, "time_sync": "normal" | "silent" | "bad",
-                            "time_offset_ms": 0, "authenticate": "accept" | "refuse", "send_results": true,
-                            "drop": ["name", ...], "delay_ms": {"name": ms}, "fail": {"name": "reason"},
-                            "reset": true}
-                           "bad" pushes a "timeSync" whose value is not a number; "drop" leaves a request
-                           unanswered and unacknowledged; "fail" acknowledges it with success false.
+                            "time_offset_ms": 0, "authenticate": "accept" | "refuse",
+                            "drop": ["name", ...], "drop_count": {"name": n}, "delay_ms": {"name": ms},
+                            "fail": {"name": "reason"}, "reset": true}
+                           names are wire names, of requests or of subscriptions; "bad" pushes a "timeSync"
+                           whose value is not a number; "drop" leaves every request of the name unanswered
+                           and unacknowledged, "drop_count" the next n of them; "fail" acknowledges with
+                           success false and answers nothing
 GET  /_demo/wsapi          the settings, the open sockets and their sessions
 POST /_demo/wsapi/answer   {"request": "get-x", "answer": "x", "msg": {...}, "status": 2000,
                             "microserviceName": ""}
                            registers the answer of a request (its wire name, microservice prefix included)
-POST /_demo/wsapi/push     {"name": "quote", "msg": {...}, "microserviceName": "", "all": false}
-                           to the sockets subscribed to the name (every socket with "all")
+POST /_demo/wsapi/push     {"name": "quote", "microserviceName": "", "msg": {...}, "routing": {...},
+                            "all": false}
+                           to the subscribed sockets (every socket with "all"); the routing values are
+                           "routing" when given, else the members of "msg"; answers {"sockets": n}
 GET  /_demo/wsapi/subscriptions
-                           {"subscriptions": [{"session": .., "name": .., "request_id": .., "params": ..}]}
+                           {"subscriptions": [{"session": .., "request_id": .., "name": ..,
+                                               "routingFilters": .., "params": ..}]}
 """
 
 import asyncio
@@ -32,8 +43,9 @@ import time
 
 from aiohttp import WSMsgType, web
 
+from .answers import OK
+
 PATH = "/echo/websocket"
-TEST_SSID = "demo-test-ssid"
 FRONT = "demo-front-1"
 
 DEFAULTS = {
@@ -41,19 +53,45 @@ DEFAULTS = {
     "time_sync": "normal",
     "time_offset_ms": 0,
     "authenticate": "accept",
-    "send_results": True,
     "drop": [],
+    "drop_count": {},
     "delay_ms": {},
     "fail": {},
 }
 
 
+def wire_name(microservice, name):
+    return "%s.%s" % (microservice, name) if microservice else name
+
+
+def _same(wanted, value):
+    if isinstance(wanted, bool) or isinstance(value, bool):
+        return wanted is value
+    if isinstance(wanted, str) and isinstance(value, int):
+        return wanted == str(value)
+    if isinstance(value, str) and isinstance(wanted, int):
+        return value == str(wanted)
+    return wanted == value
+
+
+def routes_to(filters, values):
+    """Whether a subscription with these routing filters takes a push with these routing values."""
+    if not filters:
+        return True
+    if not isinstance(filters, dict) or not isinstance(values, dict):
+        return False
+    return all(key in values and _same(wanted, values[key]) for key, wanted in filters.items())
+
+
 class Connection:
-    """One API socket: its session, its subscriptions and a lock that keeps its sends whole."""
+    """One API socket: its session, account, subscriptions, whether it asked for acknowledgements, and a
+    lock that keeps its sends whole."""
 
     def __init__(self, socket, session_id):
         self.socket = socket
         self.session_id = session_id
+        self.account = None
+        self.send_results = False
         self.subscriptions = {}
         self.send_lock = asyncio.Lock()
 
@@ -64,6 +102,12 @@ class Connection:
                 return
             await self.socket.send_str(text)
         state.log.frame(PATH, "out", "text", text)
+
+    async def acknowledge(self, state, request_id, reason=None):
+        if not self.send_results:
+            return
+        msg = {"success": True} if reason is None else {"success": False, "reason": reason}
+        await self.send(state, {"name": "result", "request_id": request_id, "msg": msg})
 
 
 class Api:
@@ -76,6 +120,17 @@ class Api:
     def server_time_ms(self):
         return int(time.time() * 1000) + int(self.settings["time_offset_ms"])
 
+    def dropped(self, name):
+        """Whether the fault switches leave this request or subscription unanswered; counts it against
+        "drop_count"."""
+        if name in self.settings["drop"]:
+            return True
+        left = self.settings["drop_count"].get(name, 0)
+        if left > 0:
+            self.settings["drop_count"][name] = left - 1
+            return True
+        return False
+
 
 def _wire_name(msg):
     return str(msg.get("name", "")) if isinstance(msg, dict) else ""
@@ -84,31 +139,37 @@ def _wire_name(msg):
 async def _answer_request(state, api, connection, request_id, msg):
     name = _wire_name(msg)
     settings = api.settings
-    if name in settings["drop"]:
+    if api.dropped(name):
         return
     delay = settings["delay_ms"].get(name, 0)
     if delay:
         await asyncio.sleep(delay / 1000)
     if name in settings["fail"]:
-        await connection.send(state, {"name": "result", "request_id": request_id,
-                                      "msg": {"success": False, "reason": settings["fail"][name]}})
+        await connection.acknowledge(state, request_id, settings["fail"][name])
         return
-    if settings["send_results"]:
-        await connection.send(state, {"name": "result", "request_id": request_id, "msg": {"success": True}})
-    answer = api.answers.get(name)
-    if answer:
-        envelope = {"name": answer["answer"], "request_id": request_id, "msg": answer.get("msg"),
-                    "status": int(answer.get("status", 2000))}
-        if answer.get("microserviceName"):
-            envelope["microserviceName"] = answer["microserviceName"]
-        await connection.send(state, envelope)
+    await connection.acknowledge(state, request_id)
+    registered = api.answers.get(name)
+    computed = state.requests.get(name)
+    if registered:
+        envelope = {"name": registered["answer"], "request_id": request_id, "msg": registered.get("msg"),
+                    "status": int(registered.get("status", OK))}
+        if registered.get("microserviceName"):
+            envelope["microserviceName"] = registered["microserviceName"]
+    elif computed:
+        answer_name, compute = computed
+        status, answer = compute(connection.account, msg.get("body"))
+        envelope = {"name": answer_name, "request_id": request_id, "msg": answer, "status": status}
+    else:
+        return
+    await connection.send(state, envelope)
 
 
 async def _authenticate(state, api, connection, envelope):
     msg = envelope.get("msg") if isinstance(envelope.get("msg"), dict) else {}
-    accepted = api.settings["authenticate"] == "accept" and msg.get("ssid") == TEST_SSID
-    answer = {"name": "authenticated", "msg": accepted}
-    if accepted:
+    account = state.accounts.by_token(msg.get("ssid")) if api.settings["authenticate"] == "accept" else None
+    answer = {"name": "authenticated", "msg": account is not None}
+    if account is not None:
+        connection.account = account
         answer["client_session_id"] = "client-%s" % connection.session_id
     else:
         answer["reason"] = {"code": "invalid_ssid"}
@@ -125,6 +186,22 @@ async def _time_sync(state, api, connection):
         await connection.send(state, {"name": "timeSync", "msg": value})
 
 
+async def _subscription(state, api, connection, kind, request_id, msg):
+    name = _wire_name(msg)
+    if api.dropped(name):
+        return
+    if name in api.settings["fail"]:
+        await connection.acknowledge(state, request_id, api.settings["fail"][name])
+        return
+    if kind == "subscribeMessage":
+        params = msg.get("params")
+        filters = params.get("routingFilters") if isinstance(params, dict) else None
+        connection.subscriptions[request_id] = {"name": name, "routingFilters": filters, "params": params}
+    else:
+        connection.subscriptions.pop(request_id, None)
+    await connection.acknowledge(state, request_id)
+
+
 async def _handle(state, api, connection, text):
     try:
         envelope = json.loads(text)
@@ -137,22 +214,13 @@ async def _handle(state, api, connection, text):
     msg = envelope.get("msg")
     if kind == "authenticate":
         await _authenticate(state, api, connection, envelope)
-    elif kind == "sendMessage":
+    elif kind == "setOptions" and isinstance(msg, dict) and "sendResults" in msg:
+        connection.send_results = msg["sendResults"] is True
+    elif kind == "sendMessage" and isinstance(msg, dict):
         # Answers may take their time: each runs apart, so a later request can be answered first.
         asyncio.ensure_future(_answer_request(state, api, connection, request_id, msg))
-    elif kind in ("subscribeMessage", "unsubscribeMessage"):
-        name = _wire_name(msg)
-        if name in api.settings["drop"]:
-            return
-        if kind == "subscribeMessage":
-            connection.subscriptions[request_id] = {"name": name, "params": msg.get("params")}
-        else:
-            connection.subscriptions.pop(request_id, None)
-        if name in api.settings["fail"]:
-            await connection.send(state, {"name": "result", "request_id": request_id,
-                                          "msg": {"success": False, "reason": api.settings["fail"][name]}})
-        elif api.settings["send_results"]:
-            await connection.send(state, {"name": "result", "request_id": request_id, "msg": {"success": True}})
+    elif kind in ("subscribeMessage", "unsubscribeMessage") and isinstance(msg, dict):
+        await _subscription(state, api, connection, kind, request_id, msg)
 
 
 def add_routes(app, state):
@@ -193,7 +261,7 @@ def add_routes(app, state):
             for key in DEFAULTS:
                 if key in wanted:
                     api.settings[key] = wanted[key]
-        return web.json_response({"settings": api.settings, "test_ssid": TEST_SSID,
+        return web.json_response({"settings": api.settings, "test_ssid": state.accounts.test_token(),
                                   "sessions": sorted(c.session_id for c in api.connections)})
 
     async def answer(request):
@@ -204,15 +272,19 @@ def add_routes(app, state):
     async def push(request):
         wanted = await request.json()
         name = str(wanted["name"])
+        microservice = wanted.get("microserviceName") or ""
         envelope = {"name": name, "msg": wanted.get("msg")}
-        if wanted.get("microserviceName"):
-            envelope["microserviceName"] = wanted["microserviceName"]
+        if microservice:
+            envelope["microserviceName"] = microservice
         if "status" in wanted:
             envelope["status"] = int(wanted["status"])
+        wire = wire_name(microservice, name)
+        values = wanted.get("routing", wanted.get("msg"))
         sent = 0
         for connection in list(api.connections):
-            subscribed = any(entry["name"] == name for entry in connection.subscriptions.values())
-            if subscribed or wanted.get("all"):
+            taken = any(entry["name"] == wire and routes_to(entry["routingFilters"], values)
+                        for entry in connection.subscriptions.values())
+            if taken or wanted.get("all"):
                 await connection.send(state, envelope)
                 sent += 1
         return web.json_response({"sockets": sent})
