@@ -9,6 +9,7 @@
 #include "engine/net/curl/TrafficSnifferLog.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/HttpCache.h"
+#include "engine/text/StringUtils.h"
 
 #include <cstdio>
 #include <curl/curl.h>
@@ -318,6 +319,10 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str());
         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.maxRedirects() != 0 ? 1L : 0L);
         curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects()));
+        // A followed redirect never leaves TLS: it would carry the request, and the cookies libcurl picks
+        // for the new address, in plain text. Refused, it ends the transfer with an error.
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR,
+                         toLowerCopy(uri.scheme()) == "http" ? "http,https" : "https");
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         // Bodies are decoded by the response itself, which can tell a cut-off stream from a whole one.
@@ -439,9 +444,11 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
         curl_easy_setopt(handle, CURLOPT_COOKIELIST, "ALL");
         if (!request.noCookies()) {
             for (const Cookie& cookie : jar.cookiesFor(uri)) {
-                const std::string line =
-                    fmt::format("Set-Cookie: {}={}; path={}; domain={}", cookie.name,
-                                encodeCookieValue(cookie.value), cookie.pathOrRoot(), cookie.domain);
+                // libcurl picks the cookies of each followed redirect itself, so it must know which ones
+                // may only go over TLS.
+                const std::string line = fmt::format("Set-Cookie: {}={}; path={}; domain={}{}", cookie.name,
+                                                     encodeCookieValue(cookie.value), cookie.pathOrRoot(),
+                                                     cookie.domain, cookie.secure ? "; secure" : "");
                 curl_easy_setopt(handle, CURLOPT_COOKIELIST, line.c_str());
             }
         }
