@@ -460,7 +460,13 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
         const CURLcode result = curl_easy_perform(handle);
 
         const bool aborted = resp.isAborted();
-        if (reused && result != CURLE_OK && !aborted && isIdempotent(resp, kind)) {
+        bool refused = false;
+        {
+            std::lock_guard lock(resp.m_stateMutex);
+            refused = resp.m_decodeFailed || resp.m_lengthRefused;
+        }
+        // An answer that came and was refused is no dead connection: it would only come again.
+        if (reused && result != CURLE_OK && !aborted && !refused && isIdempotent(resp, kind)) {
             // The pooled connection died under the request: forget this attempt and go again.
             curl_easy_cleanup(handle);
             resp.discardAttempt();
@@ -476,6 +482,9 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             if (resp.m_decodeFailed) {
                 error = IResponse::UnknownError;
                 resp.m_errorText = "The body is not in its content encoding";
+            } else if (resp.m_lengthRefused) {
+                error = IResponse::UnknownError;
+                resp.m_errorText = "The answer gives conflicting Content-Length values";
             } else if (result == CURLE_OK && resp.m_decoder && !resp.m_decoder->isComplete()) {
                 error = IResponse::RemoteHostClosed;
                 resp.m_errorText = "The compressed body was cut short";

@@ -175,4 +175,39 @@ TEST_F(CurlTransferTest, ARedirectNeverLeavesTlsForPlainText) {
     EXPECT_NE(lines.find("\t/\tFALSE\t0\ttheme\tdark\n"), std::string::npos) << lines;
 }
 
+TEST_F(CurlTransferTest, AnAnswerWithConflictingLengthsFails) {
+    struct Case {
+        const char* path;
+        const char* lengths;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"/two-lines", "Content-Length: 5\r\nContent-Length: 7\r\n", false},
+        {"/list", "Content-Length: 7, 5\r\n", false},
+        {"/not-a-number", "Content-Length: 7\r\nContent-Length: 7x\r\n", false},
+        {"/repeated", "Content-Length: 7\r\nContent-Length: 7\r\n", true},
+        {"/repeated-list", "Content-Length: 7 , 7\r\n", true},
+        {"/single", "Content-Length: 7\r\n", true},
+    };
+    HttpPeer peer([&](const std::string& head) {
+        for (const Case& c : cases) {
+            if (targetOf(head) == c.path)
+                return std::string("HTTP/1.1 200 OK\r\nConnection: close\r\n") + c.lengths + "\r\nabcdefg";
+        }
+        return answer("404 Not Found", "", "");
+    });
+    for (const Case& c : cases) {
+        const auto outcome = get(Request{Uri(peer.url(c.path))});
+        EXPECT_TRUE(outcome.finished) << c.path;
+        if (c.accepted) {
+            EXPECT_EQ(outcome.error, IResponse::NoError) << c.path;
+            EXPECT_EQ(outcome.body, "abcdefg") << c.path;
+        } else {
+            EXPECT_EQ(outcome.error, IResponse::UnknownError) << c.path;
+        }
+    }
+    // A refused answer is an answer: the request does not go again.
+    EXPECT_EQ(peer.heads().size(), std::size(cases));
+}
+
 } // namespace
