@@ -359,7 +359,7 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             appendHeader(fmt::format("{}: {}", name, value));
         if (kind == CurlResponse::Get && !request.noCache()) {
             const std::string path = cache.cacheFilePath(settings.cacheKey);
-            if (!path.empty() && cache.contains(settings.cacheKey, path)) {
+            if (!path.empty() && cache.contains(settings.cacheKey, path, request.headers())) {
                 const std::string lastModified = cache.lastModified(settings.cacheKey, path);
                 if (!lastModified.empty() && !request.hasHeader("If-Modified-Since"))
                     appendHeader("If-Modified-Since: " + lastModified);
@@ -515,16 +515,18 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
                     }
                     jar.setCookie(*cookie);
                 }
-                if (status == 304) {
+                // A "not modified" answers from the cached copy only when that copy is the variant this
+                // request asks for; validators may also come from the caller.
+                const std::string cachePath = cache.cacheFilePath(settings.cacheKey);
+                if (status == 304 && cache.contains(settings.cacheKey, cachePath, request.headers())) {
                     resp.discardCacheWriter();
                     resp.answerFromCache(cache, settings.cacheKey);
                 } else if (status == 200 && resp.m_cacheFile) {
                     // The body is complete and whole: only now does it become the cached copy.
-                    const std::string path = cache.cacheFilePath(settings.cacheKey);
                     resp.m_cacheFile.reset();
-                    if (::rename(resp.m_cacheWriterPath.c_str(), path.c_str()) == 0) {
+                    if (::rename(resp.m_cacheWriterPath.c_str(), cachePath.c_str()) == 0) {
                         resp.m_cacheWriterPath.clear();
-                        cache.store(settings.cacheKey, path, resp.m_answerHeaders);
+                        cache.store(settings.cacheKey, cachePath, resp.m_answerHeaders, request.headers());
                     } else {
                         resp.discardCacheWriter();
                     }

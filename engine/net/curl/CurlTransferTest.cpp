@@ -210,4 +210,48 @@ TEST_F(CurlTransferTest, AnAnswerWithConflictingLengthsFails) {
     EXPECT_EQ(peer.heads().size(), std::size(cases));
 }
 
+TEST_F(CurlTransferTest, StoredAnswersServeOnlyTheVariantTheirVaryNames) {
+    HttpPeer peer([](const std::string& head) {
+        const std::string variant = headerOf(head, "X-Variant");
+        const std::string target = targetOf(head);
+        if (target == "/revalidated")
+            return headerOf(head, "If-None-Match") == "\"" + variant + "\""
+                       ? std::string("HTTP/1.1 304 Not Modified\r\nConnection: close\r\n\r\n")
+                       : answer("200 OK",
+                                "Cache-Control: no-cache\r\nETag: \"" + variant + "\"\r\nVary: X-Variant\r\n",
+                                "variant " + variant + "\n");
+        const std::string vary = target == "/any" ? "*" : "Accept-Language, x-variant";
+        return answer("200 OK", "Cache-Control: max-age=3600\r\nVary: " + vary + "\r\n",
+                      "variant " + variant + "\n");
+    });
+    const auto fetch = [&](const std::string& path, const std::string& variant) {
+        Request request{Uri(peer.url(path))};
+        if (!variant.empty())
+            request.setHeader("X-Variant", variant);
+        return get(request).body;
+    };
+    const auto sentFor = [&](const std::string& path) {
+        std::vector<std::string> sent;
+        for (const std::string& head : peer.heads()) {
+            if (targetOf(head) == path)
+                sent.push_back(headerOf(head, "X-Variant") + "|" + headerOf(head, "If-None-Match"));
+        }
+        return sent;
+    };
+
+    for (const char* variant : {"a", "b", "b", "", "", "a", "a"})
+        EXPECT_EQ(fetch("/fresh", variant), std::string("variant ") + variant + "\n") << variant;
+    // Only a copy whose variant matches is served: each change of variant goes to the server.
+    EXPECT_EQ(sentFor("/fresh"), (std::vector<std::string>{"a|", "b|", "|", "a|"}));
+
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(fetch("/any", "a"), "variant a\n");
+    EXPECT_EQ(sentFor("/any").size(), 2u); // "Vary: *" matches no later request
+
+    // The validators of one variant never go out for another.
+    for (const char* variant : {"a", "a", "b"})
+        EXPECT_EQ(fetch("/revalidated", variant), std::string("variant ") + variant + "\n") << variant;
+    EXPECT_EQ(sentFor("/revalidated"), (std::vector<std::string>{"a|", "a|\"a\"", "b|"}));
+}
+
 } // namespace
