@@ -101,7 +101,7 @@ std::shared_ptr<IResponse> CurlRequestManager::get(const Request& request) {
     auto response = create(request);
     HttpCache& cache = httpCache();
     const std::string key = cacheKeyFor(response->request());
-    if (cache.isFresh(key, cache.cacheFilePath(key))) {
+    if (cache.isFresh(key, cache.cacheFilePath(key), response->request().headers())) {
         response->answerFromCache(cache, key);
         return response;
     }

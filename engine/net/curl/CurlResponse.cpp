@@ -1,12 +1,17 @@
 #include "engine/net/curl/CurlResponse.h"
 
+#include "engine/base/Logger.h"
 #include "engine/io/FileSystem.h"
 #include "engine/net/curl/ContentDecoder.h"
 #include "engine/net/http/HttpCache.h"
+#include "engine/net/http/TrafficMask.h"
+#include "engine/text/StringUtils.h"
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cstring>
+#include <fmt/format.h>
 #include <unistd.h>
 
 namespace F2::core::http::curl {
@@ -182,6 +187,7 @@ std::size_t CurlResponse::receiveHeader(const char* line, std::size_t size) {
     if (text.substr(0, 5) == "HTTP/") {
         // A new answer begins (an interim one, or the target of a redirect).
         m_answerHeaders.clear();
+        m_answerLength.reset();
         const auto blank = text.find(' ');
         m_answerStatus =
             blank == std::string_view::npos ? 0 : std::atoi(std::string(text.substr(blank + 1, 3)).c_str());
@@ -197,6 +203,11 @@ std::size_t CurlResponse::receiveHeader(const char* line, std::size_t size) {
     m_headers.add(name, value);
     m_answerHeaders.add(name, value);
     if (headerNameEquals(name, "content-length")) {
+        if (!takeContentLength(value)) {
+            std::lock_guard lock(m_stateMutex);
+            m_lengthRefused = true;
+            return 0;
+        }
         std::uint64_t length = 0;
         for (const char c : value) {
             if (c < '0' || c > '9' || length > 0xFFFFFFFFu / 10)
@@ -207,6 +218,25 @@ std::size_t CurlResponse::receiveHeader(const char* line, std::size_t size) {
         m_expectedTotal = std::min<std::uint64_t>(length, 0xFFFFFFFFu);
     }
     return size;
+}
+
+bool CurlResponse::takeContentLength(std::string_view value) {
+    // A list of values, or several lines, may only repeat one value; anything else leaves the body's end
+    // unknown (libcurl would go by the last value it sees).
+    for (const std::string& element : splitString(value, ",")) {
+        const std::string digits = trimWhitespace(element);
+        std::uint64_t length = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            (m_answerLength && *m_answerLength != length)) {
+            getLogger().warn("Refusing the answer from '{}': Content-Length '{}'{}", maskUri(m_request.uri()),
+                             value.substr(0, 64),
+                             m_answerLength ? fmt::format(" after {}", *m_answerLength) : "");
+            return false;
+        }
+        m_answerLength = length;
+    }
+    return true;
 }
 
 std::size_t CurlResponse::receiveBody(const char* bytes, std::size_t size) {
@@ -385,6 +415,8 @@ void CurlResponse::discardAttempt() {
     discardCacheWriter();
     m_decoder.reset();
     m_decodeFailed = false;
+    m_lengthRefused = false;
+    m_answerLength.reset();
     m_replied = false;
     m_received = 0;
     m_expectedTotal = 0;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace F2::core::http {
 class HttpCache;
@@ -109,6 +110,9 @@ private:
     void discardCacheWriter();
     // Forgets what a failed attempt delivered (body, headers, decoding) before the transfer goes again.
     void discardAttempt();
+    // Under the header lock: records the Content-Length values of one header line of the current answer;
+    // false (logged) when one is no number or differs from one seen before.
+    bool takeContentLength(std::string_view value);
 
     Request m_request;
     std::int64_t m_startTimeMs = 0;
@@ -128,6 +132,7 @@ private:
     // the content decoding go by.
     Headers m_answerHeaders;
     std::int32_t m_answerStatus = 0;
+    std::optional<std::uint64_t> m_answerLength;
     mutable std::mutex m_headerMutex;
 
     mutable std::recursive_mutex m_stateMutex;
@@ -146,6 +151,8 @@ private:
     std::unique_ptr<ContentDecoder> m_decoder;
     bool m_decodeBody = false;
     bool m_decodeFailed = false;
+    // The answer's Content-Length values disagree: it is refused.
+    bool m_lengthRefused = false;
 
     signal<void(IResponse&, std::int64_t, std::int64_t)> m_downloadProgress;
     signal<void(IResponse&, std::int64_t, std::int64_t)> m_uploadProgress;

@@ -9,6 +9,7 @@
 #include "engine/net/curl/TrafficSnifferLog.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/HttpCache.h"
+#include "engine/text/StringUtils.h"
 
 #include <cstdio>
 #include <curl/curl.h>
@@ -318,6 +319,10 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str());
         curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.maxRedirects() != 0 ? 1L : 0L);
         curl_easy_setopt(handle, CURLOPT_MAXREDIRS, static_cast<long>(request.maxRedirects()));
+        // A followed redirect never leaves TLS: it would carry the request, and the cookies libcurl picks
+        // for the new address, in plain text. Refused, it ends the transfer with an error.
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR,
+                         toLowerCopy(uri.scheme()) == "http" ? "http,https" : "https");
         curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.timeoutMs));
         curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
         // Bodies are decoded by the response itself, which can tell a cut-off stream from a whole one.
@@ -354,7 +359,7 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             appendHeader(fmt::format("{}: {}", name, value));
         if (kind == CurlResponse::Get && !request.noCache()) {
             const std::string path = cache.cacheFilePath(settings.cacheKey);
-            if (!path.empty() && cache.contains(settings.cacheKey, path)) {
+            if (!path.empty() && cache.contains(settings.cacheKey, path, request.headers())) {
                 const std::string lastModified = cache.lastModified(settings.cacheKey, path);
                 if (!lastModified.empty() && !request.hasHeader("If-Modified-Since"))
                     appendHeader("If-Modified-Since: " + lastModified);
@@ -439,9 +444,11 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
         curl_easy_setopt(handle, CURLOPT_COOKIELIST, "ALL");
         if (!request.noCookies()) {
             for (const Cookie& cookie : jar.cookiesFor(uri)) {
-                const std::string line =
-                    fmt::format("Set-Cookie: {}={}; path={}; domain={}", cookie.name,
-                                encodeCookieValue(cookie.value), cookie.pathOrRoot(), cookie.domain);
+                // libcurl picks the cookies of each followed redirect itself, so it must know which ones
+                // may only go over TLS.
+                const std::string line = fmt::format("Set-Cookie: {}={}; path={}; domain={}{}", cookie.name,
+                                                     encodeCookieValue(cookie.value), cookie.pathOrRoot(),
+                                                     cookie.domain, cookie.secure ? "; secure" : "");
                 curl_easy_setopt(handle, CURLOPT_COOKIELIST, line.c_str());
             }
         }
@@ -453,7 +460,13 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
         const CURLcode result = curl_easy_perform(handle);
 
         const bool aborted = resp.isAborted();
-        if (reused && result != CURLE_OK && !aborted && isIdempotent(resp, kind)) {
+        bool refused = false;
+        {
+            std::lock_guard lock(resp.m_stateMutex);
+            refused = resp.m_decodeFailed || resp.m_lengthRefused;
+        }
+        // An answer that came and was refused is no dead connection: it would only come again.
+        if (reused && result != CURLE_OK && !aborted && !refused && isIdempotent(resp, kind)) {
             // The pooled connection died under the request: forget this attempt and go again.
             curl_easy_cleanup(handle);
             resp.discardAttempt();
@@ -469,6 +482,9 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             if (resp.m_decodeFailed) {
                 error = IResponse::UnknownError;
                 resp.m_errorText = "The body is not in its content encoding";
+            } else if (resp.m_lengthRefused) {
+                error = IResponse::UnknownError;
+                resp.m_errorText = "The answer gives conflicting Content-Length values";
             } else if (result == CURLE_OK && resp.m_decoder && !resp.m_decoder->isComplete()) {
                 error = IResponse::RemoteHostClosed;
                 resp.m_errorText = "The compressed body was cut short";
@@ -499,16 +515,18 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
                     }
                     jar.setCookie(*cookie);
                 }
-                if (status == 304) {
+                // A "not modified" answers from the cached copy only when that copy is the variant this
+                // request asks for; validators may also come from the caller.
+                const std::string cachePath = cache.cacheFilePath(settings.cacheKey);
+                if (status == 304 && cache.contains(settings.cacheKey, cachePath, request.headers())) {
                     resp.discardCacheWriter();
                     resp.answerFromCache(cache, settings.cacheKey);
                 } else if (status == 200 && resp.m_cacheFile) {
                     // The body is complete and whole: only now does it become the cached copy.
-                    const std::string path = cache.cacheFilePath(settings.cacheKey);
                     resp.m_cacheFile.reset();
-                    if (::rename(resp.m_cacheWriterPath.c_str(), path.c_str()) == 0) {
+                    if (::rename(resp.m_cacheWriterPath.c_str(), cachePath.c_str()) == 0) {
                         resp.m_cacheWriterPath.clear();
-                        cache.store(settings.cacheKey, path, resp.m_answerHeaders);
+                        cache.store(settings.cacheKey, cachePath, resp.m_answerHeaders, request.headers());
                     } else {
                         resp.discardCacheWriter();
                     }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <openssl/evp.h>
+#include <optional>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -55,6 +56,48 @@ std::vector<Directive> cacheDirectives(const Headers& headers) {
 bool hasDirective(const std::vector<Directive>& directives, std::string_view name) {
     return std::any_of(directives.begin(), directives.end(),
                        [&](const Directive& d) { return d.name == name; });
+}
+
+// The names every Vary header lists, lower-cased.
+std::vector<std::string> varyNames(const Headers& answer) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : answer) {
+        if (!headerNameEquals(name, "vary"))
+            continue;
+        for (const std::string& token : splitString(toLowerCopy(value), ",")) {
+            std::string trimmed = trimWhitespace(token);
+            if (!trimmed.empty())
+                names.push_back(std::move(trimmed));
+        }
+    }
+    return names;
+}
+
+// What a request carries of the named headers, as Entry::vary keeps it. Several lines of one name count
+// as their values joined by ", ". Cookies are no part of it: the key holds them already. Nor are the
+// headers the transfer adds to every request (the user agent, the accepted encodings, whose answers are
+// stored decoded).
+std::string selectingHeaders(const std::vector<std::string>& names, const Headers& request) {
+    std::string text;
+    for (const std::string& name : names) {
+        std::optional<std::string> value;
+        for (const auto& [header, given] : request) {
+            if (headerNameEquals(header, name))
+                value = value ? *value + ", " + given : given;
+        }
+        text += value ? name + ":" + *value + "\n" : name + "\n";
+    }
+    return text;
+}
+
+// The names of an Entry::vary text.
+std::vector<std::string> selectingNames(std::string_view vary) {
+    std::vector<std::string> names;
+    for (const std::string& line : splitString(vary, "\n")) {
+        if (!line.empty())
+            names.push_back(line.substr(0, line.find(':')));
+    }
+    return names;
 }
 
 std::string member(const rapidjson::Value& object, const char* name) {
@@ -110,7 +153,9 @@ std::string HttpCache::cacheFilePath(const std::string& key) const {
 
 bool HttpCache::isStorable(const Headers& headers) {
     const auto directives = cacheDirectives(headers);
-    return !hasDirective(directives, "no-store") && !hasDirective(directives, "private");
+    const auto vary = varyNames(headers);
+    return !hasDirective(directives, "no-store") && !hasDirective(directives, "private") &&
+           std::find(vary.begin(), vary.end(), "*") == vary.end();
 }
 
 HttpCache::Entry* HttpCache::find(const std::string& key, const std::string& file) {
@@ -119,9 +164,28 @@ HttpCache::Entry* HttpCache::find(const std::string& key, const std::string& fil
     return found == m_entries.end() ? nullptr : &*found;
 }
 
-void HttpCache::store(const std::string& key, const std::string& path, const Headers& headers) {
+HttpCache::Entry* HttpCache::findVariant(const std::string& key, const std::string& file,
+                                         const Headers& request) {
+    Entry* entry = find(key, file);
+    return entry && selectingHeaders(selectingNames(entry->vary), request) == entry->vary ? entry : nullptr;
+}
+
+void HttpCache::store(const std::string& key, const std::string& path, const Headers& headers,
+                      const Headers& request) {
     if (!m_usable || !fileExists(path))
         return;
+    // What the entry said of the file no longer holds: a declined answer leaves no entry behind.
+    const auto decline = [&] {
+        std::lock_guard lock(m_mutex);
+        const auto before = m_entries.size();
+        std::erase_if(m_entries, [&](const Entry& e) { return e.url == key && e.file == path; });
+        if (m_entries.size() != before)
+            save();
+    };
+    if (!isStorable(headers)) {
+        decline();
+        return;
+    }
     const TimePoint now = currentTimePoint();
     TimePoint expires = now;
     TimePoint lastModified = now;
@@ -132,8 +196,6 @@ void HttpCache::store(const std::string& key, const std::string& path, const Hea
             Headers one;
             one.append(name, value);
             const auto directives = cacheDirectives(one);
-            if (hasDirective(directives, "no-store") || hasDirective(directives, "private"))
-                return;
             if (hasDirective(directives, "no-cache")) {
                 expires = now - kTicksPerSecond;
                 explicitFreshness = true;
@@ -163,8 +225,10 @@ void HttpCache::store(const std::string& key, const std::string& path, const Hea
         }
     }
     if (!explicitFreshness) {
-        if (lastModified == now || lastModified == kNoTime)
+        if (lastModified == now || lastModified == kNoTime) {
+            decline();
             return;
+        }
         expires = now + (now - lastModified) / 10;
     }
     const std::int64_t size = fileSize(path);
@@ -184,17 +248,18 @@ void HttpCache::store(const std::string& key, const std::string& path, const Hea
     entry->lastModified = lastModified;
     entry->expires = expires;
     entry->lastAccess = currentTimePoint();
+    entry->vary = selectingHeaders(varyNames(headers), request);
     save();
 }
 
-bool HttpCache::contains(const std::string& key, const std::string& file) {
+bool HttpCache::contains(const std::string& key, const std::string& file, const Headers& request) {
     std::lock_guard lock(m_mutex);
-    return find(key, file) != nullptr;
+    return findVariant(key, file, request) != nullptr;
 }
 
-bool HttpCache::isFresh(const std::string& key, const std::string& file) {
+bool HttpCache::isFresh(const std::string& key, const std::string& file, const Headers& request) {
     std::lock_guard lock(m_mutex);
-    const Entry* entry = find(key, file);
+    const Entry* entry = findVariant(key, file, request);
     return entry && entry->expires > currentTimePoint() && fileCrc32(file) == entry->crc;
 }
 
@@ -261,6 +326,7 @@ void HttpCache::load() {
         entry.lastModified = parseHttpDate(member(item, "last_modified"));
         entry.expires = parseHttpDate(member(item, "expires"));
         entry.lastAccess = parseHttpDate(member(item, "last_access"));
+        entry.vary = member(item, "vary");
         m_entries.push_back(std::move(entry));
     }
 }
@@ -305,6 +371,8 @@ void HttpCache::save() {
         field("last_modified", formatHttpDate(entry.lastModified, 0));
         field("expires", formatHttpDate(entry.expires, 0));
         field("last_access", formatHttpDate(entry.lastAccess, 0));
+        if (!entry.vary.empty())
+            field("vary", entry.vary);
         writer.EndObject();
     }
     writer.EndArray();

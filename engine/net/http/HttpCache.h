@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/http/Headers.h"
 #include "engine/net/http/HttpDate.h"
 #include "engine/net/http/Uri.h"
 
@@ -10,8 +11,6 @@
 #include <vector>
 
 namespace F2::core::http {
-
-class Headers;
 
 // Downloaded answer bodies on disk, one file per cache key in the folder "httpcache" of the product's
 // temporary folder, with the index "HTTPCacheControl.json" beside it. A key is the URI's text, plus a
@@ -29,6 +28,10 @@ public:
         TimePoint lastModified = kNoTime;
         TimePoint expires = kNoTime;
         TimePoint lastAccess = kNoTime;
+        // The request headers the answer's Vary names, as the request that fetched it carried them: one
+        // "name:value" line each (the bare name when it carried none), names lower-cased. The copy serves
+        // only requests that carry the same.
+        std::string vary;
     };
 
     static constexpr const char* kIndexFileName = "HTTPCacheControl.json";
@@ -45,17 +48,23 @@ public:
     // (empty: nothing). Only a digest of the mark is kept.
     static std::string keyFor(const Uri& uri, std::string_view userMark = {});
 
-    // Records a completely downloaded answer whose body is at `path`, and writes the index.
-    void store(const std::string& key, const std::string& path, const Headers& headers);
-    bool contains(const std::string& key, const std::string& file);
-    // Not expired, and the file is still what was stored (CRC-32 checked now).
-    bool isFresh(const std::string& key, const std::string& file);
+    // Records a completely downloaded answer whose body is at `path`, fetched by a request with the
+    // headers `request`, and writes the index. An answer it does not record replaces the entry of that
+    // file all the same, whose body is gone.
+    void store(const std::string& key, const std::string& path, const Headers& headers,
+               const Headers& request = {});
+    // An entry of the key and file whose variant is the one a request with the headers `request` asks for
+    // (no headers: a request that carries none of its own).
+    bool contains(const std::string& key, const std::string& file, const Headers& request = {});
+    // Contained, not expired, and the file is still what was stored (CRC-32 checked now).
+    bool isFresh(const std::string& key, const std::string& file, const Headers& request = {});
     std::string etag(const std::string& key, const std::string& file);
     // RFC 1123 text, or "" without an entry.
     std::string lastModified(const std::string& key, const std::string& file);
     // Sets lastModified of the entry to now; the index is written with the next store.
     void touch(const std::string& key, const std::string& file);
-    // False when a cache-control header has a "no-store" or "private" directive, in any letter case.
+    // False when a cache-control header has a "no-store" or "private" directive, in any letter case, or a
+    // Vary header lists "*" (no request could be served the copy).
     static bool isStorable(const Headers& headers);
 
     // Empty when the cache is not usable.
@@ -71,6 +80,7 @@ private:
     void save();
     void wipeFolder();
     Entry* find(const std::string& key, const std::string& file);
+    Entry* findVariant(const std::string& key, const std::string& file, const Headers& request);
 
     std::string m_temporaryFolder;
     bool m_usable = false;

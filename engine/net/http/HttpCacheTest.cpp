@@ -19,10 +19,10 @@ struct HttpCacheTest : ::testing::Test {
 
     // Writes a body under the key and stores it with the headers.
     static std::string storeBody(HttpCache& cache, const std::string& key, const Headers& headers,
-                                 std::string_view body = "body") {
+                                 std::string_view body = "body", const Headers& request = {}) {
         const std::string path = cache.cacheFilePath(key);
         EXPECT_TRUE(F2::saveFile(path, body));
-        cache.store(key, path, headers);
+        cache.store(key, path, headers, request);
         return path;
     }
 };
@@ -106,6 +106,48 @@ TEST_F(HttpCacheTest, ValidatorsFollowTheLastAnswer) {
     // Content changed behind the cache's back, same size: no longer fresh.
     ASSERT_TRUE(F2::saveFile(path, std::string_view("BODY")));
     EXPECT_FALSE(cache.isFresh(key, path));
+}
+
+TEST_F(HttpCacheTest, AStoredVariantServesOnlyRequestsThatSelectIt) {
+    const std::string key = "https://h/variant";
+    const Headers answer = headersOf(
+        {{"Cache-Control", "max-age=60"}, {"Vary", "X-Variant, accept-language"}, {"vary", " X-Other "}});
+    const Headers fetchedWith = headersOf({{"x-variant", "a"}, {"X-Variant", "b"}, {"X-Other", ""}});
+    std::string path;
+    {
+        HttpCache cache(folder());
+        path = storeBody(cache, key, answer, "a, b", fetchedWith);
+        EXPECT_TRUE(cache.isFresh(key, path, fetchedWith));
+    }
+    // The variant is kept in the index, so it holds after a restart too.
+    HttpCache cache(folder());
+    struct Case {
+        Headers request;
+        bool served;
+    };
+    const Case cases[] = {
+        {fetchedWith, true},
+        {headersOf({{"X-VARIANT", "a"}, {"x-variant", "b"}, {"X-Other", ""}, {"X-Unrelated", "1"}}), true},
+        {headersOf({{"X-Variant", "a, b"}, {"X-Other", ""}}), true},
+        {headersOf({{"X-Variant", "b"}, {"X-Variant", "a"}, {"X-Other", ""}}), false},
+        {headersOf({{"X-Variant", "a"}, {"X-Variant", "b"}}), false}, // absent is not empty
+        {headersOf({{"X-Variant", "a"}, {"X-Variant", "b"}, {"X-Other", ""}, {"Accept-Language", "de"}}),
+         false},
+        {Headers(), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(cache.contains(key, path, c.request), c.served);
+        EXPECT_EQ(cache.isFresh(key, path, c.request), c.served);
+    }
+
+    // An answer that no request could be served, or that is not recorded, drops the copy it replaced.
+    EXPECT_FALSE(HttpCache::isStorable(headersOf({{"Cache-Control", "max-age=60"}, {"Vary", "Origin, *"}})));
+    storeBody(cache, key, headersOf({{"Cache-Control", "max-age=60"}, {"Vary", "*"}}), "any");
+    EXPECT_TRUE(cache.entries().empty());
+    storeBody(cache, key, headersOf({{"Cache-Control", "max-age=60"}}));
+    EXPECT_TRUE(cache.isFresh(key, path));
+    storeBody(cache, key, headersOf({{"Content-Type", "text/plain"}}));
+    EXPECT_FALSE(cache.contains(key, path));
 }
 
 TEST_F(HttpCacheTest, AStartCleansTheFolderByTheIndex) {

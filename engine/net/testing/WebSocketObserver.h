@@ -40,6 +40,9 @@ public:
     bool waitForState(WebSocket::ReadyState state) {
         return waitFor([&] { return !m_states.empty() && m_states.back() == state; });
     }
+    bool waitForStates(std::size_t count) {
+        return waitFor([&] { return m_states.size() >= count; });
+    }
     bool waitForMessages(std::size_t count) {
         return waitFor([&] { return m_messages.size() >= count; });
     }

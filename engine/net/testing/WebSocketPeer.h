@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
@@ -29,9 +30,9 @@
 
 namespace F2::testing {
 
-// A WebSocket server written byte by byte, for the cases a real server never produces: it listens on a
-// free loopback port, plain or TLS (with a test authority of its own), and runs a script for each
-// connection it accepts, on its own thread. Every read waits at most a few seconds, so a script never
+// A WebSocket (or plain HTTP) server written byte by byte, for the cases a real server never produces: it
+// listens on a free loopback port, plain or TLS (with a test authority of its own), and runs a script for
+// each connection it accepts, on its own thread. Every read waits at most a few seconds, so a script never
 // hangs a test.
 class WebSocketPeer {
 public:
@@ -257,21 +258,36 @@ public:
                         continue;
                     }
                 }
+                {
+                    std::lock_guard lock(m_activeMutex);
+                    m_active = fd;
+                }
                 Connection connection(fd, ssl);
                 script(connection, index++);
                 if (ssl) {
                     SSL_shutdown(ssl);
                     SSL_free(ssl);
                 }
+                {
+                    std::lock_guard lock(m_activeMutex);
+                    m_active = -1;
+                }
                 ::close(fd);
             }
         });
     }
 
+    // Ends the connection being served too, so that a script waiting for a client that keeps its
+    // connection (a pooled HTTP handle) returns at once.
     void stop() {
         if (m_thread.joinable()) {
             const char c = 's';
             [[maybe_unused]] auto written = ::write(m_stopPipe[1], &c, 1);
+            {
+                std::lock_guard lock(m_activeMutex);
+                if (m_active >= 0)
+                    ::shutdown(m_active, SHUT_RDWR);
+            }
             m_thread.join();
         }
     }
@@ -334,6 +350,8 @@ private:
     SSL_CTX* m_context = nullptr;
     std::thread m_thread;
     std::atomic<int> m_connections{0};
+    std::mutex m_activeMutex;
+    int m_active = -1;
 };
 
 } // namespace F2::testing

@@ -58,10 +58,7 @@ WebSocket::~WebSocket() {
     getLogger().debug("Destroying socket");
     // The close frame is queued before the stop, so that the sender thread writes it whatever the network
     // thread does once it wakes.
-    if (sendFrame(websocket::Close, nullptr, 0)) {
-        setReadyState(Closing);
-        reportReadyState(Closing);
-    }
+    close();
     m_stop = true;
     {
         std::lock_guard lock(m_transportMutex);
@@ -116,10 +113,25 @@ bool WebSocket::open(const std::string& url) {
 }
 
 bool WebSocket::close() {
-    if (!sendFrame(websocket::Close, nullptr, 0))
+    if (!enterClosing(true))
         return false;
-    setReadyState(Closing);
+    if (m_closeQueuedHook)
+        m_closeQueuedHook();
+    return true;
+}
+
+bool WebSocket::enterClosing(bool queueCloseFrame) {
+    {
+        std::lock_guard lock(m_closingMutex);
+        if (m_state != Open || (queueCloseFrame && !queueClose(0)))
+            return false;
+        setReadyState(Closing);
+        ++m_closingReports;
+    }
     reportReadyState(Closing);
+    std::lock_guard lock(m_closingMutex);
+    --m_closingReports;
+    m_closingReported.notify_all();
     return true;
 }
 
@@ -283,8 +295,13 @@ void WebSocket::networkThread() {
     }
     if (m_statsEnabled)
         g_trafficStats.disconnects.fetch_add(1);
-    m_running = false;
-    setReadyState(Closed);
+    {
+        // A Closing that another thread has begun to report goes out first: Closed is the last word.
+        std::unique_lock lock(m_closingMutex);
+        m_closingReported.wait(lock, [this] { return m_closingReports == 0; });
+        m_running = false;
+        setReadyState(Closed);
+    }
     reportReadyState(Closed);
     if (m_error != NoError)
         getLogger().error("WebSocket closing error code: {}", m_error.load());
@@ -488,10 +505,7 @@ bool WebSocket::readFrameStep(const std::uint8_t* data, std::uint32_t count) {
         sendFrame(websocket::Pong, m_reader.controlPayload(), m_reader.controlSize());
         return true;
     case Event::Close: {
-        if (m_state != Closing) {
-            setReadyState(Closing);
-            reportReadyState(Closing);
-        }
+        enterClosing(false);
         failWith(NoError);
         // The answer carries the status code the server gave, as the closing handshake asks.
         const std::uint8_t* payload = m_reader.controlPayload();
@@ -661,16 +675,19 @@ bool WebSocket::sendFrame(std::uint8_t opcode, const std::uint8_t* data, std::ui
     return true;
 }
 
-void WebSocket::queueClose(std::uint16_t code) {
+bool WebSocket::queueClose(std::uint16_t code) {
     std::lock_guard lock(m_sendMutex);
     if (!m_accepting || m_closeSent)
-        return;
+        return false;
     std::array<std::uint8_t, 4> key{};
-    if (!platform::SystemInfo::fillRandom(key.data(), key.size()))
-        return;
+    if (!platform::SystemInfo::fillRandom(key.data(), key.size())) {
+        getLogger().error("WebSocket: no random bytes for a masking key: {}", std::strerror(errno));
+        return false;
+    }
     const std::uint8_t payload[2] = {static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
     m_closeSent = pushFrame(websocket::encodeFrame(websocket::Close, false, payload, code != 0 ? 2 : 0, key),
                             SentCallback());
+    return m_closeSent;
 }
 
 bool WebSocket::pushFrame(std::vector<std::uint8_t> frame, SentCallback sent) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -65,7 +66,7 @@ public:
         websocket::WebSocketFrameReader::kDefaultMaxMessageSize;
 
     WebSocket() = default;
-    // Logs "Destroying socket", interrupts the threads' waits, queues a close frame when open, and waits
+    // Logs "Destroying socket", closes as close() does when open, interrupts the threads' waits, and waits
     // for the network thread, which stops the sender thread.
     virtual ~WebSocket();
     WebSocket(const WebSocket&) = delete;
@@ -75,7 +76,8 @@ public:
     // connection still runs or for an empty URL. Every state change is reported to the ready-state
     // callback, Closed always last.
     bool open(const std::string& url);
-    // Queues a close frame and reports Closing (on this thread); false unless Open.
+    // Queues a close frame and reports Closing (on this thread); false unless Open. The network thread's
+    // Closed comes after that report, however soon the connection ends.
     bool close();
     // A null text sends nothing and succeeds; a length of 0 takes the zero-terminated length. False for an
     // empty message or unless Open.
@@ -104,6 +106,9 @@ public:
     void setWaitLimit(std::chrono::milliseconds limit);
     void setStatsEnabled(bool enabled) { m_statsEnabled = enabled; }
 
+    // Runs in close() and in the destructor once their close frame is queued, before they return.
+    void setCloseQueuedHookForTesting(std::function<void()> hook) { m_closeQueuedHook = std::move(hook); }
+
     static TrafficStats* trafficStats();
     // Clears the byte counters; the connection counters stay.
     static void resetTrafficStats();
@@ -127,8 +132,11 @@ private:
 
     bool sendFrame(std::uint8_t opcode, const std::uint8_t* data, std::uint32_t length);
     bool sendMessage(std::uint8_t opcode, const std::uint8_t* data, std::uint32_t length);
-    // Queues a close frame with a status code (0: none) unless one went already; for answers and failures.
-    void queueClose(std::uint16_t code);
+    // Queues a close frame with a status code (0: none) unless one went already; false when none was queued.
+    bool queueClose(std::uint16_t code);
+    // Open becomes Closing, reported on the calling thread; with `queueCloseFrame` only once a close frame
+    // is queued. False, doing nothing, unless Open.
+    bool enterClosing(bool queueCloseFrame);
     // Under m_sendMutex; false when the sender thread cannot be started.
     bool pushFrame(std::vector<std::uint8_t> frame, SentCallback sent);
     void senderThread();
@@ -144,9 +152,15 @@ private:
     std::shared_ptr<const SentCallback> sentCallback() const;
     std::shared_ptr<const MessageCallback> messageCallback() const;
 
+    std::function<void()> m_closeQueuedHook;
     std::atomic<std::uint32_t> m_lastPayloadSize{0};
     std::atomic<bool> m_statsEnabled{false};
     std::atomic<ReadyState> m_state{Closed};
+    // Guards the moves out of Open against the end of the network thread, which waits until no Closing
+    // report is under way before it sets and reports Closed.
+    std::mutex m_closingMutex;
+    std::condition_variable m_closingReported;
+    int m_closingReports = 0;
     std::atomic<std::int32_t> m_error{NoError};
     // Between open() and the end of its network thread.
     std::atomic<bool> m_running{false};

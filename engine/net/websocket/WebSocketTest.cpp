@@ -243,6 +243,59 @@ TEST_F(WebSocketTest, DestroyingAnOpenClientSendsACloseAndWaitsForItsThreads) {
     EXPECT_EQ(header(seen.frames()[0], 2), (Bytes{0x88, 0x80}));
 }
 
+// The peer answers a close at once and hangs up, so the network thread may report Closed while close()
+// or the destructor is still at work; Closed must stay the state and the last report.
+TEST_F(WebSocketTest, ClosedIsTheLastReportHoweverFastThePeerAnswersAClose) {
+    WebSocketPeer peer;
+    peer.serve([&](Connection& connection, int) {
+        connection.accept();
+        if (const auto sent = connection.readFrame(); sent && sent->opcode() == 8)
+            connection.write(frame(0x88, ""));
+    });
+    const States once{WebSocket::Connecting, WebSocket::Open, WebSocket::Closing, WebSocket::Closed};
+    const auto rounds = [&](int count) {
+        States states;
+        for (int i = 0; i < count; ++i)
+            states.insert(states.end(), once.begin(), once.end());
+        return states;
+    };
+    {
+        // Held where the close frame is queued until the network thread has reported Closed.
+        Client client;
+        client.socket.setCloseQueuedHookForTesting(
+            [&] { EXPECT_TRUE(client.observer.waitForState(WebSocket::Closed)); });
+        ASSERT_TRUE(client.open(peer.url()));
+        ASSERT_TRUE(client.observer.waitForState(WebSocket::Open));
+        EXPECT_TRUE(client.socket.close());
+        EXPECT_EQ(client.socket.readyState(), WebSocket::Closed);
+        EXPECT_EQ(client.states(), once);
+        // The client can connect again, as a channel's reconnect does.
+        ASSERT_TRUE(client.open(peer.url()));
+        ASSERT_TRUE(client.observer.waitForState(WebSocket::Open));
+    }
+    WebSocketObserver observer;
+    {
+        WebSocket socket;
+        observer.watch(socket);
+        socket.setCloseQueuedHookForTesting([&] { EXPECT_TRUE(observer.waitForState(WebSocket::Closed)); });
+        ASSERT_TRUE(socket.open(peer.url()));
+        ASSERT_TRUE(observer.waitForState(WebSocket::Open));
+    }
+    EXPECT_EQ(observer.states(), once);
+
+    // The same without holding anything, many times over on one client.
+    Client client;
+    constexpr int kRounds = 100;
+    for (int i = 0; i < kRounds; ++i) {
+        ASSERT_TRUE(client.open(peer.url())) << "round " << i;
+        ASSERT_TRUE(client.observer.waitForState(WebSocket::Open)) << "round " << i;
+        ASSERT_TRUE(client.socket.close()) << "round " << i;
+        ASSERT_TRUE(client.observer.waitForStates(once.size() * (i + 1u))) << "round " << i;
+        ASSERT_TRUE(client.observer.waitForState(WebSocket::Closed)) << "round " << i;
+    }
+    EXPECT_EQ(client.states(), rounds(kRounds));
+}
+
 TEST_F(WebSocketTest, ServerThatNeverAnswersIsLeftAfterTheWaitLimit) {
     WebSocketPeer peer;
     peer.serve([&](Connection& connection, int) {
