@@ -1,11 +1,11 @@
 #include "app/chart/indicators/InstrumentDataMA.h"
 
 #include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/DoublePair.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <unordered_map>
 
@@ -102,14 +102,8 @@ int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool f
             for (; j < end && j < period; ++j)
                 slots[j - first] = std::numeric_limits<double>::quiet_NaN();
             // Two at a time: the loop is as long as its loads and stores.
-            using Pair = double __attribute__((vector_size(16)));
-            for (; j + 1 < end; j += 2) {
-                Pair now, then;
-                std::memcpy(&now, prices + j, sizeof now);
-                std::memcpy(&then, prices + j - period, sizeof then);
-                const Pair difference = now - then;
-                std::memcpy(slots + (j - first), &difference, sizeof difference);
-            }
+            for (; j + 1 < end; j += 2)
+                storePair(slots + (j - first), loadPair(prices + j) - loadPair(prices + j - period));
             for (; j < end; ++j)
                 slots[j - first] = difference(j);
         });
