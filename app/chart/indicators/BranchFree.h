@@ -30,6 +30,18 @@ inline double squareRoot(double x) {
     return x;
 }
 
+// a > b ? x : y through a compare mask, in four instructions that stay in the vector registers.
+inline double selectIfGreater(double a, double b, double x, double y) {
+    double mask = b;
+    asm("cmpltsd %[a], %[mask]\n\t"
+        "andpd %[mask], %[x]\n\t"
+        "andnpd %[y], %[mask]\n\t"
+        "orpd %[mask], %[x]"
+        : [mask] "+&x"(mask), [x] "+&x"(x)
+        : [a] "x"(a), [y] "x"(y));
+    return x;
+}
+
 #else
 
 inline double branchFreeMax(double a, double b) {
@@ -42,6 +54,10 @@ inline double branchFreeMin(double a, double b) {
 
 inline double squareRoot(double x) {
     return std::sqrt(x);
+}
+
+inline double selectIfGreater(double a, double b, double x, double y) {
+    return a > b ? x : y;
 }
 
 #endif

@@ -1,6 +1,7 @@
 #include "app/chart/indicators/InstrumentDataMA.h"
 
 #include "app/chart/engine/ChartData.h"
+#include "app/chart/indicators/DoublePair.h"
 #include "app/chart/indicators/SeriesSettings.h"
 
 #include <algorithm>
@@ -100,6 +101,9 @@ int32_t InstrumentDataMomentum::recompute(int32_t from, int32_t dirtyEnd, bool f
             int32_t j = first;
             for (; j < end && j < period; ++j)
                 slots[j - first] = std::numeric_limits<double>::quiet_NaN();
+            // Two at a time: the loop is as long as its loads and stores.
+            for (; j + 1 < end; j += 2)
+                storePair(slots + (j - first), loadPair(prices + j) - loadPair(prices + j - period));
             for (; j < end; ++j)
                 slots[j - first] = difference(j);
         });

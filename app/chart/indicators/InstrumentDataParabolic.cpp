@@ -32,6 +32,73 @@ bool InstrumentDataParabolic::WalkState::operator==(const WalkState& other) cons
            sameValue(previousLow, other.previousLow);
 }
 
+namespace {
+
+// value, or the fallback when value is not finite. A branch that is never taken costs a walk nothing, while
+// the select the compiler would make instead goes through the integer registers on its chain of steps.
+inline double finiteOr(double value, double fallback) {
+    if (!std::isfinite(value)) [[unlikely]] {
+        asm("");
+        return fallback;
+    }
+    return value;
+}
+
+} // namespace
+
+// Walks a candle with data from the stop it was given and answers the stop for the candle after it. When
+// the candle crosses the stop, the trend turns: the old trend's extreme becomes the candle's stop and the
+// walk goes on from there.
+[[gnu::always_inline]] inline double InstrumentDataParabolic::walk(WalkState& state, double& value,
+                                                                   double high, double low,
+                                                                   double acceleration,
+                                                                   double maxAcceleration) {
+    const double extremeHigh = state.extremeHigh;
+    const double extremeLow = state.extremeLow;
+    state.extremeLow = std::min(extremeLow, low);
+    state.extremeHigh = std::max(extremeHigh, high);
+    double next;
+    if (state.up) {
+        value = finiteOr(value, state.extremeLow);
+        if (value > low) [[unlikely]] {
+            value = state.extremeHigh;
+            state.extremeLow = low;
+            state.extremeHigh = high;
+            state.factor = acceleration;
+            state.up = false;
+            value = finiteOr(value, high);
+            next = value - acceleration * (value - low);
+            next = std::max(next, std::max(high, state.previousHigh));
+        } else {
+            next = value + state.factor * (state.extremeHigh - value);
+            next = std::min(next, std::min(low, state.previousLow));
+            // A new extreme is a coin toss in a trend.
+            state.factor = selectIfGreater(
+                high, extremeHigh, std::min(state.factor + acceleration, maxAcceleration), state.factor);
+        }
+    } else {
+        value = finiteOr(value, state.extremeHigh);
+        if (value < high) [[unlikely]] {
+            value = state.extremeLow;
+            state.extremeHigh = high;
+            state.extremeLow = low;
+            state.factor = acceleration;
+            state.up = true;
+            value = finiteOr(value, low);
+            next = value + acceleration * (high - value);
+            next = std::min(next, std::min(low, state.previousLow));
+        } else {
+            next = value - state.factor * (value - state.extremeLow);
+            next = std::max(next, std::max(high, state.previousHigh));
+            state.factor = selectIfGreater(
+                extremeLow, low, std::min(state.factor + acceleration, maxAcceleration), state.factor);
+        }
+    }
+    state.previousLow = low;
+    state.previousHigh = high;
+    return next;
+}
+
 int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool full) {
     const int32_t n = candleCount();
     const uint32_t b = base();
@@ -80,54 +147,48 @@ int32_t InstrumentDataParabolic::recompute(int32_t from, int32_t dirtyEnd, bool 
 
     // The stop for the candle being walked, as the walk of the candle before left it.
     double pending = m_values.at(b, from);
+    // The newest candle is walked once the next one exists.
+    const int32_t walkEnd = n - 1;
+    if (full) {
+        if (from >= walkEnd)
+            return n;
+        // Every position's stop is the value its own walk leaves; checkpoints are written at the ends of
+        // the stretches between them.
+        const uint8_t* valid = candles.columns.valid;
+        const double* highs = candles.columns.high;
+        const double* lows = candles.columns.low;
+        m_values.forRuns(b, from, walkEnd, [&](int32_t first, int32_t end, double* slots) {
+            for (int32_t k = first; k < end;) {
+                const int32_t toCheckpoint = static_cast<int32_t>((0u - (b + static_cast<uint32_t>(k) + 1)) &
+                                                                  (kCheckpointSpacing - 1));
+                const int32_t stretchEnd = std::min(end, k + toCheckpoint + 1);
+                WalkState walked = state;
+                double value = pending;
+                for (; k < stretchEnd; ++k) {
+                    double next = std::numeric_limits<double>::quiet_NaN();
+                    if (valid[k]) [[likely]]
+                        next = walk(walked, value, highs[k], lows[k], acceleration, maxAcceleration);
+                    slots[k - first] = value;
+                    value = next;
+                }
+                state = walked;
+                pending = value;
+                if (isCheckpoint(stretchEnd - 1))
+                    m_checkpoints.at(b, stretchEnd - 1) = state;
+            }
+        });
+        m_values.at(b, walkEnd) = pending;
+        return n;
+    }
     return runPositions(
         from, dirtyEnd, full,
         [&](int32_t k, auto compare, auto) {
-            if (k >= n - 1)
-                return false; // the newest candle is walked once the next one exists
+            if (k >= walkEnd)
+                return false;
             double value = pending;
             double next = std::numeric_limits<double>::quiet_NaN();
-            if (candles.has(k)) {
-                const double high = candles.high(k);
-                const double low = candles.low(k);
-                for (int pass = 0; pass < 2; ++pass) {
-                    const bool newExtreme = state.up ? high > state.extremeHigh : low < state.extremeLow;
-                    state.extremeLow = std::min(state.extremeLow, low);
-                    state.extremeHigh = std::max(state.extremeHigh, high);
-                    if (!std::isfinite(value))
-                        value = state.up ? state.extremeLow : state.extremeHigh;
-                    const double sar = value;
-                    if (state.up) {
-                        if (sar > low && pass == 0) {
-                            state.extremeLow = low;
-                            value = state.extremeHigh;
-                            state.extremeHigh = high;
-                            state.factor = acceleration;
-                            state.up = false;
-                            continue;
-                        }
-                        next = sar + state.factor * (state.extremeHigh - sar);
-                        next = std::min(next, std::min(low, state.previousLow));
-                    } else {
-                        if (sar < high && pass == 0) {
-                            state.extremeHigh = high;
-                            value = state.extremeLow;
-                            state.extremeLow = low;
-                            state.factor = acceleration;
-                            state.up = true;
-                            continue;
-                        }
-                        next = sar - state.factor * (sar - state.extremeLow);
-                        next = std::max(next, std::max(high, state.previousHigh));
-                    }
-                    // A new extreme is a coin toss in a trend.
-                    state.factor = branchFreeSelect(
-                        newExtreme, std::min(state.factor + acceleration, maxAcceleration), state.factor);
-                    state.previousLow = low;
-                    state.previousHigh = high;
-                    break;
-                }
-            }
+            if (candles.has(k))
+                next = walk(state, value, candles.high(k), candles.low(k), acceleration, maxAcceleration);
             pending = next;
             bool changed = writeSlot(m_values.at(b, k), value, compare);
             changed |= writeSlot(m_values.at(b, k + 1), next, compare);

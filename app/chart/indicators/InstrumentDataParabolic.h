@@ -32,6 +32,8 @@ private:
         double previousLow = 0.0;
         bool operator==(const WalkState& other) const;
     };
+    static double walk(WalkState& state, double& value, double high, double low, double acceleration,
+                       double maxAcceleration);
     static constexpr int32_t kCheckpointShift = 6;
     static constexpr uint32_t kCheckpointSpacing = 1u << kCheckpointShift;
 

@@ -131,70 +131,75 @@ bool KatanaGrammar::skipWhitespace() {
     return skipped;
 }
 
-void KatanaGrammar::enter() {
-    if (++m_depth > maximumDepth)
-        throw TooDeep{};
+bool KatanaGrammar::enter() {
+    if (m_depth >= maximumDepth) {
+        if (!m_tooDeep)
+            error("Nesting deeper than 1000 levels");
+        m_tooDeep = true;
+        return false;
+    }
+    ++m_depth;
+    return true;
 }
 
 void KatanaGrammar::error(const char* message) {
     katana_add_error(&m_parser, token().line, message);
 }
 
-bool KatanaGrammar::parse(KatanaParserMode mode) {
-    try {
-        katana_output* output = m_parser.output;
-        if (mode == KatanaParserModeStylesheet) {
-            stylesheet();
-        } else {
-            // The internal prefix selects the entry rule.
-            advance();
-            skipWhitespace();
-            bool complete = false;
-            switch (mode) {
-            case KatanaParserModeRule:
-                output->rule = rule(false);
-                break;
-            case KatanaParserModeKeyframeRule:
-                output->keyframe = keyframe();
-                break;
-            case KatanaParserModeKeyframeKeyList:
-                output->values = keyList();
-                break;
-            case KatanaParserModeMediaList:
-                output->medias = mediaList();
-                break;
-            case KatanaParserModeValue:
-                output->values = expression();
-                break;
-            case KatanaParserModeSelector:
-                output->selectors = selectorList();
-                break;
-            case KatanaParserModeDeclarationList:
-                declarationList();
-                break;
-            default:
-                break;
-            }
-            skipWhitespace();
-            complete = type() == KATANA_CSS_END;
-            if (!complete) {
-                error("Unexpected content after the end");
-                if (mode != KatanaParserModeDeclarationList)
-                    output->result = nullptr;
-            } else if (!output->result && mode != KatanaParserModeDeclarationList &&
-                       output->errors.length == 0) {
-                error(mode == KatanaParserModeSelector    ? "Invalid selector"
-                      : mode == KatanaParserModeValue     ? "Invalid value"
-                      : mode == KatanaParserModeMediaList ? "Invalid media list"
-                                                          : "Invalid rule");
-            }
+void KatanaGrammar::failed(const char* message) {
+    if (m_tooDeep)
+        m_tooDeep = false;
+    else
+        error(message);
+}
+
+void KatanaGrammar::parse(KatanaParserMode mode) {
+    katana_output* output = m_parser.output;
+    if (mode == KatanaParserModeStylesheet) {
+        stylesheet();
+    } else {
+        // The internal prefix selects the entry rule.
+        advance();
+        skipWhitespace();
+        switch (mode) {
+        case KatanaParserModeRule:
+            output->rule = rule(false);
+            break;
+        case KatanaParserModeKeyframeRule:
+            output->keyframe = keyframe();
+            break;
+        case KatanaParserModeKeyframeKeyList:
+            output->values = keyList();
+            break;
+        case KatanaParserModeMediaList:
+            output->medias = mediaList();
+            break;
+        case KatanaParserModeValue:
+            output->values = expression();
+            break;
+        case KatanaParserModeSelector:
+            output->selectors = selectorList();
+            break;
+        case KatanaParserModeDeclarationList:
+            declarationList();
+            break;
+        default:
+            break;
         }
-        if (m_parser.scanner->sawUnterminated())
-            error("Unexpected end of style sheet");
-        return true;
-    } catch (const TooDeep&) {
-        return false;
+        skipWhitespace();
+        if (type() != KATANA_CSS_END) {
+            failed("Unexpected content after the end");
+            if (mode != KatanaParserModeDeclarationList)
+                output->result = nullptr;
+        } else if (!output->result && mode != KatanaParserModeDeclarationList && output->errors.length == 0) {
+            error(mode == KatanaParserModeSelector    ? "Invalid selector"
+                  : mode == KatanaParserModeValue     ? "Invalid value"
+                  : mode == KatanaParserModeMediaList ? "Invalid media list"
+                                                      : "Invalid rule");
+        }
     }
+    if (m_parser.scanner->sawUnterminated())
+        error("Unexpected end of style sheet");
 }
 
 void KatanaGrammar::stylesheet() {
@@ -265,7 +270,7 @@ katana_rule* KatanaGrammar::styleRule(bool inBlock) {
     const std::size_t start = m_position;
     katana_array* selectors = selectorList();
     if (!selectors || type() != '{') {
-        error("Invalid selector");
+        failed("Invalid selector");
         m_position = start;
         skipStatement(inBlock, false);
         return nullptr;
@@ -304,7 +309,8 @@ katana_rule* KatanaGrammar::mediaRule(bool inBlock) {
         return failAtRule("Invalid @media rule", start, inBlock);
     }
     advance();
-    enter();
+    if (!enter())
+        return failAtRule("Invalid @media rule", start, inBlock);
     katana_array* rules = blockRules();
     leave();
     closeBlock();
@@ -347,7 +353,7 @@ katana_rule* KatanaGrammar::keyframesRule(bool inBlock) {
         if (katana_keyframe* frame = keyframe()) {
             katana_array_add(&m_parser, frame, keyframes);
         } else {
-            error("Invalid keyframe");
+            failed("Invalid keyframe");
             m_position = frameStart;
             skipStatement(true, false);
         }
@@ -610,7 +616,8 @@ katana_selector* KatanaGrammar::pseudoSelector() {
         // Nested selectors: one simple selector for not(, a list for the others.
         advance();
         skipWhitespace();
-        enter();
+        if (!enter())
+            return nullptr;
         katana_array* nested = nullptr;
         if (name.type == KATANA_CSS_NOTFUNCTION) {
             if (katana_selector* inner = compound()) {
@@ -668,7 +675,7 @@ void KatanaGrammar::declarationList() {
         }
         const std::size_t start = m_position;
         if (!declaration()) {
-            error("Invalid declaration");
+            failed("Invalid declaration");
             // Skipping starts over at the declaration, so that brackets opened in it are passed whole.
             m_position = start;
             skipDeclaration();
@@ -811,7 +818,8 @@ katana_value* KatanaGrammar::function() {
     const KatanaToken name = token();
     advance();
     skipWhitespace();
-    enter();
+    if (!enter())
+        return nullptr;
     katana_array* args = nullptr;
     if (type() != ')' && type() != KATANA_CSS_END) {
         args = expression();
@@ -887,7 +895,7 @@ katana_media_query* KatanaGrammar::mediaQuery() {
     if (valid)
         return katana_new_media_query(&m_parser, restrictor, mediaType, expressions);
     m_position = start;
-    katana_add_error(&m_parser, token().line, "Invalid media query");
+    failed("Invalid media query");
     skipToMediaQueryEnd();
     KatanaToken all;
     all.text = "all";
@@ -938,7 +946,7 @@ katana_media_query_exp* KatanaGrammar::mediaExpression() {
 // ---- Recovery ----
 
 katana_rule* KatanaGrammar::failAtRule(const char* message, std::size_t start, bool inBlock) {
-    error(message);
+    failed(message);
     m_position = start;
     skipStatement(inBlock, true);
     return nullptr;

@@ -16,17 +16,15 @@ struct KatanaParser;
 // text closes every open block and function. Each recovery records an error with its line.
 class KatanaGrammar {
 public:
-    // Nesting of functions, blocks and nested selectors beyond this fails the parse.
+    // Nesting of functions, blocks and nested selectors beyond this fails the construct that holds it: the
+    // declaration, the rule or the media query is skipped with one error, and the parse goes on.
     static constexpr std::int32_t maximumDepth = 1000;
 
     explicit KatanaGrammar(KatanaParser& parser);
 
-    // False when the parse ran too deep; the output is then unusable.
-    bool parse(KatanaParserMode mode);
+    void parse(KatanaParserMode mode);
 
 private:
-    struct TooDeep {};
-
     const KatanaToken& token() const { return m_tokens[m_position]; }
     std::int32_t type() const { return token().type; }
     const KatanaToken& peek(std::size_t ahead) const;
@@ -35,9 +33,12 @@ private:
             ++m_position;
     }
     bool skipWhitespace();
-    void enter();
+    // One level deeper; false (with the error recorded) when that passes the limit, which fails the caller.
+    bool enter();
     void leave() { --m_depth; }
     void error(const char* message);
+    // The error of a construct that did not parse, unless running too deep already gave its error.
+    void failed(const char* message);
 
     void stylesheet();
     katana_rule* rule(bool inBlock);
@@ -82,4 +83,5 @@ private:
     std::vector<KatanaToken> m_tokens;
     std::size_t m_position = 0;
     std::int32_t m_depth = 0;
+    bool m_tooDeep = false;
 };

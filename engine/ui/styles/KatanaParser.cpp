@@ -619,10 +619,7 @@ katana_output* katana_parse_text(const char* text, std::size_t length, KatanaPar
     output->arena = arena;
     parser.output = output;
     katana_start_declarations(&parser);
-    if (!KatanaGrammar(parser).parse(mode)) {
-        delete arena;
-        return nullptr;
-    }
+    KatanaGrammar(parser).parse(mode);
     if (mode == KatanaParserModeDeclarationList)
         output->declarations = parser.parsed_declarations;
     return output;

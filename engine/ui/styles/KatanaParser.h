@@ -30,8 +30,9 @@ struct KatanaParser {
 // Parses `length` bytes of CSS in the given mode. Modes 1-7 parse the text behind their internal prefix
 // ("@-internal-rule " ... "@-internal-decls "). Syntax errors are recovered from as CSS 2.1 says (the
 // faulty declaration, rule or block is skipped) and recorded in the output's errors with their line.
-// Null for a mode above 7 ("Whoops, not support yet!" on standard output), for a null text in mode 0,
-// and when nesting runs deeper than the parser allows.
+// Nesting deeper than the parser allows fails the declaration, rule or media query that holds it, with one
+// error. Null for a mode above 7 ("Whoops, not support yet!" on standard output) and for a null text in mode
+// 0.
 katana_output* katana_parse_text(const char* text, std::size_t length, KatanaParserMode mode);
 // Frees the whole output; null does nothing.
 void katana_release_output(katana_output* output);

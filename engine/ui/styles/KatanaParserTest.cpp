@@ -3,6 +3,7 @@
 #include "engine/ui/markup/MonotonicArena.h"
 #include "engine/ui/styles/KatanaScanner.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
@@ -232,15 +233,83 @@ TEST(KatanaParser, ModesParseTheirPartBehindAPrefix) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Whoops, not support yet!\n");
 }
 
-TEST(KatanaParser, NestingBeyondTheLimitGivesNoOutput) {
-    std::string deep = ".a { x: ";
-    for (int i = 0; i < 1500; ++i)
-        deep += "f(";
-    EXPECT_EQ(katana_parse_text(deep.data(), deep.size(), KatanaParserModeStylesheet), nullptr);
-    std::string fine = ".a { x: ";
-    for (int i = 0; i < 50; ++i)
-        fine += "f(";
-    EXPECT_NE(parse(fine), nullptr);
+namespace {
+
+std::string repeated(const char* piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+} // namespace
+
+TEST(KatanaParser, NestingBeyondTheLimitSkipsOnlyTheConstructHoldingIt) {
+    constexpr int tooDeep = 1500;
+    const std::string deepValue = repeated("f(", tooDeep) + "1" + repeated(")", tooDeep);
+    const std::string deepSelector = ".x" + repeated(":not(", tooDeep) + ".y" + repeated(")", tooDeep);
+    const std::string deepMedia =
+        repeated("@media (theme: a) {\n", tooDeep) + ".m { z: 9 }" + repeated("}", tooDeep);
+    struct Case {
+        const char* what;
+        std::string text;
+        Lines rules;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a value",
+         ".a { p: 1 }\n.b { q: 2; v: " + deepValue + "; r: 3 }\n.c { s: 4 }",
+         {".a { p: 1; }", ".b { q: 2; r: 3; }", ".c { s: 4; }"},
+         "2: Nesting deeper than 1000 levels"},
+        {"a selector",
+         ".a { p: 1 }\n" + deepSelector + " { q: 2 }\n.c { s: 4 }",
+         {".a { p: 1; }", ".c { s: 4; }"},
+         "2: Nesting deeper than 1000 levels"},
+        {"a function in a media query",
+         "@media (width: " + deepValue + ") { .a { p: 1 } }\n.c { s: 4 }",
+         {"@media .a { p: 1; }", ".c { s: 4; }"},
+         "1: Nesting deeper than 1000 levels"},
+        {"media blocks",
+         ".a { p: 1 }\n" + deepMedia + "\n.c { s: 4 }",
+         {".a { p: 1; }", ".c { s: 4; }"},
+         nullptr},
+        {"an unclosed value at the end",
+         ".a { p: 1 }\n.b { v: " + repeated("f(", tooDeep),
+         {".a { p: 1; }", ".b { }"},
+         "2: Nesting deeper than 1000 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Output output = parse(c.text);
+        ASSERT_TRUE(output);
+        EXPECT_EQ(describeRules(output->stylesheet->rules), c.rules);
+        const Lines errors = errorsOf(*output);
+        const std::string tooDeepError = "Nesting deeper than 1000 levels";
+        EXPECT_EQ(
+            std::count_if(errors.begin(), errors.end(),
+                          [&](const std::string& e) { return e.find(tooDeepError) != std::string::npos; }),
+            1);
+        if (c.error) {
+            EXPECT_NE(std::find(errors.begin(), errors.end(), c.error), errors.end())
+                << ::testing::PrintToString(errors);
+        }
+    }
+
+    // The single-construct modes give an output with the error and no result.
+    const Output value = parse(deepValue, KatanaParserModeValue);
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->values, nullptr);
+    EXPECT_EQ(errorsOf(*value), Lines{"1: Nesting deeper than 1000 levels"});
+    const Output selector = parse(deepSelector, KatanaParserModeSelector);
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(selector->selectors, nullptr);
+    EXPECT_EQ(errorsOf(*selector), Lines{"1: Nesting deeper than 1000 levels"});
+
+    // At the limit everything is kept.
+    const Output fine = parse(".a { x: " + repeated("f(", 999) + "1" + repeated(")", 999) + " }");
+    ASSERT_TRUE(fine);
+    EXPECT_TRUE(errorsOf(*fine).empty());
+    EXPECT_EQ(at<katana_style_rule>(&fine->stylesheet->rules, 0)->declarations->length, 1u);
 }
 
 TEST(KatanaParser, ValuesPrintBackWithTheirSourceText) {

@@ -331,3 +331,35 @@ TEST(StyleSheet, MalformedSheetsLogTheirErrorsAndKeepTheRest) {
     EXPECT_EQ(valueOf(list, "d"), "e");
     EXPECT_EQ(valueOf(list, "f"), "g") << "the cut-off last rule keeps what it read";
 }
+
+TEST(StyleSheet, ASheetNestedTooDeepLosesOnlyThatConstructAndLoadsOnce) {
+    std::string deepValue;
+    std::string deepSelector = ".x";
+    for (int i = 0; i < 1200; ++i) {
+        deepValue = "f(" + deepValue + ")";
+        deepSelector += ":not(";
+    }
+    deepSelector += ".y" + std::string(1200, ')');
+    StylePackContext pack(
+        {{"styles/deep.css", ".before { a: 1; }\n" + deepSelector + " { lost: 1; }\n" +
+                                 ".mid { b: 2; v: " + deepValue + "; c: 3; }\n" + ".after { d: 4; }"}});
+    StyleSheet store;
+    test::LogCapture log;
+    RuleSet* sheet = store.elementSheet("styles/deep.css");
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                               "[styles/deep.css] Style parsing error 2: Nesting deeper than 1000 levels",
+                               "[styles/deep.css] Style parsing error 3: Nesting deeper than 1000 levels"}));
+    TestStyleElement element("panel", "", "before x y mid after");
+    const DeclarationList list = cascade({sheet}, element);
+    EXPECT_EQ(valueOf(list, "a"), "1");
+    EXPECT_EQ(valueOf(list, "lost"), "<none>");
+    EXPECT_EQ(valueOf(list, "b"), "2");
+    EXPECT_EQ(valueOf(list, "v"), "<none>");
+    EXPECT_EQ(valueOf(list, "c"), "3");
+    EXPECT_EQ(valueOf(list, "d"), "4");
+
+    log.clear();
+    EXPECT_EQ(store.elementSheet("styles/deep.css"), sheet) << "the next restyle finds the parsed sheet";
+    EXPECT_TRUE(log.lines().empty()) << "and parses nothing again";
+}
