@@ -15,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,17 @@ public:
                              msgJson + R"(,"status":)" + std::to_string(status) + "}");
     }
     std::string push(const std::string& json) { return platform.control("POST", "/_demo/wsapi/push", json); }
+    // Sends `text` as it is, as one text frame, to every open socket (POST /_demo/ws/push). The control
+    // port takes bodies up to 1 MiB.
+    std::string pushFrame(const std::string& text) {
+        rapidjson::StringBuffer body;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(body);
+        writer.StartObject();
+        writer.Key("text");
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        writer.EndObject();
+        return platform.control("POST", "/_demo/ws/push", body.GetString());
+    }
 
     // The texts the platform received on its websocket API, in order.
     std::vector<std::string> received() {
