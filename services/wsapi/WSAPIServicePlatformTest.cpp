@@ -285,4 +285,32 @@ TEST_F(WSAPIServicePlatformTest, LargeFramesAreLoggedAsExcerptsWithTheirLength) 
     EXPECT_LT(recentLogText().size(), recentLogLineCount * (logExcerptBytes + 200));
 }
 
+TEST_F(WSAPIServicePlatformTest, AnswerWhoseStatusIsNoNumberFailsItsRequest) {
+    bench.api(R"({"drop":["get-odd"]})");
+    ASSERT_TRUE(bench.connect());
+    AllLogs log;
+    for (const char* status : {R"("4000")", R"({"code":2000})", "null", "true"}) {
+        SCOPED_TRACE(status);
+        const auto request = send(RequestSpec("get-odd", "odd", "1.0"));
+        ASSERT_TRUE(bench.runUntil([&] { return !bench.received("get-odd").empty(); }));
+        bench.pushFrame(R"({"name":"odd","request_id":")" + request->spec().requestId() + R"(","status":)" +
+                        status + R"(,"msg":{"n":1}})");
+        ASSERT_TRUE(bench.runUntil([&] { return request->answer() != nullptr; }));
+        EXPECT_EQ(request->state(), IWSAPIResponse::Completed);
+        EXPECT_FALSE(request->answer()->isSuccess());
+        EXPECT_EQ(request->answer()->text(), R"({"n":1})");
+        bench.platform.clearLog();
+    }
+    std::size_t complaints = 0;
+    for (const std::string& line : log.errors())
+        complaints += line.find("status that is not a number") != std::string::npos;
+    EXPECT_EQ(complaints, 4u);
+    // A numeric status still reads as it is.
+    const auto plain = send(RequestSpec("get-odd", "odd", "1.0"));
+    ASSERT_TRUE(bench.runUntil([&] { return !bench.received("get-odd").empty(); }));
+    bench.pushFrame(R"({"name":"odd","request_id":")" + plain->spec().requestId() + R"(","status":2000})");
+    ASSERT_TRUE(bench.runUntil([&] { return plain->answer() != nullptr; }));
+    EXPECT_TRUE(plain->answer()->isSuccess());
+}
+
 } // namespace
