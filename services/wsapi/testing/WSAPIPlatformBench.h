@@ -1,14 +1,10 @@
 #pragma once
 
-#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
-#include "engine/core/AppCoreCommon.h"
 #include "engine/net/http/Uri.h"
 #include "engine/net/testing/DemoPlatform.h"
 #include "engine/text/Timer.h"
-#include "services/registry/MessageQueueService.h"
-#include "services/registry/ServiceRegistry.h"
-#include "services/wsapi/WSAPIService.h"
+#include "services/wsapi/testing/WSAPIClientCore.h"
 
 #include <atomic>
 #include <chrono>
@@ -25,31 +21,20 @@ namespace F2::services::wsapi::testing {
 // The demo platform and an application core whose registry holds the message queue service and the real
 // websocket API client. Frames run when the test asks, and the timers' clock moves only when the test
 // moves it: time-outs and back-offs are driven, never waited for.
-class WSAPIPlatformBench {
+class WSAPIPlatformBench : public WSAPIClientCore {
 public:
     WSAPIPlatformBench() {
         setCaFilePath(platform.caFile());
         s_ticks = Timer::nowTicks() / 10000 * 10000;
         Timer::setClock(&ticks);
-        auto registry = std::make_shared<ServiceRegistry>();
-        registry->registerService(std::make_unique<MessageQueueService>());
-        auto service = std::make_unique<WSAPIService>();
-        client = service.get();
-        registry->registerService(std::move(service));
-        core.setMessageQueue(registry->get<IMessageQueueService>()->queue());
-        core.setServiceRegistry(std::move(registry));
         // Pushes of the time come when a test wants them.
         api(R"({"time_sync":"silent"})");
     }
     ~WSAPIPlatformBench() {
-        core.releaseServiceRegistry();
-        core.setMessageQueue(nullptr);
+        stop();
         Timer::setClock(nullptr);
         setCaFilePath("");
     }
-
-    std::shared_ptr<MVMessageQueueImpl> bus() { return registry().get<IMessageQueueService>()->queue(); }
-    ServiceRegistry& registry() { return *applicationRegistry(); }
 
     // Runs frames until `done` holds; false once `limit` of real time has passed (the network's time).
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
@@ -139,8 +124,6 @@ public:
     }
 
     F2::testing::DemoPlatform platform;
-    AppCoreCommon core;
-    WSAPIService* client = nullptr;
 
 private:
     static std::int64_t ticks() { return s_ticks.load(); }
