@@ -283,6 +283,15 @@ TEST_F(WSAPIServicePlatformTest, LargeFramesAreLoggedAsExcerptsWithTheirLength) 
     EXPECT_NE(excerpt.find("(1000000 bytes)"), std::string::npos);
     // The memory the recent lines hold stays small after them.
     EXPECT_LT(recentLogText().size(), recentLogLineCount * (logExcerptBytes + 200));
+
+    // A frame nested too deep to be masked is logged by its size.
+    const std::string deep = std::string(kLargeFrame / 2, '[') + std::string(kLargeFrame / 2, ']');
+    bench.pushFrame(deep);
+    bench.pushFrame(R"({"name":"deep-done"})");
+    ASSERT_TRUE(bench.runUntil([&] { return routedName("deep-done"); }));
+    const auto lines = log.errors();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "<1000000 bytes nested deeper than 1000 levels>"),
+              lines.end());
 }
 
 TEST_F(WSAPIServicePlatformTest, AnswerWhoseStatusIsNoNumberFailsItsRequest) {
