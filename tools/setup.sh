@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev libegl-dev libgl-dev libgles-dev mesa-utils libegl-mesa0 libgl1-mesa-dri
   libspdlog-dev libfmt-dev rapidjson-dev libutfcpp-dev
   nlohmann-json3-dev libboost-dev
-  libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libicu-dev libhttp-parser-dev
+  libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libre2-dev libicu-dev libhttp-parser-dev
   liblua5.4-dev libmbedtls-dev libfreetype-dev libharfbuzz-dev libstb-dev libcairo2-dev
   libjpeg62-turbo-dev libwebp-dev liblodepng-dev
   fonts-dejavu-core fonts-roboto-unhinted fonts-noto-core fonts-noto-mono fonts-firacode fonts-wqy-microhei

@@ -216,6 +216,19 @@ void setLogLevel(spdlog::level::level_enum level) {
         sink->set_level(level);
 }
 
+std::string logExcerpt(std::string_view text) {
+    if (text.size() <= logExcerptBytes)
+        return std::string(text);
+    std::size_t cut = logExcerptBytes;
+    // Back over continuation bytes to the lead byte of the sequence that does not fit whole.
+    std::size_t lead = cut;
+    while (lead > 0 && lead > cut - 4 && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < cut && (static_cast<unsigned char>(text[lead]) & 0xC0) == 0xC0)
+        cut = lead;
+    return fmt::format("{} ... ({} bytes)", text.substr(0, cut), text.size());
+}
+
 std::string recentLogText() {
     std::string text;
     for (const auto& line : state().recent->last_formatted())

@@ -3,6 +3,7 @@
 #include <memory>
 #include <spdlog/spdlog.h>
 #include <string>
+#include <string_view>
 
 namespace F2 {
 
@@ -50,6 +51,13 @@ void setLogLevel(spdlog::level::level_enum level);
 inline void setLogLevel(int level) {
     setLogLevel(static_cast<spdlog::level::level_enum>(level));
 }
+
+// What a log line shows of a frame, a message or a body: the text itself when it is at most
+// logExcerptBytes long, else its first logExcerptBytes (cut before a partial UTF-8 sequence) followed by
+// " ... (N bytes)". Lines are kept in memory (the recent lines, the early lines before the log file
+// opens): a whole 8 MiB frame must never be one of them.
+inline constexpr std::size_t logExcerptBytes = 4096;
+std::string logExcerpt(std::string_view text);
 
 // The last recentLogLineCount formatted lines (oldest first), concatenated.
 std::string recentLogText();

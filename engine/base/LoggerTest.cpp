@@ -105,6 +105,33 @@ TEST_F(LoggerTest, TheMemorySinkKeepsTheLast32LinesInOrder) {
     EXPECT_THAT(text.substr(text.rfind('\n', text.size() - 2) + 1), HasSubstr("ring line 39"));
 }
 
+TEST(LogExcerptTest, LongTextIsCutToItsHeadAndLength) {
+    const std::size_t limit = F2::logExcerptBytes;
+    const std::string euro = "\xE2\x82\xAC"; // three bytes
+    struct Case {
+        const char* label;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"empty", "", ""},
+        {"at the limit", std::string(limit, 'a'), std::string(limit, 'a')},
+        {"one byte over", std::string(limit + 1, 'a'),
+         std::string(limit, 'a') + " ... (" + std::to_string(limit + 1) + " bytes)"},
+        {"8 MiB", std::string(8 << 20, 'q'), std::string(limit, 'q') + " ... (8388608 bytes)"},
+        // The limit falls inside the last character: it is left out whole.
+        {"partial character", std::string(limit - 1, 'a') + euro + "z",
+         std::string(limit - 1, 'a') + " ... (" + std::to_string(limit + 3) + " bytes)"},
+        {"whole character at the end", std::string(limit - 3, 'a') + euro + "z",
+         std::string(limit - 3, 'a') + euro + " ... (" + std::to_string(limit + 1) + " bytes)"},
+        // Bytes that are no UTF-8 are cut where the limit is.
+        {"stray continuation bytes", std::string(limit + 10, '\x80'),
+         std::string(limit, '\x80') + " ... (" + std::to_string(limit + 10) + " bytes)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(F2::logExcerpt(c.text), c.expected) << c.label;
+}
+
 TEST_F(LoggerTest, LinesBelowTheLevelAreNeitherFormattedNorWritten) {
     int formatted = 0;
     F2::setLogLevel(spdlog::level::warn);

@@ -88,6 +88,15 @@ std::size_t MVMessageQueueImpl::handlerCount(MessageKind kind, MessageTypeKey ke
 }
 
 std::size_t MVMessageQueueImpl::processTasks() {
+    return drain(std::chrono::steady_clock::time_point::max());
+}
+
+std::size_t MVMessageQueueImpl::processTasks(std::chrono::nanoseconds budget) {
+    return drain(std::chrono::steady_clock::now() + budget);
+}
+
+std::size_t MVMessageQueueImpl::drain(std::chrono::steady_clock::time_point deadline) {
+    const bool timed = deadline != std::chrono::steady_clock::time_point::max();
     const std::size_t queued = m_incoming.size();
     std::size_t ran = 0;
     Task task;
@@ -96,6 +105,8 @@ std::size_t MVMessageQueueImpl::processTasks() {
             task();
         task = nullptr;
         ++ran;
+        if (timed && std::chrono::steady_clock::now() >= deadline)
+            break;
     }
     return ran;
 }

@@ -6,6 +6,7 @@
 #include "engine/base/ThreadSafeQueue.h"
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,6 +87,10 @@ public:
     // the queue's lock. Tasks pushed meanwhile (by a task too) wait for a later drain, so a task that
     // queues itself again cannot hold the frame. Returns how many ran.
     std::size_t processTasks();
+    // As processTasks(), and stops as well once `budget` has passed since it began (looked at after each
+    // task, so one task always runs). The frame's drain: a flood of pushes is spread over frames instead
+    // of holding one, and what is left stays queued, in order, for the next drain.
+    std::size_t processTasks(std::chrono::nanoseconds budget);
 
     // Binds the one handler of the records named `name`, replacing an earlier one (an empty handler
     // unbinds). The bus then answers EventMVMessage for such records with "DATA handler: <name>" and the
@@ -151,6 +156,8 @@ private:
     void append(MessageKind kind, MessageTypeKey key, const std::shared_ptr<MVMessageHandlerBase>& handler);
     void collect(MessageKind kind, MessageTypeKey key, Snapshot& out) const;
     void storeDataHandler(const std::string& name, DataHandler handler);
+
+    std::size_t drain(std::chrono::steady_clock::time_point deadline);
 
     std::string m_name;
     std::shared_ptr<Tables> m_tables;

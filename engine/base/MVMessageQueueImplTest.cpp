@@ -4,8 +4,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <spdlog/sinks/base_sink.h>
 #include <thread>
+#include <vector>
 
 namespace F2 {
 // The websocket layer's record, reduced to what the bus reads.
@@ -183,6 +185,30 @@ TEST_F(BusTest, TasksPushedWhileDrainingWaitForTheNextDrain) {
     EXPECT_EQ(m_bus.processTasks(), 1u);
     EXPECT_EQ(runs, 2);
     m_bus.incoming().clear();
+}
+
+TEST_F(BusTest, ATimedDrainStopsAtItsBudgetAndLeavesTheRestInOrder) {
+    using namespace std::chrono_literals;
+    // Each task takes a millisecond or more: a drain of 5 ms runs at most five of them.
+    constexpr int tasks = 40;
+    std::vector<int> order;
+    for (int i = 0; i < tasks; ++i)
+        m_bus.pushTask([&order, i] {
+            std::this_thread::sleep_for(1ms);
+            order.push_back(i);
+        });
+    const std::size_t first = m_bus.processTasks(5ms);
+    EXPECT_GE(first, 1u);
+    EXPECT_LE(first, 5u);
+    EXPECT_EQ(order.size(), first);
+    EXPECT_EQ(m_bus.incoming().size(), tasks - first);
+    // A spent budget still lets one task run.
+    EXPECT_EQ(m_bus.processTasks(0ns), 1u);
+    while (m_bus.processTasks(5ms) > 0) {
+    }
+    std::vector<int> expected(tasks);
+    std::iota(expected.begin(), expected.end(), 0);
+    EXPECT_EQ(order, expected);
 }
 
 TEST_F(BusTest, QueuedPostsFromWorkerThreadsAllArriveOnTheDrainingThread) {

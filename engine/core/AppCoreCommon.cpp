@@ -11,12 +11,12 @@
 #include "engine/platform/IPlatformWindow.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVTouchState.h"
-#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/renderer/api/ISystemWindow.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/controls/UIDraggable.h"
@@ -56,6 +56,9 @@ std::int64_t steadyNs() {
 
 // No vertical sync yet: about sixty frames a second.
 constexpr std::int64_t frameIntervalNs = 16'666'667;
+// The part of a frame the bus's queued tasks may take: under a flood of pushes the frame still ends in
+// time, and the rest runs in the next frames, in order.
+constexpr std::chrono::milliseconds busDrainBudget{10};
 
 } // namespace
 
@@ -532,7 +535,7 @@ void AppCoreCommon::processFrame() {
     if (m_drawEnd)
         m_drawEnd();
     if (m_messageQueue)
-        m_messageQueue->processTasks();
+        m_messageQueue->processTasks(busDrainBudget);
     m_afterFrame.emit();
     tickStage(2);
     UIElement::layoutPassCounter() = 0;

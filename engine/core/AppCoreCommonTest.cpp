@@ -68,6 +68,33 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
                                              "drawEnd", "tick2"}));
 }
 
+TEST(AppCoreCommonTest, AFloodOfBusTasksIsSpreadOverFramesInOrder) {
+    RecordingCore core;
+    auto bus = std::make_shared<MVMessageQueueImpl>("incoming");
+    core.setMessageQueue(bus);
+    // Together far longer than a frame.
+    constexpr int tasks = 100;
+    std::vector<int> order;
+    for (int i = 0; i < tasks; ++i)
+        bus->pushTask([&order, i] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            order.push_back(i);
+        });
+    core.processFrame();
+    EXPECT_GE(order.size(), 1u);
+    EXPECT_LT(order.size(), 50u);
+    int frames = 1;
+    while (order.size() < tasks && frames < tasks) {
+        core.processFrame();
+        ++frames;
+    }
+    std::vector<int> expected(tasks);
+    for (int i = 0; i < tasks; ++i)
+        expected[i] = i;
+    EXPECT_EQ(order, expected);
+    EXPECT_GT(frames, 2);
+}
+
 TEST(AppCoreCommonTest, TimerPhasesFireOncePerFrameInOrder) {
     RecordingCore core;
     std::vector<int> fired;

@@ -254,6 +254,11 @@ private:
             }
             return true;
         }
+        if (m_expectStatus) {
+            m_expectStatus = false;
+            m_status = WSMessage::kStatusNotNumber;
+            return true;
+        }
         if (!text)
             return true;
         if (m_expectName) {
@@ -279,6 +284,10 @@ private:
         if (m_depth >= kMaxDepth)
             return false;
         ++m_depth;
+        if (m_expectStatus) {
+            m_expectStatus = false;
+            m_status = WSMessage::kStatusNotNumber;
+        }
         if (m_captureRequested) {
             m_captureRequested = false;
             m_capturing = true;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,9 @@ struct NetworkTrafficEvent;
 class WSMessage {
 public:
     static constexpr int32_t kNotRead = -3;
+    // What a "status" that holds no number (text, null, a bool, a container) reads as: no success test
+    // passes it, so an answer that carries one fails its request.
+    static constexpr int32_t kStatusNotNumber = std::numeric_limits<int32_t>::min();
 
     WSMessage() = default;
     explicit WSMessage(std::string name, int32_t status = -1);

@@ -37,7 +37,7 @@ constexpr const char* kTransport = "desktop";
 constexpr const char* kFeaturesCategory = "platform-4";
 
 void logFailure(const Message& answer) {
-    getLogger().error("{}", answer.toLogString());
+    getLogger().error("{}", logExcerpt(answer.toLogString()));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
+#include "engine/base/testing/LogCapture.h"
 #include "engine/json/JsonText.h"
 #include "engine/net/websocket/WebSocket.h"
 #include "services/commands/CommandEndpoints.h"
@@ -230,7 +231,14 @@ TEST(VozCommandUserTest, ConfirmedCallbackOrdersAreAnnounced) {
     user.requestManagerCallback("10:30", std::nullopt);
     user.requestManagerCallback(std::nullopt, 4);
     bench.client->requests[0]->complete(Message("client-manager-callback", 0));
-    bench.client->requests[1]->complete(Message("client-manager-callback", 4001));
+    // A refusal is logged, a large one as its head and length.
+    test::LogCapture log;
+    const std::string refusal =
+        R"({"name":"client-manager-callback","status":4001,"msg":")" + std::string(1 << 20, 'r') + "\"}";
+    bench.client->requests[1]->complete(Message::fromText(refusal.c_str(), refusal.size()));
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_LT(log.errors()[0].size(), logExcerptBytes + 100);
+    EXPECT_TRUE(log.hasError(R"("status":4001, "msg":"rrrr)"));
     EXPECT_TRUE(orders.empty());
     bench.bus()->processTasks();
     ASSERT_EQ(orders.size(), 1u);

@@ -92,7 +92,7 @@ void onTimeSync(const services::wsapi::Message& message) {
     const std::optional<std::int64_t> millis = serverMillis(text);
     if (!millis) {
         if (!g_badValueLogged.exchange(true))
-            getLogger().error("timeSync: '{}' is not a time; ignored", text);
+            getLogger().error("timeSync: '{}' is not a time; ignored", logExcerpt(text));
         return;
     }
     g_badValueLogged.store(false);

@@ -126,6 +126,12 @@ TEST_F(TimeSyncTest, ValueThatIsNoNumberIsIgnoredAndLoggedOnce) {
     onTimeSync(timeSync(R"("later")"));
     EXPECT_EQ(log.errors().size(), 2u);
     EXPECT_EQ(timesync::sampleCount(), 2u);
+
+    // A large value is logged as its head and its length.
+    sample(kSecond, 3 * kSecond);
+    onTimeSync(timeSync("\"" + std::string(1 << 20, '9') + "x\""));
+    ASSERT_EQ(log.errors().size(), 3u);
+    EXPECT_LT(log.errors()[2].size(), logExcerptBytes + 100);
 }
 
 // The clock follows the demo platform's "timeSync" pushes over the real socket.

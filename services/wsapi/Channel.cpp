@@ -359,7 +359,8 @@ void Channel::onFrame(const char* data, std::size_t size, bool binary) {
         if (binary)
             getLogger().error("Dropped binary message of size {} on channel '{}'", size, m_name);
         else if (!sockJsControl)
-            getLogger().error("Dropped message '{}' on channel '{}'", std::string_view(data, size), m_name);
+            getLogger().error("Dropped message '{}' on channel '{}'",
+                              logExcerpt(std::string_view(data, size)), m_name);
     } else {
         routeMessage(message);
         m_service.countReceived();

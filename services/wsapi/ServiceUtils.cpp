@@ -79,7 +79,7 @@ std::string ServiceUtils::wsSubscriptionKey(const std::string& prefix, const std
 }
 
 void ServiceUtils::logWSFailure(const std::string& name, const wsapi::Message& message) {
-    getLogger().error("{}", "WS:" + name + " -> " + message.toLogString());
+    getLogger().error("WS:{} -> {}", name, logExcerpt(message.toLogString()));
 }
 
 std::shared_ptr<wsapi::IWSAPIResponse> ServiceUtils::sendRequest(wsapi::RequestSpec spec, Callback onAnswer,

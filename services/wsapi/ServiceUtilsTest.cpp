@@ -97,6 +97,16 @@ TEST_F(ServiceUtilsTest, FailedRequestIsLoggedAndReachesItsErrorCallback) {
     EXPECT_EQ(calls, (std::vector<std::string>{"error 4001 "}));
     EXPECT_TRUE(log.hasError("WS:get-a -> "));
     EXPECT_TRUE(log.hasError("WS:get-b -> "));
+
+    // A large failed answer is logged as its head and its length.
+    log.clear();
+    service->sendRequest(RequestSpec("get-c", "c", "1.0"), nullptr, nullptr);
+    client->requests[2]->complete(
+        message(R"({"name":"c","status":4001,"msg":")" + std::string(1 << 20, 'c') + "\"}"));
+    bus->processTasks();
+    ASSERT_EQ(log.errors().size(), 1u);
+    EXPECT_LT(log.errors()[0].size(), logExcerptBytes + 100);
+    EXPECT_TRUE(log.hasError(" bytes)"));
 }
 
 class ServiceUtilsWithoutClientTest : public ServiceUtilsTest {

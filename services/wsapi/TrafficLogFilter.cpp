@@ -3,7 +3,9 @@
 #include "engine/base/Logger.h"
 #include "engine/net/http/TrafficMask.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
+#include <re2/re2.h>
 
 namespace F2::services::wsapi {
 
@@ -31,6 +33,42 @@ std::string frameName(std::string_view frame) {
     return text;
 }
 
+// Deeper than any message: the reader of messages stops at this depth as well.
+constexpr int kMaxShownDepth = 1000;
+
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A frame as the log shows it: secrets masked in the whole text first, so that the cut cannot split one.
+// Masking reads JSON recursively, which a deep enough frame turns into a stack overflow on the network
+// thread; such a frame is shown by its size alone.
+std::string shown(std::string_view frame) {
+    if (nestsDeeperThan(frame, kMaxShownDepth))
+        return fmt::format("<{} bytes nested deeper than {} levels>", frame.size(), kMaxShownDepth);
+    return logExcerpt(core::http::maskBody(frame));
+}
+
 } // namespace
 
 TrafficLogFilter::TrafficLogFilter()
@@ -42,29 +80,33 @@ TrafficLogFilter::TrafficLogFilter(const std::string& expression, bool matchWhol
     , m_logAll(false)
     , m_response(&getChildLogger("Response"))
     , m_request(&getChildLogger("Request")) {
-    try {
-        m_expression = std::regex(expression, std::regex::ECMAScript);
-    } catch (const std::regex_error& error) {
-        m_valid = false;
-        getLogger().error("Traffic log filter '{}' does not compile: {}", expression, error.what());
-    }
+    RE2::Options options;
+    options.set_encoding(RE2::Options::EncodingLatin1);
+    options.set_log_errors(false);
+    auto compiled = std::make_unique<const RE2>(expression, options);
+    if (compiled->ok())
+        m_expression = std::move(compiled);
+    else
+        getLogger().error("Traffic log filter '{}' does not compile: {}", expression, compiled->error());
 }
+
+TrafficLogFilter::~TrafficLogFilter() = default;
 
 bool TrafficLogFilter::matches(std::string_view text) const {
     if (m_logAll)
         return true;
-    return m_valid && std::regex_search(text.begin(), text.end(), m_expression);
+    return m_expression && RE2::PartialMatch(text, *m_expression);
 }
 
 void TrafficLogFilter::logOutgoing(std::string_view frame) const {
     const bool log = m_logAll || (m_matchWholeText ? matches(frame) : matches(frameName(frame)));
     if (log)
-        m_request->error("{}", core::http::maskBody(frame));
+        m_request->error("{}", shown(frame));
 }
 
 void TrafficLogFilter::logIncomingText(std::string_view frame) const {
     if (m_matchWholeText && matches(frame))
-        m_response->error("{}", core::http::maskBody(frame));
+        m_response->error("{}", shown(frame));
 }
 
 void TrafficLogFilter::logIncomingMessage(const std::string& name, const std::string& requestId,
@@ -72,9 +114,9 @@ void TrafficLogFilter::logIncomingMessage(const std::string& name, const std::st
     if (m_matchWholeText || !matches(name))
         return;
     if (requestId.empty())
-        m_response->error("[{}] {}", name, core::http::maskBody(text));
+        m_response->error("[{}] {}", name, shown(text));
     else
-        m_response->error("[{}, {}] {}", name, requestId, core::http::maskBody(text));
+        m_response->error("[{}, {}] {}", name, requestId, shown(text));
 }
 
 } // namespace F2::services::wsapi

@@ -1,9 +1,12 @@
 #pragma once
 
-#include <regex>
+#include <memory>
 #include <string>
 #include <string_view>
 
+namespace re2 {
+class RE2;
+}
 namespace spdlog {
 class logger;
 }
@@ -12,13 +15,20 @@ namespace F2::services::wsapi {
 
 // The developer switch that logs a channel's frames: every frame, or those whose text (or message name)
 // the expression matches. What it writes never holds a session id, token or password: those values are
-// masked.
+// masked; a long frame is written as its first kilobytes and its length.
+//
+// Expressions are RE2's (Perl-like, without back-references or look-around) over bytes, as std::regex reads
+// char text. It matches on the socket's network thread, over frames of megabytes, in time linear in the
+// frame and with a fixed stack; a backtracking matcher recurses per character there and overflows.
 class TrafficLogFilter {
 public:
     // Logs everything.
     TrafficLogFilter();
     // An expression that does not compile matches nothing (logged once here).
     TrafficLogFilter(const std::string& expression, bool matchWholeText);
+    ~TrafficLogFilter();
+    TrafficLogFilter(const TrafficLogFilter&) = delete;
+    TrafficLogFilter& operator=(const TrafficLogFilter&) = delete;
 
     bool logsAll() const { return m_logAll; }
     bool matchesWholeText() const { return m_matchWholeText; }
@@ -34,8 +44,7 @@ public:
                             const std::string& text) const;
 
 private:
-    std::regex m_expression;
-    bool m_valid = true;
+    std::unique_ptr<const re2::RE2> m_expression; // null: logs all, or did not compile
     bool m_matchWholeText = true;
     bool m_logAll = true;
     spdlog::logger* m_response;

@@ -170,6 +170,10 @@ void WSAPIResponse::finish(ResponseState state, const Message& message) {
         m_answer = message;
         m_state.store(state);
     }
+    if (state == Completed && m_answer.status() == Message::kStatusNotNumber)
+        getLogger().error(
+            "Answer '{}' to request '{}' ({}) has a status that is not a number; the request fails",
+            m_answer.name(), m_spec.name, m_answer.requestId());
     if (state == Completed && m_answer.isSuccess()) {
         m_successSignal.emit(m_answer);
     } else {

@@ -1,4 +1,5 @@
 // The websocket API client against the demo platform's websocket API, over WSS.
+#include "engine/base/Logger.h"
 #include "engine/core/LocalStorage.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/json/JsonText.h"
@@ -10,8 +11,10 @@
 #include "services/wsapi/WSAPIError.h"
 #include "services/wsapi/WSAPIResponse.h"
 #include "services/wsapi/WSAPISubscription.h"
+#include "services/wsapi/testing/AllLogs.h"
 #include "services/wsapi/testing/WSAPIPlatformBench.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 #include <tuple>
@@ -21,6 +24,10 @@ namespace {
 using namespace F2;
 using namespace F2::services::wsapi;
 using Status = IWSAPISubscription::SubscriptionStatus;
+using F2::services::wsapi::testing::AllLogs;
+
+// Large as frames go, within what the demo platform's control port takes.
+constexpr std::size_t kLargeFrame = 1000 * 1000;
 
 std::string requestIdOf(const std::string& frame) {
     return json::parseString(frame).get("request_id").asString();
@@ -33,8 +40,20 @@ protected:
     std::shared_ptr<IWSAPIResponse> send(RequestSpec spec) {
         return bench.client->sendRequest(std::move(spec), "default", true);
     }
+    // Collects the names of the messages the client routes onto the bus.
+    void watchRouted() {
+        m_routed = bench.bus()->subscribe<services::WSAPIEventReceived>(
+            [this](const std::string&, const Message& message) { routed.push_back(message.name()); });
+    }
+    bool routedName(const std::string& name) const {
+        return std::find(routed.begin(), routed.end(), name) != routed.end();
+    }
 
     services::wsapi::testing::WSAPIPlatformBench bench;
+    std::vector<std::string> routed;
+
+private:
+    std::shared_ptr<MVMessageHandlerImpl<services::WSAPIEventReceived>> m_routed;
 };
 
 TEST_F(WSAPIServicePlatformTest, AnswersAreMatchedByRequestIdWhateverTheirOrder) {
@@ -270,6 +289,85 @@ TEST_F(WSAPIServicePlatformTest, StopFailsWhatIsPendingAndStopsTheSubscriptionsF
     quotes->resubscribe();
     EXPECT_EQ(quotes->status(), Status::Inactive);
     EXPECT_FALSE(bench.client->isConnected("default"));
+}
+
+TEST_F(WSAPIServicePlatformTest, FilteredTrafficLogFindsItsExpressionAnywhereInALargeFrame) {
+    ASSERT_TRUE(bench.connect());
+    watchRouted();
+    bench.client->enableTrafficLogFiltered(R"("name":"big".*"last":)", "default", true);
+    AllLogs log;
+    const std::string filler(kLargeFrame, 'x');
+    bench.pushFrame(R"({"name":"big","msg":")" + filler + R"(","last":1})");
+    bench.pushFrame(R"({"name":"other","msg":")" + filler + R"(","last":1})");
+    ASSERT_TRUE(bench.runUntil([&] { return routedName("other"); }));
+    std::vector<std::string> logged;
+    for (const std::string& line : log.errors()) {
+        if (line.find(filler.substr(0, 100)) != std::string::npos)
+            logged.push_back(line.substr(0, 20));
+    }
+    EXPECT_EQ(logged, (std::vector<std::string>{R"({"name":"big","msg":)"}));
+}
+
+TEST_F(WSAPIServicePlatformTest, LargeFramesAreLoggedAsExcerptsWithTheirLength) {
+    ASSERT_TRUE(bench.connect());
+    watchRouted();
+    bench.client->enableTrafficLog("default");
+    AllLogs log;
+    // Not JSON: each is logged by the traffic log and again as dropped.
+    const std::string junk(kLargeFrame, 'j');
+    for (std::size_t i = 0; i < recentLogLineCount; ++i)
+        bench.pushFrame(junk);
+    bench.pushFrame(R"({"name":"done"})");
+    ASSERT_TRUE(bench.runUntil([&] { return routedName("done"); }));
+
+    const std::string excerpt = logExcerpt(junk);
+    int dropped = 0;
+    for (const std::string& line : log.errors()) {
+        EXPECT_LT(line.size(), logExcerptBytes + 100);
+        if (line == "Dropped message '" + excerpt + "' on channel 'default'")
+            ++dropped;
+    }
+    EXPECT_EQ(dropped, static_cast<int>(recentLogLineCount));
+    EXPECT_NE(excerpt.find("(1000000 bytes)"), std::string::npos);
+    // The memory the recent lines hold stays small after them.
+    EXPECT_LT(recentLogText().size(), recentLogLineCount * (logExcerptBytes + 200));
+
+    // A frame nested too deep to be masked is logged by its size.
+    const std::string deep = std::string(kLargeFrame / 2, '[') + std::string(kLargeFrame / 2, ']');
+    bench.pushFrame(deep);
+    bench.pushFrame(R"({"name":"deep-done"})");
+    ASSERT_TRUE(bench.runUntil([&] { return routedName("deep-done"); }));
+    const auto lines = log.errors();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "<1000000 bytes nested deeper than 1000 levels>"),
+              lines.end());
+}
+
+TEST_F(WSAPIServicePlatformTest, AnswerWhoseStatusIsNoNumberFailsItsRequest) {
+    bench.api(R"({"drop":["get-odd"]})");
+    ASSERT_TRUE(bench.connect());
+    AllLogs log;
+    for (const char* status : {R"("4000")", R"({"code":2000})", "null", "true"}) {
+        SCOPED_TRACE(status);
+        const auto request = send(RequestSpec("get-odd", "odd", "1.0"));
+        ASSERT_TRUE(bench.runUntil([&] { return !bench.received("get-odd").empty(); }));
+        bench.pushFrame(R"({"name":"odd","request_id":")" + request->spec().requestId() + R"(","status":)" +
+                        status + R"(,"msg":{"n":1}})");
+        ASSERT_TRUE(bench.runUntil([&] { return request->answer() != nullptr; }));
+        EXPECT_EQ(request->state(), IWSAPIResponse::Completed);
+        EXPECT_FALSE(request->answer()->isSuccess());
+        EXPECT_EQ(request->answer()->text(), R"({"n":1})");
+        bench.platform.clearLog();
+    }
+    std::size_t complaints = 0;
+    for (const std::string& line : log.errors())
+        complaints += line.find("status that is not a number") != std::string::npos;
+    EXPECT_EQ(complaints, 4u);
+    // A numeric status still reads as it is.
+    const auto plain = send(RequestSpec("get-odd", "odd", "1.0"));
+    ASSERT_TRUE(bench.runUntil([&] { return !bench.received("get-odd").empty(); }));
+    bench.pushFrame(R"({"name":"odd","request_id":")" + plain->spec().requestId() + R"(","status":2000})");
+    ASSERT_TRUE(bench.runUntil([&] { return plain->answer() != nullptr; }));
+    EXPECT_TRUE(plain->answer()->isSuccess());
 }
 
 } // namespace

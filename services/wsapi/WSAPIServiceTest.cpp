@@ -12,48 +12,15 @@
 #include "services/wsapi/IWSAPIResponse.h"
 #include "services/wsapi/RequestSpec.h"
 #include "services/wsapi/WSAPIError.h"
+#include "services/wsapi/testing/AllLogs.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/base_sink.h>
 
 namespace {
 
 using namespace F2;
 using namespace F2::services::wsapi;
-
-// What every logger writes (the traffic log has loggers of its own), while it lives.
-class AllLogs {
-public:
-    AllLogs()
-        : m_sink(std::make_shared<Sink>()) {
-        addLogSink(m_sink);
-    }
-    ~AllLogs() { removeLogSink(m_sink); }
-    std::vector<std::string> errors() const {
-        std::lock_guard lock(m_sink->linesMutex);
-        return m_sink->lines;
-    }
-    void clear() {
-        std::lock_guard lock(m_sink->linesMutex);
-        m_sink->lines.clear();
-    }
-
-private:
-    struct Sink : spdlog::sinks::base_sink<std::mutex> {
-        std::mutex linesMutex;
-        std::vector<std::string> lines;
-
-    protected:
-        void sink_it_(const spdlog::details::log_msg& message) override {
-            if (message.level < spdlog::level::err)
-                return;
-            std::lock_guard lock(linesMutex);
-            lines.emplace_back(message.payload.data(), message.payload.size());
-        }
-        void flush_() override {}
-    };
-    std::shared_ptr<Sink> m_sink;
-};
+using F2::services::wsapi::testing::AllLogs;
 
 // A client in an application core whose requests named "get-..." count as sent without a socket (they
 // are disabled), so that frames fed to the channel can answer them.

@@ -1,22 +1,20 @@
 #pragma once
 
-#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
-#include "engine/core/AppCoreCommon.h"
 #include "engine/net/http/Uri.h"
 #include "engine/net/testing/DemoPlatform.h"
 #include "engine/text/Timer.h"
-#include "services/registry/MessageQueueService.h"
-#include "services/registry/ServiceRegistry.h"
 #include "services/wsapi/Envelope.h"
-#include "services/wsapi/WSAPIService.h"
 #include "services/wsapi/WireClock.h"
+#include "services/wsapi/testing/WSAPIClientCore.h"
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <string>
 #include <vector>
 
@@ -25,31 +23,20 @@ namespace F2::services::wsapi::testing {
 // The demo platform and an application core whose registry holds the message queue service and the real
 // websocket API client. Frames run when the test asks, and the timers' clock moves only when the test
 // moves it: time-outs and back-offs are driven, never waited for.
-class WSAPIPlatformBench {
+class WSAPIPlatformBench : public WSAPIClientCore {
 public:
     WSAPIPlatformBench() {
         setCaFilePath(platform.caFile());
         s_ticks = Timer::nowTicks() / 10000 * 10000;
         Timer::setClock(&ticks);
-        auto registry = std::make_shared<ServiceRegistry>();
-        registry->registerService(std::make_unique<MessageQueueService>());
-        auto service = std::make_unique<WSAPIService>();
-        client = service.get();
-        registry->registerService(std::move(service));
-        core.setMessageQueue(registry->get<IMessageQueueService>()->queue());
-        core.setServiceRegistry(std::move(registry));
         // Pushes of the time come when a test wants them.
         api(R"({"time_sync":"silent"})");
     }
     ~WSAPIPlatformBench() {
-        core.releaseServiceRegistry();
-        core.setMessageQueue(nullptr);
+        stop();
         Timer::setClock(nullptr);
         setCaFilePath("");
     }
-
-    std::shared_ptr<MVMessageQueueImpl> bus() { return registry().get<IMessageQueueService>()->queue(); }
-    ServiceRegistry& registry() { return *applicationRegistry(); }
 
     // Runs frames until `done` holds; false once `limit` of real time has passed (the network's time).
     bool runUntil(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(20)) {
@@ -102,6 +89,17 @@ public:
                    ? answer["sockets"].GetInt()
                    : -1;
     }
+    // Sends `text` as it is, as one text frame, to every open socket (POST /_demo/ws/push). The control
+    // port takes bodies up to 1 MiB.
+    std::string pushFrame(const std::string& text) {
+        rapidjson::StringBuffer body;
+        rapidjson::Writer<rapidjson::StringBuffer> writer(body);
+        writer.StartObject();
+        writer.Key("text");
+        writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+        writer.EndObject();
+        return platform.control("POST", "/_demo/ws/push", body.GetString());
+    }
 
     // The texts the platform received on its websocket API, in order.
     std::vector<std::string> received() {
@@ -141,8 +139,6 @@ public:
     }
 
     F2::testing::DemoPlatform platform;
-    AppCoreCommon core;
-    WSAPIService* client = nullptr;
 
 private:
     static std::int64_t ticks() { return s_ticks.load(); }
