@@ -3,7 +3,6 @@
 #include "engine/base/Logger.h"
 #include "engine/net/http/TrafficMask.h"
 
-#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <re2/re2.h>
 
@@ -33,39 +32,8 @@ std::string frameName(std::string_view frame) {
     return text;
 }
 
-// Deeper than any message: the reader of messages stops at this depth as well.
-constexpr int kMaxShownDepth = 1000;
-
-bool nestsDeeperThan(std::string_view text, int limit) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (++depth > limit)
-                return true;
-        } else if (c == '}' || c == ']') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // A frame as the log shows it: secrets masked in the whole text first, so that the cut cannot split one.
-// Masking reads JSON recursively, which a deep enough frame turns into a stack overflow on the network
-// thread; such a frame is shown by its size alone.
 std::string shown(std::string_view frame) {
-    if (nestsDeeperThan(frame, kMaxShownDepth))
-        return fmt::format("<{} bytes nested deeper than {} levels>", frame.size(), kMaxShownDepth);
     return logExcerpt(core::http::maskBody(frame));
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/text/StringUtils.h"
 
+#include <fmt/format.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -31,6 +32,34 @@ std::string maskPairs(std::string_view text, std::string_view separator, bool ev
         result += everyValue || isSecretName(name) ? kMaskedValue : pair.substr(equals + 1);
     }
     return result;
+}
+
+// Deeper than any message: the reader of messages stops at this depth as well. Masking reads JSON
+// recursively, so a deeper text is shown by its size alone instead of overflowing the stack.
+constexpr int kMaxMaskedDepth = 1000;
+
+bool nestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit)
+                return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
 }
 
 void maskJson(rapidjson::Value& value, rapidjson::Document::AllocatorType& allocator) {
@@ -107,6 +136,8 @@ std::string maskBody(std::string_view body) {
     const std::string_view trimmed =
         std::string_view(body).substr(std::min(body.size(), body.find_first_not_of(" \t\r\n")));
     if (!trimmed.empty() && (trimmed.front() == '{' || trimmed.front() == '[')) {
+        if (nestsDeeperThan(trimmed, kMaxMaskedDepth))
+            return fmt::format("<{} bytes nested deeper than {} levels>", body.size(), kMaxMaskedDepth);
         rapidjson::Document document;
         document.Parse(body.data(), body.size());
         if (!document.HasParseError()) {

@@ -23,7 +23,7 @@ std::string maskUri(const Uri& uri);
 std::string maskHeaderValue(std::string_view name, std::string_view value);
 std::map<std::string, std::string> maskHeaders(const Headers& headers);
 // JSON bodies member by member, form bodies pair by pair; any other text is replaced whole when it
-// names a secret.
+// names a secret. JSON nested deeper than 1,000 levels is shown by its size alone.
 std::string maskBody(std::string_view body);
 
 } // namespace F2::core::http

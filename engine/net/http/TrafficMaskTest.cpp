@@ -33,4 +33,13 @@ TEST(TrafficMask, SecretsNeverReachALog) {
     EXPECT_EQ(maskBody("plain text"), "plain text");
 }
 
+TEST(TrafficMask, ABodyNestedTooDeepToMaskIsShownByItsSize) {
+    // Brackets inside strings do not count; a thousand levels are still masked member by member.
+    const std::string shallow = std::string(999, '[') + R"({"token":"[[[[","a":1})" + std::string(999, ']');
+    const std::string masked = maskBody(shallow);
+    EXPECT_NE(masked.find(R"({"token":"***","a":1})"), std::string::npos);
+    const std::string deep = std::string(500000, '[') + std::string(500000, ']');
+    EXPECT_EQ(maskBody(deep), "<1000000 bytes nested deeper than 1000 levels>");
+}
+
 } // namespace
