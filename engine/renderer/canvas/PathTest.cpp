@@ -258,5 +258,47 @@ TEST_F(PathTest, PathsOutsideTheClipBuildNothingAndFarPointsAreClipped) {
     EXPECT_FALSE(fill->clip.isSet()) << "clipped geometry lies inside the clip";
 }
 
+// Strokes of equal state in one path share a command; a stroke of several pieces (more vertices than 16-bit
+// indices reach) brings every one of them along.
+TEST_F(PathTest, LongStrokesJoinAPendingStrokeWithAllTheirPieces) {
+    Canvas& c = canvasWithPen();
+    c.state().brush.kind = Brush::NoFill;
+    auto zigzag = [&c](float x) {
+        c.moveTo({x, 10});
+        for (int i = 1; i < 40000; ++i)
+            c.lineTo({x + float(i % 2) * 20, 10 + float(i) * 0.015f});
+    };
+    // The pieces and vertices of the one command listed.
+    auto listedStroke = [&c] {
+        const auto commands = listed(c);
+        std::pair<int, std::size_t> counts{0, 0};
+        if (commands.size() != 1)
+            return counts;
+        for (auto* p = static_cast<ChainableCommand*>(commands[0]); p; p = p->chainFirst) {
+            ++counts.first;
+            counts.second += static_cast<Stroke*>(p)->vertices.size();
+        }
+        return counts;
+    };
+    c.beginPath();
+    zigzag(100);
+    c.endPath();
+    const auto left = listedStroke();
+    EXPECT_GT(left.first, 1);
+    c.beginFrame();
+    c.beginPath();
+    zigzag(500);
+    c.endPath();
+    const auto right = listedStroke();
+    c.beginFrame();
+    c.beginPath();
+    zigzag(100);
+    zigzag(500);
+    c.endPath();
+    const auto both = listedStroke();
+    EXPECT_EQ(both.first, left.first + right.first);
+    EXPECT_EQ(both.second, left.second + right.second);
+}
+
 } // namespace
 } // namespace F2::renderer::canvastest
