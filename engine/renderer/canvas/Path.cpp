@@ -54,20 +54,35 @@ void Path::reset() {
     m_pendingValid = false;
     m_finished = false;
     m_closed = false;
+    m_overflowLogged = false;
+}
+
+// The vector doubles when full: every array it leaves behind stays in the arena until the frame ends, so
+// growing by a fixed step would cost the square of the path's length.
+void Path::keep(PointF p) {
+    if (m_points.size() == m_points.capacity()) {
+        if (m_points.size() >= kMaxPoints) {
+            if (!m_overflowLogged)
+                getLogger().error("Path of more than {} points; the points after them are not drawn",
+                                  kMaxPoints);
+            m_overflowLogged = true;
+            return;
+        }
+        m_points.reserve(std::min(kMaxPoints, std::max<std::size_t>(64, 2 * m_points.capacity())));
+    }
+    m_points.push_back(p);
 }
 
 void Path::addPoint(PointF p) {
-    if (m_points.size() == m_points.capacity())
-        m_points.reserve(m_points.capacity() + 64);
     const PointF mapped = m_canvas->toPixels(m_canvas->currentTransform().map(p));
     m_bounds.extend(mapped);
     if (m_points.empty()) {
         m_firstPoint = m_lastKeptPoint = mapped;
-        m_points.push_back(mapped);
+        keep(mapped);
     } else if (std::fabs(mapped.x - m_lastKeptPoint.x) > kThinning ||
                std::fabs(mapped.y - m_lastKeptPoint.y) > kThinning) {
         m_lastKeptPoint = mapped;
-        m_points.push_back(mapped);
+        keep(mapped);
     } else {
         m_pendingPoint = mapped;
         m_pendingValid = true;
@@ -89,7 +104,7 @@ void Path::finish(bool closed, std::uint32_t skipStart, std::uint32_t skipEnd) {
         if (n > 1) {
             m_points.back() = m_pendingPoint;
         } else {
-            m_points.push_back(m_pendingPoint);
+            keep(m_pendingPoint);
             ++n;
         }
     }
