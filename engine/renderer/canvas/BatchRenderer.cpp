@@ -114,15 +114,42 @@ void BatchRenderer::drawVertices(const CanvasCommand& command, const void* data,
 void BatchRenderer::drawIndexedTriangles(const CanvasCommand& command, const void* vertices,
                                          std::uint32_t vertexBytes, const std::uint16_t* indices,
                                          std::uint32_t indexCount) {
-    if (indexCount > kMaxBatchIndices || vertexBytes > kMaxBatchBytes) {
-        getLogger().error(
-            "Such fail, splitting batches in IndexedTriangles is not implemented. ({0} bytes of "
-            "VD, {1} indices)",
-            vertexBytes, indexCount);
-        return;
-    }
     if (indexCount == 0 || vertexBytes == 0)
         return;
+    if (indexCount > kMaxBatchIndices || vertexBytes > kMaxBatchBytes)
+        drawIndexedInRuns(command, vertices, vertexBytes, indices, indexCount);
+    else
+        appendIndexed(command, vertices, vertexBytes, indices, indexCount);
+}
+
+void BatchRenderer::drawIndexedInRuns(const CanvasCommand& command, const void* vertices,
+                                      std::uint32_t vertexBytes, const std::uint16_t* indices,
+                                      std::uint32_t indexCount) {
+    const std::uint32_t stride = vertexStride(command.vertexFormat);
+    const std::uint32_t vertexCount = vertexBytes / stride;
+    if (!m_runs.start(indices, indexCount, vertexCount, command.topology == 2,
+                      {kMaxBatchBytes / stride, kMaxBatchIndices})) {
+        getLogger().error("Indexed data of {} vertices uses a vertex beyond them; it is not drawn",
+                          vertexCount);
+        return;
+    }
+    const auto* source = static_cast<const std::uint8_t*>(vertices);
+    while (m_runs.next()) {
+        const std::vector<std::uint32_t>& picked = m_runs.vertices();
+        m_runVertices.resize(picked.size() * stride);
+        std::uint8_t* out = m_runVertices.data();
+        for (std::uint32_t vertex : picked) {
+            std::memcpy(out, source + std::size_t{vertex} * stride, stride);
+            out += stride;
+        }
+        appendIndexed(command, m_runVertices.data(), static_cast<std::uint32_t>(m_runVertices.size()),
+                      m_runs.indices().data(), static_cast<std::uint32_t>(m_runs.indices().size()));
+    }
+}
+
+void BatchRenderer::appendIndexed(const CanvasCommand& command, const void* vertices,
+                                  std::uint32_t vertexBytes, const std::uint16_t* indices,
+                                  std::uint32_t indexCount) {
     const std::uint32_t stride = vertexStride(command.vertexFormat);
     const std::uint32_t stitch = command.topology == 2 && m_batchVertices > 0 ? 2 : 0;
     if ((m_current && m_batchBytes && !m_current->sameBatchState(command)) ||

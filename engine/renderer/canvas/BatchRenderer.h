@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/renderer/canvas/IndexListSplitter.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +41,8 @@ public:
 
     // Whole quads or other non-indexed data; split over batches when it does not fit.
     void drawVertices(const CanvasCommand& command, const void* data, std::uint32_t bytes);
-    // Vertices with 16-bit indices relative to the first of them.
+    // Vertices with 16-bit indices relative to the first of them. Data beyond one batch's limits is drawn in
+    // runs that each fit a batch, with the vertices each run uses copied out and its indices renumbered.
     void drawIndexedTriangles(const CanvasCommand& command, const void* vertices, std::uint32_t vertexBytes,
                               const std::uint16_t* indices, std::uint32_t indexCount);
     // One blur step with its 48-byte parameter block; always its own draw call.
@@ -59,6 +62,10 @@ public:
 
 private:
     api::IFramebuffer* targetOf(const CanvasCommand& command) const;
+    void appendIndexed(const CanvasCommand& command, const void* vertices, std::uint32_t vertexBytes,
+                       const std::uint16_t* indices, std::uint32_t indexCount);
+    void drawIndexedInRuns(const CanvasCommand& command, const void* vertices, std::uint32_t vertexBytes,
+                           const std::uint16_t* indices, std::uint32_t indexCount);
 
     api::IDevice* m_device;
     Canvas* m_canvas = nullptr;
@@ -80,6 +87,8 @@ private:
     api::IFramebuffer* m_currentTarget = nullptr;
     api::IBuffer* m_targetSizeBuffer = nullptr;
     api::IBuffer* m_blurStepBuffer = nullptr;
+    IndexListSplitter<std::uint16_t> m_runs;
+    std::vector<std::uint8_t> m_runVertices;
 };
 
 } // namespace F2::renderer::canvas

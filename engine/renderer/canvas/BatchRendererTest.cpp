@@ -1,6 +1,5 @@
 #include "engine/renderer/canvas/BatchRenderer.h"
 
-#include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/canvas/CommandsList.h"
 #include "engine/renderer/canvas/FramebufferManager.h"
 #include "engine/renderer/canvas/QuadStream.h"
@@ -115,8 +114,7 @@ TEST_F(BatchRendererTest, QuadDataLargerThanABatchSplitsAtWholeQuads) {
     EXPECT_EQ(draws[1], "draw 0 10848");
 }
 
-TEST_F(BatchRendererTest, IndexedBatchesStitchStripsAndRefuseOversizedData) {
-    test::LogCapture log;
+TEST_F(BatchRendererTest, IndexedBatchesStitchStripsAndSplitOversizedData) {
     Canvas& c = makeCanvas(400, 300);
     c.addCommand(indexed(4, 4, true));
     c.addCommand(indexed(4, 4, true));
@@ -124,15 +122,28 @@ TEST_F(BatchRendererTest, IndexedBatchesStitchStripsAndRefuseOversizedData) {
     EXPECT_EQ(builder.only("draw"), std::vector<std::string>{"draw 0 10"}); // 4 + 2 stitching + 4
     EXPECT_EQ(builder.only("topology"), std::vector<std::string>{"topology 4"});
 
-    builder.lines.clear();
-    c.beginFrame();
-    c.addCommand(indexed(4, 65536, false));
-    c.addCommand(indexed(4, 65537, false));
-    render(c);
-    EXPECT_EQ(builder.only("draw"), std::vector<std::string>{"draw 0 65536"});
-    EXPECT_TRUE(
-        log.hasError("Such fail, splitting batches in IndexedTriangles is not implemented. (48 bytes of VD, "
-                     "65537 indices)"));
+    struct Case {
+        std::uint32_t vertices;
+        std::uint32_t indices;
+        bool strip;
+        std::vector<std::string> draws;
+    };
+    const Case cases[] = {
+        {4, 65536, false, {"draw 0 65536"}},
+        // 21,845 triangles; the two indices after them make none.
+        {4, 65537, false, {"draw 0 65535"}},
+        // 720,000 bytes of 12-byte vertices, of which the draw takes the six it uses.
+        {60000, 6, false, {"draw 0 6"}},
+        // 43,690 vertices fill a batch; the strip goes on two indices back in the next.
+        {60000, 70000, true, {"draw 0 43690", "draw 0 26312"}},
+    };
+    for (const Case& k : cases) {
+        builder.lines.clear();
+        c.beginFrame();
+        c.addCommand(indexed(k.vertices, k.indices, k.strip));
+        render(c);
+        EXPECT_EQ(builder.only("draw"), k.draws) << k.vertices << " vertices, " << k.indices << " indices";
+    }
 }
 
 TEST_F(BatchRendererTest, ATargetIsClearedAtItsFirstUseInEachList) {

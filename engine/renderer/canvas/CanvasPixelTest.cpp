@@ -2,6 +2,7 @@
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/canvas/CommandsList.h"
 #include "engine/renderer/canvas/FramebufferManager.h"
+#include "engine/renderer/canvas/testing/CairoCoverage.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
 #include "engine/renderer/canvas/testing/TestFont.h"
 #include "engine/renderer/images/Sprite.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace F2::renderer::canvastest {
 namespace {
@@ -607,7 +609,103 @@ TEST_P(ResizePixelTest, AResizeResetsTheDeviceAndDrawingGoesOn) {
     EXPECT_NE(pixel(data, 15, 25), rgba(kBlue)) << "the Default texture comes back empty";
 }
 
+// An Archimedean spiral around the centre of a size x size image, from radius r0 outwards with rings
+// `spacing` apart and a point every `step` pixels along it; point k is moved outwards by offset(k).
+template <class Offset>
+std::vector<canvas::PointF> spiral(int count, float size, double r0, double spacing, double step,
+                                   Offset offset) {
+    const double b = spacing / (2 * std::numbers::pi);
+    double theta = 0;
+    std::vector<canvas::PointF> points;
+    for (int k = 0; k < count; ++k) {
+        const double r = r0 + b * theta + offset(k);
+        points.push_back({float(size / 2 + r * std::cos(theta)), float(size / 2 + r * std::sin(theta))});
+        theta += step / std::hypot(r0 + b * theta, b);
+    }
+    return points;
+}
+
+// Paths of 100,000 points drawn white over black, against Cairo's coverage of the same paths.
+class LongPathPixelTest : public CanvasPixelTest {
+protected:
+    static constexpr int kSize = 1024;
+    static constexpr int kTile = 32;
+
+    void SetUp() override {
+        if (!start(GetParam(), kSize, kSize))
+            GTEST_SKIP() << "no OpenGL 3.3 context here";
+    }
+    void drawPath(const std::vector<canvas::PointF>& points, bool closed) {
+        canvas->beginPath();
+        canvas->moveTo(points[0]);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            canvas->lineTo(points[i]);
+        if (closed)
+            canvas->closePath();
+        canvas->endPath();
+    }
+    // The canvas's coverage against Cairo's: every pixel that Cairo covers wholly at least half covered (a
+    // triangle left out leaves a hole), and the coverage summed over tiles of kTile x kTile pixels within
+    // `tolerance` of Cairo's times `scale`, what the canvas's edge smoothing keeps of the exact coverage (a
+    // part of the path left out leaves tiles empty), the whole within 2%.
+    static void expectCoverageLike(const api::PixelData& data, const std::vector<float>& cairo, double scale,
+                                   double tolerance) {
+        auto ours = [&](int x, int y) { return pixel(data, x, y)[0] / 255.0; };
+        auto theirs = [&](int x, int y) { return double(cairo[std::size_t(y) * kSize + std::size_t(x)]); };
+        int holes = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if (theirs(x, y) >= 0.99 && ours(x, y) < 0.5 && ++holes <= 5)
+                    ADD_FAILURE() << "a hole at " << x << ", " << y;
+        EXPECT_EQ(holes, 0);
+        double canvasTotal = 0, cairoTotal = 0;
+        int differing = 0;
+        for (int ty = 0; ty < kSize; ty += kTile) {
+            for (int tx = 0; tx < kSize; tx += kTile) {
+                double canvasTile = 0, cairoTile = 0;
+                for (int y = ty; y < ty + kTile; ++y)
+                    for (int x = tx; x < tx + kTile; ++x) {
+                        canvasTile += ours(x, y);
+                        cairoTile += scale * theirs(x, y);
+                    }
+                canvasTotal += canvasTile;
+                cairoTotal += cairoTile;
+                if (std::fabs(canvasTile - cairoTile) > tolerance * cairoTile + 2.0 && ++differing <= 5)
+                    ADD_FAILURE() << "tile at " << tx << ", " << ty << ": " << canvasTile << " against "
+                                  << cairoTile;
+            }
+        }
+        EXPECT_EQ(differing, 0);
+        EXPECT_NEAR(canvasTotal, cairoTotal, 0.02 * cairoTotal);
+    }
+};
+
+TEST_P(LongPathPixelTest, AStrokeIsDrawnWhole) {
+    // Points 1.5 pixels apart, so that none is thinned away; rings 5 pixels apart.
+    const auto points = spiral(100000, kSize, 12, 5, 1.5, [](int) { return 0.0; });
+    canvas->state().brush.kind = Brush::NoFill;
+    canvas->setPen(
+        canvas::Pen(kWhite, 1.5f, canvas::Pen::Solid, canvas::Pen::ButtCap, canvas::Pen::BevelJoin));
+    drawPath(points, false);
+    // The stroke pass smooths both edges inside the padded width: a 1.5-pixel line keeps about 83% of it.
+    expectCoverageLike(render(kBlack), cairoCoverage(kSize, kSize, points, 1.5), 0.83, 0.15);
+}
+
+TEST_P(LongPathPixelTest, AFillIsDrawnWhole) {
+    // A band about 4 pixels wide along a spiral whose rings lie 8 pixels apart; both edges zigzag, so that
+    // the contour cleaning keeps every point.
+    auto zigzag = [](double side) { return [side](int k) { return side * 2.0 + (k % 2 ? 0.6 : -0.6); }; };
+    auto points = spiral(50000, kSize, 30, 8, 1.6, zigzag(1));
+    const auto inner = spiral(50000, kSize, 30, 8, 1.6, zigzag(-1));
+    points.insert(points.end(), inner.rbegin(), inner.rend());
+    canvas->setPen(canvas::Pen());
+    canvas->setBrush(Brush::solid(kWhite));
+    drawPath(points, true);
+    expectCoverageLike(render(kBlack), cairoCoverage(kSize, kSize, points, 0), 1.0, 0.1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CanvasPixelTest, kBackends, backendName);
+INSTANTIATE_TEST_SUITE_P(Backends, LongPathPixelTest, kBackends, backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, WideCanvasPixelTest, kBackends, backendName);
 INSTANTIATE_TEST_SUITE_P(Backends, ResizePixelTest, ::testing::Values(Backend::D3D9), backendName);
 

@@ -12,6 +12,9 @@ namespace F2::renderer::canvas {
 // chain piece by chain piece with the head's state, and copied piece by piece.
 template <class Derived, class Vertex> class ChainedPathCommand : public ChainableCommand {
 public:
+    // What a piece's 16-bit indices reach; longer geometry is cut into several pieces.
+    static constexpr std::uint32_t maxPieceVertices = 65536;
+
     void execute(BatchRenderer& renderer) override {
         for (ChainableCommand* piece = this; piece; piece = piece->chainFirst) {
             auto* p = static_cast<ChainedPathCommand*>(piece);

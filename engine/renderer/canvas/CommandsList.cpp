@@ -55,12 +55,16 @@ void ChainableCommand::append(ChainableCommand* command) {
         bounds = {std::min(bounds.left, command->bounds.left), std::min(bounds.top, command->bounds.top),
                   std::max(bounds.right, command->bounds.right),
                   std::max(bounds.bottom, command->bounds.bottom)};
-    command->chainFirst = nullptr;
+    // A command of several pieces brings them along: its own chain goes on behind it.
+    ChainableCommand* last = command->chainLast ? command->chainLast : command;
+    if (!command->chainLast)
+        command->chainFirst = nullptr;
+    command->chainLast = nullptr;
     if (chainLast)
         chainLast->chainFirst = command;
     else
         chainFirst = command;
-    chainLast = command;
+    chainLast = last;
 }
 
 CanvasCommand* ChainableCommand::clone(Canvas& canvas, Arena& arena, const RectF& rect) const {

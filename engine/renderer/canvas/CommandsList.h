@@ -29,7 +29,8 @@ public:
     ChainableCommand(const ChainableCommand&) = default;
     ChainableCommand& operator=(const ChainableCommand&) = default;
 
-    // The head's bounds become the union of both; the command is linked at the end of the chain.
+    // The head's bounds become the union of both; the command, and the pieces chained behind it, are linked
+    // at the end of the chain.
     void append(ChainableCommand* command);
     CanvasCommand* clone(Canvas& canvas, Arena& arena, const RectF& rect) const override;
     // This piece alone, re-targeted like clone.

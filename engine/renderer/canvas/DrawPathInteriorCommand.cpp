@@ -60,17 +60,22 @@ void DrawPathInteriorCommand<Vertex>::addVertex(Canvas& canvas, PointF p, const 
 }
 
 template <class Vertex>
+template <class Index>
 DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& arena,
                                                          const RectF& pathBounds, const PointF* points,
-                                                         std::uint32_t count, const std::uint16_t* indexList,
-                                                         std::uint32_t indexCount)
+                                                         std::uint32_t count, const Index* indexList,
+                                                         std::uint32_t indexCount, const std::uint32_t* pick)
     : ChainedPathCommand<DrawPathInteriorCommand<Vertex>, Vertex>(arena) {
     if (!start(canvas, pathBounds))
         return;
     this->vertices.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i)
-        addVertex(canvas, points[i], pathBounds, static_cast<int>(i), 0);
-    this->indices.assign(indexList, indexList + indexCount);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t source = pick ? pick[i] : i;
+        addVertex(canvas, points[source], pathBounds, static_cast<int>(source), 0);
+    }
+    this->indices.resize(indexCount);
+    for (std::uint32_t i = 0; i < indexCount; ++i)
+        this->indices[i] = static_cast<std::uint16_t>(indexList[i]);
 }
 
 template <class Vertex>
@@ -111,5 +116,11 @@ DrawPathInteriorCommand<Vertex>::DrawPathInteriorCommand(Canvas& canvas, Arena& 
 }
 
 template class DrawPathInteriorCommand<V2C>;
+template DrawPathInteriorCommand<V2C>::DrawPathInteriorCommand(Canvas&, Arena&, const RectF&, const PointF*,
+                                                               std::uint32_t, const std::uint16_t*,
+                                                               std::uint32_t, const std::uint32_t*);
+template DrawPathInteriorCommand<V2C>::DrawPathInteriorCommand(Canvas&, Arena&, const RectF&, const PointF*,
+                                                               std::uint32_t, const std::uint32_t*,
+                                                               std::uint32_t, const std::uint32_t*);
 
 } // namespace F2::renderer::canvas::commands

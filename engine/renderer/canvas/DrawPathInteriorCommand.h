@@ -18,9 +18,12 @@ namespace F2::renderer::canvas::commands {
 template <class Vertex>
 class DrawPathInteriorCommand final : public ChainedPathCommand<DrawPathInteriorCommand<Vertex>, Vertex> {
 public:
-    // A piece with its own index list; points in target pixels, coloured over the path's bounds.
+    // A piece of `count` vertices with its own index list; points in target pixels, coloured over the path's
+    // bounds. Vertex k is points[k], or points[pick[k]] for a piece cut out of a larger contour.
+    template <class Index>
     DrawPathInteriorCommand(Canvas& canvas, Arena& arena, const RectF& pathBounds, const PointF* points,
-                            std::uint32_t count, const std::uint16_t* indices, std::uint32_t indexCount);
+                            std::uint32_t count, const Index* indices, std::uint32_t indexCount,
+                            const std::uint32_t* pick = nullptr);
     // Three or four points with their fixed pattern (a crossing quad gets its crossing point as a fifth).
     DrawPathInteriorCommand(Canvas& canvas, Arena& arena, const RectF& pathBounds, const PointF* points,
                             std::uint32_t count);

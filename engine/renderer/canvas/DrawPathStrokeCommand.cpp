@@ -11,7 +11,9 @@ namespace F2::renderer::canvas::commands {
 
 template <class Vertex>
 DrawPathStrokeCommand<Vertex>::DrawPathStrokeCommand(Canvas& canvas, Arena& arena, const RectF& visible,
-                                                     StrokeGeometry& geometry, bool needsClip)
+                                                     StrokeGeometry& geometry, bool needsClip,
+                                                     std::size_t firstVertex, std::size_t vertexTotal,
+                                                     float length)
     : ChainedPathCommand<DrawPathStrokeCommand<Vertex>, Vertex>(arena) {
     this->takeTarget(canvas);
     this->topology = geometry.strip ? 2 : 1;
@@ -23,7 +25,6 @@ DrawPathStrokeCommand<Vertex>::DrawPathStrokeCommand(Canvas& canvas, Arena& aren
     const auto alpha = static_cast<std::uint32_t>(opacity * static_cast<float>(pen.color >> 24) + 0.5f);
     const std::uint32_t base = (pen.color & 0x00FFFFFFu) | (alpha << 24);
     const std::size_t count = geometry.vertices.size();
-    const float length = count ? std::fabs(geometry.vertices.back().along) : 0.0f;
     vertices.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
         const StrokeVertex& s = geometry.vertices[i];
@@ -35,7 +36,8 @@ DrawPathStrokeCommand<Vertex>::DrawPathStrokeCommand(Canvas& canvas, Arena& aren
         v.s = s.along > 0.0f ? static_cast<std::int16_t>(-32768) : static_cast<std::int16_t>(32767);
         v.t = static_cast<std::int16_t>(32767.0f / s.across);
         v.color = pen.colorSource ? pen.colorSource->color(state, state.opacity,
-                                                           static_cast<float>(i) / static_cast<float>(count),
+                                                           static_cast<float>(firstVertex + i) /
+                                                               static_cast<float>(vertexTotal),
                                                            s, s.along, length)
                                   : base;
     }

@@ -5,6 +5,7 @@
 #include "engine/renderer/canvas/StrokeGeometry.h"
 #include "engine/renderer/canvas/VertexFormat.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace F2::renderer {
@@ -19,8 +20,10 @@ namespace F2::renderer::canvas::commands {
 template <class Vertex>
 class DrawPathStrokeCommand final : public ChainedPathCommand<DrawPathStrokeCommand<Vertex>, Vertex> {
 public:
+    // One piece of a stroke of `vertexTotal` vertices and `length` (its running length plus 1), whose first
+    // vertex is the stroke's vertex `firstVertex`: a pen's colour source sees the whole stroke.
     DrawPathStrokeCommand(Canvas& canvas, Arena& arena, const RectF& visible, StrokeGeometry& geometry,
-                          bool needsClip);
+                          bool needsClip, std::size_t firstVertex, std::size_t vertexTotal, float length);
 };
 
 extern template class DrawPathStrokeCommand<V2T1C>;

@@ -6,6 +6,7 @@
 #include "engine/renderer/canvas/DrawPathInteriorCommand.h"
 #include "engine/renderer/canvas/DrawPathStrokeCommand.h"
 #include "engine/renderer/canvas/FillContourSplitter.h"
+#include "engine/renderer/canvas/IndexListSplitter.h"
 #include "engine/renderer/canvas/PathStroker.h"
 #include "engine/renderer/canvas/PolygonTriangulator.h"
 
@@ -17,8 +18,8 @@ namespace F2::renderer::canvas {
 
 namespace {
 
-using commands::DrawPathInteriorCommand;
-using commands::DrawPathStrokeCommand;
+using PathFill = commands::DrawPathInteriorCommand<V2C>;
+using PathStroke = commands::DrawPathStrokeCommand<V2T1C>;
 
 constexpr float kDirectionEpsilon = 1.1920929e-07f;
 
@@ -53,20 +54,35 @@ void Path::reset() {
     m_pendingValid = false;
     m_finished = false;
     m_closed = false;
+    m_overflowLogged = false;
+}
+
+// The vector doubles when full: every array it leaves behind stays in the arena until the frame ends, so
+// growing by a fixed step would cost the square of the path's length.
+void Path::keep(PointF p) {
+    if (m_points.size() == m_points.capacity()) {
+        if (m_points.size() >= kMaxPoints) {
+            if (!m_overflowLogged)
+                getLogger().error("Path of more than {} points; the points after them are not drawn",
+                                  kMaxPoints);
+            m_overflowLogged = true;
+            return;
+        }
+        m_points.reserve(std::min(kMaxPoints, std::max<std::size_t>(64, 2 * m_points.capacity())));
+    }
+    m_points.push_back(p);
 }
 
 void Path::addPoint(PointF p) {
-    if (m_points.size() == m_points.capacity())
-        m_points.reserve(m_points.capacity() + 64);
     const PointF mapped = m_canvas->toPixels(m_canvas->currentTransform().map(p));
     m_bounds.extend(mapped);
     if (m_points.empty()) {
         m_firstPoint = m_lastKeptPoint = mapped;
-        m_points.push_back(mapped);
+        keep(mapped);
     } else if (std::fabs(mapped.x - m_lastKeptPoint.x) > kThinning ||
                std::fabs(mapped.y - m_lastKeptPoint.y) > kThinning) {
         m_lastKeptPoint = mapped;
-        m_points.push_back(mapped);
+        keep(mapped);
     } else {
         m_pendingPoint = mapped;
         m_pendingValid = true;
@@ -88,7 +104,7 @@ void Path::finish(bool closed, std::uint32_t skipStart, std::uint32_t skipEnd) {
         if (n > 1) {
             m_points.back() = m_pendingPoint;
         } else {
-            m_points.push_back(m_pendingPoint);
+            keep(m_pendingPoint);
             ++n;
         }
     }
@@ -118,30 +134,50 @@ void Path::buildFillCommand() {
             return;
         const bool clipped = needsClip(clip, pathBounds);
         const std::size_t n = working.size();
-        DrawPathInteriorCommand<V2C>* first = nullptr;
+        PathFill* first = nullptr;
         if (n < 3)
             return;
         if (n <= 4) {
-            first = arena.make<DrawPathInteriorCommand<V2C>>(canvas, arena, pathBounds, working.data(),
-                                                             static_cast<std::uint32_t>(n));
+            first = arena.make<PathFill>(canvas, arena, pathBounds, working.data(),
+                                         static_cast<std::uint32_t>(n));
         } else {
             FillContourSplitter splitter(arena, working);
             const std::uint32_t loops = splitter.splitLoops();
-            for (std::uint32_t i = 0; i < loops; ++i) {
-                const FillContourSplitter::Loop loop = splitter.loop(i);
-                PolygonTriangulator triangulator(arena, working.data() + loop.first, loop.count);
-                const ArenaVector<std::uint16_t>& indices = triangulator.triangulate();
-                if (indices.empty())
-                    break;
-                auto* piece = arena.make<DrawPathInteriorCommand<V2C>>(
-                    canvas, arena, pathBounds, working.data() + loop.first, loop.count, indices.data(),
-                    static_cast<std::uint32_t>(indices.size()));
+            auto chain = [&first](PathFill* piece) {
                 if (!piece)
-                    break;
+                    return false;
                 if (!first)
                     first = piece;
                 else
                     first->append(piece);
+                return true;
+            };
+            for (std::uint32_t i = 0; i < loops; ++i) {
+                const FillContourSplitter::Loop loop = splitter.loop(i);
+                const PointF* points = working.data() + loop.first;
+                PolygonTriangulator triangulator(arena, points, loop.count);
+                const ArenaVector<std::uint32_t>& indices = triangulator.triangulate();
+                if (indices.empty())
+                    break;
+                const auto indexCount = static_cast<std::uint32_t>(indices.size());
+                if (loop.count <= PathFill::maxPieceVertices) {
+                    if (!chain(arena.make<PathFill>(canvas, arena, pathBounds, points, loop.count,
+                                                    indices.data(), indexCount)))
+                        break;
+                    continue;
+                }
+                // More points than a piece's indices reach: the triangles go into pieces that each hold the
+                // vertices they use.
+                IndexListSplitter<std::uint32_t> runs;
+                runs.start(indices.data(), indexCount, loop.count, false,
+                           {PathFill::maxPieceVertices, indexCount});
+                while (runs.next()) {
+                    if (!chain(arena.make<PathFill>(
+                            canvas, arena, pathBounds, points,
+                            static_cast<std::uint32_t>(runs.vertices().size()), runs.indices().data(),
+                            static_cast<std::uint32_t>(runs.indices().size()), runs.vertices().data())))
+                        break;
+                }
             }
         }
         if (first && clipped)
@@ -159,9 +195,10 @@ void Path::buildStrokeCommand(std::uint32_t skipStart, std::uint32_t skipEnd) {
     const std::size_t m = m_points.size() - skipStart - skipEnd;
     const PointF* first = m_points.data() + skipStart;
     try {
-        StrokeGeometry geometry(arena);
+        ArenaVector<StrokeGeometry> pieces{ArenaAllocator<StrokeGeometry>(arena)};
         if (m == 2 && pen.capStyle != Pen::RoundCap && pen.dashPattern.size() <= 1) {
             // One segment: a quad, without the stroke expansion.
+            StrokeGeometry& geometry = pieces.emplace_back(arena);
             const float n = std::max(canvas.currentScale() * pen.width, canvas.minLineWidth) + 0.5f;
             const float h = n / 2;
             const PointF p0 = first[0];
@@ -181,19 +218,46 @@ void Path::buildStrokeCommand(std::uint32_t skipStart, std::uint32_t skipEnd) {
         } else {
             PathStroker stroker(arena, canvas.clipRectF(), pen, canvas.currentScale(), canvas.minLineWidth,
                                 first, static_cast<std::uint32_t>(m), m_closed && skipStart + skipEnd == 0);
-            stroker.expand(geometry);
+            bool more = true;
+            while (more)
+                more = stroker.expand(pieces.emplace_back(arena));
         }
-        if (geometry.vertices.empty() || geometry.indices.empty())
-            return;
+        ArenaVector<RectF> extents{ArenaAllocator<RectF>(arena)};
+        extents.reserve(pieces.size());
         RectF extent;
-        for (const StrokeVertex& v : geometry.vertices)
-            extent.extend({v.x, v.y});
+        std::size_t total = 0;
+        float length = 0.0f;
+        for (const StrokeGeometry& piece : pieces) {
+            RectF& e = extents.emplace_back();
+            for (const StrokeVertex& v : piece.vertices) {
+                e.extend({v.x, v.y});
+                length = std::max(length, std::fabs(v.along));
+            }
+            extent = extent.united(e);
+            total += piece.vertices.size();
+        }
         const RectF clip = canvas.clipRectF();
-        const RectF visible = extent.intersected(clip);
-        if (visible.isEmpty())
-            return;
-        m_stroke = arena.make<DrawPathStrokeCommand<V2T1C>>(canvas, arena, visible, geometry,
-                                                            needsClip(clip, extent));
+        PathStroke* head = nullptr;
+        std::size_t firstVertex = 0;
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            StrokeGeometry& piece = pieces[i];
+            const std::size_t count = piece.vertices.size();
+            const RectF visible = extents[i].intersected(clip);
+            // A piece wholly outside the clip is left out: every piece is a strip of its own.
+            if (count && !piece.indices.empty() && !visible.isEmpty()) {
+                auto* stroke =
+                    arena.make<PathStroke>(canvas, arena, visible, piece, !head && needsClip(clip, extent),
+                                           firstVertex, total, length);
+                if (!stroke)
+                    break;
+                if (!head)
+                    head = stroke;
+                else
+                    head->append(stroke);
+            }
+            firstVertex += count;
+        }
+        m_stroke = head;
     } catch (const std::bad_alloc&) {
         getLogger().critical("Out of frame memory while stroking a path of {} points", m_points.size());
     }

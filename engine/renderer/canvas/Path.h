@@ -4,6 +4,7 @@
 #include "engine/renderer/canvas/PointF.h"
 #include "engine/renderer/canvas/RectF.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace F2::renderer {
@@ -20,6 +21,9 @@ class ChainableCommand;
 class Path {
 public:
     static constexpr float kThinning = 0.9999999f;
+    // The most points a contour keeps: its vector must fit one arena block. Later points are dropped, with a
+    // log line.
+    static constexpr std::size_t kMaxPoints = (Arena::blockSize - alignof(PointF)) / sizeof(PointF);
 
     Path(Canvas& canvas, Arena& arena);
 
@@ -41,6 +45,8 @@ public:
     ChainableCommand* strokeCommand() const { return m_stroke; }
 
 private:
+    void keep(PointF p);
+
     Canvas* m_canvas;
     Arena* m_arena;
     ArenaVector<PointF> m_points;
@@ -53,6 +59,7 @@ private:
     bool m_pendingValid = false;
     bool m_finished = false;
     bool m_closed = false;
+    bool m_overflowLogged = false;
 };
 
 } // namespace F2::renderer::canvas

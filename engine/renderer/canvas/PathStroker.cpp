@@ -113,6 +113,9 @@ PathStroker::PathStroker(Arena& arena, const RectF& clip, const Pen& pen, float 
             m_points.assign(points, points + std::min<std::uint32_t>(count, 2));
         if (m_points.size() >= 2)
             layoutDashes();
+        if (full())
+            getLogger().error("Stroke of {} points needs more than {} stroke points; the rest is not drawn",
+                              m_points.size(), maxRecords);
     } catch (const std::bad_alloc&) {
         getLogger().critical("Out of frame memory while laying out a stroke of {} points", count);
         m_failed = true;
@@ -391,31 +394,52 @@ std::size_t PathStroker::vertexBound(const StrokePoint& record) const {
     }
 }
 
-void PathStroker::expand(StrokeGeometry& out) {
+bool PathStroker::expand(StrokeGeometry& out) {
     out.vertices.clear();
     out.indices.clear();
     out.paddedWidth = m_paddedWidth;
     out.strip = true;
-    if (m_failed)
-        return;
+    if (m_failed || m_nextRecord >= m_records.size())
+        return false;
+    const bool first = m_nextRecord == 0;
+    // A closed strip ends on copies of its first two vertices: the last piece keeps room for them.
+    const std::size_t room = m_pieceVertices - (m_closeStrip && m_pieceVertices > 2 ? 2 : 0);
     try {
-        std::size_t vertices = 0;
-        for (const StrokePoint& record : m_records)
-            vertices += vertexBound(record);
-        out.vertices.reserve(std::min(vertices, maxVertices));
-        out.indices.reserve(std::min(vertices, maxVertices) * 2 + 4);
-        m_runningLength = 1.0f;
-        bool truncated = false;
-        for (std::size_t j = 0; j < m_records.size(); ++j) {
+        std::size_t vertices = first ? 0 : 2;
+        for (std::size_t j = m_nextRecord; j < m_records.size() && vertices < m_pieceVertices; ++j)
+            vertices += vertexBound(m_records[j]);
+        vertices = std::min(vertices, m_pieceVertices);
+        out.vertices.reserve(vertices);
+        out.indices.reserve(vertices * 2 + 4);
+        if (first) {
+            m_runningLength = 1.0f;
+        } else {
+            out.vertices.assign(m_carry, m_carry + 2);
+            out.indices.assign({0, 1});
+        }
+        for (std::size_t j = m_nextRecord; j < m_records.size(); ++j) {
             const StrokePoint& r = m_records[j];
+            // Past the reach of 16-bit indices the strip would wrap onto its first vertices.
+            if (out.vertices.size() + vertexBound(r) > room) {
+                if (out.vertices.size() <= (first ? 0u : 2u)) {
+                    getLogger().error("Stroke of {} points has a join of more than {} vertices; the rest is "
+                                      "not drawn",
+                                      m_points.size(), room);
+                    break;
+                }
+                const std::size_t n = out.indices.size();
+                m_carry[0] = out.vertices[out.indices[n - 2]];
+                m_carry[1] = out.vertices[out.indices[n - 1]];
+                if (first) {
+                    m_head[0] = out.vertices[0];
+                    m_head[1] = out.vertices[1];
+                }
+                m_nextRecord = j;
+                return true;
+            }
             if (j > 0) {
                 const StrokePoint& prev = m_records[j - 1];
                 m_runningLength += length(PointF{r.x, r.y} - PointF{prev.x, prev.y});
-            }
-            // Past the reach of 16-bit indices the strip would wrap onto its first vertices.
-            if (out.vertices.size() + vertexBound(r) > maxVertices) {
-                truncated = true;
-                break;
             }
             switch (r.kind) {
             case StrokePointKind::StartCap:
@@ -430,20 +454,27 @@ void PathStroker::expand(StrokeGeometry& out) {
                 emitReversal(j, out);
                 break;
             }
-        }
-        if (truncated)
-            getLogger().error("Stroke of {} points needs more than {} vertices; the rest is not drawn",
-                              m_points.size(), maxVertices);
-        else if (m_closeStrip && !out.vertices.empty()) {
-            out.indices.push_back(0);
-            out.indices.push_back(1);
+            if (j + 1 == m_records.size() && m_closeStrip && !out.vertices.empty()) {
+                if (first) {
+                    out.indices.push_back(0);
+                    out.indices.push_back(1);
+                } else {
+                    const auto f = static_cast<std::uint16_t>(out.vertices.size());
+                    out.vertices.push_back(m_head[0]);
+                    out.vertices.push_back(m_head[1]);
+                    out.indices.push_back(f);
+                    out.indices.push_back(static_cast<std::uint16_t>(f + 1));
+                }
+            }
         }
     } catch (const std::bad_alloc&) {
         getLogger().critical("Out of frame memory while expanding a stroke of {} points", m_points.size());
         out.vertices.clear();
         out.indices.clear();
     }
+    m_nextRecord = m_records.size();
     m_runningLength = 1.0f;
+    return false;
 }
 
 void PathStroker::emitPair(PointF minusPoint, PointF plusPoint, float across, StrokeGeometry& out) {

@@ -13,8 +13,9 @@ namespace F2::renderer::canvas {
 struct Pen;
 
 // Turns a polyline in target pixels and a pen into one triangle strip: width (never below the canvas's
-// minimum line width), dashes, caps at open ends and dash ends, joins at corners. One stroker per stroke
-// command: constructed (the records are laid out), expanded once, dropped with the frame.
+// minimum line width), dashes, caps at open ends and dash ends, joins at corners. A strip that needs more
+// vertices than 16-bit indices reach comes out in pieces. One stroker per stroke command: constructed (the
+// records are laid out), expanded piece by piece, dropped with the frame.
 class PathStroker {
 public:
     enum class StrokePointKind : std::int32_t {
@@ -38,13 +39,22 @@ public:
         float minus;
     };
 
-    // A stroke strip addresses at most this many vertices with its 16-bit indices.
+    // A piece of the strip addresses at most this many vertices with its 16-bit indices.
     static constexpr std::size_t maxVertices = 65536;
+    // The most records one stroke lays out (as many as a path holds points); the rest of the path is not
+    // drawn, with a log line.
+    static constexpr std::size_t maxRecords = 524288;
 
     PathStroker(Arena& arena, const RectF& clip, const Pen& pen, float scale, float minLineWidth,
                 const PointF* points, std::uint32_t count, bool closed);
 
-    void expand(StrokeGeometry& output);
+    // Expands the records into the next piece of the strip, at most maxVertices vertices. True when the
+    // stroke goes on in another piece: the next call fills a fresh geometry that starts with the last two
+    // vertices of this one, so that the pieces drawn one after the other make the same triangles as one
+    // strip would.
+    bool expand(StrokeGeometry& output);
+
+    void setMaxPieceVerticesForTesting(std::size_t vertices) { m_pieceVertices = vertices; }
 
     const ArenaDeque<StrokePoint>& records() const { return m_records; }
 
@@ -55,7 +65,7 @@ private:
     bool dashUnit(float& unit, float& offset) const;
     void addJoin(StrokePointKind kind, PointF p, PointF c, PointF q, int depth);
     bool culled(PointF a, PointF b, float unit) const;
-    bool full() const { return m_records.size() >= maxVertices / 2; }
+    bool full() const { return m_records.size() >= maxRecords; }
 
     std::size_t vertexBound(const StrokePoint& record) const;
     void emitCap(const StrokePoint& record, StrokeGeometry& out);
@@ -86,6 +96,11 @@ private:
     float m_runningLength = 1.0f;
     bool m_closeStrip = false;
     bool m_failed = false;
+
+    std::size_t m_pieceVertices = maxVertices;
+    std::size_t m_nextRecord = 0; // where the next piece starts
+    StrokeVertex m_carry[2] = {}; // the last two vertices of the strip so far
+    StrokeVertex m_head[2] = {};  // the first two, for a closed strip to end on
 };
 
 // Points on an arc of `angle` radians at radius w/2: one per pixel of arc plus one, odd, at least 3.

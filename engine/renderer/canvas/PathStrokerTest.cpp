@@ -4,10 +4,12 @@
 #include "engine/renderer/canvas/Pen.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -455,17 +457,106 @@ TEST(PathStrokerTest, ExtremeDashPatternsStayBounded) {
     EXPECT_EQ(stroke({{0, 0}, {100, 0}}, makePen(2, Butt, Bevel, {0, 0})).vertices.size(), 4u);
 }
 
-TEST(PathStrokerTest, StrokesBeyondSixteenBitIndicesAreCutShortAndLogged) {
+// Every piece of a stroke, at most `pieceVertices` vertices each (0: as many as 16-bit indices reach).
+std::vector<Stroke> pieces(const std::vector<PointF>& points, const Pen& pen, bool closed,
+                           std::size_t pieceVertices = 0) {
+    Arena arena;
+    PathStroker stroker(arena, everywhere, pen, 1.0f, minLineWidth, points.data(),
+                        static_cast<std::uint32_t>(points.size()), closed);
+    if (pieceVertices)
+        stroker.setMaxPieceVerticesForTesting(pieceVertices);
+    std::vector<Stroke> out;
+    for (bool more = true; more;) {
+        StrokeGeometry geometry(arena);
+        more = stroker.expand(geometry);
+        out.push_back({{geometry.vertices.begin(), geometry.vertices.end()},
+                       {geometry.indices.begin(), geometry.indices.end()},
+                       {},
+                       geometry.paddedWidth});
+    }
+    return out;
+}
+
+// The triangles of the strips that have three different vertices, each as its vertices in a fixed order.
+std::multiset<std::array<float, 12>> trianglesOf(const std::vector<Stroke>& strips) {
+    auto key = [](const StrokeVertex& v) { return std::array<float, 4>{v.x, v.y, v.along, v.across}; };
+    std::multiset<std::array<float, 12>> triangles;
+    for (const Stroke& s : strips) {
+        for (std::size_t i = 0; i + 2 < s.indices.size(); ++i) {
+            std::array<std::array<float, 4>, 3> t{key(s.vertices[s.indices[i]]),
+                                                  key(s.vertices[s.indices[i + 1]]),
+                                                  key(s.vertices[s.indices[i + 2]])};
+            if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+                continue;
+            std::sort(t.begin(), t.end());
+            std::array<float, 12> flat;
+            for (int k = 0; k < 12; ++k)
+                flat[std::size_t(k)] = t[std::size_t(k / 4)][std::size_t(k % 4)];
+            triangles.insert(flat);
+        }
+    }
+    return triangles;
+}
+
+// A stroke cut into pieces draws the triangles of the one strip it would be: each piece goes on from the
+// last two vertices of the one before, and a closed stroke's last piece ends on copies of its first two.
+TEST(PathStrokerTest, PiecesDrawTheTrianglesOfOneStrip) {
+    std::vector<PointF> zigzag, circle;
+    for (int i = 0; i < 300; ++i) {
+        zigzag.push_back({float(i * 5), float((i % 2) * 40)});
+        const double a = 2 * std::numbers::pi * i / 300;
+        circle.push_back({float(200 * std::cos(a)), float(200 * std::sin(a))});
+    }
+    struct Case {
+        const char* name;
+        const std::vector<PointF>& points;
+        Pen pen;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"miter joins", zigzag, makePen(6, Butt, Miter), false},
+        {"bevel joins, cut", zigzag, makePen(6, Square, Bevel), false},
+        {"round joins and caps", zigzag, makePen(6, RoundCap, RoundJoin), false},
+        {"dashes with round caps", zigzag, makePen(2, RoundCap, Bevel, {4, 2}), false},
+        {"closed", circle, makePen(3, Butt, Miter), true},
+        {"closed and dashed", circle, makePen(3, Butt, Miter, {5, 1}), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        F2::test::LogCapture log;
+        const std::vector<Stroke> whole = pieces(c.points, c.pen, c.closed);
+        ASSERT_EQ(whole.size(), 1u);
+        const std::vector<Stroke> cut = pieces(c.points, c.pen, c.closed, 64);
+        EXPECT_GE(cut.size(), 5u);
+        for (const Stroke& piece : cut) {
+            EXPECT_LE(piece.vertices.size(), 64u);
+            for (std::uint16_t index : piece.indices)
+                ASSERT_LT(index, piece.vertices.size());
+        }
+        EXPECT_EQ(trianglesOf(cut), trianglesOf(whole));
+        EXPECT_TRUE(log.errors().empty());
+    }
+}
+
+TEST(PathStrokerTest, StrokesBeyondSixteenBitIndicesComeInPieces) {
     std::vector<PointF> points;
     for (int i = 0; i < 20000; ++i)
         points.push_back({float(i * 5), float((i % 2) * 40)});
     F2::test::LogCapture log;
-    const Stroke s = stroke(points, makePen(6, RoundCap, RoundJoin));
-    EXPECT_LE(s.vertices.size(), PathStroker::maxVertices);
-    EXPECT_GT(s.vertices.size(), PathStroker::maxVertices - 64);
-    for (std::uint16_t index : s.indices)
-        ASSERT_LT(index, s.vertices.size());
-    EXPECT_TRUE(log.hasError("the rest is not drawn"));
+    const std::vector<Stroke> strips = pieces(points, makePen(6, RoundCap, RoundJoin), false);
+    for (const Stroke& s : strips) {
+        EXPECT_LE(s.vertices.size(), PathStroker::maxVertices);
+        EXPECT_GT(s.vertices.size(), 2u);
+        for (std::uint16_t index : s.indices)
+            ASSERT_LT(index, s.vertices.size());
+    }
+    EXPECT_GT(strips.size(), 2u);
+    // The last piece reaches the end of the path, where the round cap goes half the width beyond it.
+    float reach = 0;
+    for (const StrokeVertex& v : strips.back().vertices)
+        reach = std::max(reach, v.x);
+    EXPECT_NEAR(reach, points.back().x + 3.25f, 0.05f);
+    EXPECT_TRUE(log.errors().empty());
 }
 
 TEST(PathStrokerTest, ArcSegmentsIsOddAndAtLeastThree) {

@@ -1,5 +1,6 @@
 #include "engine/renderer/canvas/Path.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/canvas/CommandsList.h"
 #include "engine/renderer/canvas/DrawPathInteriorCommand.h"
 #include "engine/renderer/canvas/DrawPathStrokeCommand.h"
@@ -256,6 +257,69 @@ TEST_F(PathTest, PathsOutsideTheClipBuildNothingAndFarPointsAreClipped) {
         EXPECT_GE(p.x, 0.0f);
     }
     EXPECT_FALSE(fill->clip.isSet()) << "clipped geometry lies inside the clip";
+}
+
+// Strokes of equal state in one path share a command; a stroke of several pieces (more vertices than 16-bit
+// indices reach) brings every one of them along.
+TEST_F(PathTest, LongStrokesJoinAPendingStrokeWithAllTheirPieces) {
+    Canvas& c = canvasWithPen();
+    c.state().brush.kind = Brush::NoFill;
+    auto zigzag = [&c](float x) {
+        c.moveTo({x, 10});
+        for (int i = 1; i < 40000; ++i)
+            c.lineTo({x + float(i % 2) * 20, 10 + float(i) * 0.015f});
+    };
+    // The pieces and vertices of the one command listed.
+    auto listedStroke = [&c] {
+        const auto commands = listed(c);
+        std::pair<int, std::size_t> counts{0, 0};
+        if (commands.size() != 1)
+            return counts;
+        for (auto* p = static_cast<ChainableCommand*>(commands[0]); p; p = p->chainFirst) {
+            ++counts.first;
+            counts.second += static_cast<Stroke*>(p)->vertices.size();
+        }
+        return counts;
+    };
+    c.beginPath();
+    zigzag(100);
+    c.endPath();
+    const auto left = listedStroke();
+    EXPECT_GT(left.first, 1);
+    c.beginFrame();
+    c.beginPath();
+    zigzag(500);
+    c.endPath();
+    const auto right = listedStroke();
+    c.beginFrame();
+    c.beginPath();
+    zigzag(100);
+    zigzag(500);
+    c.endPath();
+    const auto both = listedStroke();
+    EXPECT_EQ(both.first, left.first + right.first);
+    EXPECT_EQ(both.second, left.second + right.second);
+}
+
+// Each array the point vector leaves behind stays in the arena until the frame ends: growing it by doubling
+// keeps a long path within a few blocks. A path past what one block holds keeps its first points.
+TEST_F(PathTest, ALongPathGrowsInFewStepsAndStopsAtTheArenasLimit) {
+    Canvas& c = makeCanvas(1000, 800);
+    const std::size_t blocks = c.arena().blockCount();
+    c.beginPath();
+    c.moveTo({0, 0});
+    for (int i = 1; i < 100000; ++i)
+        c.lineTo({float(i % 2 * 10), 0.0f});
+    ASSERT_NE(c.path(), nullptr);
+    EXPECT_EQ(c.path()->points().size(), 100000u);
+    EXPECT_LE(c.arena().blockCount(), blocks + 1) << "100,000 points of 8 bytes in 4 MiB blocks";
+
+    test::LogCapture log;
+    for (std::size_t i = 100000; i < Path::kMaxPoints + 10; ++i)
+        c.lineTo({float(i % 2 * 10), 0.0f});
+    EXPECT_EQ(c.path()->points().size(), Path::kMaxPoints);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"Path of more than 524287 points; the points after them "
+                                                     "are not drawn"});
 }
 
 } // namespace

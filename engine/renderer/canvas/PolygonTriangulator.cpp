@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace F2::renderer::canvas {
@@ -35,6 +36,12 @@ bool PolygonTriangulator::SweepBelow::operator()(const Vertex& a, const Vertex& 
     return above(b, a);
 }
 
+PolygonTriangulator::EventQueue PolygonTriangulator::queueOf(Arena& arena, std::size_t capacity) {
+    ArenaVector<Vertex> storage{ArenaAllocator<Vertex>(arena)};
+    storage.reserve(capacity);
+    return EventQueue(SweepBelow{}, std::move(storage));
+}
+
 PolygonTriangulator::PolygonTriangulator(Arena& arena, const PointF* points, std::uint32_t count)
     : m_arena(arena)
     , m_vertices(ArenaAllocator<Vertex>(arena))
@@ -42,7 +49,7 @@ PolygonTriangulator::PolygonTriangulator(Arena& arena, const PointF* points, std
     , m_events(SweepBelow{}, ArenaVector<Vertex>(ArenaAllocator<Vertex>(arena)))
     , m_status(arena)
     , m_adjacency(ArenaAllocator<ArenaVector<std::uint32_t>>(arena))
-    , m_indices(ArenaAllocator<std::uint16_t>(arena)) {
+    , m_indices(ArenaAllocator<std::uint32_t>(arena)) {
     exactInit();
     try {
         prepare(points, count);
@@ -58,7 +65,6 @@ void PolygonTriangulator::prepare(const PointF* points, std::uint32_t count) {
         return;
     }
     if (count > maxPoints) {
-        // The output indices are 16 bits wide; a larger contour would come out as wrapped, wrong triangles.
         getLogger().error("Trying to triangulate a set of {} points, more than {}", count, maxPoints);
         return;
     }
@@ -100,6 +106,7 @@ void PolygonTriangulator::buildEdges() {
 
 void PolygonTriangulator::classifyVertices() {
     const auto n = static_cast<std::uint32_t>(m_vertices.size());
+    m_events = queueOf(m_arena, n);
     for (std::uint32_t i = 0; i < n; ++i) {
         Vertex& v = m_vertices[i];
         const Vertex& prev = m_vertices[(i + n - 1) % n];
@@ -117,7 +124,7 @@ void PolygonTriangulator::classifyVertices() {
     }
 }
 
-const ArenaVector<std::uint16_t>& PolygonTriangulator::triangulate() {
+const ArenaVector<std::uint32_t>& PolygonTriangulator::triangulate() {
     if (m_vertices.empty() || m_done || !m_indices.empty())
         return m_indices;
     m_done = true;
@@ -148,7 +155,7 @@ bool PolygonTriangulator::coversContour() const {
         contour += a.x * b.y - b.x * a.y;
     }
     double covered = 0.0;
-    auto stored = [&](std::uint16_t index) -> const Vertex& {
+    auto stored = [&](std::uint32_t index) -> const Vertex& {
         return m_vertices[m_reversed ? n - 1 - index : index];
     };
     for (std::size_t t = 0; t + 2 < m_indices.size(); t += 3) {
@@ -366,7 +373,7 @@ void PolygonTriangulator::triangulateMonotone(const ArenaVector<std::uint32_t>& 
     const std::size_t m = piece.size();
     if (m < 3)
         return;
-    EventQueue heap(SweepBelow{}, ArenaVector<Vertex>(ArenaAllocator<Vertex>(m_arena)));
+    EventQueue heap = queueOf(m_arena, m);
     for (std::size_t k = 0; k < m; ++k) {
         Vertex copy = m_vertices[piece[k]];
         copy.chain = above(copy, m_vertices[piece[(k + 1) % m]]);
@@ -427,9 +434,9 @@ void PolygonTriangulator::addTriangle(std::uint32_t a, std::uint32_t b, std::uin
         b = last - b;
         c = last - c;
     }
-    m_indices.push_back(static_cast<std::uint16_t>(a));
-    m_indices.push_back(static_cast<std::uint16_t>(b));
-    m_indices.push_back(static_cast<std::uint16_t>(c));
+    m_indices.push_back(a);
+    m_indices.push_back(b);
+    m_indices.push_back(c);
 }
 
 } // namespace F2::renderer::canvas

@@ -43,14 +43,15 @@ public:
         std::uint32_t helper;
     };
 
-    // The largest contour whose indices fit the 16-bit output.
-    static constexpr std::uint32_t maxPoints = 65536;
+    // The largest contour whose per-point arrays (vertex records, the sweep's event queue) each fit one
+    // arena block.
+    static constexpr std::uint32_t maxPoints = (Arena::blockSize - alignof(Vertex)) / sizeof(Vertex);
 
     PolygonTriangulator(Arena& arena, const PointF* points, std::uint32_t count);
 
     // Three indices per triangle, into the input points; every triangle runs counter-clockwise with y
     // pointing up (clockwise on screen). Computed on the first call, returned again afterwards.
-    const ArenaVector<std::uint16_t>& triangulate();
+    const ArenaVector<std::uint32_t>& triangulate();
 
     std::size_t diagonalCount() const { return m_diagonalCount; }
 
@@ -59,6 +60,10 @@ private:
         bool operator()(const Vertex& a, const Vertex& b) const;
     };
     using EventQueue = std::priority_queue<Vertex, ArenaVector<Vertex>, SweepBelow>;
+
+    // A queue whose storage is taken whole: growing it by doubling would ask the arena for more than a block
+    // holds for the largest contours.
+    static EventQueue queueOf(Arena& arena, std::size_t capacity);
 
     void prepare(const PointF* points, std::uint32_t count);
     void addContour(const PointF* points, std::uint32_t count);
@@ -90,7 +95,7 @@ private:
     // Per vertex: its outgoing boundary edge until the piece walk consumes it, and every diagonal at it.
     ArenaVector<ArenaVector<std::uint32_t>> m_adjacency;
     std::size_t m_diagonalCount = 0;
-    ArenaVector<std::uint16_t> m_indices;
+    ArenaVector<std::uint32_t> m_indices;
     bool m_reversed = false;
     bool m_done = false;
 };

@@ -16,7 +16,7 @@ namespace {
 
 using test::expectExactCover;
 
-std::vector<std::uint16_t> triangulate(const std::vector<PointF>& points, std::size_t* diagonals = nullptr) {
+std::vector<std::uint32_t> triangulate(const std::vector<PointF>& points, std::size_t* diagonals = nullptr) {
     Arena arena;
     PolygonTriangulator triangulator(arena, points.data(), static_cast<std::uint32_t>(points.size()));
     const auto& indices = triangulator.triangulate();
@@ -135,13 +135,15 @@ INSTANTIATE_TEST_SUITE_P(
         CoverCase{"NearlyCollinearChain",
                   {{0, 0}, {100, 0}, {100, 1}, {75, 1.00001f}, {50, 0.99999f}, {25, 1.00001f}, {0, 1}}},
         CoverCase{"RandomStarShaped", randomStarShaped(300, 7), 32},
-        CoverCase{"RandomStarShaped10000", randomStarShaped(10000, 11), 12}),
+        CoverCase{"RandomStarShaped10000", randomStarShaped(10000, 11), 12},
+        // More points than 16-bit indices reach.
+        CoverCase{"RegularPolygonOf100000Points", regularPolygon(100000, 10000), 8}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PolygonTriangulatorTest, TriangleIndicesFollowTheInputDirection) {
     const std::vector<PointF> counterClockwise{{0, 0}, {10, 0}, {0, 10}};
-    EXPECT_EQ(triangulate(counterClockwise), (std::vector<std::uint16_t>{0, 1, 2}));
-    EXPECT_EQ(triangulate(reversed(counterClockwise)), (std::vector<std::uint16_t>{2, 1, 0}));
+    EXPECT_EQ(triangulate(counterClockwise), (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(triangulate(reversed(counterClockwise)), (std::vector<std::uint32_t>{2, 1, 0}));
 }
 
 TEST(PolygonTriangulatorTest, ConvexPolygonNeedsNoDiagonal) {
@@ -193,10 +195,10 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PolygonTriangulatorFailureTest,
                                                        "polygon:\n1)orientations?\n2)duplicated points?\n"}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(PolygonTriangulatorTest, RefusesContoursBeyondSixteenBitIndices) {
+TEST(PolygonTriangulatorTest, RefusesContoursWhoseArraysPassAnArenaBlock) {
     F2::test::LogCapture log;
-    EXPECT_TRUE(triangulate(regularPolygon(PolygonTriangulator::maxPoints + 1, 1000)).empty());
-    EXPECT_TRUE(log.hasError("more than 65536"));
+    EXPECT_TRUE(triangulate(regularPolygon(PolygonTriangulator::maxPoints + 1, 100000)).empty());
+    EXPECT_TRUE(log.hasError("Trying to triangulate a set of 131072 points, more than 131071"));
 }
 
 // Contours that touch themselves break the sweep's assumptions: the result is either an exact cover or
@@ -232,7 +234,7 @@ TEST(PolygonTriangulatorTest, SelfCrossingContoursTerminate) {
     for (const auto& contour : {contours[0], contours[2], pentagram}) {
         for (const auto& points : {contour, reversed(contour)}) {
             F2::test::LogCapture log;
-            for (std::uint16_t index : triangulate(points))
+            for (std::uint32_t index : triangulate(points))
                 EXPECT_LT(index, points.size());
         }
     }
@@ -243,9 +245,9 @@ TEST(PolygonTriangulatorTest, ResultIsKeptForLaterCalls) {
     const auto points = doubleComb(4);
     PolygonTriangulator triangulator(arena, points.data(), static_cast<std::uint32_t>(points.size()));
     const auto& first = triangulator.triangulate();
-    const std::vector<std::uint16_t> copy(first.begin(), first.end());
+    const std::vector<std::uint32_t> copy(first.begin(), first.end());
     EXPECT_EQ(&triangulator.triangulate(), &first);
-    EXPECT_EQ(std::vector<std::uint16_t>(first.begin(), first.end()), copy);
+    EXPECT_EQ(std::vector<std::uint32_t>(first.begin(), first.end()), copy);
 }
 
 } // namespace

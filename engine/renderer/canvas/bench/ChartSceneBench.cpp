@@ -1,8 +1,8 @@
-// A chart-like frame (grid lines, 2,000 candles, a 10,000-point line, 300 labels) at 1920 x 1080, drawn
-// through the canvas on the Direct3D 11 device over the GL engine (llvmpipe here) and through Cairo's image
-// surface, in the same run. The canvas's labels are glyph quads of the test font's atlas through its text
-// path; Cairo draws each glyph's ink box as a rectangle. With ZR_CHART_PNG_DIR set, both frames are also
-// written there as PNG files.
+// A chart-like frame (grid lines, 2,000 candles, a 10,000-point line, 300 labels) and a frame of one long
+// line at 1920 x 1080, drawn through the canvas on the Direct3D 11 device over the GL engine (llvmpipe here)
+// and through Cairo's image surface, in the same run. The canvas's labels are glyph quads of the test font's
+// atlas through its text path; Cairo draws each glyph's ink box as a rectangle. With ZR_CHART_PNG_DIR set,
+// both frames are also written there as PNG files.
 #include "engine/io/testing/PackContext.h"
 #include "engine/renderer/api/ICommandBufferBuilder.h"
 #include "engine/renderer/api/IDeviceQueue.h"
@@ -16,9 +16,11 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -101,12 +103,22 @@ struct CanvasRig {
         canvas->setFontManager(&fonts);
         return queue && builder && !canvas->passTable().empty();
     }
+    // Starts the rig, or marks the benchmark skipped.
+    bool start(benchmark::State& state) {
+        if (start())
+            return true;
+        state.SkipWithError("no OpenGL context or no canvas effect");
+        return false;
+    }
     void record() {
         canvas->beginFrame();
         drawChart(*canvas, scene());
     }
     void frame() {
         record();
+        render();
+    }
+    void render() {
         api::IFramebuffer* target = swapChain->acquireFramebuffer(0);
         builder->begin(false);
         builder->setFramebuffer(target).setViewport(target).clearColor(kBackground);
@@ -150,10 +162,8 @@ struct CanvasRig {
 
 void BM_CanvasChartFrame(benchmark::State& state) {
     CanvasRig rig;
-    if (!rig.start()) {
-        state.SkipWithError("no OpenGL context or no canvas effect");
+    if (!rig.start(state))
         return;
-    }
     rig.frame();
     for (auto _ : state)
         rig.frame();
@@ -166,13 +176,76 @@ void BM_CanvasChartFrame(benchmark::State& state) {
 // The recording alone: the drawing calls, without render or the GPU.
 void BM_CanvasChartRecord(benchmark::State& state) {
     CanvasRig rig;
-    if (!rig.start()) {
-        state.SkipWithError("no OpenGL context or no canvas effect");
+    if (!rig.start(state))
         return;
-    }
     for (auto _ : state)
         rig.record();
     rig.canvas->beginFrame();
+}
+
+// A chart line of `count` points over the whole width, each point at least a pixel from the one before it
+// (the canvas thins closer ones out): a slow wave with a step of 6 pixels up or down at every point.
+std::vector<float> longLine(int count) {
+    std::vector<float> line;
+    line.reserve(2 * std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        line.push_back(8.0f + (kWidth - 16.0f) * float(i) / float(count - 1));
+        line.push_back(kHeight * 0.5f + 300.0f * std::sin(float(i) * 0.0005f) + (i % 2 ? 3.0f : -3.0f));
+    }
+    return line;
+}
+
+void addLongLine(Canvas& c, const std::vector<float>& line) {
+    c.moveTo({line[0], line[1]});
+    for (std::size_t i = 2; i < line.size(); i += 2)
+        c.lineTo({line[i], line[i + 1]});
+}
+
+// What the frame's arena holds, whole blocks of it.
+void arenaCounter(benchmark::State& state, Canvas& c) {
+    state.counters["arena MiB"] = double(c.arena().blockCount() * Arena::blockSize) / 1048576.0;
+}
+
+// Building the path of a long line point by point, without turning it into geometry.
+void BM_CanvasLongLineBuild(benchmark::State& state) {
+    CanvasRig rig;
+    if (!rig.start(state))
+        return;
+    const std::vector<float> line = longLine(int(state.range(0)));
+    for (auto _ : state) {
+        rig.canvas->beginFrame();
+        rig.canvas->beginPath();
+        addLongLine(*rig.canvas, line);
+    }
+    arenaCounter(state, *rig.canvas);
+    rig.canvas->beginFrame();
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// A frame of one long line stroked 1.5 pixels wide: building, stroking, batching and drawing.
+void BM_CanvasLongLineFrame(benchmark::State& state) {
+    CanvasRig rig;
+    if (!rig.start(state))
+        return;
+    const std::vector<float> line = longLine(int(state.range(0)));
+    auto frame = [&] {
+        Canvas& c = *rig.canvas;
+        c.beginFrame();
+        c.beginPath();
+        c.state().brush.kind = Brush::NoFill;
+        c.setPen(Pen(kLineColour, kLineWidth, Pen::Solid, Pen::ButtCap, Pen::BevelJoin));
+        addLongLine(c, line);
+        c.endPath();
+        rig.render();
+    };
+    frame();
+    for (auto _ : state)
+        frame();
+    state.counters["batches"] = rig.batches;
+    arenaCounter(state, *rig.canvas);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (const char* dir = pngDirectory())
+        rig.writePng(std::string(dir) + "/long-line-canvas-" + std::to_string(state.range(0)) + ".png");
 }
 
 // --- Cairo -------------------------------------------------------------------------------------------------
@@ -231,6 +304,31 @@ void drawChartCairo(cairo_t* cr, const ChartScene& s) {
     cairo_fill(cr);
 }
 
+void BM_CairoLongLineFrame(benchmark::State& state) {
+    const std::vector<float> line = longLine(int(state.range(0)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    for (auto _ : state) {
+        source(cr, kBackground);
+        cairo_paint(cr);
+        source(cr, kLineColour);
+        cairo_set_line_width(cr, kLineWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_BEVEL);
+        cairo_move_to(cr, line[0], line[1]);
+        for (std::size_t i = 2; i < line.size(); i += 2)
+            cairo_line_to(cr, line[i], line[i + 1]);
+        cairo_stroke(cr);
+        cairo_surface_flush(surface);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    if (const char* dir = pngDirectory())
+        cairo_surface_write_to_png(
+            surface,
+            (std::string(dir) + "/long-line-cairo-" + std::to_string(state.range(0)) + ".png").c_str());
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+
 void BM_CairoChartFrame(benchmark::State& state) {
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
     cairo_t* cr = cairo_create(surface);
@@ -250,3 +348,6 @@ void BM_CairoChartFrame(benchmark::State& state) {
 BENCHMARK(BM_CanvasChartFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CanvasChartRecord)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CairoChartFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasLongLineBuild)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasLongLineFrame)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CairoLongLineFrame)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -45,7 +45,7 @@ inline bool insideTriangle(DoublePoint a, DoublePoint b, DoublePoint c, DoublePo
 // A triangulation of a simple polygon: every triangle counter-clockwise (y up), their areas adding up to
 // the polygon's, and every sample point covered by exactly one triangle inside the polygon and by none
 // outside it.
-inline void expectExactCover(const std::vector<PointF>& polygon, const std::vector<std::uint16_t>& indices,
+inline void expectExactCover(const std::vector<PointF>& polygon, const std::vector<std::uint32_t>& indices,
                              int samples = 48) {
     ASSERT_EQ(indices.size() % 3, 0u);
     double area2 = 0.0;
