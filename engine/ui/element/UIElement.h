@@ -437,6 +437,7 @@ public:
     UIScrollBar* horizontalScrollBar() const;
     // Called by a scroll bar that is destroyed first.
     void detachScrollBar(UIScrollBar* bar);
+    // A fraction that is not finite is refused with a log line.
     virtual void scrollToFractionY(double fraction);
     virtual void scrollToFractionX(double fraction);
     void snapScroll(int steps);
