@@ -112,9 +112,12 @@ void FrameRenderer::endFrame(AppCoreWindows& core) {
     renderer::api::ISwapChain* swapChain = queue ? core.swapChain() : nullptr;
     if (!swapChain || !m_builder)
         return;
+    const bool exposed = core.takeWindowExposed();
     renderer::api::IFramebuffer* framebuffer = std::exchange(m_framebuffer, nullptr);
     if (!framebuffer) {
-        queue->present(swapChain);
+        // The window still shows the last presented frame; presenting it again costs a full-window pass.
+        if (exposed)
+            queue->present(swapChain);
         return;
     }
     renderer::Canvas* canvas = MVRenderer::instance()->canvas();

@@ -23,7 +23,8 @@ class GlEngine;
 // canvas at the window's size, and every frame hands the core a fresh canvas for its views, then draws the
 // text selection, the emulated second finger and the developer overlay over them, clears the window, renders
 // the canvas and presents. A frame in which nothing drawn has changed gives the views no canvas and presents
-// the last drawn frame again: the swap chain's back buffer still holds it.
+// nothing, since the window still shows the last drawn frame; when the window lost it (uncovered, restored),
+// the swap chain's back buffer, which still holds it, is presented again.
 class FrameRenderer {
 public:
     static constexpr std::uint32_t kBackground = 0xFF201A14; // red in the low byte
@@ -44,7 +45,8 @@ public:
     // nothing has changed since the last drawn frame. A changed window size reaches the screen description
     // and the core first.
     renderer::Canvas* beginFrame(AppCoreWindows& core);
-    // Draws what goes over the views, renders the canvas and presents.
+    // Draws what goes over the views, renders the canvas and presents; after a frame that drew nothing,
+    // presents only for a window that lost what it showed.
     void endFrame(AppCoreWindows& core);
     // Batches the canvas recorded in the last drawn frame.
     std::uint32_t lastBatchCount() const { return m_lastBatches; }

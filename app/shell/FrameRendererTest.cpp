@@ -4,6 +4,7 @@
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/renderer/canvas/Canvas.h"
+#include "engine/renderer/d3d11/D3D11SwapChain.h"
 #include "engine/text/UString.h"
 #include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/element/UIElement.h"
@@ -135,6 +136,54 @@ TEST_F(FrameRendererTest, ARunningAnimationIsDrawnEveryFrameUntilItEnds) {
     settle();
     EXPECT_FALSE(frame()) << "the animation is over";
     EXPECT_EQ(moving->x(), 200.0f);
+}
+
+// Windows of other tests on a shared display expose this one now and then; while it lives, only the
+// exposures the test pushes pass.
+class PushedExposuresOnly {
+public:
+    PushedExposuresOnly() { SDL_SetEventFilter(&filter, &pushing); }
+    ~PushedExposuresOnly() { SDL_SetEventFilter(nullptr, nullptr); }
+    PushedExposuresOnly(const PushedExposuresOnly&) = delete;
+    PushedExposuresOnly& operator=(const PushedExposuresOnly&) = delete;
+
+    bool pushing = false;
+
+private:
+    static int SDLCALL filter(void* pushing, SDL_Event* event) {
+        return event->type != SDL_WINDOWEVENT || event->window.event != SDL_WINDOWEVENT_EXPOSED ||
+               *static_cast<const bool*>(pushing);
+    }
+};
+
+TEST_F(FrameRendererTest, AFrameThatDrawsNothingPresentsNothingUnlessTheWindowLostWhatItShowed) {
+    auto* chain = dynamic_cast<renderer::windows::D3D11SwapChain*>(m_core->swapChain());
+    ASSERT_NE(chain, nullptr);
+    PushedExposuresOnly exposures;
+    settle();
+    const std::vector<std::uint8_t> drawn = shown();
+    const std::uint32_t presented = chain->presentCount();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(frame());
+    EXPECT_EQ(chain->presentCount(), presented) << "the window still shows the last frame";
+
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.windowID = m_windowId;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    const std::uint64_t drawnFrames = m_renderer.drawnFrameCount();
+    exposures.pushing = true;
+    push(exposed);
+    exposures.pushing = false;
+    EXPECT_EQ(m_renderer.drawnFrameCount(), drawnFrames) << "the held frame is shown, not drawn again";
+    EXPECT_EQ(chain->presentCount(), presented + 1);
+    EXPECT_TRUE(shown() == drawn);
+    EXPECT_FALSE(frame());
+    EXPECT_EQ(chain->presentCount(), presented + 1);
+
+    colour->setColor(0xE0, 0x30, 0x30, 0xFF);
+    EXPECT_TRUE(frame());
+    EXPECT_EQ(chain->presentCount(), presented + 2);
 }
 
 } // namespace

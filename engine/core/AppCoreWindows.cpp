@@ -318,6 +318,10 @@ void AppCoreWindows::handleWindowEvent(const platform::PlatformEvent& event) {
         // Keys released while another window had the focus never arrive here.
         InputState::instance().releaseKeys();
         break;
+    case Kind::Exposed:
+    case Kind::Restored:
+        m_windowExposed = true;
+        break;
     case Kind::PointerEnter:
         if (m_cursorController)
             m_cursorController->invalidate();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace F2 {
 
@@ -45,6 +46,9 @@ public:
     bool isWindowActive() const;
     // The main window is minimised, and so is every registered secondary window.
     bool isMinimised() const;
+    // Whether the window lost what it showed (uncovered, restored) since the last call: a frame that draws
+    // nothing new presents the held one again then.
+    bool takeWindowExposed() { return std::exchange(m_windowExposed, false); }
 
     // Makes a swap chain of one back-end for a window; the program registers those it links in.
     using SwapChainFactory =
@@ -116,6 +120,7 @@ private:
     float m_pointerY = 0.0f;
     int m_requestedCursor = 0;
     bool m_fullScreen = false;
+    bool m_windowExposed = false;
 };
 
 } // namespace F2

@@ -11,6 +11,7 @@ const bool g_registered = (UIBtnProgressBar::registerClass(), true);
 } // namespace
 
 UIBtnProgressBar::UIBtnProgressBar() {
+    registerTrackedDrawing<UIBtnProgressBar>();
     setTemplateName(kTag);
     UILayout layout;
     layout.bind("bLabel", m_label);

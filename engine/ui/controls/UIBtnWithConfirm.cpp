@@ -43,6 +43,7 @@ void fadeIn(UIElement* element, float delayMs, std::function<void()> onFinish = 
 } // namespace
 
 UIBtnWithConfirm::UIBtnWithConfirm() {
+    registerTrackedDrawing<UIBtnWithConfirm>();
     setTemplateName("btn_with_confirm");
 }
 

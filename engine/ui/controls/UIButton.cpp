@@ -66,6 +66,7 @@ const bool g_registered = (UIButton::registerAttributes(), UIButton::registerCla
 
 UIButton::UIButton() {
     m_kind = kKind;
+    registerTrackedDrawing<UIButton>();
 }
 
 UIButton::~UIButton() = default;
@@ -243,7 +244,7 @@ std::string UIButton::getAttribute(const std::string& name) const {
 
 void UIButton::setImage(const std::string& name, const renderer::Sprite*& sprite, std::string& stored) {
     renderer::AtlasManager* atlas = renderer::AtlasManager::current();
-    sprite = atlas && !name.empty() ? atlas->getImage(name) : nullptr;
+    setDrawnValue(sprite, atlas && !name.empty() ? atlas->getImage(name) : nullptr);
     stored = name;
 }
 
@@ -283,6 +284,7 @@ void UIButton::setTextLocKey(const std::string& key) {
 }
 
 void UIButton::setTextDecoration(int flags, std::int64_t durationMs) {
+    invalidateDrawing();
     m_decorationFlags = flags;
     m_decorationStart = now();
     const float speed = animationDurationScale();
@@ -293,15 +295,17 @@ void UIButton::setTextDecoration(int flags, std::int64_t durationMs) {
 
 void UIButton::setTextAnimated(const UString& text, int kind, float durationMs, PointF firstGap,
                                PointF secondGap) {
-    const UString current = textLayout().text();
+    const UString current = textLayoutForDrawing().text();
     std::unique_ptr<ITextAnimation> animation =
         makeTextAnimation(*this, kind, durationMs, current, text, firstGap, secondGap);
     setText(text);
     m_textAnimation = std::move(animation);
+    invalidateDrawing();
 }
 
 void UIButton::beforeLayout() {
-    TextLayout& layout = textLayout();
+    // Laid out because something changed: the frame is drawn anyway.
+    TextLayout& layout = textLayoutForDrawing();
     if (m_uppercase)
         layout.setTextCase(TextLayout::CaseUpper);
     if (maxLines() <= 10 && !textAlignmentSet())
@@ -313,7 +317,7 @@ void UIButton::beforeLayout() {
 void UIButton::fitFontScale() {
     if (std::fabs(m_maxFontScale) <= kSmallestScale)
         return;
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     const std::shared_ptr<MVFont>& font = layout.font();
     float size = m_maxFontScale;
     if (font) {
@@ -360,10 +364,11 @@ int UIButton::characterAt(float x, float y) {
         return 0;
     if (y > getHeight())
         return textLength(*this);
-    return textLayout().sourcePositionAt({x, y});
+    return textLayoutForDrawing().sourcePositionAt({x, y});
 }
 
 bool UIButton::startSelectionAt(float x, float y) {
+    invalidateDrawing();
     m_selectionAnchor = m_selectionCaret = characterAt(x, y);
     m_selecting = true;
     return true;
@@ -382,8 +387,8 @@ bool UIButton::endSelection() {
     if (m_selectionCaret < m_selectionAnchor)
         std::swap(m_selectionCaret, m_selectionAnchor);
     const int length = textLength(*this);
-    m_selectionAnchor = std::min(m_selectionAnchor, length);
-    m_selectionCaret = std::min(m_selectionCaret, length);
+    setDrawnValue(m_selectionAnchor, std::min(m_selectionAnchor, length));
+    setDrawnValue(m_selectionCaret, std::min(m_selectionCaret, length));
     m_selecting = false;
     return true;
 }
@@ -391,21 +396,22 @@ bool UIButton::endSelection() {
 void UIButton::selectAllText() {
     if (!isTextSelectable())
         return;
-    m_selectionAnchor = 0;
-    m_selectionCaret = textLength(*this);
+    setDrawnValue(m_selectionAnchor, 0);
+    setDrawnValue(m_selectionCaret, textLength(*this));
 }
 
 void UIButton::clearTextSelection() {
     if (!isTextSelectable())
         return;
-    m_selectionAnchor = m_selectionCaret = 0;
+    setDrawnValue(m_selectionAnchor, 0);
+    setDrawnValue(m_selectionCaret, 0);
 }
 
 UString UIButton::selectedText() {
     if (!isTextSelectable())
         return {};
     const int start = selectionStart();
-    UString text = textLayout().text().substr(start, selectionEnd() - start);
+    UString text = textLayoutForDrawing().text().substr(start, selectionEnd() - start);
     if (!text.isEmpty())
         text.append(u'\n');
     return text;
@@ -419,7 +425,7 @@ bool UIButton::copySelection() {
 }
 
 void UIButton::setTextSelectionColor(const Color& color) {
-    m_selectionColor = color.packed();
+    setDrawnValue(m_selectionColor, color.packed());
 }
 
 Color UIButton::textSelectionColor() {
@@ -434,7 +440,7 @@ Color UIButton::textSelectionColor() {
 void UIButton::onPress(float x, float y) {
     if (!isEnabled())
         return;
-    m_down = true;
+    setDrawnValue(m_down, true);
     m_lastFireTime = now();
     m_currentInterval = m_repeatDuration;
     if (TextSelectionManager::textSelectionMode() && isTextSelectable() &&
@@ -443,20 +449,24 @@ void UIButton::onPress(float x, float y) {
 }
 
 void UIButton::onRelease(float x, float y) {
-    m_down = false;
+    setDrawnValue(m_down, false);
     endSelection();
     if (!isTextSelectable() || clickCount() <= 1)
         return;
-    const UString& text = textLayout().text();
+    const UString& text = textLayoutForDrawing().text();
     const auto [start, end] =
         findWordBounds(std::u16string_view(text.begin(), static_cast<std::size_t>(text.length())),
                        static_cast<std::size_t>(std::max(0, characterAt(x, y))),
                        clickCount() == 3 ? &isLineSeparator : &isWordSeparator);
-    m_selectionAnchor = start;
-    m_selectionCaret = end;
+    setDrawnValue(m_selectionAnchor, static_cast<int>(start));
+    setDrawnValue(m_selectionCaret, static_cast<int>(end));
 }
 
 void UIButton::onUpdate() {
+    // A text animation and a decoration being revealed change what is drawn in every frame until they end.
+    if (m_textAnimation ||
+        (m_decorationDuration > 0 && (m_decorationFlags & (Underline | Overline | LineThrough))))
+        invalidateDrawing();
     if (!isEnabled() || !m_down || !m_repeatClick)
         return;
     EventHandlers* handlers = eventsIfAny();
@@ -486,7 +496,7 @@ void UIButton::drawContent(renderer::Canvas& canvas) {
         else
             canvas.drawSpriteMode(*icon, whole, m_iconAlign == IconFit ? 3 : 1);
     }
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     if (maxLines() == 1 && heightMode() != SizeText)
         layout.setVerticalAlignment(TextLayout::AlignMiddle);
     if (layout.text().isEmpty() && layout.textKey().empty())
@@ -510,7 +520,7 @@ void UIButton::drawSelection(renderer::Canvas& canvas) {
         return;
     std::vector<TextLayout::SelectionRect> rects;
     const int start = selectionStart();
-    textLayout().selectionRects(start, selectionEnd() - start, rects);
+    textLayoutForDrawing().selectionRects(start, selectionEnd() - start, rects);
     std::uint32_t colour = m_selectionColor;
     if (colour == 0) {
         ThemeManager* themes = ThemeManager::instance();
@@ -533,7 +543,7 @@ void UIButton::drawSelection(renderer::Canvas& canvas) {
 
 void UIButton::drawDecorations(renderer::Canvas& canvas) {
     using renderer::canvas::Pen;
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     layout.update();
     const TextLines& lines = layout.lines;
     Pen pen(getColor().packed(), 1.0f, m_decorationStyle == Dotted ? Pen::Dotted : Pen::Solid, 0, 0);

@@ -73,9 +73,9 @@ public:
     void onUpdate() override;
     void onPress(float x, float y) override;
     void onRelease(float x, float y) override;
-    void onPressEnded() override { m_down = false; }
-    void onPointerLeave() override { m_down = false; }
-    void onDeactivated() override { m_down = false; }
+    void onPressEnded() override { setDrawnValue(m_down, false); }
+    void onPointerLeave() override { setDrawnValue(m_down, false); }
+    void onDeactivated() override { setDrawnValue(m_down, false); }
     UIElement* clone() override;
 
     static AttributeRegistry& attributeTable();

@@ -28,6 +28,7 @@ std::uint8_t randomChannel() {
 } // namespace
 
 UICircleMultiProgressBar::UICircleMultiProgressBar() {
+    registerTrackedDrawing<UICircleMultiProgressBar>();
     setTemplateName(kTag);
     setClass("btn_icon_hollow");
     setShader(kRingShader);
@@ -63,6 +64,14 @@ bool UICircleMultiProgressBar::setAttribute(std::string_view name, std::string_v
 
 std::string UICircleMultiProgressBar::getAttribute(const std::string& name) const {
     return attributeTable().get(name, const_cast<UICircleMultiProgressBar*>(this));
+}
+
+void UICircleMultiProgressBar::onUpdate() {
+    if (values == m_seenValues && colors == m_seenColors)
+        return;
+    m_seenValues = values;
+    m_seenColors = colors;
+    invalidateDrawing();
 }
 
 void UICircleMultiProgressBar::drawContent(renderer::Canvas& canvas) {

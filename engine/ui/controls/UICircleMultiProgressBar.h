@@ -26,15 +26,19 @@ public:
 
     // Pixels; 0 means 5 percent of the element's width.
     float lineWidth() const { return m_lineWidth; }
-    void setLineWidth(float width) { m_lineWidth = width; }
+    void setLineWidth(float width) { setDrawnValue(m_lineWidth, width); }
 
     void drawContent(renderer::Canvas& canvas) override;
+    // The owner changes the lists without saying so: a change is seen here and drawn in the next frame.
+    void onUpdate() override;
     UIElement* clone() override;
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
 
 private:
     float m_lineWidth = 0.0f;
+    std::vector<float> m_seenValues;
+    std::vector<Color> m_seenColors;
 };
 
 } // namespace F2

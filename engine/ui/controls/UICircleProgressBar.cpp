@@ -44,6 +44,7 @@ void strokeBorderRing(renderer::Canvas& canvas, float width, float height, std::
 }
 
 UICircleProgressBar::UICircleProgressBar() {
+    registerTrackedDrawing<UICircleProgressBar>();
     setTemplateName(kTag);
     if (const auto& theme = ThemeManager::instance()->currentTheme)
         m_fullColor = theme->greenText;

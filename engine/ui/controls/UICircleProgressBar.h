@@ -40,14 +40,14 @@ public:
     // Animates the alpha from where it is to 1 - value over the duration (ms), dropping running animations.
     void setProgress(double value, double durationMs);
     double progressValue() const { return m_value; }
-    void setRingColor(Color color) { m_ringColor = color; }
-    void clearRingColor() { m_ringColor.reset(); }
-    void setFullColor(Color color) { m_fullColor = color; }
-    void clearFullColor() { m_fullColor.reset(); }
+    void setRingColor(Color color) { setDrawnValue(m_ringColor, color); }
+    void clearRingColor() { setDrawnValue(m_ringColor, std::nullopt); }
+    void setFullColor(Color color) { setDrawnValue(m_fullColor, color); }
+    void clearFullColor() { setDrawnValue(m_fullColor, std::nullopt); }
     const std::optional<Color>& ringColor() const { return m_ringColor; }
     const std::optional<Color>& fullColor() const { return m_fullColor; }
     // Line width as a fraction of the element's width.
-    void setLineWidthFactor(float factor) { m_lineWidthFactor = factor; }
+    void setLineWidthFactor(float factor) { setDrawnValue(m_lineWidthFactor, factor); }
 
     void drawContent(renderer::Canvas& canvas) override;
     // A style must not change the progress: the alpha goes back to 1 - value.

@@ -39,6 +39,7 @@ float capitalHeight(float scale) {
 } // namespace
 
 UICurrencyAmount::UICurrencyAmount() {
+    registerTrackedDrawing<UICurrencyAmount>();
     setTemplateName("currency_amount");
 }
 

@@ -47,6 +47,7 @@ DragPhysics::TimePoint UIDraggable::now() {
 }
 
 UIDraggable::UIDraggable() {
+    registerTrackedDrawing<UIDraggable>();
     events().wheel.assign(kWheelKey, [this](UIElement*, float, float) { return onWheelEvent(); });
     updateBounds();
 }
@@ -106,6 +107,7 @@ void UIDraggable::setFlags(std::uint32_t bits) {
     if (bits == m_flags)
         return;
     m_flags = bits;
+    invalidateDrawing();
     m_physics.reset();
     updateBounds();
 }
@@ -349,6 +351,9 @@ void UIDraggable::onUpdate() {
     if (dead())
         return;
     const bool moved = m_physics.update(now());
+    // Drawing culls the children at the physics' position, which may run ahead of the element's.
+    if (moved)
+        invalidateDrawing();
     const bool settled = !isActive() && m_physics.state() == DragPhysics::Idle && m_dragState != Idle;
     if (moved || settled) {
         const VirtualKeyboardQuery& keyboard = virtualKeyboardQuery();

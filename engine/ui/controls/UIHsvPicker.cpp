@@ -70,6 +70,7 @@ const bool g_registered = (UIHsvPicker::registerClass(), true);
 } // namespace
 
 UIHsvPicker::UIHsvPicker() {
+    registerTrackedDrawing<UIHsvPicker>();
     lookUpEffect(MVRenderer::instance()->canvas());
 }
 
@@ -132,6 +133,7 @@ void UIHsvPicker::setHsv(float hue, float saturation, float brightness) {
     m_hue = hue;
     m_saturation = saturation;
     m_brightness = brightness;
+    invalidateDrawing();
     colorChanged.emit(hsvToColor(hue, saturation, brightness));
 }
 
@@ -159,7 +161,7 @@ std::tuple<float, float, float> UIHsvPicker::rgbToHsv(std::uint32_t color) {
 
 void UIHsvPicker::setCursor(const std::string& imageName) {
     renderer::AtlasManager* atlas = renderer::AtlasManager::current();
-    m_cursorImage = atlas && !imageName.empty() ? atlas->getImage(imageName) : nullptr;
+    setDrawnValue(m_cursorImage, atlas && !imageName.empty() ? atlas->getImage(imageName) : nullptr);
     m_cursorName = imageName;
 }
 

@@ -41,7 +41,7 @@ public:
     void setCursor(const std::string& imageName);
     const std::string& cursorName() const { return m_cursorName; }
     float cursorScale() const { return m_cursorScale; }
-    void setCursorScale(float scale) { m_cursorScale = scale; }
+    void setCursorScale(float scale) { setDrawnValue(m_cursorScale, scale); }
     std::uint8_t paletteEffect() const { return m_paletteEffect; }
 
     static void registerClass();

@@ -24,6 +24,7 @@ float number(std::string_view text) {
 } // namespace
 
 UIPlaceholderImage::UIPlaceholderImage() {
+    registerTrackedDrawing<UIPlaceholderImage>();
     setTemplateName(kTag);
 }
 

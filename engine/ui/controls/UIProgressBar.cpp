@@ -19,6 +19,7 @@ const bool g_registered = (UIProgressBar::registerClass(), true);
 } // namespace
 
 UIProgressBar::UIProgressBar() {
+    registerTrackedDrawing<UIProgressBar>();
     setTemplateName(kTag);
 }
 

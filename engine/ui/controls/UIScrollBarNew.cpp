@@ -100,6 +100,7 @@ DragPhysics::Params UIScrollBarNew::cursorParams() {
 UIScrollBarNew::UIScrollBarNew(bool vertical)
     : m_alignment(vertical ? AlignRight : AlignBottom)
     , m_vertical(vertical) {
+    registerTrackedDrawing<UIScrollBarNew>();
     m_barControl = std::make_shared<ScrollBarControlImpl>(this);
     auto* cursor = new UIDraggable();
     auto* track = new UIElement();

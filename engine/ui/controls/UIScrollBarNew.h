@@ -168,14 +168,18 @@ private:
 class UIScrollBarHorizontalNew final : public UIScrollBarNew {
 public:
     UIScrollBarHorizontalNew()
-        : UIScrollBarNew(false) {}
+        : UIScrollBarNew(false) {
+        registerTrackedDrawing<UIScrollBarHorizontalNew>();
+    }
 };
 
 // The vertical bar of markup "vscrollbar".
 class UIScrollBarVerticalNew final : public UIScrollBarNew {
 public:
     UIScrollBarVerticalNew()
-        : UIScrollBarNew(true) {}
+        : UIScrollBarNew(true) {
+        registerTrackedDrawing<UIScrollBarVerticalNew>();
+    }
 };
 
 } // namespace F2

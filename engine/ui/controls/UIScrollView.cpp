@@ -29,6 +29,7 @@ constexpr float kTiny = 0x1p-22f;
 // An edge strip that shows the colour or gradient its fade value gave it, at the opacity the view computes.
 class FadeStrip final : public UIElement {
 public:
+    FadeStrip() { registerTrackedDrawing<FadeStrip>(); }
     void drawContent(renderer::Canvas& canvas) override {
         const auto [w, h] = std::pair(width(), height());
         if (w > 0.0f && h > 0.0f)
@@ -182,6 +183,7 @@ DragPhysics::Params UIScrollView::contentParams(float overscrollResistance) {
 }
 
 UIScrollView::UIScrollView() {
+    registerTrackedDrawing<UIScrollView>();
     auto* content = new UIDraggable();
     content->setName("scrollable");
     content->setClipChildren(true);

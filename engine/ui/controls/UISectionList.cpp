@@ -33,6 +33,7 @@ const bool g_registered = (UISectionList::registerClass(), true);
 } // namespace
 
 UISectionList::UISectionList() {
+    registerTrackedDrawing<UISectionList>();
     auto* stack = new UIElement();
     stack->setName("scrollable stack");
     stack->setHeightMode(SizeAuto);

@@ -71,6 +71,7 @@ const bool g_registered = (UISlider::registerClass(), true);
 } // namespace
 
 UISlider::UISlider() {
+    registerTrackedDrawing<UISlider>();
     auto* cursor = new UIDraggable();
     cursor->setName("slider-cursor");
     setClipChildren(true);

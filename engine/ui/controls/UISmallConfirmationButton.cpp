@@ -26,7 +26,9 @@ void fade(UIElement* element, float opacity, std::function<void()> onFinish) {
 
 } // namespace
 
-UISmallConfirmationButton::UISmallConfirmationButton() = default;
+UISmallConfirmationButton::UISmallConfirmationButton() {
+    registerTrackedDrawing<UISmallConfirmationButton>();
+}
 
 UISmallConfirmationButton::~UISmallConfirmationButton() = default;
 

@@ -75,6 +75,7 @@ void installShortcutEditing() {
 
 UITextBox::UITextBox() {
     m_kind = kKind;
+    registerTrackedDrawing<UITextBox>();
     setWidth(430.0f);
     setHeight(50.0f);
     const Margins margins = textMargins();
@@ -98,6 +99,11 @@ UILayout& UITextBox::sharedLayout() {
 
 std::int64_t UITextBox::now() const {
     return UIEnvironment::current().elapsedMs();
+}
+
+void UITextBox::restartBlink() {
+    m_lastEditTime = now();
+    invalidateDrawing();
 }
 
 // --- Text
@@ -144,6 +150,7 @@ void UITextBox::setText(const UString& text) {
         m_text = UString::fromUtf32(m_codePoints);
     }
     refreshDisplay();
+    invalidateDrawing();
     m_caret = static_cast<std::uint32_t>(m_codePoints.size());
     m_selectionExtent = 0;
     applyScrollOffset();
@@ -160,6 +167,7 @@ void UITextBox::setTextAnimated(const UString& text, int kind, float durationMs,
         makeTextAnimation(*this, kind, durationMs, displayedText(), text, firstGap, secondGap);
     setText(text);
     m_textAnimation = std::move(animation);
+    invalidateDrawing();
 }
 
 UString UITextBox::displayedText() const {
@@ -214,6 +222,7 @@ void UITextBox::setInputMask(const std::string& pattern) {
         m_caret = std::min<std::uint32_t>(m_caret, static_cast<std::uint32_t>(m_codePoints.size()));
         m_selectionExtent = 0;
     }
+    invalidateDrawing();
     refreshDisplay();
 }
 
@@ -239,6 +248,7 @@ void UITextBox::tellImeSelection(std::uint32_t a, std::uint32_t b) {
 
 void UITextBox::setCaretPosition(std::uint32_t index) {
     index = std::min(index, static_cast<std::uint32_t>(m_codePoints.size()));
+    invalidateDrawing();
     m_selectionExtent = 0;
     m_caret = index;
     tellImeSelection(m_caret, m_caret);
@@ -248,7 +258,7 @@ void UITextBox::setCaretPosition(std::uint32_t index) {
 }
 
 void UITextBox::clearSelection() {
-    m_selectionExtent = 0;
+    setDrawnValue(m_selectionExtent, 0);
     tellImeSelection(m_caret, m_caret);
 }
 
@@ -262,6 +272,7 @@ void UITextBox::setSelection(std::uint32_t a, std::uint32_t b) {
     const auto n = static_cast<std::uint32_t>(m_codePoints.size());
     a = std::min(a, n);
     b = std::min(b, n);
+    invalidateDrawing();
     m_caret = b;
     m_selectionExtent = static_cast<std::int32_t>(a) - static_cast<std::int32_t>(b);
     applyScrollOffset();
@@ -297,6 +308,7 @@ std::uint32_t UITextBox::deleteSelection() {
     const bool removed = m_text == candidate;
     if (removed)
         setCaretPosition(caret);
+    invalidateDrawing();
     m_selectionExtent = 0;
     m_caret = std::min(m_caret, static_cast<std::uint32_t>(m_codePoints.size()));
     applyScrollOffset();
@@ -357,7 +369,7 @@ void UITextBox::onCharInput(std::uint32_t character) {
     edited.insert(std::min<std::size_t>(m_caret, edited.size()), 1, c);
     applyEditedText(UString::fromUtf32(edited), m_caret + 1);
     notifyChanged();
-    m_lastEditTime = now();
+    restartBlink();
 }
 
 void UITextBox::insertTextAt(UString text, std::uint32_t index) {
@@ -380,7 +392,7 @@ void UITextBox::insertTextAt(UString text, std::uint32_t index) {
     if (m_text == candidate)
         setCaretPosition(index + static_cast<std::uint32_t>(inserted.size()));
     notifyChanged();
-    m_lastEditTime = now();
+    restartBlink();
 }
 
 void UITextBox::insertText(const UString& text) {
@@ -497,7 +509,7 @@ bool UITextBox::onKeyPress(int key) {
                                                         : static_cast<std::uint32_t>(m_codePoints.size()));
             if (maxLines() < 2 && keyHeld(InputState::KeyShift))
                 m_selectionExtent = static_cast<std::int32_t>(anchor - m_caret);
-            m_lastEditTime = now();
+            restartBlink();
         }
         break;
     case InputState::KeyBackspace:
@@ -521,13 +533,13 @@ bool UITextBox::onKeyPress(int key) {
 
 bool UITextBox::layoutCoversText() {
     // The layout cuts longer texts; past the cut it knows no characters.
-    return !m_inputMask && textLayout().text().length() < TextLayout::kMaxTextLength;
+    return !m_inputMask && textLayoutForDrawing().text().length() < TextLayout::kMaxTextLength;
 }
 
 void UITextBox::moveCaretVertically(int key) {
     if (maxLines() < 2)
         return;
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     layout.update();
     const TextLayout::PointF p = layout.caretPosition(static_cast<std::int32_t>(toDisplay(m_caret)));
     if (m_preferredX < 0.0f)
@@ -555,7 +567,7 @@ void UITextBox::moveCaretHorizontally(int key) {
 
     // Display order through the layout; a masked text, and one longer than the layout shows, in logical
     // order.
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     layout.update();
     const bool direct = !layoutCoversText();
     auto visualOf = [&](std::int32_t index) { return direct ? index : layout.sourceToGlyph(index); };
@@ -602,7 +614,7 @@ void UITextBox::moveCaretHorizontally(int key) {
         m_selectionExtent = oldAnchor - static_cast<std::int32_t>(m_caret);
         TextSelectionManager::instance().clearSelection();
     }
-    m_lastEditTime = now();
+    restartBlink();
     m_preferredX = -1.0f;
 }
 
@@ -637,7 +649,7 @@ void UITextBox::deleteByKey(int key) {
                     ++count;
             }
         } else if (!backspace) {
-            TextLayout& layout = textLayout();
+            TextLayout& layout = textLayoutForDrawing();
             layout.update();
             // A base character goes with its combining marks.
             const bool clusters = layoutCoversText() && !m_password;
@@ -650,7 +662,7 @@ void UITextBox::deleteByKey(int key) {
         edited.erase(m_caret, count);
         applyEditedText(UString::fromUtf32(edited), m_caret);
     }
-    m_lastEditTime = now();
+    restartBlink();
     notifyChanged();
 }
 

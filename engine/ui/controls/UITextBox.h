@@ -170,18 +170,18 @@ public:
     const std::string& hintKey() const { return m_hintKey; }
     std::string hintText();
     void setFocusBackground(const std::string& name);
-    void setTextColor(Color c) { m_textColor = c; }
+    void setTextColor(Color c) { setDrawnValue(m_textColor, c); }
     Color textColor() const { return m_textColor; }
-    void setCursorColor(Color c) { m_cursorColor = c; }
+    void setCursorColor(Color c) { setDrawnValue(m_cursorColor, c); }
     Color cursorColor() const { return m_cursorColor; }
-    void setFocusTextColor(Color c) { m_focusTextColor = c; }
-    void setPlaceholderColor(Color c) { m_placeholderColor = c; }
-    void setFocusPlaceholderColor(Color c) { m_focusPlaceholderColor = c; }
+    void setFocusTextColor(Color c) { setDrawnValue(m_focusTextColor, c); }
+    void setPlaceholderColor(Color c) { setDrawnValue(m_placeholderColor, c); }
+    void setFocusPlaceholderColor(Color c) { setDrawnValue(m_focusPlaceholderColor, c); }
     Color effectiveFocusTextColor() const { return m_focusTextColor.value_or(m_textColor); }
     Color effectivePlaceholderColor() const;
     Color effectiveFocusPlaceholderColor() const;
-    void setFitFontSize(float size) { m_fitFontSize = size; }
-    void setCapsLockIndicator(const std::string& name) { m_capsLockIndicatorName = name; }
+    void setFitFontSize(float size) { setDrawnValue(m_fitFontSize, size); }
+    void setCapsLockIndicator(const std::string& name) { setDrawnValue(m_capsLockIndicatorName, name); }
     void setVirtualKeyboardEnabled(bool on) { m_virtualKeyboard = on; }
     void setKeyboardType(int type) { m_keyboardType = type; }
     void setFocusOnPress(bool on) { m_focusOnPress = on; }
@@ -261,6 +261,11 @@ private:
     void fitToWidth();
     void setTypeAttribute(std::string_view value);
     std::int64_t now() const;
+    // The caret shows again from now.
+    void restartBlink();
+    // While focused, what is drawn from outside the box's own state: whether the window is active, the caps
+    // lock. 0 unfocused.
+    std::uint8_t outsideLook();
 
     // Editing state.
     std::uint32_t m_caret = 0;
@@ -308,6 +313,7 @@ private:
     std::int32_t m_keyboardType = 0;
     float m_offsetX = 0.0f;
     float m_offsetY = 0.0f;
+    std::uint8_t m_seenOutsideLook = 0;
 };
 
 } // namespace F2

@@ -217,6 +217,7 @@ void UITextBox::setTypeAttribute(std::string_view value) {
 // ---------------------------------------------------------------------------------
 
 void UITextBox::setHint(const std::string& hint) {
+    invalidateDrawing();
     MVLocalization& localization = MVLocalization::instance();
     if (localization.hasKey(hint))
         m_hintKey = hint;
@@ -239,6 +240,7 @@ std::string UITextBox::hintText() {
 }
 
 void UITextBox::setFocusBackground(const std::string& name) {
+    invalidateDrawing();
     m_focusBackground = nullptr;
     if (!name.empty()) {
         if (renderer::AtlasManager* atlas = renderer::AtlasManager::current())

@@ -56,7 +56,7 @@ Color withAlpha(Color c, std::uint8_t alpha) {
 
 RectF UITextBox::textBox() {
     const Margins margins = textMargins();
-    const TextLayout& layout = textLayout();
+    const TextLayout& layout = textLayoutForDrawing();
     return {margins.left, margins.top, margins.left + static_cast<float>(layout.width()),
             margins.top + static_cast<float>(layout.height())};
 }
@@ -66,7 +66,7 @@ std::uint32_t UITextBox::toDisplay(std::uint32_t raw) const {
 }
 
 void UITextBox::applyScrollOffset() {
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     const RectF box = textBox();
     float x = 0.0f, y = 0.0f;
     if (hasFocus() && !m_codePoints.empty()) {
@@ -94,14 +94,14 @@ void UITextBox::applyScrollOffset() {
                 y = std::min(0.0f, y - contentHeight + box.bottom);
         }
     }
-    m_offsetX = wholePixels(x);
-    m_offsetY = wholePixels(y);
+    setDrawnValue(m_offsetX, wholePixels(x));
+    setDrawnValue(m_offsetY, wholePixels(y));
     layout.setPosition(static_cast<std::int32_t>(box.left + m_offsetX),
                        static_cast<std::int32_t>(box.top + m_offsetY));
 }
 
 void UITextBox::updateScrollHandler() {
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     EventHandlers& handlers = events();
     const bool overflows =
         maxLines() >= 2 && static_cast<float>(layout.lines.textHeight) > static_cast<float>(layout.height());
@@ -169,7 +169,7 @@ Color UITextBox::effectiveFocusPlaceholderColor() const {
 }
 
 void UITextBox::drawContent(renderer::Canvas& canvas) {
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     if (maxLines() < 2 && !m_verticalAlignmentSet) {
         layout.setVerticalAlignment(TextLayout::AlignMiddle);
         if (m_placeholderLayout)
@@ -229,7 +229,7 @@ void UITextBox::drawContent(renderer::Canvas& canvas) {
 void UITextBox::fitToWidth() {
     if (m_fitFontSize == 0.0f)
         return;
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     const std::shared_ptr<MVFont> font = layout.font();
     const auto boxWidth = static_cast<float>(layout.width());
     const float textWidth = font ? font->textWidth(displayedText(), m_fitFontSize) : 0.0f;
@@ -250,8 +250,8 @@ void UITextBox::drawSelection(renderer::Canvas& canvas, const RectF& box) {
     const std::uint32_t first = toDisplay(start);
     const std::uint32_t last = toDisplay(end);
     std::vector<TextLayout::SelectionRect> rects;
-    textLayout().selectionRects(static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first),
-                                rects);
+    textLayoutForDrawing().selectionRects(static_cast<std::int32_t>(first),
+                                          static_cast<std::int32_t>(last - first), rects);
     // A path, not a rectangle fill: the fill pass writes its colour opaque, a path blends it.
     canvas.setPen(renderer::canvas::Pen{});
     canvas.setBrush(Brush::solid(withAlpha(m_cursorColor, 128).packed()));
@@ -267,9 +267,12 @@ void UITextBox::drawSelection(renderer::Canvas& canvas, const RectF& box) {
 }
 
 void UITextBox::drawCaret(renderer::Canvas& canvas, const RectF& box) {
-    if ((now() - m_lastEditTime) % kBlinkPeriodMs > kBlinkShownMs)
+    const std::int64_t phase = (now() - m_lastEditTime) % kBlinkPeriodMs;
+    // The frame that blinks is drawn; those between show the caret as it was.
+    redrawAt(now() + (phase > kBlinkShownMs ? kBlinkPeriodMs - phase : kBlinkShownMs + 1 - phase));
+    if (phase > kBlinkShownMs)
         return;
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     const auto display = static_cast<std::int32_t>(toDisplay(m_caret));
     const TextLayout::PointF p = layout.caretPosition(display);
     const auto lineHeight = static_cast<float>(layout.lines.lineHeight);
@@ -296,14 +299,14 @@ void UITextBox::drawCaret(renderer::Canvas& canvas, const RectF& box) {
 // --------------------------------------------------------------------------------------------------
 
 void UITextBox::moveCaretToPoint(float x, float y) {
-    TextLayout& layout = textLayout();
+    TextLayout& layout = textLayoutForDrawing();
     layout.update();
     auto index = static_cast<std::uint32_t>(std::max(0, layout.sourcePositionAt({x, y})));
     const UString shown = displayedText();
     const std::u32string display = shown.toUtf32();
     while (index < display.size() && isCombiningMark(display[index]))
         ++index;
-    m_lastEditTime = now();
+    restartBlink();
     if (m_inputMask)
         index = m_inputMask->displayToRaw(index);
     setCaretPosition(index);
@@ -351,11 +354,11 @@ void UITextBox::onMove(float x, float y) {
 void UITextBox::onRelease(float x, float y) {
     const int clicks = clickCount();
     if (clicks > 1) {
-        TextLayout& layout = textLayout();
+        TextLayout& layout = textLayoutForDrawing();
         layout.update();
         const auto index = static_cast<std::size_t>(std::max(0, layout.sourcePositionAt({x, y})));
-        const auto bounds =
-            findWordBounds(std::u32string_view(m_codePoints), index, clicks == 3 ? &isLineBreakCodePoint : &isWhiteSpaceCodePoint);
+        const auto bounds = findWordBounds(std::u32string_view(m_codePoints), index,
+                                           clicks == 3 ? &isLineBreakCodePoint : &isWhiteSpaceCodePoint);
         setSelection(static_cast<std::uint32_t>(bounds.first), static_cast<std::uint32_t>(bounds.second));
     } else if (clicks == 1) {
         onMove(x, y);
@@ -401,9 +404,22 @@ void UITextBox::onFocusOut(bool self) {
     }
 }
 
+std::uint8_t UITextBox::outsideLook() {
+    if (!hasFocus())
+        return 0;
+    const RectF window = getGlobalRect(false);
+    UIEnvironment& environment = UIEnvironment::current();
+    const bool active = environment.isWindowActive(window.left, window.top);
+    const bool capsLock = !m_capsLockIndicatorName.empty() && (environment.lockKeyState(0) & 1) != 0;
+    return static_cast<std::uint8_t>(1 | (active ? 2 : 0) | (capsLock ? 4 : 0));
+}
+
 void UITextBox::onUpdate() {
     if (hasFocus())
         updateTextInputArea();
+    setDrawnValue(m_seenOutsideLook, outsideLook());
+    if (m_textAnimation)
+        invalidateDrawing();
 }
 
 int UITextBox::textInputKind() {

@@ -35,6 +35,7 @@ void onNextFrame(UIElement* element, std::function<void()> task) {
 } // namespace
 
 UIToggleBtns::UIToggleBtns() {
+    registerTrackedDrawing<UIToggleBtns>();
     setTemplateName("toggle_btns");
 }
 

@@ -178,6 +178,9 @@ void AttributeRegistry::registerAttribute(const char* name, std::size_t length, 
 }
 
 bool AttributeRegistry::set(std::string_view name, UIElement* element, std::string_view value) const {
+    // Attributes write fields that setters do not guard, in every class's table; any of them may change what
+    // is drawn.
+    UIElement::invalidateDrawing();
     const auto it = m_entries.find(key(name));
     if (it != m_entries.end())
         return it->second.setter ? it->second.setter(element, value) : false;
@@ -852,8 +855,6 @@ void AttributeRegistry::registerAll() {
 // ----------------------------------------------------------------------------------------
 
 bool UIElement::setAttribute(std::string_view name, std::string_view value) {
-    // Attributes write fields that setters do not guard; any of them may change what is drawn.
-    invalidateDrawing();
     return AttributeRegistry::instance().set(name, this, value);
 }
 

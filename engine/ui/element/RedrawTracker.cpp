@@ -6,6 +6,7 @@
 #include "engine/renderer/text/MVFont.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/element/UIEnvironment.h"
 
 namespace F2 {
 
@@ -33,12 +34,14 @@ RedrawTracker::Revisions RedrawTracker::current() {
 }
 
 bool RedrawTracker::needsRedraw() const {
-    return m_forced || m_untracked || UIElement::anyTreeLive() || !(current() == m_drawnFrom);
+    return m_forced || m_untracked || UIElement::anyTreeLive() || !(current() == m_drawnFrom) ||
+           UIElement::nextRedrawTime() <= UIEnvironment::current().elapsedMs();
 }
 
 void RedrawTracker::beginDraw() {
     m_drawnFrom = current();
     m_forced = false;
+    UIElement::clearRedrawTime();
 }
 
 void RedrawTracker::endDraw(const renderer::Canvas& canvas) {

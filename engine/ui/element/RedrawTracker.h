@@ -16,11 +16,12 @@ class IDevice;
 // held by the target, can be shown once more. A frame is drawn when anything drawing reads has changed
 // since the last drawn frame began (the elements' drawing generation, texture content, the glyph caches,
 // the localised texts), when that frame held content that changes on its own
-// (Canvas::hasUntrackedContent), when nothing was drawn yet, and after invalidate or a loss of the watched
-// device. The frame decides before its views are updated: while the last update of a tree found something
-// that goes on changing by itself (UIElement::anyTreeLive), every frame is drawn; a change that first
-// appears inside an update after quiet frames (a view's own update, or the onUpdate of a class registered
-// with UIElement::registerTrackedDrawing) shows one frame later. Main thread only.
+// (Canvas::hasUntrackedContent), when an element asked for it by then (UIElement::redrawAt), when nothing was
+// drawn yet, and after invalidate or a loss of the watched device. The frame decides before its views are
+// updated: while the last update of a tree found something that goes on changing by itself
+// (UIElement::anyTreeLive), every frame is drawn; a change that first appears inside an update after quiet
+// frames (a view's own update, or the onUpdate of a class registered with UIElement::registerTrackedDrawing)
+// shows one frame later. Main thread only.
 class RedrawTracker {
 public:
     RedrawTracker();

@@ -7,6 +7,7 @@
 #include "engine/text/MVLocalization.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/ElementFixture.h"
+#include "engine/ui/element/testing/TrackedFrame.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -32,22 +33,13 @@ protected:
         tracker.watchDevice(nullptr);
         ElementFixture::TearDown();
     }
-    // One frame in the core's order: whether to draw is decided, the tree is updated, then drawn when
-    // decided so; whether it drew.
+    // One frame in the core's order; whether it drew.
     bool trackedFrame() {
-        env.advance(16);
-        env.runDueTasks();
-        UIElement::deletePending();
-        const bool draw = tracker.needsRedraw();
-        if (draw)
-            tracker.beginDraw();
-        UIElement::updateTree(root);
-        if (!draw)
-            return false;
-        renderer::Canvas& canvas = makeCanvas(800, 600);
-        root->render(canvas);
-        tracker.endDraw(canvas);
-        return true;
+        return test::trackedFrame(env, tracker, root, [this] {
+            renderer::Canvas& canvas = makeCanvas(800, 600);
+            root->render(canvas);
+            tracker.endDraw(canvas);
+        });
     }
     // Frames until one is not drawn; false when they keep being drawn.
     bool settles() {

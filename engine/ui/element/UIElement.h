@@ -10,6 +10,7 @@
 #include "engine/ui/markup/NamePool.h"
 #include "engine/ui/styles/IStyleElement.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -436,6 +437,7 @@ public:
     UIScrollBar* horizontalScrollBar() const;
     // Called by a scroll bar that is destroyed first.
     void detachScrollBar(UIScrollBar* bar);
+    // A fraction that is not finite is refused with a log line.
     virtual void scrollToFractionY(double fraction);
     virtual void scrollToFractionX(double fraction);
     void snapScroll(int steps);
@@ -615,13 +617,34 @@ public:
     // (RedrawTracker). Every change of what elements draw raises the drawing generation: the element's
     // setters, layout, tree and style changes, scrolling and running animations do it themselves. A class
     // whose drawing reads state of its own calls invalidateDrawing whenever that state changes (in every
-    // onUpdate while it changes by itself, as a blinking caret does), and says so with
-    // registerTrackedDrawing; an element of any other class is taken to change on its own, so every frame
-    // that draws one is drawn in full again next time.
+    // onUpdate while it changes by itself, as a running text animation does, or with redrawAt for the time
+    // it changes next, as a blinking caret does), and says so with registerTrackedDrawing in its
+    // constructor, as every widget class of the engine does; an element of any other class is taken to
+    // change on its own, so every frame that draws one is drawn in full again next time. Drawing an unchanged
+    // tree changes nothing.
     static void invalidateDrawing() { ++s_drawGeneration; }
     static std::uint64_t drawGeneration() { return s_drawGeneration; }
-    // For the exact class, not for classes derived from it.
-    template <class T> static void registerTrackedDrawing() { registerTrackedDrawing(typeid(T)); }
+    // What an element draws changes by itself at that time of the application clock (ms), with nothing
+    // else changing (a caret's blink): the first frame at or after it is drawn. Asked while drawing, for
+    // the frames to come; a drawn frame forgets the earlier requests. The earliest request counts.
+    static void redrawAt(std::int64_t ms) { s_redrawAt = std::min(s_redrawAt, ms); }
+    static std::int64_t nextRedrawTime() { return s_redrawAt; }
+    static void clearRedrawTime() { s_redrawAt = std::numeric_limits<std::int64_t>::max(); }
+    // Stores a value that drawing reads; a different value counts as a change of what is drawn. True when it
+    // differed.
+    template <class T, class U> static bool setDrawnValue(T& field, U&& value) {
+        if (field == value)
+            return false;
+        field = std::forward<U>(value);
+        invalidateDrawing();
+        return true;
+    }
+    // For the exact class, not for classes derived from it; cheap after the first call, so a constructor
+    // may make it.
+    template <class T> static void registerTrackedDrawing() {
+        static const bool registered = (registerTrackedDrawing(typeid(T)), true);
+        (void)registered;
+    }
     static void registerTrackedDrawing(const std::type_info& type);
     bool drawingTracked() const;
 
@@ -797,7 +820,10 @@ public:
     // ------------------------------------------------------------------------------------------------
     // The text layout, made on first use; taking it counts as changing what the element draws.
     TextLayout& textLayout();
-    // For reading and drawing; changes go through textLayout() or the text setters.
+    // The same layout for reading it and for drawing it: taking it changes nothing. Settings made through it
+    // while the element draws show in that frame; anywhere else changes go through textLayout() or the text
+    // setters.
+    TextLayout& textLayoutForDrawing() { return ensureTextLayout(); }
     TextLayout* textLayoutIfAny() const { return m_textLayout.get(); }
     std::shared_ptr<MVFont> font();
     void setFont(const std::shared_ptr<MVFont>& font);
@@ -973,6 +999,7 @@ private:
     mutable InternedName m_typeName;
     std::unique_ptr<DragRecord> m_drag;
     inline static std::uint64_t s_drawGeneration = 0;
+    inline static std::int64_t s_redrawAt = std::numeric_limits<std::int64_t>::max();
     inline static int s_updateDepth = 0;
     inline static bool s_updateLive = false;
 };

@@ -30,6 +30,14 @@ float snapEasing(float t) {
     return easeOutQuart(t);
 }
 
+// A fraction that is not a number would leave the offset not a number for good.
+bool finiteFraction(double fraction, const char* axis) {
+    if (std::isfinite(fraction))
+        return true;
+    getLogger().warn("Scroll to fraction {} refused on the {} axis", fraction, axis);
+    return false;
+}
+
 } // namespace
 
 bool UIElement::flowsInStack(const UIElement* child) const {
@@ -409,6 +417,8 @@ void UIElement::syncScrollBars() {
 }
 
 void UIElement::scrollToFractionY(double fraction) {
+    if (!finiteFraction(fraction, "vertical"))
+        return;
     const float height = getHeight();
     const float overflow = m_contentHeight - height;
     const float offset = static_cast<float>(-static_cast<double>(overflow) * fraction);
@@ -419,6 +429,8 @@ void UIElement::scrollToFractionY(double fraction) {
 }
 
 void UIElement::scrollToFractionX(double fraction) {
+    if (!finiteFraction(fraction, "horizontal"))
+        return;
     const float width = getWidth();
     const float overflow = m_contentWidth - width;
     const float offset = static_cast<float>(-static_cast<double>(overflow) * fraction);

@@ -569,6 +569,7 @@ void UIElement::setFocus() {
     if (UIElement* previous = g_focused.get())
         previous->removeFocus();
     g_focused = ref();
+    invalidateDrawing();
     onFocusIn();
     setStyleStateFlag(StyleRecord::Focused, true);
     if (m_events)
@@ -580,6 +581,7 @@ void UIElement::removeFocus() {
     if (!hasFocus())
         return;
     g_focused.reset();
+    invalidateDrawing();
     onFocusOut(true);
     for (UIElement* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent)
         ancestor->onFocusOut(false);

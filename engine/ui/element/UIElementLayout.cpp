@@ -110,7 +110,9 @@ bool UIElement::isYFree() const {
 // ---------------------------------------------------------------------------------------------------
 
 void UIElement::requestLayout(bool propagate, bool immediate) {
-    invalidateDrawing();
+    // A layout left for the drawing needs the next frame drawn; one made now reports what it changes.
+    if (!immediate)
+        invalidateDrawing();
     if (propagate)
         invalidateLayout();
     else

@@ -1,3 +1,4 @@
+#include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/ElementFixture.h"
@@ -5,6 +6,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace F2 {
 namespace {
@@ -49,6 +51,31 @@ TEST_F(UIElementScrollTest, FractionsScrollWithinTheOverflow) {
     add(shortList, 0, 0, 100, 40);
     shortList->scrollToFractionY(0.7);
     EXPECT_EQ(shortList->scrollOffsetY(), 0.0f);
+}
+
+TEST_F(UIElementScrollTest, FractionsThatAreNotFiniteAreRefusedWithALogLine) {
+    UIElement* view = add(root, 10, 10, 100, 100, "grid");
+    view->setAttribute("scroll", "both");
+    add(view, 0, 0, 300, 300, "content");
+    drawFrame();
+    view->scrollToFractionX(0.5);
+    view->scrollToFractionY(0.5);
+    ASSERT_EQ(view->scrollOffsetX(), -100.0f);
+    ASSERT_EQ(view->scrollOffsetY(), -100.0f);
+    for (const double fraction :
+         {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+          -std::numeric_limits<double>::infinity()}) {
+        test::LogCapture log;
+        view->scrollToFractionX(fraction);
+        view->scrollToFractionY(fraction);
+        EXPECT_EQ(view->scrollOffsetX(), -100.0f) << fraction;
+        EXPECT_EQ(view->scrollOffsetY(), -100.0f) << fraction;
+        EXPECT_EQ(log.warnings().size(), 2u) << fraction;
+    }
+    view->scrollToFractionX(1.0);
+    view->scrollToFractionY(0.0);
+    EXPECT_EQ(view->scrollOffsetX(), -200.0f);
+    EXPECT_EQ(view->scrollOffsetY(), 0.0f);
 }
 
 TEST_F(UIElementScrollTest, TheWheelScrollsAndInertiaFadesWithTheFrames) {

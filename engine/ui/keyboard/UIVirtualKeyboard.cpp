@@ -60,6 +60,7 @@ float recede(float value, float dt) {
 } // namespace
 
 UIVirtualKeyboard::UIVirtualKeyboard() {
+    registerTrackedDrawing<UIVirtualKeyboard>();
     m_models[Letters] = std::make_unique<VirtualKeyboard>();
     m_models[NumericPad] = std::make_unique<VirtualKeyboard>();
     m_shadow = std::make_unique<UIBoxShadow>(0.0f, 0.0f, 12.0f, 0.0f, 0x50000000u, false);
@@ -89,6 +90,7 @@ UIVirtualKeyboard::~UIVirtualKeyboard() = default;
 // -----------------------------------------------------------------------------------
 
 void UIVirtualKeyboard::show() {
+    invalidateDrawing();
     if (!m_active)
         selectKeyboard(Letters);
     if (m_shown)
@@ -108,6 +110,7 @@ void UIVirtualKeyboard::setKeyboardType(int type) {
 }
 
 void UIVirtualKeyboard::selectKeyboard(int index) {
+    invalidateDrawing();
     const VozThemeData* theme = ThemeManager::instance()->currentTheme.get();
     if (index == m_activeIndex && m_active) {
         if (theme != m_lastTheme) {
@@ -160,6 +163,7 @@ void UIVirtualKeyboard::relayoutIfNeeded() {
         height() == laidOutHeight)
         return;
     setWidth(screen->width());
+    invalidateDrawing();
     if (!m_active->layout(width() - 30.0f, m_targetHeight))
         return;
     if (height() != m_active->scaledHeight() + 10.0f)
@@ -197,6 +201,7 @@ void UIVirtualKeyboard::centreContent() {
 void UIVirtualKeyboard::setMode(int mode) {
     if (!m_active || mode == m_mode)
         return;
+    invalidateDrawing();
     // A keyboard that moves elsewhere slides in again.
     if (m_shown)
         m_slideOffset = 0.0f;
@@ -217,20 +222,22 @@ void UIVirtualKeyboard::update() {
     // rectangle is in.
     const auto [pointerX, pointerY] = InputState::instance().pointerPosition();
     const renderer::canvas::RectF rect = getGlobalRect(false);
-    m_active->update(pointerX - (rect.left + m_contentOffsetX), pointerY - (rect.top + m_contentOffsetY));
+    if (m_active->update(pointerX - (rect.left + m_contentOffsetX), pointerY - (rect.top + m_contentOffsetY)))
+        invalidateDrawing();
 
     const float dt = secondsSince(m_lastTick);
     const float h = height();
     if (m_shown) {
         if (m_mode == ModeNone)
             return;
-        m_slideOffset = approach(m_slideOffset, h, dt);
-        m_pushOffset = m_mode == ModeFullWidth ? approach(m_pushOffset, h, dt) : recede(m_pushOffset, dt);
+        setDrawnValue(m_slideOffset, approach(m_slideOffset, h, dt));
+        setDrawnValue(m_pushOffset,
+                      m_mode == ModeFullWidth ? approach(m_pushOffset, h, dt) : recede(m_pushOffset, dt));
         return;
     }
-    m_slideOffset = recede(m_slideOffset, dt);
+    setDrawnValue(m_slideOffset, recede(m_slideOffset, dt));
     if (m_mode == ModeFullWidth)
-        m_pushOffset = m_slideOffset;
+        setDrawnValue(m_pushOffset, m_slideOffset);
     if (m_slideOffset <= 0.0f)
         setVisible(false);
 }
@@ -248,6 +255,7 @@ void UIVirtualKeyboard::flushEvents() {
 void UIVirtualKeyboard::onPress(float x, float y) {
     if (!m_active || isAnimating())
         return;
+    invalidateDrawing();
     UIElement::onPress(x, y);
     const int kind = m_active->press(x - m_contentOffsetX, y - m_contentOffsetY);
     if (kind == VirtualKeyboard::Character) {

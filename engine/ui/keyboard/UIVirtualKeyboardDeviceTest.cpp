@@ -1,5 +1,6 @@
 #include "engine/ui/controls/UITextBox.h"
 #include "engine/ui/controls/testing/TextBoxFixture.h"
+#include "engine/ui/element/RedrawTracker.h"
 #include "engine/ui/keyboard/UIVirtualKeyboard.h"
 #include "engine/ui/keyboard/VirtualKeyboard.h"
 #include "engine/ui/keyboard/VirtualKeyboardHost.h"
@@ -231,6 +232,60 @@ TEST_F(UIVirtualKeyboardDeviceTest, KeysBackgroundAndLabelsAreDrawnAndSlideUpFro
     EXPECT_TRUE(near(pixel(data, ex, ey), {0x90, 0x20, 0x20, 0xFF})) << ex << "," << ey;
     EXPECT_GT(ink(enter, 0, 0), 20);
     EXPECT_EQ(ink(enter, 0, 0), ink(enter, -4, 0)) << "nothing drawn outside the key";
+}
+
+// Frames drawn only when a redraw tracker asks for them, in the application core's order: the keyboard is
+// drawn while it slides and while a key's colour moves to its hover colour, and not again while it rests.
+TEST_F(UIVirtualKeyboardDeviceTest, AKeyboardAtRestIsNotDrawnAgainButItsSlideAndHoverColoursAre) {
+    RedrawTracker tracker;
+    const auto trackedFrame = [&] {
+        keys->advanceMs(16);
+        env.advance(16);
+        host->beginFrame();
+        InputState::instance().processEvents();
+        const bool draw = tracker.needsRedraw();
+        if (draw)
+            tracker.beginDraw();
+        UIElement::updateTree(root);
+        host->place();
+        if (draw) {
+            root->render(*canvas);
+            host->render(*canvas);
+            tracker.endDraw(*canvas);
+            render(kClear);
+        }
+        return draw;
+    };
+    const auto drawnOf = [&](int frames) {
+        int drawn = 0;
+        for (int i = 0; i < frames; ++i)
+            drawn += trackedFrame() ? 1 : 0;
+        return drawn;
+    };
+    trackedFrame();
+    EXPECT_EQ(drawnOf(10), 0);
+
+    host->setTextInputKind(UIVirtualKeyboard::KindText);
+    host->setVirtualKeyboardVisible(true);
+    int sliding = 0;
+    for (; sliding < 100 && (sliding < 2 || host->isVirtualKeyboardSliding()); ++sliding)
+        EXPECT_TRUE(trackedFrame()) << "sliding in, frame " << sliding;
+    EXPECT_GT(sliding, 5);
+    EXPECT_LE(drawnOf(5), 2);
+    EXPECT_EQ(drawnOf(20), 0) << "at rest";
+
+    // The pointer onto a key: its colours move to the hover colours in the frames after.
+    const VirtualKeyboard::Key& q = host->keyboard()->activeKeyboard()->rows()[0].keys[0];
+    const auto [qx, qy] = at((q.left + q.right) / 2.0f, (q.top + q.bottom) / 2.0f);
+    InputState::instance().pushPointer(static_cast<float>(qx), static_cast<float>(qy), 0, false);
+    const int hover = drawnOf(60);
+    EXPECT_GT(hover, 2);
+    EXPECT_LT(hover, 60);
+    EXPECT_EQ(drawnOf(20), 0) << "hovered, at rest";
+
+    host->setVirtualKeyboardVisible(false);
+    EXPECT_GT(drawnOf(60), 5) << "sliding out";
+    EXPECT_EQ(drawnOf(20), 0) << "gone";
 }
 
 } // namespace

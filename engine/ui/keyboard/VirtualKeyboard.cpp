@@ -358,19 +358,23 @@ void VirtualKeyboard::setPage(int page) {
     }
 }
 
-void VirtualKeyboard::update(float pointerX, float pointerY) {
+bool VirtualKeyboard::update(float pointerX, float pointerY) {
     if (m_scaledWidth == 0.0f || m_scaledHeight == 0.0f)
-        return;
+        return false;
     const std::int64_t time = now();
     const float dt = static_cast<float>((time - m_lastUpdate) / 1'000'000) / 1000.0f;
-    auto moveTo = [](Key& key, int state) {
+    bool changed = false;
+    auto moveTo = [&changed](Key& key, int state) {
         key.background.startTransition(state);
         key.text.startTransition(state);
         key.visualState = state;
+        changed = true;
     };
     for (Row& row : m_rows) {
         for (Key& key : row.keys) {
             for (ColorSet* set : {&key.background, &key.text}) {
+                // A finished transition keeps its colour.
+                changed = changed || (set->progress > -1.0f && set->progress < 1.0f);
                 if (set->progress > -1.0f)
                     set->advance(dt * m_transitionSpeed);
             }
@@ -387,6 +391,7 @@ void VirtualKeyboard::update(float pointerX, float pointerY) {
         }
     }
     m_lastUpdate = time;
+    return changed;
 }
 
 // --- Drawing

@@ -167,8 +167,9 @@ public:
     void setShift(bool on);
     void setPage(int page);
 
-    // Once per frame: hover states (pointer in keyboard coordinates) and colour transitions.
-    void update(float pointerX, float pointerY);
+    // Once per frame: hover states (pointer in keyboard coordinates) and colour transitions. Whether a
+    // colour that is drawn changed.
+    bool update(float pointerX, float pointerY);
     void draw(renderer::Canvas& canvas);
 
     float scale() const { return m_scale; }

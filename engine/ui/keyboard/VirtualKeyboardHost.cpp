@@ -73,7 +73,9 @@ void VirtualKeyboardHost::setTextInputRect(float left, float top, float right, f
 void VirtualKeyboardHost::beginFrame() {
     if (!m_keyboard)
         return;
-    m_keyboard->requestLayout(true, true);
+    // Laid out in every frame, outside the element tree (it has neither parent nor children): a layout that
+    // changes nothing is no change of what is drawn.
+    m_keyboard->requestLayout(false, true);
     m_keyboard->flushEvents();
 }
 

@@ -118,6 +118,7 @@ const bool g_registered = (DockPanel::registerClass(), true);
 
 DockPanel::DockPanel() {
     m_kind = kKind;
+    registerTrackedDrawing<DockPanel>();
     m_schemes = builtInSchemes();
     m_fadeStart = UIEnvironment::current().elapsedMs();
 }
@@ -224,8 +225,10 @@ void DockPanel::computePartRects(const DockScheme& scheme, bool buildDragAreas, 
         top = bottom;
     }
 
-    if (buildDragAreas)
+    if (buildDragAreas) {
         m_dragAreas.clear();
+        invalidateDrawing();
+    }
     for (const auto& part : scheme.parts) {
         if (part.empty())
             continue;
@@ -376,6 +379,14 @@ std::pair<int, int> DockPanel::highlightAlphas() {
             previous = scaled(q);
     }
     return {current, previous};
+}
+
+void DockPanel::onUpdate() {
+    if (m_highlight.isEmpty() && m_previousHighlight.isEmpty())
+        return;
+    if (m_animationsEnabled && m_fadeDurationMs > 0.0f &&
+        static_cast<float>(UIEnvironment::current().elapsedMs() - m_fadeStart) < m_fadeDurationMs)
+        invalidateDrawing();
 }
 
 void DockPanel::drawOverlay(renderer::Canvas& canvas) {

@@ -65,11 +65,11 @@ public:
     // Lays the panel out at once.
     void refreshLayout();
 
-    void setBorderWidth(float width) { m_borderWidth = width; }
+    void setBorderWidth(float width) { setDrawnValue(m_borderWidth, width); }
     float borderWidth() const { return m_borderWidth; }
-    void setBorderColor(Color color) { m_borderColor = color; }
+    void setBorderColor(Color color) { setDrawnValue(m_borderColor, color); }
     Color borderColor() const { return m_borderColor; }
-    void setDragAreaColor(Color color) { m_dragAreaColor = color; }
+    void setDragAreaColor(Color color) { setDrawnValue(m_dragAreaColor, color); }
     Color dragAreaColor() const { return m_dragAreaColor; }
     void setMinPartSize(float width, float height) {
         m_minPartWidth = width;
@@ -99,6 +99,8 @@ public:
     void drawContent(renderer::Canvas& canvas) override;
     // The highlights, over the parts.
     void drawOverlay(renderer::Canvas& canvas) override;
+    // Highlights fading in or out are drawn again in every frame until they end.
+    void onUpdate() override;
     // The arrangement.
     void afterLayout() override;
     // Dock panels cannot be copied: logged, and nothing is made.

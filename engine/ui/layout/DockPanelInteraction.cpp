@@ -201,7 +201,7 @@ bool DockPanel::onDragMove(float x, float y) {
         }
         if (!next.isEmpty() && m_highlight.isEmpty())
             m_fadeStart = now;
-        m_highlight = next;
+        setDrawnValue(m_highlight, next);
     }
     applyCursor(computeCursorKind());
     return true;
@@ -246,6 +246,7 @@ bool DockPanel::onDragEnd(float x, float y) {
     if (!m_previousHighlight.isEmpty())
         m_fadeStart = UIEnvironment::current().elapsedMs();
     m_highlight = RectF{};
+    invalidateDrawing();
     m_draggedColumnLine = m_draggedRowLine = m_dragIndex = -1;
     m_hoveredPart = nullptr;
     applyCursor(CursorArrow);
@@ -259,6 +260,7 @@ void DockPanel::cancelDrag() {
         m_hoveredPart = nullptr;
         m_dragIndex = -1;
         m_highlight = m_previousHighlight = RectF{};
+        invalidateDrawing();
         enableChildren(true);
         applyCursor(computeCursorKind());
     }

@@ -37,7 +37,9 @@ HandlerList& listOf(UIElement::EventHandlers& events, int kind) {
 } // namespace
 
 MouseEventsElementHandler::MouseEventsElementHandler()
-    : m_handlerKey(nextHandlerKey()) {}
+    : m_handlerKey(nextHandlerKey()) {
+    registerTrackedDrawing<MouseEventsElementHandler>();
+}
 
 MouseEventsElementHandler::~MouseEventsElementHandler() {
     setEventSource(nullptr);

@@ -158,6 +158,7 @@ StackPanel* asStackPanel(UIElement* element) {
 
 StackPanel::StackPanel() {
     m_kind = kKind;
+    registerTrackedDrawing<StackPanel>();
 }
 
 StackPanel::StackPanel(UIElement* content)
@@ -311,7 +312,7 @@ bool StackPanel::fixedOn(bool verticalAxis) const {
 }
 
 void StackPanel::setBorderSize(float size) {
-    m_borderSize = std::max(0.0f, size);
+    setDrawnValue(m_borderSize, std::max(0.0f, size));
 }
 
 void StackPanel::setDragAreaMargins(float left, float top, float right, float height) {

@@ -80,9 +80,9 @@ public:
     std::uint32_t hidingPriority() const { return m_hidingPriority; }
     void setBorderSize(float size);
     float borderSize() const { return m_borderSize; }
-    void setBorderColor(Color color) { m_borderColor = color; }
+    void setBorderColor(Color color) { setDrawnValue(m_borderColor, color); }
     Color borderColor() const { return m_borderColor; }
-    void setDragAreaColor(Color color) { m_dragAreaColor = color; }
+    void setDragAreaColor(Color color) { setDrawnValue(m_dragAreaColor, color); }
     Color dragAreaColor() const { return m_dragAreaColor; }
     void setDragAreaMargins(float left, float top, float right, float height);
     void setDraggable(bool on) { m_draggable = on; }

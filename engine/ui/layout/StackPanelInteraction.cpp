@@ -239,7 +239,7 @@ bool StackPanel::onDragStart(float x, float y) {
         dragged->setPosition(px - sx, py - sy);
         raise(&StackPanel::dragStarted, dragged);
         source->appendChild(dragged);
-        dragged->m_beingDragged = true;
+        setDrawnValue(dragged->m_beingDragged, true);
         source->requestLayout(true, false);
         updateCursor();
         handled = true;
@@ -357,7 +357,7 @@ bool StackPanel::onDragEnd(float x, float y) {
         const DropTarget drop = findDropTarget(x, y);
         m_highlightRect = drop.rect;
         StackPanel* t = asStackPanel(drop.target);
-        c->m_beingDragged = false;
+        setDrawnValue(c->m_beingDragged, false);
         m_layoutSuspended = false;
         if ((t && !t->canAccept(c)) || !drop.target) {
             returnToOrigin(c, m_draggedIndex);

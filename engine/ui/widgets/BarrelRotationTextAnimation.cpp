@@ -37,7 +37,7 @@ bool BarrelRotationTextAnimation::step(UIElement& element, renderer::Canvas& can
     float t = 0.0f;
     if (!advance(m_start, m_duration, m_finished, t))
         return false;
-    m_frame = frameAt(t, element.textLayout());
+    m_frame = frameAt(t, element.textLayoutForDrawing());
     drawFrame(element, canvas, colour, m_oldText, m_newText);
     return true;
 }

@@ -38,7 +38,7 @@ bool HorizontalSlideAnimation::step(UIElement& element, renderer::Canvas& canvas
     float t = 0.0f;
     if (!advance(m_start, m_duration, m_finished, t))
         return false;
-    m_frame = frameAt(t, element.textLayout(), element.getWidth());
+    m_frame = frameAt(t, element.textLayoutForDrawing(), element.getWidth());
     drawFrame(element, canvas, colour, m_oldText, m_newText);
     return true;
 }

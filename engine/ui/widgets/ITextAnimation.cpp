@@ -23,7 +23,7 @@ namespace {
 // The text laid out like the element's, at a horizontal offset, drawn in white into a layer over the box.
 renderer::canvas::Layer* textLayer(UIElement& element, renderer::Canvas& canvas, const UString& text,
                                    float offsetX) {
-    TextLayout& source = element.textLayout();
+    TextLayout& source = element.textLayoutForDrawing();
     const RectF box = source.box();
     if (box.width() <= 0.0f || box.height() <= 0.0f)
         return nullptr;
@@ -124,7 +124,7 @@ std::unique_ptr<ITextAnimation> makeTextAnimation(UIElement& element, int kind, 
                                                   renderer::canvas::PointF firstGap,
                                                   renderer::canvas::PointF secondGap) {
     if (firstGap == renderer::canvas::PointF{} && secondGap == renderer::canvas::PointF{}) {
-        const RectF box = element.textLayout().box();
+        const RectF box = element.textLayoutForDrawing().box();
         firstGap = {std::max(0.0f, box.left), std::max(0.0f, box.top)};
         secondGap = {std::max(0.0f, element.getWidth() - box.right),
                      std::max(0.0f, element.getHeight() - box.bottom)};

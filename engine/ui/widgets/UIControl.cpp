@@ -23,6 +23,7 @@ void UIControl::registerAttributes() {
 
 UIControl::UIControl() {
     m_kind = 5;
+    registerTrackedDrawing<UIControl>();
 }
 
 UIControl::~UIControl() = default;

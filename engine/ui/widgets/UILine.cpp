@@ -42,7 +42,9 @@ const bool g_registered = (UILine::registerClass(), true);
 
 } // namespace
 
-UILine::UILine() = default;
+UILine::UILine() {
+    registerTrackedDrawing<UILine>();
+}
 UILine::~UILine() = default;
 
 const char* UILine::styleName(std::int32_t style) {

@@ -30,11 +30,11 @@ public:
 
     std::int32_t lineStyle() const { return m_lineStyle; }
     // Any number; one outside the table draws nothing and is logged when drawn.
-    void setLineStyle(std::int32_t style) { m_lineStyle = style; }
+    void setLineStyle(std::int32_t style) { setDrawnValue(m_lineStyle, style); }
     const std::vector<float>& dashPattern() const { return m_dashPattern; }
-    void setDashPattern(std::vector<float> pattern) { m_dashPattern = std::move(pattern); }
+    void setDashPattern(std::vector<float> pattern) { setDrawnValue(m_dashPattern, std::move(pattern)); }
     bool adaptiveDash() const { return m_addaptiveDash; }
-    void setAdaptiveDash(bool on) { m_addaptiveDash = on; }
+    void setAdaptiveDash(bool on) { setDrawnValue(m_addaptiveDash, on); }
 
     // "dashed_line_horizontal" ... for 1-6; "none" for anything else.
     static const char* styleName(std::int32_t style);

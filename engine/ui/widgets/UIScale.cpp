@@ -48,7 +48,9 @@ const bool g_registered = (UIScale::registerAttributes(), UIScale::registerClass
 
 } // namespace
 
-UIScale::UIScale() = default;
+UIScale::UIScale() {
+    registerTrackedDrawing<UIScale>();
+}
 UIScale::~UIScale() = default;
 
 AttributeRegistry& UIScale::attributeTable() {
@@ -167,6 +169,7 @@ void UIScale::onUpdate() {
 }
 
 void UIScale::rebuildMarks() {
+    invalidateDrawing();
     const float height = getHeight();
     const float width = getWidth();
     const float topMargin = getMargins().top;
@@ -299,7 +302,8 @@ void UIScale::drawContent(renderer::Canvas& canvas) {
 }
 
 void UIScale::drawLabel(renderer::Canvas& canvas, const Mark& mark) {
-    TextLayout& layout = textLayout();
+    // The labels take turns in the element's layout while it draws.
+    TextLayout& layout = textLayoutForDrawing();
     layout.setHorizontalAlignment(TextLayout::AlignCenter);
     layout.setText(UString::fromUtf8(labelText(mark.value)));
     layout.setFontSize(m_labelFontSize);

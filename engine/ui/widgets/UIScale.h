@@ -41,20 +41,23 @@ public:
     ~UIScale() override;
 
     // Not owned: it must outlive the scale or be replaced first.
-    void setValueProvider(IScaleValueProvider* provider) { m_provider = provider; }
-    void setBidirectional(bool on) { m_bidirectional = on; }
-    void setSnapLimitLabels(bool on) { m_snapLimitLabels = on; }
-    void setLabelNegativeMarks(bool on) { m_labelNegativeMarks = on; }
-    void setRelativeOpacity(bool on) { m_relativeOpacity = on; }
-    void setMarkMinValue(double value) { m_markMinValue = value; }
-    void setMarkMaxValue(double value) { m_markMaxValue = value; }
-    void setPositiveMarkColor(std::uint32_t color) { m_positiveMarkColor = color; }
-    void setNegativeMarkColor(std::uint32_t color) { m_negativeMarkColor = color; }
-    void setPositiveMarkLabelColor(std::uint32_t color) { m_positiveMarkLabelColor = color; }
-    void setNegativeMarkLabelColor(std::uint32_t color) { m_negativeMarkLabelColor = color; }
+    void setValueProvider(IScaleValueProvider* provider) { setDrawnValue(m_provider, provider); }
+    void setBidirectional(bool on) { setDrawnValue(m_bidirectional, on); }
+    void setSnapLimitLabels(bool on) { setDrawnValue(m_snapLimitLabels, on); }
+    void setLabelNegativeMarks(bool on) { setDrawnValue(m_labelNegativeMarks, on); }
+    void setRelativeOpacity(bool on) { setDrawnValue(m_relativeOpacity, on); }
+    void setMarkMinValue(double value) { setDrawnValue(m_markMinValue, value); }
+    void setMarkMaxValue(double value) { setDrawnValue(m_markMaxValue, value); }
+    void setPositiveMarkColor(std::uint32_t color) { setDrawnValue(m_positiveMarkColor, color); }
+    void setNegativeMarkColor(std::uint32_t color) { setDrawnValue(m_negativeMarkColor, color); }
+    void setPositiveMarkLabelColor(std::uint32_t color) { setDrawnValue(m_positiveMarkLabelColor, color); }
+    void setNegativeMarkLabelColor(std::uint32_t color) { setDrawnValue(m_negativeMarkLabelColor, color); }
     std::uint32_t bidirectionalColor() const { return m_bidirectionalColor; }
-    // The marks are rebuilt at the next update.
-    void invalidate() { m_dirty = true; }
+    // The marks are rebuilt at the next update (the values the provider gives may have changed).
+    void invalidate() {
+        m_dirty = true;
+        invalidateDrawing();
+    }
 
     const std::vector<Mark>& marks() const { return m_marks; }
     float valueStep() const { return m_valueStep; }

@@ -10,6 +10,7 @@ namespace F2 {
 
 UIScrollBar::UIScrollBar(std::int32_t orientation)
     : m_orientation(orientation) {
+    registerTrackedDrawing<UIScrollBar>();
     if (orientation == Vertical)
         m_templateName = "scroll_bar_vertical";
     else if (orientation == Horizontal)

@@ -1,46 +1,29 @@
 #pragma once
 
-#include "engine/renderer/MVRenderer.h"
-#include "engine/renderer/MVScreen.h"
-#include "engine/renderer/canvas/testing/GlCanvasFixture.h"
+#include "engine/renderer/api/IFramebuffer.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/controls/ScrollWidgetTags.h"
 #include "engine/ui/controls/testing/ScrollFixture.h"
 #include "engine/ui/element/UIElement.h"
-#include "engine/ui/element/testing/ElementFixture.h"
-#include "engine/ui/element/testing/TestUIEnvironment.h"
+#include "engine/ui/element/testing/DeviceTreeFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace F2::test {
 
 // A 400 x 400 element tree drawn through a Direct3D 11 device over the GL engine, with the program's
-// effects, and read back. Skipped where this machine has no OpenGL 3.3 context.
-class DeviceFixture : public ::testing::Test {
+// effects, and read back, with the scrolling widgets and "swatch" registered. Skipped where this machine has
+// no OpenGL 3.3 context.
+class DeviceFixture : public DeviceTreeFixture {
 protected:
+    DeviceFixture()
+        : DeviceTreeFixture(400, 400) {}
     void SetUp() override {
-        if (!gl.start(renderer::canvastest::Backend::D3D11, 400, 400))
-            GTEST_SKIP() << "no OpenGL 3.3 context";
-        m_savedScreen = *MVScreen::instance();
-        MVScreen::instance()->m_uiScale = 1.0f;
-        MVScreen::instance()->m_dpiFactor = 1.0f;
-        MVScreen::instance()->setSize(400, 400, 0, false);
-        resetElementGlobals();
+        DeviceTreeFixture::SetUp();
+        if (IsSkipped())
+            return;
         registerScrollWidgets();
         UIBuilder::registerElement("swatch", [] { return new Swatch(); });
-        root = new UIElement();
-        root->setSize(400.0f, 400.0f);
-        m_started = true;
-    }
-    void TearDown() override {
-        if (!m_started)
-            return;
-        delete root;
-        UIElement::deletePending();
-        resetElementGlobals();
-        MVRenderer::releaseInstance();
-        *MVScreen::instance() = m_savedScreen;
-        gl.stop();
     }
     // One frame: the update, then the tree drawn on black and read back.
     renderer::api::PixelData drawn() {
@@ -49,14 +32,6 @@ protected:
         root->render(*gl.canvas);
         return gl.render(0xFF000000u);
     }
-
-    renderer::canvastest::GlCanvasFixture gl;
-    TestUIEnvironment env;
-    UIElement* root = nullptr;
-
-private:
-    MVScreen m_savedScreen;
-    bool m_started = false;
 };
 
 } // namespace F2::test

@@ -38,6 +38,16 @@ inline void resetElementGlobals() {
         focused->removeFocus();
 }
 
+// Makes the screen `width` x `height` at scale 1; the screen as it was, for the test to put back.
+inline MVScreen useScreen(std::uint32_t width, std::uint32_t height) {
+    MVScreen saved = *MVScreen::instance();
+    MVScreen* screen = MVScreen::instance();
+    screen->m_uiScale = 1.0f;
+    screen->m_dpiFactor = 1.0f;
+    screen->setSize(width, height, 0, false);
+    return saved;
+}
+
 // An 800 x 600 screen at scale 1, a clock the test drives, a canvas on the record engine to draw trees with
 // (drawing computes the transforms hit testing uses), and a root element the test fills; everything is
 // destroyed after the test.
@@ -45,10 +55,7 @@ class ElementFixture : public renderer::canvastest::RecordCanvasFixture {
 protected:
     void SetUp() override {
         RecordCanvasFixture::SetUp();
-        m_savedScreen = *MVScreen::instance();
-        MVScreen::instance()->m_uiScale = 1.0f;
-        MVScreen::instance()->m_dpiFactor = 1.0f;
-        MVScreen::instance()->setSize(800, 600, 0, false);
+        m_savedScreen = useScreen(800, 600);
         // The touch state's clock follows whatever environment is installed (this test's while it runs).
         MVTouchState::instance()->setClock([] { return UIEnvironment::current().elapsedMs(); });
         MVTouchState::instance()->m_lastScrollTime = env.elapsedMs();
