@@ -3,6 +3,7 @@
 #include "app/shell/testing/ProgramFixture.h"
 #include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/Color.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/themes/ThemeManager.h"
@@ -145,6 +146,29 @@ TEST_F(FirstScreenProgramTest, BuildsTheScreenFromThePackAndSwitchesThemeLive) {
     EXPECT_EQ(header->findChild("themeName")->text(), "white");
     EXPECT_TRUE(log.hasLine("Theme 'white' applied to 19 elements"));
     EXPECT_FALSE(m_screen->switchTheme("sepia"));
+}
+
+// The card is 480 wide on a wide window and 90% of a narrow one, whichever the window was first.
+TEST_F(FirstScreenProgramTest, TheCardFollowsTheWindowWidthBothWays) {
+    m_screen = std::make_unique<FirstScreen>();
+    UIViewManager::instance().addView(m_screen.get());
+    ASSERT_TRUE(m_screen->build("blue"));
+    UIViewManager::instance().openView(m_screen.get());
+    UIElement* card = m_screen->screen()->findChild("card");
+    ASSERT_NE(card, nullptr);
+    SDL_Window* window = SDL_GetWindowFromID(m_windowId);
+    const struct {
+        int width;
+        float card;
+    } steps[] = {{kWidth, kWidth * 0.9f}, {1200, 480.0f}, {kWidth, kWidth * 0.9f}, {1200, 480.0f}};
+    for (const auto& step : steps) {
+        SDL_SetWindowSize(window, step.width, kHeight);
+        for (int i = 0; i < 100 && MVScreen::instance()->width() != static_cast<float>(step.width); ++i)
+            frames();
+        frames(2);
+        ASSERT_EQ(MVScreen::instance()->width(), static_cast<float>(step.width));
+        EXPECT_FLOAT_EQ(card->getWidth(), step.card) << "window " << step.width;
+    }
 }
 
 // What the program shows at start: the application's first screen, captured from the drawn frame, has every

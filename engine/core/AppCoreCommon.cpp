@@ -11,12 +11,12 @@
 #include "engine/platform/IPlatformWindow.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVTouchState.h"
-#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/api/IDevice.h"
 #include "engine/renderer/api/IDeviceQueue.h"
 #include "engine/renderer/api/IFramebuffer.h"
 #include "engine/renderer/api/ISwapChain.h"
 #include "engine/renderer/api/ISystemWindow.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/images/ThumbnailCacheBridge.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/controls/UIDraggable.h"
@@ -24,6 +24,7 @@
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/keyboard/VirtualKeyboardHost.h"
 #include "engine/ui/styles/CssValueParser.h"
+#include "engine/ui/styles/StyleSheet.h"
 #include "engine/ui/views/UIView.h"
 #include "engine/ui/views/UIViewManager.h"
 #include "engine/ui/views/ViewHost.h"
@@ -606,6 +607,8 @@ UIElement* AppCoreCommon::overlayRoot() const {
 }
 
 void AppCoreCommon::screenChanged() {
+    // Rules under a size query follow the new size; a changed result restyles the open views.
+    ui::styles::StyleSheet::instance().updateMedia();
     if (UIViewManager* views = UIViewManager::existingInstance())
         views->relayoutViews();
     else if (UIElement* root = elementRoot())
