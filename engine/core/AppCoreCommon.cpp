@@ -24,6 +24,7 @@
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/keyboard/VirtualKeyboardHost.h"
 #include "engine/ui/styles/CssValueParser.h"
+#include "engine/ui/styles/StyleSheet.h"
 #include "engine/ui/views/UIView.h"
 #include "engine/ui/views/UIViewManager.h"
 #include "engine/ui/views/ViewHost.h"
@@ -609,6 +610,8 @@ UIElement* AppCoreCommon::overlayRoot() const {
 }
 
 void AppCoreCommon::screenChanged() {
+    // Rules under a size query follow the new size; a changed result restyles the open views.
+    ui::styles::StyleSheet::instance().updateMedia();
     if (UIViewManager* views = UIViewManager::existingInstance())
         views->relayoutViews();
     else if (UIElement* root = elementRoot())

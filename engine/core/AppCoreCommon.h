@@ -227,7 +227,8 @@ public:
     void setVirtualKeyboardMode(bool on) { m_virtualKeyboardMode = on; }
     bool isVirtualKeyboardMode() const { return m_virtualKeyboardMode; }
     VirtualKeyboardHost& virtualKeyboard() { return *m_virtualKeyboard; }
-    // The screen's size changed: every view is laid out again at once.
+    // The screen's size changed: the style sheets' media queries are evaluated again and every view is laid
+    // out again at once.
     void screenChanged();
     // Callbacks run every frame after the delayed tasks (the element deleter is the first).
     void addFrameCallback(std::unique_ptr<FrameCallback> callback);

@@ -1,5 +1,7 @@
 #include "engine/core/AppCoreCommon.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/ui/element/testing/ElementFixture.h"
+#include "engine/ui/styles/StyleSheet.h"
 #include "engine/ui/views/UIView.h"
 #include "engine/ui/views/UIViewManager.h"
 #include "engine/ui/widgets/InputState.h"
@@ -118,6 +120,29 @@ TEST_F(AppCoreViewsTest, InputThenNextFrameThenViewsBottomUpWithDelayedCallsBefo
     core.processFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"begin", "update covered", "draw covered", "end"}));
     views.closeView(&covered);
+}
+
+// A window that grows past a size query's bound leaves the query's rules: the queries are evaluated again,
+// and a changed result restyles the open views. Not the other way round: only a change is reported.
+TEST_F(AppCoreViewsTest, AScreenSizeChangeEvaluatesTheMediaQueriesAgain) {
+    ui::styles::StyleSheet& sheet = ui::styles::StyleSheet::instance();
+    ASSERT_NE(
+        sheet.loadFromData("narrow_screen.css", "@media (max-width: 900) { .narrowProbe { alpha: 0.5; } }"),
+        nullptr);
+    MVScreen* screen = MVScreen::instance();
+    screen->setSize(640, 480, 0, false);
+    sheet.updateMedia();
+    int changes = 0;
+    auto connection = sheet.mediaChanged.connect([&changes] { ++changes; });
+    const struct {
+        std::uint32_t width;
+        int changes;
+    } steps[] = {{1280, 1}, {1600, 1}, {800, 2}};
+    for (const auto& step : steps) {
+        screen->setSize(step.width, 800, 0, false);
+        core.screenChanged();
+        EXPECT_EQ(changes, step.changes) << step.width;
+    }
 }
 
 } // namespace

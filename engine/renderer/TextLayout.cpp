@@ -43,6 +43,8 @@ void TextLayout::setSize(std::uint32_t width, std::uint32_t height) {
         return;
     if (m_width == 0 || m_height == 0)
         markDirty(FromLines);
+    const bool widthChanged = width != m_width;
+    const bool heightChanged = height != m_height;
     m_width = width;
     m_height = height;
     refreshBox();
@@ -52,8 +54,10 @@ void TextLayout::setSize(std::uint32_t width, std::uint32_t height) {
     }
     const bool rebreak = (m_multiLine ? lines.widestLine != width : lines.widestLine > width) ||
                          lines.ellipsisIndex != -1 || lines.textHeight > height;
-    const bool realign = (lines.textHeight != height && m_verticalAlignment != AlignTop) ||
-                         (lines.widestLine != width && m_horizontalAlignment != AlignLeft);
+    // The offsets of aligned lines were worked out from the old box, so any change of the aligned side moves
+    // them, even when the box now fits the text exactly.
+    const bool realign = (heightChanged && m_verticalAlignment != AlignTop) ||
+                         (widthChanged && m_horizontalAlignment != AlignLeft);
     markDirty(rebreak ? FromLines : realign ? FromPositions : DirtyBatches);
 }
 
@@ -69,7 +73,7 @@ void TextLayout::setWidth(std::uint32_t width) {
         markDirty(FromLines);
         return;
     }
-    markDirty(m_horizontalAlignment != AlignLeft && lines.widestLine != width ? FromPositions : DirtyBatches);
+    markDirty(m_horizontalAlignment != AlignLeft ? FromPositions : DirtyBatches);
 }
 
 void TextLayout::setHeight(std::uint32_t height) {
@@ -83,7 +87,7 @@ void TextLayout::setHeight(std::uint32_t height) {
         markDirty(FromLines);
         return;
     }
-    markDirty(height != lines.textHeight && m_verticalAlignment != AlignTop ? FromPositions : DirtyBatches);
+    markDirty(m_verticalAlignment != AlignTop ? FromPositions : DirtyBatches);
 }
 
 void TextLayout::takeText(UString text) {

@@ -284,6 +284,42 @@ TEST_F(TextLayoutTest, ResizingAFittingLineOnlyMovesIt) {
     EXPECT_EQ(layout->box(), (RectF{10, 20, 310, 1020}));
 }
 
+// Sizing a box to its text: the lines were aligned in the wider box first, and must not keep that offset
+// when the box shrinks to exactly the text's size.
+TEST_F(TextLayoutTest, ABoxShrunkToItsTextRealignsTheText) {
+    enum Shrink { Width, Height, Size };
+    const struct {
+        Shrink shrink;
+        std::int32_t horizontal;
+        std::int32_t vertical;
+    } cases[] = {
+        {Width, TextLayout::AlignCenter, TextLayout::AlignTop},
+        {Width, TextLayout::AlignRight, TextLayout::AlignTop},
+        {Height, TextLayout::AlignLeft, TextLayout::AlignMiddle},
+        {Height, TextLayout::AlignLeft, TextLayout::AlignBottom},
+        {Size, TextLayout::AlignCenter, TextLayout::AlignMiddle},
+        {Size, TextLayout::AlignRight, TextLayout::AlignBottom},
+    };
+    for (const auto& c : cases) {
+        auto layout = make("abc", 300, 100);
+        layout->setHorizontalAlignment(c.horizontal);
+        layout->setVerticalAlignment(c.vertical);
+        layout->update();
+        const std::uint32_t width = layout->lines.widestLine;
+        const std::uint32_t height = layout->lines.textHeight;
+        if (c.shrink == Width)
+            layout->setWidth(width);
+        else if (c.shrink == Height)
+            layout->setHeight(height);
+        else
+            layout->setSize(width, height);
+        layout->update();
+        EXPECT_EQ(layout->lines.lineList[0].x, 0) << c.shrink << ", " << c.horizontal << "/" << c.vertical;
+        EXPECT_EQ(layout->lines.glyphs[0].x, 0) << c.shrink << ", " << c.horizontal << "/" << c.vertical;
+        EXPECT_EQ(layout->lines.textTop, 0) << c.shrink << ", " << c.horizontal << "/" << c.vertical;
+    }
+}
+
 TEST_F(TextLayoutTest, StaleGlyphCachesRebuildTheGlyphs) {
     auto layout = make("abc", 200);
     layout->refreshIfStale();

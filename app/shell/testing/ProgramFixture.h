@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,6 +102,11 @@ protected:
         config.openGL = true;
         if (!m_core->openWindow(config))
             GTEST_SKIP() << "no display";
+        // Without an X display SDL may fall back to a window that exists only in memory, which has no
+        // cursors.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "x11") != 0)
+            GTEST_SKIP() << "no X display (video driver " << (driver ? driver : "none") << ")";
         m_core->window()->show();
         if (!m_renderer.start(*m_core))
             GTEST_SKIP() << "no renderer";
