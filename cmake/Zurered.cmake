@@ -8,7 +8,9 @@
 #     one test program (zr_json_tests) from all *Test.cpp files of the folder
 #     (with RECURSE, of its subfolders too), its cases registered with ctest one
 #     by one; SUPPORT lists extra sources, PROPERTIES extra ctest properties of
-#     every case.
+#     every case; OWN_DISPLAY runs each case on a private Xvfb display when a
+#     display is there (tools/own-display.sh), for tests that drive a window
+#     with made-up input.
 #   zr_benchmarks(zr_json DEPS ...)
 #     one benchmark program from the folder's bench/*.cpp files (main comes
 #     from benchmark_main).
@@ -86,7 +88,7 @@ function(zr_tests name)
   if(NOT ZR_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "RECURSE" "" "DEPS;SUPPORT;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSE;OWN_DISPLAY" "" "DEPS;SUPPORT;PROPERTIES" ${ARGN})
   zr_glob(_tests "*Test.cpp" "${ARG_RECURSE}")
   if(NOT _tests)
     return()
@@ -98,6 +100,10 @@ function(zr_tests name)
                              ZR_BINARY_DIR="${CMAKE_BINARY_DIR}")
   if(ZR_PCH)
     target_precompile_headers(${_exe} REUSE_FROM zr_pch_tests)
+  endif()
+  if(ARG_OWN_DISPLAY)
+    # gtest_discover_tests starts the program through the target's emulator, for listing and running.
+    set_target_properties(${_exe} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/own-display.sh)
   endif()
   # Each test case still runs in a process of its own (ctest runs the program once per case).
   gtest_discover_tests(${_exe} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
