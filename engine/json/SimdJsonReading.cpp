@@ -54,8 +54,8 @@ public:
 
     JsonValue build() {
         const uint64_t* tape = m_tape;
-        // The root word points just past the value's last word.
-        const size_t end = static_cast<size_t>(tape[0] & simdjson::internal::JSON_VALUE_MASK);
+        // The opening root word points just past the closing one, which follows the value's last word.
+        const size_t end = static_cast<size_t>(tape[0] & simdjson::internal::JSON_VALUE_MASK) - 1;
         JsonValue root;
         JsonValue* slot = &root; // where the next value goes, a null value
         Frame* top = nullptr;    // the innermost open container
