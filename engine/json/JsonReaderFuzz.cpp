@@ -3,14 +3,30 @@
 #include "engine/json/IndicatorJsonText.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonTree.h"
+#include "engine/json/JsonValueSaxHandler.h"
 #include "engine/json/WSMessage.h"
+#include "engine/json/testing/SameJsonTree.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+namespace {
+
+// Where simdjson reads the text, the result is what RapidJSON alone makes of it, kinds and error included.
+template <unsigned Flags> void compareReaders(const std::string& text) {
+    const F2::json::SaxParseOutcome used = F2::json::parseWithFlags<Flags>(text.data(), text.size());
+    const F2::json::SaxParseOutcome rapid = F2::json::parseWithRapidJson<Flags>(text.data(), text.size());
+    if (used.ok != rapid.ok || used.error != rapid.error || !F2::json::sameJsonTree(used.value, rapid.value))
+        __builtin_trap();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
+    compareReaders<rapidjson::kParseNanAndInfFlag>(text);
+    compareReaders<rapidjson::kParseNoFlags>(text);
 
     bool ok = false;
     std::string error;

@@ -1,7 +1,9 @@
 #include "engine/json/JsonStreamWriter.h"
 
 #include "engine/json/BufferedOutputStream.h"
+#include "engine/json/JsonNumberText.h"
 
+#include <cmath>
 #include <rapidjson/writer.h>
 
 namespace F2::json {
@@ -54,7 +56,11 @@ bool JsonStreamWriter::writeUInt64(uint64_t value) {
     return m_state->writer.Uint64(value);
 }
 bool JsonStreamWriter::writeDouble(double value) {
-    return m_state->writer.Double(value);
+    if (!std::isfinite(value))
+        return m_state->writer.Double(value); // writes the separator, then refuses
+    char text[kJsonDoubleCapacity];
+    const size_t length = writeJsonDouble(value, text);
+    return m_state->writer.RawValue(text, length, rapidjson::kNumberType);
 }
 
 bool JsonStreamWriter::writeString(const char* text, size_t length) {

@@ -61,6 +61,11 @@ std::string quoteJsonString(std::string_view text) {
 }
 
 std::string doubleToText(double value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+std::string formatDoubleForJson(double value) {
     std::ostringstream stream;
     stream.imbue(std::locale::classic());
     stream.precision(10);

@@ -13,8 +13,12 @@ std::string escapeJsonString(std::string_view text);
 void appendEscapedJsonString(std::string& out, std::string_view text);
 // A double quote, the escaped text, a double quote.
 std::string quoteJsonString(std::string_view text);
-// As a standard stream writes it with precision 10 in general notation: 0.1, 1.5, 1e-05, 1.23456789e+10.
+// The shortest text that reads back to the same double, in fixed or exponent notation whichever is
+// shorter: 0.1, 65432.123456, 1e-05, 12345678900, 1e+21. Prices and amounts go out as the user chose them.
 std::string doubleToText(double value);
+// As a standard stream writes it with precision 10 in general notation: 0.1, 1.5, 1e-05, 1.23456789e+10.
+// For inspection dumps, where a computed value reads better rounded.
+std::string formatDoubleForJson(double value);
 
 // Writes JSON text by hand, keeping per nesting level the number of items written so far, so that the
 // commas come by themselves. Keys given to addRaw and values given as raw text go in unchanged; every

@@ -21,14 +21,14 @@ TEST(JsonStringBuilderTest, EscapingKeepsEverythingButQuotesBackslashesAndContro
     }
 }
 
-TEST(JsonStringBuilderTest, DoublesInGeneralNotationWithTenDigits) {
+TEST(JsonStringBuilderTest, DumpDoublesInGeneralNotationWithTenDigits) {
     const std::pair<double, const char*> cases[] = {
         {0.1, "0.1"},     {1.5, "1.5"},
         {1e-05, "1e-05"}, {12345678900.0, "1.23456789e+10"},
         {-5, "-5"},       {1.23456789012, "1.23456789"},
     };
     for (const auto& [value, text] : cases)
-        EXPECT_EQ(doubleToText(value), text);
+        EXPECT_EQ(formatDoubleForJson(value), text);
 }
 
 TEST(JsonStringBuilderTest, CommasFollowTheItemsOfEachLevel) {

@@ -123,6 +123,7 @@ public:
 
 private:
     friend class JsonValueWriter;
+    friend class TapeTreeBuilder;
 
     void release() noexcept;
     void releaseContainer() noexcept;

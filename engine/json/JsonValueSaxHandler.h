@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/JsonValueWriter.h"
+#include "engine/json/SimdJsonReading.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -74,7 +75,7 @@ struct SaxParseOutcome {
 // whenever every opened container was closed, even when an error followed it. The reading works
 // in place on a copy of the text: strings are decoded where they stand and names are copied only
 // into their members. The copy ends in a NUL byte, as does a memory stream's range.
-template <unsigned Flags> SaxParseOutcome parseWithFlags(const char* text, size_t length) {
+template <unsigned Flags> SaxParseOutcome parseWithRapidJson(const char* text, size_t length) {
     std::unique_ptr<char[]> copy = std::make_unique_for_overwrite<char[]>(length + 1);
     std::memcpy(copy.get(), text, length);
     copy[length] = '\0';
@@ -93,6 +94,16 @@ template <unsigned Flags> SaxParseOutcome parseWithFlags(const char* text, size_
         outcome.error = rapidjson::GetParseError_En(result.Code());
     outcome.value = writer.result();
     return outcome;
+}
+
+// As parseWithRapidJson; standard JSON that simdjson takes is read by simdjson instead.
+template <unsigned Flags> SaxParseOutcome parseWithFlags(const char* text, size_t length) {
+    SaxParseOutcome outcome;
+    if (readWithSimdjson(text, length, JsonValueSaxHandler::kMaxDepth, outcome.value)) {
+        outcome.ok = true;
+        return outcome;
+    }
+    return parseWithRapidJson<Flags>(text, length);
 }
 
 } // namespace F2::json

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/json/JsonNumberText.h"
 #include "engine/json/JsonValue.h"
 
 #include <cmath>
@@ -42,10 +43,13 @@ void writeJsonValue(Writer& writer, const JsonValue& root, NonFiniteDoubles nonF
             writer.Uint64(value.asUInt64());
             break;
         case JsonValue::Double:
-            if (!std::isfinite(value.asDouble()))
+            if (!std::isfinite(value.asDouble())) {
                 writeNonFinite(value.asDouble());
-            else
-                writer.Double(value.asDouble());
+            } else {
+                char text[kJsonDoubleCapacity];
+                const size_t length = writeJsonDouble(value.asDouble(), text);
+                writer.RawValue(text, length, rapidjson::kNumberType);
+            }
             break;
         case JsonValue::String: {
             const std::string& text = value.asString();

@@ -13,15 +13,6 @@ constexpr uint32_t kMostReserved = 64;
 constexpr uint32_t kFirstObjectSize = 8;
 constexpr uint32_t kFirstArraySize = 4;
 
-// One of 64 bits per name; two different bits mean two different names.
-uint64_t keyBit(std::string_view key) {
-    if (key.empty())
-        return 1;
-    const size_t mix =
-        key.size() * 7 + static_cast<unsigned char>(key.front()) * 3 + static_cast<unsigned char>(key.back());
-    return uint64_t{1} << (mix & 63);
-}
-
 } // namespace
 
 // Asked for the innermost open container, whose depth is the number of containers around it.
@@ -34,29 +25,25 @@ size_t JsonValueWriter::expectedSize(JsonValue::Type type) const {
 }
 
 JsonValue& JsonValueWriter::memberSlot(Frame& frame) {
-    JsonValue::Members& members = frame.container->m_members;
-    const uint64_t bit = keyBit(m_key);
-    if (frame.keyBits & bit) {
-        for (JsonValue::Member& member : members) {
-            if (member.first == m_key) {
-                member.second.release();
-                return member.second;
-            }
+    if (frame.container->m_members.capacity() == 0)
+        frame.container->m_members.reserve(expectedSize(JsonValue::Object));
+    return placeMember(*frame.container, frame.names, m_key);
+}
+
+JsonValue& JsonValueWriter::repeatedMember(JsonValue& object, std::string_view key) {
+    for (JsonValue::Member& member : object.m_members) {
+        if (member.first == key) {
+            member.second.release();
+            return member.second;
         }
     }
-    frame.keyBits |= bit;
-    if (members.capacity() == 0)
-        members.reserve(expectedSize(JsonValue::Object));
-    return members
-        .emplace_back(std::piecewise_construct, std::forward_as_tuple(m_key.data(), m_key.size()),
-                      std::forward_as_tuple())
-        .second;
+    return newMember(object, key);
 }
 
 bool JsonValueWriter::startContainer(JsonValue::Type type) {
     JsonValue& slot = nextSlot();
     slot.initPayload(type);
-    m_frames.push_back({&slot, 0});
+    m_frames.push_back({&slot, {}});
     return true;
 }
 

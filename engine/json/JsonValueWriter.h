@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace F2::json {
@@ -42,11 +44,42 @@ public:
 
     size_t depth() const { return m_frames.size(); }
 
+    // A bit for each member name seen in one object, so that most new names are known to be new
+    // without comparing them with the names before.
+    struct KeyFilter {
+        std::array<uint64_t, 4> words{};
+        // Whether the name may have been marked before; marks it.
+        bool testAndSet(std::string_view key) {
+            size_t mix = key.size() * 7;
+            if (!key.empty())
+                mix += static_cast<unsigned char>(key.front()) * 3 + static_cast<unsigned char>(key.back());
+            uint64_t& word = words[(mix >> 6) & 3];
+            const uint64_t mask = uint64_t{1} << (mix & 63);
+            const bool seen = (word & mask) != 0;
+            word |= mask;
+            return seen;
+        }
+    };
+
+    // The member of object named key, emptied: a new one at the end, or the one already named so.
+    // The filter belongs to the object and starts empty.
+    static JsonValue& placeMember(JsonValue& object, KeyFilter& filter, std::string_view key) {
+        return filter.testAndSet(key) ? repeatedMember(object, key) : newMember(object, key);
+    }
+
 private:
     struct Frame {
         JsonValue* container; // stays put: only the innermost open container grows
-        uint64_t keyBits;     // a bit for each member name seen, for a quick test of repeats
+        KeyFilter names;
     };
+
+    static JsonValue& newMember(JsonValue& object, std::string_view key) {
+        return object.m_members
+            .emplace_back(std::piecewise_construct, std::forward_as_tuple(key.data(), key.size()),
+                          std::forward_as_tuple())
+            .second;
+    }
+    static JsonValue& repeatedMember(JsonValue& object, std::string_view key);
 
     // The place for the next value, emptied: the root, or an entry of the open container.
     JsonValue& nextSlot();

@@ -17,7 +17,7 @@ struct RoutingFilter {
     RoutingFilter(std::string name, const char* text);
     RoutingFilter(std::string name, std::int32_t value);
     RoutingFilter(std::string name, std::int64_t value);
-    // null when the value is not a finite number, else ten significant digits in general notation.
+    // null when the value is not a finite number, else the shortest text that reads back to it.
     RoutingFilter(std::string name, double value);
     RoutingFilter(std::string name, bool value);
     // A value written as JSON text by the caller (an object, an array), taken unchanged.

@@ -65,6 +65,8 @@ TEST(VozBusCommandTest, FieldBodies) {
         {{{"text", "say \"hi\"\n"}, {"n\"ame", -7}}, R"({"text":"say \"hi\"\n","n"ame":-7})"},
         {{{"a", nan}, {"b", 0.1}, {"c", 1e-05}, {"d", std::numeric_limits<double>::infinity()}},
          R"({"a":null,"b":0.1,"c":1e-05,"d":null})"},
+        {{{"take_profit_value", 65432.123456}, {"stop_lose_value", 6666.447001}},
+         R"({"take_profit_value":65432.123456,"stop_lose_value":6666.447001})"},
         {{RoutingFilter::raw("extra", R"({"k":"v"})")}, R"({"extra":{"k":"v"}})"},
     };
     for (const auto& [fields, text] : cases)

@@ -6,9 +6,10 @@
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <simdjson.h>
 #include <string>
 
-// Our reader, RapidJSON's DOM and nlohmann::json read the same texts; each iteration includes
+// Our reader, RapidJSON's DOM, simdjson's DOM and nlohmann::json read the same texts; each iteration includes
 // destroying what was built. Compare the Ours* lines with the Peer* lines of one run.
 
 namespace {
@@ -88,6 +89,20 @@ void BM_PeerRapidJsonDomDefault(benchmark::State& state, Text which) {
     setBytes(state, text);
 }
 
+// simdjson's DOM alone, with a parser kept between texts: the share of our parse spent in the reader
+// that it uses for standard JSON.
+void BM_PeerSimdjsonDom(benchmark::State& state, Text which) {
+    const std::string& text = textOf(which);
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(text.data(), text.size()).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson refused the text");
+        benchmark::DoNotOptimize(root);
+    }
+    setBytes(state, text);
+}
+
 void BM_PeerNlohmann(benchmark::State& state, Text which) {
     const std::string& text = textOf(which);
     for (auto _ : state) {
@@ -155,6 +170,7 @@ void BM_OursSerializePretty(benchmark::State& state) {
     BENCHMARK_CAPTURE(BM_OursParse, which, Text::which);                                                     \
     BENCHMARK_CAPTURE(BM_PeerRapidJsonDom, which, Text::which);                                              \
     BENCHMARK_CAPTURE(BM_PeerRapidJsonDomDefault, which, Text::which);                                       \
+    BENCHMARK_CAPTURE(BM_PeerSimdjsonDom, which, Text::which);                                               \
     BENCHMARK_CAPTURE(BM_PeerNlohmann, which, Text::which);                                                  \
     BENCHMARK_CAPTURE(BM_OursSerialize, which, Text::which);                                                 \
     BENCHMARK_CAPTURE(BM_PeerRapidJsonSerialize, which, Text::which);                                        \

@@ -330,7 +330,7 @@ void UIScale::writeJson(json::JsonStringBuilder& builder) {
     builder.beginArray("mark_values");
     for (const Mark& mark : m_marks) {
         if (mark.inRange && mark.big)
-            builder.addRawValue(json::doubleToText(mark.value));
+            builder.addRawValue(json::formatDoubleForJson(mark.value));
     }
     builder.endArray();
 }

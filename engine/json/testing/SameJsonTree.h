@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/json/JsonValue.h"
+
+#include <cstring>
+
+namespace F2::json {
+
+// Exact sameness, stricter than ==: the same kinds (5 as unsigned is not 5 as signed), doubles bit for
+// bit, members in the same order.
+inline bool sameJsonTree(const JsonValue& a, const JsonValue& b) {
+    if (a.type() != b.type())
+        return false;
+    switch (a.type()) {
+    case JsonValue::Object: {
+        const JsonValue::Members& mine = a.asObject();
+        const JsonValue::Members& theirs = b.asObject();
+        if (mine.size() != theirs.size())
+            return false;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            if (mine[i].first != theirs[i].first || !sameJsonTree(mine[i].second, theirs[i].second))
+                return false;
+        }
+        return true;
+    }
+    case JsonValue::Array: {
+        if (a.size() != b.size())
+            return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!sameJsonTree(a.at(i), b.at(i)))
+                return false;
+        }
+        return true;
+    }
+    case JsonValue::Double: {
+        const double x = a.asDouble();
+        const double y = b.asDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    case JsonValue::Int64:
+    case JsonValue::UInt64:
+        return a.asUInt64() == b.asUInt64();
+    case JsonValue::Null:
+        return true;
+    default:
+        return a.asString() == b.asString();
+    }
+}
+
+} // namespace F2::json
