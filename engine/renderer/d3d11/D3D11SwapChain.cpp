@@ -5,12 +5,11 @@
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11Framebuffer.h"
 #include "engine/renderer/d3d11/D3D11StateCache.h"
-#include "engine/renderer/gpu/SystemLibrary.h"
 #include "engine/renderer/gpu/IGpuDevice.h"
 #include "engine/renderer/gpu/IGpuDeviceContext.h"
 #include "engine/renderer/gpu/IGpuSwapChain.h"
+#include "engine/renderer/gpu/SystemLibrary.h"
 
-#include <SDL.h>
 #include <chrono>
 #include <fmt/format.h>
 #include <limits>
@@ -23,12 +22,6 @@ namespace {
 using gpu::GpuStatus;
 
 constexpr std::uint32_t kRefreshRate = 60;
-
-std::int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 void sleepUntilNs(std::int64_t deadlineNs) {
     std::this_thread::sleep_until(
@@ -62,8 +55,7 @@ constexpr gpu::FeatureLevel kFeatureLevels[] = {
 } // namespace
 
 D3D11SwapChain::D3D11SwapChain(gpu::WindowHandle window, ClientSizeFunction clientSize)
-    : m_window(window)
-    , m_clientSize(std::move(clientSize)) {
+    : SwapChainCore(window, std::move(clientSize)) {
     m_library = loadSystemLibrary(gpu::kDeviceLibraryName);
     if (!m_library) {
         LogLine().append("{}", "Failed to load d3d11.dll");
@@ -93,67 +85,24 @@ D3D11SwapChain::~D3D11SwapChain() {
         unloadSystemLibrary(m_library);
 }
 
-std::pair<std::int32_t, std::int32_t> D3D11SwapChain::clientSize() const {
-    if (m_clientSize)
-        return m_clientSize();
-    int w = 0;
-    int h = 0;
-    if (m_window)
-        SDL_GetWindowSizeInPixels(static_cast<SDL_Window*>(m_window), &w, &h);
-    return {w, h};
-}
-
-std::int32_t D3D11SwapChain::width() const {
-    return clientSize().first;
-}
-
-std::int32_t D3D11SwapChain::height() const {
-    return clientSize().second;
-}
-
-api::IFramebuffer* D3D11SwapChain::acquireFramebuffer(std::int32_t) {
-    if (!m_framebuffer)
-        return nullptr;
-    const auto [w, h] = clientSize();
-    if (w != m_width || h != m_height)
-        m_resize = true;
-    m_width = w;
-    m_height = h;
-    m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-    return m_framebuffer;
-}
-
-api::IFramebuffer* D3D11SwapChain::framebuffer() {
-    return m_framebuffer;
-}
-
 std::uint32_t D3D11SwapChain::bufferCount() const {
     return m_desc.bufferCount;
 }
 
-void D3D11SwapChain::setFrameDelayCallback(FrameDelayCallback callback) {
-    m_frameDelay = std::move(callback);
-}
-
-void D3D11SwapChain::computeFramePeriod() {
-    const std::int64_t refresh =
-        m_desc.bufferDesc.refreshRate.numerator ? m_desc.bufferDesc.refreshRate.numerator : kRefreshRate;
-    m_framePeriodNs = (static_cast<std::int64_t>(m_settings.swapInterval) * 1'000'000 / refresh) * 1'000;
+void D3D11SwapChain::updateFramePeriod() {
+    const std::uint32_t numerator = m_desc.bufferDesc.refreshRate.numerator;
+    computeFramePeriod(numerator ? numerator : kRefreshRate);
 }
 
 bool D3D11SwapChain::setSwapInterval(std::int32_t interval) {
     m_settings.swapInterval = interval;
     if (interval > 1)
-        computeFramePeriod();
+        updateFramePeriod();
     return true;
 }
 
 std::int32_t D3D11SwapChain::swapInterval() const {
     return m_frameDelay ? 0 : m_settings.swapInterval;
-}
-
-api::IDevice* D3D11SwapChain::device() {
-    return m_device;
 }
 
 bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
@@ -184,9 +133,7 @@ bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
     if (const GpuStatus reason = m_gpuDevice->deviceRemovedReason(); gpu::failed(reason))
         getLogger().error("Direct3D 11 GetDeviceRemovedReason: {}", comErrorText(reason));
 
-    const auto [w, h] = clientSize();
-    m_width = w;
-    m_height = h;
+    storeClientSize();
 
     gpu::Format format = gpu::Format::R8G8B8A8_UNORM;
     if (settings.colorFormat == api::PixelFormat::RGB565) {
@@ -250,7 +197,7 @@ bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
         LogLine(true).append("{}", "Cannot disable DXGI_MWA_NO_ALT_ENTER");
 
     if (m_settings.swapInterval > 1)
-        computeFramePeriod();
+        updateFramePeriod();
 
     const auto levelValue = static_cast<std::uint32_t>(level);
     m_renderType =
@@ -274,9 +221,7 @@ bool D3D11SwapChain::initShared(api::ISwapChain* primary) {
     auto* main = dynamic_cast<D3D11SwapChain*>(primary);
     if (!m_createDevice || m_swapChain || !main || !main->m_gpuDevice || !main->m_device)
         return false;
-    const auto [w, h] = clientSize();
-    m_width = w;
-    m_height = h;
+    storeClientSize();
     m_gpuDevice = main->m_gpuDevice;
     m_context = main->m_context;
     m_factory = main->m_factory;
@@ -330,14 +275,16 @@ void D3D11SwapChain::rebuildBuffers() {
     m_framebuffer->restoreDeviceObjects();
 }
 
+void D3D11SwapChain::resizeBuffers() {
+    m_resize = false;
+    storeClientSize();
+    m_framebuffer->setSize(static_cast<std::uint32_t>(m_width), static_cast<std::uint32_t>(m_height));
+    rebuildBuffers();
+}
+
 void D3D11SwapChain::presentShared() {
     if (m_resize) {
-        m_resize = false;
-        const auto [w, h] = clientSize();
-        m_width = w;
-        m_height = h;
-        m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-        rebuildBuffers();
+        resizeBuffers();
         return;
     }
     if (m_swapChain->present(0, 0) == GpuStatus::deviceReset)
@@ -354,12 +301,7 @@ bool D3D11SwapChain::present(std::int32_t) {
     pace();
     ++m_presentCount;
     if (m_resize) {
-        m_resize = false;
-        const auto [w, h] = clientSize();
-        m_width = w;
-        m_height = h;
-        m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-        rebuildBuffers();
+        resizeBuffers();
     } else {
         const std::uint32_t sync = m_settings.swapInterval != 0 && !m_frameDelay ? 1 : 0;
         if (m_swapChain->present(sync, 0) != GpuStatus::deviceReset)
@@ -368,11 +310,10 @@ bool D3D11SwapChain::present(std::int32_t) {
         rebuildBuffers();
         m_device->notifyDeviceRestored();
     }
-    D3D11::D3D11StateCache* cache = m_device->stateCache();
-    cache->setFramebuffer(nullptr);
-    cache->setFramebuffer(m_framebuffer);
-    cache->clear(0, 0.0f, 0, true, false);
+    rebindWindowFramebuffer();
     return true;
 }
 
 } // namespace F2::renderer::windows
+
+template class F2::renderer::shared::SwapChainCore<F2::renderer::D3D11::D3D11Backend>;
