@@ -18,6 +18,7 @@ class D3D11DeviceQueue;
 class D3D11Effect;
 class D3D11EffectPass;
 class D3D11Framebuffer;
+class D3D11Image;
 class D3D11ImageBase;
 class D3D11PassBinding;
 class D3D11RasterizerState;
@@ -46,6 +47,7 @@ struct D3D11Backend {
     using SamplerState = D3D11SamplerState;
     using StateCache = D3D11StateCache;
     using Texture2D = D3D11Texture2D;
+    using TextureBase = D3D11Image;
     using VertexShader = gpu::IGpuVertexShader;
     using VertexStream = D3D11VertexArrayObject;
 };

@@ -18,6 +18,7 @@ class D3D9DeviceQueue;
 class D3D9Effect;
 class D3D9EffectPass;
 class D3D9Framebuffer;
+class D3D9Image;
 class D3D9ImageBase;
 class D3D9PassBinding;
 class D3D9RasterizerState;
@@ -46,6 +47,7 @@ struct D3D9Backend {
     using SamplerState = D3D9SamplerState;
     using StateCache = D3D9StateCache;
     using Texture2D = D3D9Texture2D;
+    using TextureBase = D3D9Image;
     using VertexShader = gpu::IGpu9VertexShader;
     using VertexStream = D3D9VertexArrayObject;
 };
