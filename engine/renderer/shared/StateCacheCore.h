@@ -105,7 +105,10 @@ public:
 protected:
     using Derived = typename Backend::StateCache;
     Derived& self() { return static_cast<Derived&>(*this); }
-    void bindTexture(Image* image, std::uint32_t stage);
+    // Makes next current unless it is already or apply() answers that the device refused it; counts the
+    // change.
+    template <class Object, class Apply>
+    void change(Object*& current, Object* next, std::uint32_t& changes, Apply&& apply);
 
     Device* m_device;
     BlendState* m_blend = nullptr;
@@ -212,13 +215,18 @@ template <class Backend> void StateCacheCore<Backend>::execute(const DrawIndexed
     drawIndexed(record.topology, record.firstIndex, record.indexCount);
 }
 
+template <class Backend>
+template <class Object, class Apply>
+void StateCacheCore<Backend>::change(Object*& current, Object* next, std::uint32_t& changes, Apply&& apply) {
+    if (next == current || !apply())
+        return;
+    current = next;
+    ++changes;
+}
+
 template <class Backend> void StateCacheCore<Backend>::setFramebuffer(Framebuffer* framebuffer) {
-    if (framebuffer == m_framebuffer)
-        return;
-    if (framebuffer && !self().bindFramebuffer(framebuffer))
-        return;
-    m_framebuffer = framebuffer;
-    ++m_statistics.framebufferChanges;
+    change(m_framebuffer, framebuffer, m_statistics.framebufferChanges,
+           [&] { return !framebuffer || self().bindFramebuffer(framebuffer); });
 }
 
 template <class Backend>
@@ -243,10 +251,7 @@ void StateCacheCore<Backend>::setScissor(std::int32_t left, std::int32_t bottom,
 }
 
 template <class Backend> void StateCacheCore<Backend>::setBlendState(BlendState* state) {
-    if (state == m_blend || !self().applyBlendState(state))
-        return;
-    m_blend = state;
-    ++m_statistics.blendStateChanges;
+    change(m_blend, state, m_statistics.blendStateChanges, [&] { return self().applyBlendState(state); });
 }
 
 template <class Backend>
@@ -255,25 +260,20 @@ void StateCacheCore<Backend>::setDepthStencilState(DepthStencilState* state, std
                                                    bool backChanged) {
     if (state)
         self().setStencilReferences(state, frontReference, backReference, frontChanged, backChanged);
-    if (state == m_depthStencil || !self().applyDepthStencilState(state))
-        return;
-    m_depthStencil = state;
-    ++m_statistics.depthStencilStateChanges;
+    change(m_depthStencil, state, m_statistics.depthStencilStateChanges,
+           [&] { return self().applyDepthStencilState(state); });
 }
 
 template <class Backend> void StateCacheCore<Backend>::setRasterizerState(RasterizerState* state) {
-    if (state == m_rasterizer || !self().applyRasterizerState(state))
-        return;
-    m_rasterizer = state;
-    ++m_statistics.rasterizerStateChanges;
+    change(m_rasterizer, state, m_statistics.rasterizerStateChanges,
+           [&] { return self().applyRasterizerState(state); });
 }
 
 template <class Backend>
 void StateCacheCore<Backend>::setSamplerState(SamplerState* state, std::uint32_t stage) {
-    if (stage >= kStages || m_samplers[stage] == state || !self().applySamplerState(state, stage))
-        return;
-    m_samplers[stage] = state;
-    ++m_statistics.samplerStateChanges;
+    if (stage < kStages)
+        change(m_samplers[stage], state, m_statistics.samplerStateChanges,
+               [&] { return self().applySamplerState(state, stage); });
 }
 
 template <class Backend>
@@ -307,26 +307,17 @@ template <class Backend> void StateCacheCore<Backend>::setVertexStream(VertexStr
     ++m_statistics.vertexStreamChanges;
 }
 
-template <class Backend> void StateCacheCore<Backend>::bindTexture(Image* image, std::uint32_t stage) {
-    if (!self().applyTexture(image, stage))
-        return;
-    m_textures[stage] = image;
-    ++m_statistics.textureChanges;
-}
-
 template <class Backend> bool StateCacheCore<Backend>::setTexture(Image* image, std::uint32_t stage) {
     if (stage >= kStages)
         return false;
-    if (m_textures[stage] != image)
-        bindTexture(image, stage);
+    change(m_textures[stage], image, m_statistics.textureChanges,
+           [&] { return self().applyTexture(image, stage); });
     return true;
 }
 
 template <class Backend> void StateCacheCore<Backend>::setIndexBuffer(Buffer* buffer) {
-    if (buffer == m_indexBuffer || (buffer && !self().applyIndexBuffer(buffer)))
-        return;
-    m_indexBuffer = buffer;
-    ++m_statistics.indexBufferChanges;
+    change(m_indexBuffer, buffer, m_statistics.indexBufferChanges,
+           [&] { return !buffer || self().applyIndexBuffer(buffer); });
 }
 
 template <class Backend> void StateCacheCore<Backend>::generateMipmaps(Image* image) {
@@ -335,8 +326,7 @@ template <class Backend> void StateCacheCore<Backend>::generateMipmaps(Image* im
         image->generateMipmaps();
     Image* saved = m_savedImages.back();
     m_savedImages.pop_back();
-    if (saved != m_textures[0])
-        bindTexture(saved, 0);
+    setTexture(saved, 0);
 }
 
 template <class Backend>
