@@ -8,6 +8,7 @@
 #include "engine/renderer/gpu/IGpuDevice.h"
 #include "engine/renderer/gpu/IGpuDeviceContext.h"
 #include "engine/renderer/gpu/IGpuSwapChain.h"
+#include "engine/renderer/gpu/IGpuUnknown.h"
 #include "engine/renderer/gpu/SystemLibrary.h"
 
 #include <chrono>
@@ -26,13 +27,6 @@ constexpr std::uint32_t kRefreshRate = 60;
 void sleepUntilNs(std::int64_t deadlineNs) {
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadlineNs)));
-}
-
-template <typename T> void releaseGpu(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
 }
 
 struct DriverChoice {
@@ -70,16 +64,16 @@ D3D11SwapChain::D3D11SwapChain(gpu::WindowHandle window, ClientSizeFunction clie
 D3D11SwapChain::~D3D11SwapChain() {
     delete m_framebuffer;
     m_framebuffer = nullptr;
-    releaseGpu(m_swapChain);
+    gpu::releaseGpu(m_swapChain);
     delete m_device;
     m_device = nullptr;
     // An additional swap chain borrows these from its primary. A failed init leaves them behind too.
     if (!m_sharedDevice) {
-        releaseGpu(m_context);
-        releaseGpu(m_gpuDevice);
-        releaseGpu(m_factory);
-        releaseGpu(m_adapter);
-        releaseGpu(m_dxgiDevice);
+        gpu::releaseGpu(m_context);
+        gpu::releaseGpu(m_gpuDevice);
+        gpu::releaseGpu(m_factory);
+        gpu::releaseGpu(m_adapter);
+        gpu::releaseGpu(m_dxgiDevice);
     }
     if (m_library)
         unloadSystemLibrary(m_library);
@@ -126,8 +120,8 @@ bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
     }
     if (!m_gpuDevice || !m_context) {
         getLogger().error("Cannot initialize Direct3D 11: {}", comErrorText(status));
-        releaseGpu(m_context);
-        releaseGpu(m_gpuDevice);
+        gpu::releaseGpu(m_context);
+        gpu::releaseGpu(m_gpuDevice);
         return false;
     }
     if (const GpuStatus reason = m_gpuDevice->deviceRemovedReason(); gpu::failed(reason))

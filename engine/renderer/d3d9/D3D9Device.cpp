@@ -16,6 +16,7 @@
 #include "engine/renderer/d3d9/D3D9VertexBufferObject.h"
 #include "engine/renderer/d3d9/D3D9VertexLayout.h"
 #include "engine/renderer/gpu/IGpu9.h"
+#include "engine/renderer/gpu/IGpuUnknown.h"
 #include "engine/renderer/shared/EffectLoader.h"
 
 #include <algorithm>
@@ -53,13 +54,6 @@ void convertRows(api::PixelData& out, gpu::Format9 format, const gpu::LockedRect
 
 std::uint32_t rowBytesOf(api::PixelFormat format, std::uint32_t width) {
     return width * api::pixelFormatInfo(format).bits / 8;
-}
-
-template <typename T> void releaseGpu(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
 }
 
 } // namespace
@@ -185,8 +179,8 @@ api::PixelData D3D9Device::readFramebufferPixels(api::IFramebuffer* framebuffer)
         convertRows(result, desc.format, locked, rowBytesOf(result.format, desc.width), desc.height);
         copy->unlockRect();
     }
-    releaseGpu(copy);
-    releaseGpu(resolved);
+    gpu::releaseGpu(copy);
+    gpu::releaseGpu(resolved);
     return result;
 }
 

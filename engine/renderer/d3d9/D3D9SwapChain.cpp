@@ -6,6 +6,7 @@
 #include "engine/renderer/d3d9/D3D9StateCache.h"
 #include "engine/renderer/d3d9/D3D9Translate.h"
 #include "engine/renderer/gpu/IGpu9.h"
+#include "engine/renderer/gpu/IGpuUnknown.h"
 #include "engine/renderer/gpu/SystemLibrary.h"
 
 #include <thread>
@@ -18,13 +19,6 @@ using gpu::GpuStatus;
 
 constexpr std::int64_t kRefreshRate = 60;
 constexpr std::chrono::milliseconds kLostDeviceWait{250};
-
-template <typename T> void releaseGpu(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
-}
 
 struct DeviceTypeChoice {
     gpu::DeviceType9 type;
@@ -63,8 +57,8 @@ D3D9SwapChain::D3D9SwapChain(gpu::WindowHandle window, ClientSizeFunction client
 }
 
 D3D9SwapChain::~D3D9SwapChain() {
-    releaseGpu(m_gpuDevice);
-    releaseGpu(m_direct3D);
+    gpu::releaseGpu(m_gpuDevice);
+    gpu::releaseGpu(m_direct3D);
     delete m_framebuffer;
     m_framebuffer = nullptr;
     delete m_device;

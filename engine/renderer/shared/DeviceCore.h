@@ -35,7 +35,23 @@ protected:
     DeviceCore() = default;
 
     // The features both back-ends fix to the same values, whatever the device.
-    void setFixedFeatures();
+    void setFixedFeatures() {
+        api::DeviceFeatures& f = m_features;
+        f.DepthTexture = true;
+        f.SharedDepthStencil = true;
+        f.DiscardFramebuffer = true;
+        f.ShaderDerivatives = false;
+        f.FloatTextures = true;
+        f.HalfFloatTextures = false;
+        f.HalfFloatVertex = false;
+        f.SubTexImageBroken = false;
+        f.SubBufferDataBroken = false;
+        f.ExplicitInternalFormat = false;
+        f.MultisampledFramebuffer = true;
+        f.DepthClipControl = false;
+        f.PixelBufferObject = false;
+        f.UVLeftBottom = false;
+    }
     // Makes the debug interface, the state cache and the effect loader.
     void finishSetUp();
 
@@ -62,28 +78,10 @@ private:
     std::unique_ptr<StateCache> m_stateCache;
 };
 
-// The members below are instantiated once, in the back-end's device source, where every class of Backend
-// is complete.
+// The members below use Backend's classes whole: they are instantiated once, in the back-end's device
+// source.
 
 template <class Backend> DeviceCore<Backend>::~DeviceCore() = default;
-
-template <class Backend> void DeviceCore<Backend>::setFixedFeatures() {
-    api::DeviceFeatures& f = m_features;
-    f.DepthTexture = true;
-    f.SharedDepthStencil = true;
-    f.DiscardFramebuffer = true;
-    f.ShaderDerivatives = false;
-    f.FloatTextures = true;
-    f.HalfFloatTextures = false;
-    f.HalfFloatVertex = false;
-    f.SubTexImageBroken = false;
-    f.SubBufferDataBroken = false;
-    f.ExplicitInternalFormat = false;
-    f.MultisampledFramebuffer = true;
-    f.DepthClipControl = false;
-    f.PixelBufferObject = false;
-    f.UVLeftBottom = false;
-}
 
 template <class Backend> void DeviceCore<Backend>::finishSetUp() {
     m_debugInterface = std::make_unique<typename Backend::DebugInterface>(self());

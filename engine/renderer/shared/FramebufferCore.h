@@ -30,13 +30,21 @@ public:
 
     const api::FramebufferSize* getSize() const override { return &m_size; }
     // Changes only a framebuffer without attachments.
-    void setSize(std::uint32_t width, std::uint32_t height);
+    void setSize(std::uint32_t width, std::uint32_t height) {
+        if (m_attachments.empty())
+            m_size = {width, height};
+    }
 
     std::uint32_t getResourceType() const override { return api::ResourceTypeOther; }
     bool keepsContent() const override { return true; }
     void acceptDebugVisitor(api::IDebugInterface* debug, void* context) override;
-    void releaseDeviceObjects() override;
-    void restoreDeviceObjects() override;
+    void releaseDeviceObjects() override { self().releaseTargets(); }
+    void restoreDeviceObjects() override {
+        if (self().isWindowFramebuffer())
+            self().buildWindow();
+        else
+            m_valid = build(false);
+    }
 
     bool isValid() const { return m_valid; }
     const std::vector<api::IImage*>& attachments() const { return m_attachments; }
@@ -62,8 +70,8 @@ protected:
     bool m_valid = false;
 };
 
-// The members below are instantiated once, in the back-end's framebuffer source, where every class of
-// Backend is complete.
+// The members below use Backend's classes whole: they are instantiated once, in the back-end's framebuffer
+// source.
 
 template <class Backend>
 FramebufferCore<Backend>::FramebufferCore(Device* device, const api::FramebufferDescription& desc)
@@ -86,11 +94,6 @@ template <class Backend> void FramebufferCore<Backend>::detach() {
         if (auto* resource = asDeviceResource(image))
             resource->release();
     }
-}
-
-template <class Backend> void FramebufferCore<Backend>::setSize(std::uint32_t width, std::uint32_t height) {
-    if (m_attachments.empty())
-        m_size = {width, height};
 }
 
 template <class Backend> bool FramebufferCore<Backend>::build(bool firstBuild) {
@@ -133,18 +136,6 @@ template <class Backend>
 void FramebufferCore<Backend>::acceptDebugVisitor(api::IDebugInterface* debug, void* context) {
     if (auto* hooks = dynamic_cast<typename Backend::DebugInterface*>(debug))
         hooks->visitFramebuffer(&self(), context);
-}
-
-template <class Backend> void FramebufferCore<Backend>::releaseDeviceObjects() {
-    self().releaseTargets();
-}
-
-template <class Backend> void FramebufferCore<Backend>::restoreDeviceObjects() {
-    if (self().isWindowFramebuffer()) {
-        self().buildWindow();
-        return;
-    }
-    m_valid = build(false);
 }
 
 } // namespace F2::renderer::shared

@@ -5,6 +5,7 @@
 #include "engine/renderer/api/PipelineDescriptions.h"
 #include "engine/renderer/shared/CommandRecords.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -49,9 +50,11 @@ public:
     explicit StateCacheCore(Device* device);
 
     void execute(const FramebufferCommand& record) override;
-    void execute(const ViewportCommand& record) override;
-    void execute(const ClearCommand& record) override;
-    void execute(const ScissorCommand& record) override;
+    void execute(const ViewportCommand& r) override { setViewport(r.left, r.top, r.right, r.bottom); }
+    void execute(const ClearCommand& r) override {
+        self().clear(r.color, r.depth, r.stencil, r.clearColor, r.clearDepthStencil);
+    }
+    void execute(const ScissorCommand& r) override { setScissor(r.left, r.bottom, r.right, r.top); }
     void execute(const BlendStateCommand& record) override;
     void execute(const DepthStencilStateCommand& record) override;
     void execute(const RasterizerStateCommand& record) override;
@@ -60,38 +63,117 @@ public:
     void execute(const VertexStreamCommand& record) override;
     void execute(const TextureCommand& record) override;
     void execute(const IndexBufferCommand& record) override;
-    void execute(const UpdateBufferCommand& record) override;
+    void execute(const UpdateBufferCommand& r) override {
+        if (r.buffer)
+            r.buffer->update(r.offset, r.size, r.data);
+    }
     void execute(const GenerateMipmapsCommand& record) override;
-    void execute(const DrawCommand& record) override;
-    void execute(const DrawIndexedCommand& record) override;
+    void execute(const DrawCommand& r) override { draw(r.topology, r.firstVertex, r.vertexCount); }
+    void execute(const DrawIndexedCommand& r) override {
+        drawIndexed(r.topology, r.firstIndex, r.indexCount);
+    }
 
-    void setFramebuffer(Framebuffer* framebuffer);
+    void setFramebuffer(Framebuffer* framebuffer) {
+        change(m_framebuffer, framebuffer, m_statistics.framebufferChanges,
+               [&] { return !framebuffer || self().bindFramebuffer(framebuffer); });
+    }
     Framebuffer* framebuffer() const { return m_framebuffer; }
-    void setViewport(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom);
+    void setViewport(std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom) {
+        const std::array<std::int32_t, 4> rect{left, top, right, bottom};
+        if (rect == m_viewport)
+            return;
+        m_viewport = rect;
+        self().applyViewport(left, top, right, bottom);
+    }
     // Rows counted upward from the bottom of the last viewport.
-    void setScissor(std::int32_t left, std::int32_t bottom, std::int32_t right, std::int32_t top);
-    void setBlendState(BlendState* state);
+    void setScissor(std::int32_t left, std::int32_t bottom, std::int32_t right, std::int32_t top) {
+        const std::array<std::int32_t, 4> rect{left, bottom, right, top};
+        if (rect == m_scissor)
+            return;
+        m_scissor = rect;
+        const std::int32_t viewportBottom = m_viewport[3];
+        self().applyScissor(left, viewportBottom - top, right, viewportBottom - bottom);
+    }
+    void setBlendState(BlendState* state) {
+        change(m_blend, state, m_statistics.blendStateChanges, [&] { return self().applyBlendState(state); });
+    }
     void setDepthStencilState(DepthStencilState* state, std::int32_t frontReference,
-                              std::int32_t backReference, bool frontChanged, bool backChanged);
-    void setRasterizerState(RasterizerState* state);
-    void setSamplerState(SamplerState* state, std::uint32_t stage);
+                              std::int32_t backReference, bool frontChanged, bool backChanged) {
+        if (state)
+            self().setStencilReferences(state, frontReference, backReference, frontChanged, backChanged);
+        change(m_depthStencil, state, m_statistics.depthStencilStateChanges,
+               [&] { return self().applyDepthStencilState(state); });
+    }
+    void setRasterizerState(RasterizerState* state) {
+        change(m_rasterizer, state, m_statistics.rasterizerStateChanges,
+               [&] { return self().applyRasterizerState(state); });
+    }
+    void setSamplerState(SamplerState* state, std::uint32_t stage) {
+        if (stage < kStages)
+            change(m_samplers[stage], state, m_statistics.samplerStateChanges,
+                   [&] { return self().applySamplerState(state, stage); });
+    }
     // False when the device refused a shader.
-    bool setShaders(VertexShader* vertexShader, PixelShader* pixelShader);
+    bool setShaders(VertexShader* vertexShader, PixelShader* pixelShader) {
+        if (vertexShader == m_vertexShader && pixelShader == m_pixelShader)
+            return true;
+        if (!self().applyShaders(vertexShader, pixelShader))
+            return false;
+        m_vertexShader = vertexShader;
+        m_pixelShader = pixelShader;
+        ++m_statistics.shaderChanges;
+        return true;
+    }
     void setVertexStream(VertexStream* stream);
     // Answers whether the stage exists.
-    bool setTexture(Image* image, std::uint32_t stage);
-    void setIndexBuffer(Buffer* buffer);
+    bool setTexture(Image* image, std::uint32_t stage) {
+        if (stage >= kStages)
+            return false;
+        change(m_textures[stage], image, m_statistics.textureChanges,
+               [&] { return self().applyTexture(image, stage); });
+        return true;
+    }
+    void setIndexBuffer(Buffer* buffer) {
+        change(m_indexBuffer, buffer, m_statistics.indexBufferChanges,
+               [&] { return !buffer || self().applyIndexBuffer(buffer); });
+    }
     void generateMipmaps(Image* image);
-    void draw(api::PrimitiveTopology topology, std::uint32_t firstVertex, std::uint32_t vertexCount);
+    void draw(api::PrimitiveTopology topology, std::uint32_t firstVertex, std::uint32_t vertexCount) {
+        if (self().drawPrimitives(topology, firstVertex, vertexCount))
+            m_statistics.countDraw(topology, vertexCount);
+    }
     void drawIndexed(api::PrimitiveTopology topology, std::uint32_t firstIndex, std::uint32_t indexCount);
 
     // Destroyed objects are forgotten so that a new object at the same address is never taken for a
     // bound one.
-    void forgetBuffer(const Buffer* buffer);
-    void forgetStream(const VertexStream* stream);
-    void forgetImage(const Image* image);
-    void forgetShaders(VertexShader* vertexShader, PixelShader* pixelShader);
-    void forgetFramebuffer(const Framebuffer* framebuffer);
+    void forgetBuffer(const Buffer* buffer) {
+        if (buffer && m_indexBuffer == buffer) {
+            m_indexBuffer = nullptr;
+            ++m_statistics.indexBufferChanges;
+        }
+    }
+    void forgetStream(const VertexStream* stream) {
+        if (stream && m_stream == stream)
+            m_stream = nullptr;
+    }
+    void forgetImage(const Image* image) {
+        if (!image)
+            return;
+        const auto same = [image](const Image* bound) { return bound == image; };
+        std::replace_if(m_textures.begin(), m_textures.end(), same, nullptr);
+        std::replace_if(m_savedImages.begin(), m_savedImages.end(), same, nullptr);
+    }
+    void forgetShaders(VertexShader* vertexShader, PixelShader* pixelShader) {
+        if (vertexShader == m_vertexShader && pixelShader == m_pixelShader) {
+            self().unbindShaders();
+            m_vertexShader = nullptr;
+            m_pixelShader = nullptr;
+        }
+    }
+    void forgetFramebuffer(const Framebuffer* framebuffer) {
+        if (framebuffer && m_framebuffer == framebuffer)
+            m_framebuffer = nullptr;
+    }
 
     api::DrawStatistics& statistics() { return m_statistics; }
     BlendState* blendState() const { return m_blend; }
@@ -108,7 +190,12 @@ protected:
     // Makes next current unless it is already or apply() answers that the device refused it; counts the
     // change.
     template <class Object, class Apply>
-    void change(Object*& current, Object* next, std::uint32_t& changes, Apply&& apply);
+    void change(Object*& current, Object* next, std::uint32_t& changes, Apply&& apply) {
+        if (next == current || !apply())
+            return;
+        current = next;
+        ++changes;
+    }
 
     Device* m_device;
     BlendState* m_blend = nullptr;
@@ -127,8 +214,8 @@ protected:
     api::DrawStatistics m_statistics;
 };
 
-// The members below are instantiated once, in the back-end's state cache source, where every class of
-// Backend is complete.
+// The members below use Backend's classes whole: they are instantiated once, in the back-end's state cache
+// source.
 
 template <class Backend>
 StateCacheCore<Backend>::StateCacheCore(Device* device)
@@ -147,18 +234,6 @@ StateCacheCore<Backend>::StateCacheCore(Device* device)
 
 template <class Backend> void StateCacheCore<Backend>::execute(const FramebufferCommand& record) {
     setFramebuffer(dynamic_cast<Framebuffer*>(record.framebuffer));
-}
-
-template <class Backend> void StateCacheCore<Backend>::execute(const ViewportCommand& record) {
-    setViewport(record.left, record.top, record.right, record.bottom);
-}
-
-template <class Backend> void StateCacheCore<Backend>::execute(const ClearCommand& record) {
-    self().clear(record.color, record.depth, record.stencil, record.clearColor, record.clearDepthStencil);
-}
-
-template <class Backend> void StateCacheCore<Backend>::execute(const ScissorCommand& record) {
-    setScissor(record.left, record.bottom, record.right, record.top);
 }
 
 template <class Backend> void StateCacheCore<Backend>::execute(const BlendStateCommand& record) {
@@ -198,94 +273,8 @@ template <class Backend> void StateCacheCore<Backend>::execute(const IndexBuffer
     setIndexBuffer(dynamic_cast<Buffer*>(record.buffer));
 }
 
-template <class Backend> void StateCacheCore<Backend>::execute(const UpdateBufferCommand& record) {
-    if (record.buffer)
-        record.buffer->update(record.offset, record.size, record.data);
-}
-
 template <class Backend> void StateCacheCore<Backend>::execute(const GenerateMipmapsCommand& record) {
     generateMipmaps(dynamic_cast<Image*>(record.image));
-}
-
-template <class Backend> void StateCacheCore<Backend>::execute(const DrawCommand& record) {
-    draw(record.topology, record.firstVertex, record.vertexCount);
-}
-
-template <class Backend> void StateCacheCore<Backend>::execute(const DrawIndexedCommand& record) {
-    drawIndexed(record.topology, record.firstIndex, record.indexCount);
-}
-
-template <class Backend>
-template <class Object, class Apply>
-void StateCacheCore<Backend>::change(Object*& current, Object* next, std::uint32_t& changes, Apply&& apply) {
-    if (next == current || !apply())
-        return;
-    current = next;
-    ++changes;
-}
-
-template <class Backend> void StateCacheCore<Backend>::setFramebuffer(Framebuffer* framebuffer) {
-    change(m_framebuffer, framebuffer, m_statistics.framebufferChanges,
-           [&] { return !framebuffer || self().bindFramebuffer(framebuffer); });
-}
-
-template <class Backend>
-void StateCacheCore<Backend>::setViewport(std::int32_t left, std::int32_t top, std::int32_t right,
-                                          std::int32_t bottom) {
-    const std::array<std::int32_t, 4> rect{left, top, right, bottom};
-    if (rect == m_viewport)
-        return;
-    m_viewport = rect;
-    self().applyViewport(left, top, right, bottom);
-}
-
-template <class Backend>
-void StateCacheCore<Backend>::setScissor(std::int32_t left, std::int32_t bottom, std::int32_t right,
-                                         std::int32_t top) {
-    const std::array<std::int32_t, 4> rect{left, bottom, right, top};
-    if (rect == m_scissor)
-        return;
-    m_scissor = rect;
-    const std::int32_t viewportBottom = m_viewport[3];
-    self().applyScissor(left, viewportBottom - top, right, viewportBottom - bottom);
-}
-
-template <class Backend> void StateCacheCore<Backend>::setBlendState(BlendState* state) {
-    change(m_blend, state, m_statistics.blendStateChanges, [&] { return self().applyBlendState(state); });
-}
-
-template <class Backend>
-void StateCacheCore<Backend>::setDepthStencilState(DepthStencilState* state, std::int32_t frontReference,
-                                                   std::int32_t backReference, bool frontChanged,
-                                                   bool backChanged) {
-    if (state)
-        self().setStencilReferences(state, frontReference, backReference, frontChanged, backChanged);
-    change(m_depthStencil, state, m_statistics.depthStencilStateChanges,
-           [&] { return self().applyDepthStencilState(state); });
-}
-
-template <class Backend> void StateCacheCore<Backend>::setRasterizerState(RasterizerState* state) {
-    change(m_rasterizer, state, m_statistics.rasterizerStateChanges,
-           [&] { return self().applyRasterizerState(state); });
-}
-
-template <class Backend>
-void StateCacheCore<Backend>::setSamplerState(SamplerState* state, std::uint32_t stage) {
-    if (stage < kStages)
-        change(m_samplers[stage], state, m_statistics.samplerStateChanges,
-               [&] { return self().applySamplerState(state, stage); });
-}
-
-template <class Backend>
-bool StateCacheCore<Backend>::setShaders(VertexShader* vertexShader, PixelShader* pixelShader) {
-    if (vertexShader == m_vertexShader && pixelShader == m_pixelShader)
-        return true;
-    if (!self().applyShaders(vertexShader, pixelShader))
-        return false;
-    m_vertexShader = vertexShader;
-    m_pixelShader = pixelShader;
-    ++m_statistics.shaderChanges;
-    return true;
 }
 
 template <class Backend> void StateCacheCore<Backend>::setVertexStream(VertexStream* stream) {
@@ -307,19 +296,6 @@ template <class Backend> void StateCacheCore<Backend>::setVertexStream(VertexStr
     ++m_statistics.vertexStreamChanges;
 }
 
-template <class Backend> bool StateCacheCore<Backend>::setTexture(Image* image, std::uint32_t stage) {
-    if (stage >= kStages)
-        return false;
-    change(m_textures[stage], image, m_statistics.textureChanges,
-           [&] { return self().applyTexture(image, stage); });
-    return true;
-}
-
-template <class Backend> void StateCacheCore<Backend>::setIndexBuffer(Buffer* buffer) {
-    change(m_indexBuffer, buffer, m_statistics.indexBufferChanges,
-           [&] { return !buffer || self().applyIndexBuffer(buffer); });
-}
-
 template <class Backend> void StateCacheCore<Backend>::generateMipmaps(Image* image) {
     m_savedImages.push_back(m_textures[0]);
     if (image && image->bindToStage(0))
@@ -327,13 +303,6 @@ template <class Backend> void StateCacheCore<Backend>::generateMipmaps(Image* im
     Image* saved = m_savedImages.back();
     m_savedImages.pop_back();
     setTexture(saved, 0);
-}
-
-template <class Backend>
-void StateCacheCore<Backend>::draw(api::PrimitiveTopology topology, std::uint32_t firstVertex,
-                                   std::uint32_t vertexCount) {
-    if (self().drawPrimitives(topology, firstVertex, vertexCount))
-        m_statistics.countDraw(topology, vertexCount);
 }
 
 template <class Backend>
@@ -346,45 +315,6 @@ void StateCacheCore<Backend>::drawIndexed(api::PrimitiveTopology topology, std::
     }
     if (self().drawIndexedPrimitives(topology, firstIndex, indexCount))
         m_statistics.countDraw(topology, indexCount);
-}
-
-template <class Backend> void StateCacheCore<Backend>::forgetBuffer(const Buffer* buffer) {
-    if (buffer && m_indexBuffer == buffer) {
-        m_indexBuffer = nullptr;
-        ++m_statistics.indexBufferChanges;
-    }
-}
-
-template <class Backend> void StateCacheCore<Backend>::forgetStream(const VertexStream* stream) {
-    if (stream && m_stream == stream)
-        m_stream = nullptr;
-}
-
-template <class Backend> void StateCacheCore<Backend>::forgetImage(const Image* image) {
-    if (!image)
-        return;
-    for (auto& bound : m_textures) {
-        if (bound == image)
-            bound = nullptr;
-    }
-    for (auto& saved : m_savedImages) {
-        if (saved == image)
-            saved = nullptr;
-    }
-}
-
-template <class Backend>
-void StateCacheCore<Backend>::forgetShaders(VertexShader* vertexShader, PixelShader* pixelShader) {
-    if (vertexShader == m_vertexShader && pixelShader == m_pixelShader) {
-        self().unbindShaders();
-        m_vertexShader = nullptr;
-        m_pixelShader = nullptr;
-    }
-}
-
-template <class Backend> void StateCacheCore<Backend>::forgetFramebuffer(const Framebuffer* framebuffer) {
-    if (framebuffer && m_framebuffer == framebuffer)
-        m_framebuffer = nullptr;
 }
 
 } // namespace F2::renderer::shared

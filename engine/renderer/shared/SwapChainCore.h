@@ -47,15 +47,36 @@ public:
 
 protected:
     // Without a size function the window handle must be an SDL window.
-    SwapChainCore(void* window, ClientSizeFunction clientSize);
+    SwapChainCore(void* window, ClientSizeFunction clientSize)
+        : m_window(window)
+        , m_clientSize(std::move(clientSize)) {}
     ~SwapChainCore() override = default;
 
-    static std::int64_t steadyNowNs();
-    std::pair<std::int32_t, std::int32_t> clientSize() const;
+    static std::int64_t steadyNowNs() {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    std::pair<std::int32_t, std::int32_t> clientSize() const {
+        if (m_clientSize)
+            return m_clientSize();
+        int w = 0;
+        int h = 0;
+        if (m_window)
+            SDL_GetWindowSizeInPixels(static_cast<SDL_Window*>(m_window), &w, &h);
+        return {w, h};
+    }
     // Reads the client size into the stored one.
-    void storeClientSize();
+    void storeClientSize() {
+        const auto [w, h] = clientSize();
+        m_width = w;
+        m_height = h;
+    }
     // The frame period of the stored swap interval at this refresh rate.
-    void computeFramePeriod(std::int64_t refreshRate);
+    void computeFramePeriod(std::int64_t refreshRate) {
+        m_framePeriodNs =
+            (static_cast<std::int64_t>(m_settings.swapInterval) * 1'000'000 / refreshRate) * 1'000;
+    }
     // The state cache starts again from the window framebuffer, its colour cleared to transparent black.
     void rebindWindowFramebuffer();
 
@@ -75,35 +96,8 @@ protected:
     bool m_resize = false;
 };
 
-// The members below are instantiated once, in the back-end's swap chain source, where every class of
-// Backend is complete.
-
-template <class Backend>
-SwapChainCore<Backend>::SwapChainCore(void* window, ClientSizeFunction clientSize)
-    : m_window(window)
-    , m_clientSize(std::move(clientSize)) {}
-
-template <class Backend> std::int64_t SwapChainCore<Backend>::steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-template <class Backend> std::pair<std::int32_t, std::int32_t> SwapChainCore<Backend>::clientSize() const {
-    if (m_clientSize)
-        return m_clientSize();
-    int w = 0;
-    int h = 0;
-    if (m_window)
-        SDL_GetWindowSizeInPixels(static_cast<SDL_Window*>(m_window), &w, &h);
-    return {w, h};
-}
-
-template <class Backend> void SwapChainCore<Backend>::storeClientSize() {
-    const auto [w, h] = clientSize();
-    m_width = w;
-    m_height = h;
-}
+// The members below use Backend's classes whole: they are instantiated once, in the back-end's swap chain
+// source.
 
 template <class Backend> api::IFramebuffer* SwapChainCore<Backend>::acquireFramebuffer(std::int32_t) {
     if (!m_framebuffer)
@@ -123,10 +117,6 @@ template <class Backend> api::IFramebuffer* SwapChainCore<Backend>::framebuffer(
 
 template <class Backend> api::IDevice* SwapChainCore<Backend>::device() {
     return m_device;
-}
-
-template <class Backend> void SwapChainCore<Backend>::computeFramePeriod(std::int64_t refreshRate) {
-    m_framePeriodNs = (static_cast<std::int64_t>(m_settings.swapInterval) * 1'000'000 / refreshRate) * 1'000;
 }
 
 template <class Backend> void SwapChainCore<Backend>::rebindWindowFramebuffer() {

@@ -32,7 +32,9 @@ protected:
 
     using Derived = typename Backend::Texture2D;
     Device* owner() const { return static_cast<Device*>(this->device()); }
-    static std::uint32_t rowSize(api::PixelFormat format, std::uint32_t width);
+    static std::uint32_t rowSize(api::PixelFormat format, std::uint32_t width) {
+        return static_cast<std::uint32_t>(api::pixelFormatSize(format, width, 1));
+    }
     // The texture and its byte total enter the device's statistics (and its texture memory when asked);
     // countOut takes back what countIn added, once.
     void countIn(bool textureMemory);
@@ -48,19 +50,14 @@ private:
     bool m_inTextureMemory = false;
 };
 
-// The members below are instantiated once, in the back-end's texture source, where every class of Backend
-// is complete.
+// The members below use Backend's classes whole: they are instantiated once, in the back-end's texture
+// source.
 
 template <class Backend>
 Texture2DCore<Backend>::Texture2DCore(Device* device, const api::TextureDescription& desc)
     : Backend::TextureBase(device)
     , m_desc(desc) {
     m_desc.mipLevels = api::textureLevelCount(desc.width, desc.height, desc.mipLevels);
-}
-
-template <class Backend>
-std::uint32_t Texture2DCore<Backend>::rowSize(api::PixelFormat format, std::uint32_t width) {
-    return static_cast<std::uint32_t>(api::pixelFormatSize(format, width, 1));
 }
 
 template <class Backend> void Texture2DCore<Backend>::countIn(bool textureMemory) {
