@@ -50,24 +50,11 @@ D3D11Device::D3D11Device(gpu::IGpuDevice* device, gpu::IGpuDeviceContext* contex
     f.Multisampling = swapDesc.sampleDesc.count > 1;
     f.MRT = level >= kLevel10;
     f.FullTextureNPOTSupport = true;
-    f.DepthTexture = true;
-    f.SharedDepthStencil = true;
-    f.DiscardFramebuffer = true;
-    f.ShaderDerivatives = false;
-    f.FloatTextures = true;
-    f.HalfFloatTextures = false;
-    f.HalfFloatVertex = false;
-    f.SubTexImageBroken = false;
-    f.SubBufferDataBroken = false;
-    f.ExplicitInternalFormat = false;
-    f.MultisampledFramebuffer = true;
     f.TextureLODs = true;
     f.Texture3D = true;
     f.SeparateBlendState = true;
     f.TwoSidedStencil = true;
-    f.DepthClipControl = false;
-    f.PixelBufferObject = false;
-    f.UVLeftBottom = false;
+    setFixedFeatures();
 
     if (level >= kLevel10)
         m_capabilities = {16, 0, 8192, 0, 0, 0, 0, 0, -1, 8};
@@ -82,15 +69,11 @@ D3D11Device::D3D11Device(gpu::IGpuDevice* device, gpu::IGpuDeviceContext* contex
     }
     writeCapabilityReport();
 
-    m_debugInterface = std::make_unique<D3D11DebugInterface>(this);
-    m_stateCache = std::make_unique<D3D11StateCache>(this);
-    m_effectLoader = std::make_unique<shared::EffectLoader>(this, this);
+    finishSetUp();
 }
 
 D3D11Device::~D3D11Device() {
     shutdown();
-    m_stateCache.reset();
-    m_effectLoader.reset();
 }
 
 api::IBuffer* D3D11Device::createBuffer(const api::BufferDescription& desc) {
@@ -100,15 +83,6 @@ api::IBuffer* D3D11Device::createBuffer(const api::BufferDescription& desc) {
 api::ITexture2D* D3D11Device::createTexture2D(const api::TextureDescription& desc,
                                               std::uint32_t sampleCount) {
     return new D3D11Texture2D(this, desc, sampleCount);
-}
-
-api::IFramebuffer* D3D11Device::createFramebuffer(const api::FramebufferDescription& desc) {
-    auto* framebuffer = new D3D11Framebuffer(this, desc);
-    if (!framebuffer->isValid()) {
-        framebuffer->release();
-        return nullptr;
-    }
-    return framebuffer;
 }
 
 api::IVertexLayout* D3D11Device::createVertexLayout(const api::VertexLayoutElement* elements,
@@ -126,54 +100,6 @@ std::unique_ptr<shared::VertexLayout> D3D11Device::newVertexLayout(shared::Verte
     return std::make_unique<D3D11VertexLayout>(std::move(slots), std::move(bytecode));
 }
 
-shared::StreamSource* D3D11Device::newStreamSource(api::IVertexLayout* layout,
-                                                   std::vector<api::IBuffer*> buffers) {
-    return new D3D11VertexArrayObject(this, layout, std::move(buffers));
-}
-
-std::unique_ptr<shared::CommandBuffer> D3D11Device::newCommandBuffer() {
-    return std::make_unique<D3D11CommandBuffer>(this);
-}
-
-std::unique_ptr<api::ICommandBufferBuilder> D3D11Device::newCommandBufferBuilder() {
-    return std::make_unique<D3D11CommandBufferBuilder>(this);
-}
-
-std::unique_ptr<api::IDeviceQueue> D3D11Device::newDeviceQueue() {
-    return std::make_unique<D3D11DeviceQueue>(this);
-}
-
-std::unique_ptr<api::IBlendState> D3D11Device::newBlendState(const api::BlendDescription& desc) {
-    return std::make_unique<D3D11BlendState>(desc, this);
-}
-
-std::unique_ptr<api::IDepthStencilState>
-D3D11Device::newDepthStencilState(const api::DepthStencilDescription& desc) {
-    return std::make_unique<D3D11DepthStencilState>(desc, this);
-}
-
-std::unique_ptr<api::IRasterizerState>
-D3D11Device::newRasterizerState(const api::RasterizerDescription& desc) {
-    return std::make_unique<D3D11RasterizerState>(desc, this);
-}
-
-std::unique_ptr<api::ISamplerState> D3D11Device::newSamplerState(const api::SamplerDescription& desc) {
-    return std::make_unique<D3D11SamplerState>(desc, this);
-}
-
-shared::DeviceBase::EffectObject D3D11Device::newEffect(const std::string& name,
-                                                        const api::EffectDefinitions& definitions) {
-    D3D11Effect* effect = D3D11Effect::create(this, name, definitions);
-    if (!effect)
-        return {};
-    return {effect, effect};
-}
-
-std::unique_ptr<shared::EffectPass> D3D11Device::createEffectPass(const std::string& name,
-                                                                  const api::EffectDefinitions& definitions) {
-    return std::make_unique<D3D11EffectPass>(this, name, definitions);
-}
-
 std::uint32_t D3D11Device::vertexFormat(api::VertexComponentType type, std::uint32_t count, bool normalized) {
     return static_cast<std::uint32_t>(vertexElementFormat(type, count, normalized));
 }
@@ -181,22 +107,6 @@ std::uint32_t D3D11Device::vertexFormat(api::VertexComponentType type, std::uint
 std::int32_t D3D11Device::inputIndexOf(api::IEffectPass* pass, const std::string& semantic) {
     auto* effectPass = dynamic_cast<shared::EffectPass*>(pass);
     return effectPass ? effectPass->inputIndexOf(semantic) : -1;
-}
-
-shared::CommandExecutor* D3D11Device::commandExecutor() {
-    return m_stateCache.get();
-}
-
-api::DrawStatistics* D3D11Device::drawStatistics() {
-    return m_stateCache ? &m_stateCache->statistics() : nullptr;
-}
-
-void D3D11Device::destroyStateCache() {
-    m_stateCache.reset();
-}
-
-void D3D11Device::createStateCache() {
-    m_stateCache = std::make_unique<D3D11StateCache>(this);
 }
 
 api::PixelData D3D11Device::readTexturePixels(gpu::IGpuTexture2D* texture) {
@@ -269,9 +179,10 @@ api::PixelData D3D11Device::readFramebufferPixels(api::IFramebuffer* framebuffer
         if (texture && !api::isDepthFormat(texture->getFormat()))
             return readTexturePixels(texture->nativeTexture());
     }
-    D3D11Framebuffer* previous = m_stateCache ? m_stateCache->framebuffer() : nullptr;
-    if (m_stateCache)
-        m_stateCache->setFramebuffer(d3dFramebuffer);
+    D3D11StateCache* cache = stateCache();
+    D3D11Framebuffer* previous = cache ? cache->framebuffer() : nullptr;
+    if (cache)
+        cache->setFramebuffer(d3dFramebuffer);
     api::PixelData result;
     gpu::IGpuSwapChain* swapChain = d3dFramebuffer->swapChain() ? d3dFramebuffer->swapChain() : m_swapChain;
     gpu::IGpuTexture2D* backBuffer = nullptr;
@@ -279,9 +190,11 @@ api::PixelData D3D11Device::readFramebufferPixels(api::IFramebuffer* framebuffer
         result = readTexturePixels(backBuffer);
         backBuffer->release();
     }
-    if (m_stateCache)
-        m_stateCache->setFramebuffer(previous);
+    if (cache)
+        cache->setFramebuffer(previous);
     return result;
 }
 
 } // namespace F2::renderer::D3D11
+
+template class F2::renderer::shared::DeviceCore<F2::renderer::D3D11::D3D11Backend>;

@@ -11,35 +11,14 @@
 
 namespace F2::renderer::D3D11 {
 
-namespace {
-
-bool isColorFormat(api::PixelFormat format) {
-    using api::PixelFormat;
-    return format == PixelFormat::RGB8 || format == PixelFormat::RGBA8 || format == PixelFormat::RGB565 ||
-           format == PixelFormat::RGB32F || format == PixelFormat::RGBA32F;
-}
-
-bool isDepthAttachmentFormat(api::PixelFormat format) {
-    using api::PixelFormat;
-    return format == PixelFormat::Depth16 || format == PixelFormat::Depth32 ||
-           format == PixelFormat::Depth24Stencil8;
-}
-
-} // namespace
-
 D3D11Framebuffer::D3D11Framebuffer(D3D11Device* device, const api::FramebufferDescription& desc)
-    : shared::ResourceBase<api::IFramebuffer>(device)
-    , m_size{desc.width, desc.height} {
-    device->registerResource(this, true);
-    for (auto it = desc.attachmentsBegin; it && it != desc.attachmentsEnd; ++it)
-        m_attachments.push_back(*it);
+    : FramebufferCore(device, desc) {
     m_valid = build(true);
 }
 
 D3D11Framebuffer::D3D11Framebuffer(D3D11Device* device, gpu::IGpuSwapChain* swapChain, std::uint32_t width,
                                    std::uint32_t height, api::PixelFormat depthFormat)
-    : shared::ResourceBase<api::IFramebuffer>(device)
-    , m_size{width, height}
+    : FramebufferCore(device, width, height)
     , m_depthFormat(depthFormat)
     , m_swapChain(swapChain) {
     buildWindow();
@@ -47,23 +26,29 @@ D3D11Framebuffer::D3D11Framebuffer(D3D11Device* device, gpu::IGpuSwapChain* swap
 }
 
 D3D11Framebuffer::~D3D11Framebuffer() {
-    if (D3D11StateCache* cache = d3d11Device(this)->stateCache())
-        cache->forgetFramebuffer(this);
-    releaseViews();
-    if (!m_swapChain) {
-        for (api::IImage* image : m_attachments) {
-            if (auto* resource = shared::asDeviceResource(image))
-                resource->release();
-        }
-    }
+    releaseTargets();
+    releaseOwnedDepth();
+    detach();
 }
 
-void D3D11Framebuffer::setSize(std::uint32_t width, std::uint32_t height) {
-    if (m_attachments.empty())
-        m_size = {width, height};
+bool D3D11Framebuffer::isColorFormat(api::PixelFormat format) {
+    using api::PixelFormat;
+    return format == PixelFormat::RGB8 || format == PixelFormat::RGBA8 || format == PixelFormat::RGB565 ||
+           format == PixelFormat::RGB32F || format == PixelFormat::RGBA32F;
 }
 
-void D3D11Framebuffer::releaseViews() {
+bool D3D11Framebuffer::takesDepth(api::PixelFormat format) const {
+    using api::PixelFormat;
+    return !m_depthView && (format == PixelFormat::Depth16 || format == PixelFormat::Depth32 ||
+                            format == PixelFormat::Depth24Stencil8);
+}
+
+void D3D11Framebuffer::releaseDeviceObjects() {
+    releaseTargets();
+    releaseOwnedDepth();
+}
+
+void D3D11Framebuffer::releaseTargets() {
     for (auto& [view, texture] : m_colors) {
         if (view)
             view->release();
@@ -80,6 +65,9 @@ void D3D11Framebuffer::releaseViews() {
         m_depthTexture->release();
         m_depthTexture = nullptr;
     }
+}
+
+void D3D11Framebuffer::releaseOwnedDepth() {
     if (m_ownedDepth) {
         // Released through the device like any texture, so that it leaves the device's lists.
         D3D11Texture2D* depth = m_ownedDepth;
@@ -88,67 +76,35 @@ void D3D11Framebuffer::releaseViews() {
     }
 }
 
-bool D3D11Framebuffer::build(bool firstBuild) {
-    D3D11Device* device = d3d11Device(this);
-    bool failed = false;
-    std::uint32_t colorCount = 0;
-    for (api::IImage* image : m_attachments) {
-        auto* texture = dynamic_cast<D3D11Texture2D*>(image);
-        if (!texture || !texture->nativeTexture()) {
-            failed = true;
-            continue;
-        }
-        const api::PixelFormat format = texture->getFormat();
-        if (isColorFormat(format)) {
-            ++colorCount;
-            gpu::IGpuRenderTargetView* view = nullptr;
-            if (gpu::failed(
-                    device->gpuDevice()->createRenderTargetView(texture->nativeTexture(), nullptr, &view)) ||
-                !view) {
-                failed = true;
-                continue;
-            }
-            texture->nativeTexture()->addRef();
-            m_colors.emplace_back(view, texture->nativeTexture());
-        } else if (isDepthAttachmentFormat(format) && !m_depthView) {
-            gpu::DepthStencilViewDesc desc;
-            desc.format = toGpuFormat(format);
-            desc.viewDimension = texture->getDescription().kind == api::TextureKind::MultisampledDepthStencil
-                                     ? gpu::ViewDimension::TEXTURE2DMS
-                                     : gpu::ViewDimension::TEXTURE2D;
-            desc.flags = 0;
-            desc.mipSlice = 0;
-            if (gpu::failed(device->gpuDevice()->createDepthStencilView(texture->nativeTexture(), &desc,
-                                                                        &m_depthView)) ||
-                !m_depthView) {
-                m_depthView = nullptr;
-                failed = true;
-                continue;
-            }
-            m_depthTexture = texture->nativeTexture();
-            m_depthTexture->addRef();
-        } else {
-            failed = true;
-        }
+bool D3D11Framebuffer::attachColor(D3D11Texture2D* texture) {
+    gpu::IGpuRenderTargetView* view = nullptr;
+    if (gpu::failed(d3d11Device(this)->gpuDevice()->createRenderTargetView(texture->nativeTexture(), nullptr,
+                                                                           &view)) ||
+        !view)
+        return false;
+    texture->nativeTexture()->addRef();
+    m_colors.emplace_back(view, texture->nativeTexture());
+    m_views.push_back(view);
+    return true;
+}
+
+bool D3D11Framebuffer::attachDepth(D3D11Texture2D* texture) {
+    gpu::DepthStencilViewDesc desc;
+    desc.format = toGpuFormat(texture->getFormat());
+    desc.viewDimension = texture->getDescription().kind == api::TextureKind::MultisampledDepthStencil
+                             ? gpu::ViewDimension::TEXTURE2DMS
+                             : gpu::ViewDimension::TEXTURE2D;
+    desc.flags = 0;
+    desc.mipSlice = 0;
+    if (gpu::failed(d3d11Device(this)->gpuDevice()->createDepthStencilView(texture->nativeTexture(), &desc,
+                                                                           &m_depthView)) ||
+        !m_depthView) {
+        m_depthView = nullptr;
+        return false;
     }
-    if (failed) {
-        LogLine(true) << "Unsupported attachment format.";
-        D3D11Texture2D* owned = m_ownedDepth;
-        m_ownedDepth = nullptr;
-        releaseViews();
-        m_ownedDepth = owned;
-    }
-    if (colorCount > static_cast<std::uint32_t>(std::max(device->capabilities().maxRenderTargets, 0)))
-        LogLine(true) << "Too much color attachments.";
-    for (const auto& entry : m_colors)
-        m_views.push_back(entry.first);
-    if (firstBuild) {
-        for (api::IImage* image : m_attachments) {
-            if (auto* resource = shared::asDeviceResource(image))
-                resource->addRef();
-        }
-    }
-    return !failed;
+    m_depthTexture = texture->nativeTexture();
+    m_depthTexture->addRef();
+    return true;
 }
 
 void D3D11Framebuffer::buildWindow() {
@@ -203,21 +159,6 @@ void D3D11Framebuffer::buildWindow() {
     m_attachments.clear();
 }
 
-void D3D11Framebuffer::acceptDebugVisitor(api::IDebugInterface* debug, void* context) {
-    if (auto* hooks = dynamic_cast<D3D11DebugInterface*>(debug))
-        hooks->visitFramebuffer(this, context);
-}
-
-void D3D11Framebuffer::releaseDeviceObjects() {
-    releaseViews();
-}
-
-void D3D11Framebuffer::restoreDeviceObjects() {
-    if (m_swapChain) {
-        buildWindow();
-        return;
-    }
-    m_valid = build(false);
-}
-
 } // namespace F2::renderer::D3D11
+
+template class F2::renderer::shared::FramebufferCore<F2::renderer::D3D11::D3D11Backend>;

@@ -5,12 +5,12 @@
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11Framebuffer.h"
 #include "engine/renderer/d3d11/D3D11StateCache.h"
-#include "engine/renderer/gpu/SystemLibrary.h"
 #include "engine/renderer/gpu/IGpuDevice.h"
 #include "engine/renderer/gpu/IGpuDeviceContext.h"
 #include "engine/renderer/gpu/IGpuSwapChain.h"
+#include "engine/renderer/gpu/IGpuUnknown.h"
+#include "engine/renderer/gpu/SystemLibrary.h"
 
-#include <SDL.h>
 #include <chrono>
 #include <fmt/format.h>
 #include <limits>
@@ -24,22 +24,9 @@ using gpu::GpuStatus;
 
 constexpr std::uint32_t kRefreshRate = 60;
 
-std::int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void sleepUntilNs(std::int64_t deadlineNs) {
     std::this_thread::sleep_until(
         std::chrono::steady_clock::time_point(std::chrono::nanoseconds(deadlineNs)));
-}
-
-template <typename T> void releaseGpu(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
 }
 
 struct DriverChoice {
@@ -62,8 +49,7 @@ constexpr gpu::FeatureLevel kFeatureLevels[] = {
 } // namespace
 
 D3D11SwapChain::D3D11SwapChain(gpu::WindowHandle window, ClientSizeFunction clientSize)
-    : m_window(window)
-    , m_clientSize(std::move(clientSize)) {
+    : SwapChainCore(window, std::move(clientSize)) {
     m_library = loadSystemLibrary(gpu::kDeviceLibraryName);
     if (!m_library) {
         LogLine().append("{}", "Failed to load d3d11.dll");
@@ -78,82 +64,39 @@ D3D11SwapChain::D3D11SwapChain(gpu::WindowHandle window, ClientSizeFunction clie
 D3D11SwapChain::~D3D11SwapChain() {
     delete m_framebuffer;
     m_framebuffer = nullptr;
-    releaseGpu(m_swapChain);
+    gpu::releaseGpu(m_swapChain);
     delete m_device;
     m_device = nullptr;
     // An additional swap chain borrows these from its primary. A failed init leaves them behind too.
     if (!m_sharedDevice) {
-        releaseGpu(m_context);
-        releaseGpu(m_gpuDevice);
-        releaseGpu(m_factory);
-        releaseGpu(m_adapter);
-        releaseGpu(m_dxgiDevice);
+        gpu::releaseGpu(m_context);
+        gpu::releaseGpu(m_gpuDevice);
+        gpu::releaseGpu(m_factory);
+        gpu::releaseGpu(m_adapter);
+        gpu::releaseGpu(m_dxgiDevice);
     }
     if (m_library)
         unloadSystemLibrary(m_library);
-}
-
-std::pair<std::int32_t, std::int32_t> D3D11SwapChain::clientSize() const {
-    if (m_clientSize)
-        return m_clientSize();
-    int w = 0;
-    int h = 0;
-    if (m_window)
-        SDL_GetWindowSizeInPixels(static_cast<SDL_Window*>(m_window), &w, &h);
-    return {w, h};
-}
-
-std::int32_t D3D11SwapChain::width() const {
-    return clientSize().first;
-}
-
-std::int32_t D3D11SwapChain::height() const {
-    return clientSize().second;
-}
-
-api::IFramebuffer* D3D11SwapChain::acquireFramebuffer(std::int32_t) {
-    if (!m_framebuffer)
-        return nullptr;
-    const auto [w, h] = clientSize();
-    if (w != m_width || h != m_height)
-        m_resize = true;
-    m_width = w;
-    m_height = h;
-    m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-    return m_framebuffer;
-}
-
-api::IFramebuffer* D3D11SwapChain::framebuffer() {
-    return m_framebuffer;
 }
 
 std::uint32_t D3D11SwapChain::bufferCount() const {
     return m_desc.bufferCount;
 }
 
-void D3D11SwapChain::setFrameDelayCallback(FrameDelayCallback callback) {
-    m_frameDelay = std::move(callback);
-}
-
-void D3D11SwapChain::computeFramePeriod() {
-    const std::int64_t refresh =
-        m_desc.bufferDesc.refreshRate.numerator ? m_desc.bufferDesc.refreshRate.numerator : kRefreshRate;
-    m_framePeriodNs = (static_cast<std::int64_t>(m_settings.swapInterval) * 1'000'000 / refresh) * 1'000;
+void D3D11SwapChain::updateFramePeriod() {
+    const std::uint32_t numerator = m_desc.bufferDesc.refreshRate.numerator;
+    computeFramePeriod(numerator ? numerator : kRefreshRate);
 }
 
 bool D3D11SwapChain::setSwapInterval(std::int32_t interval) {
     m_settings.swapInterval = interval;
     if (interval > 1)
-        computeFramePeriod();
+        updateFramePeriod();
     return true;
 }
 
 std::int32_t D3D11SwapChain::swapInterval() const {
     return m_frameDelay ? 0 : m_settings.swapInterval;
-}
-
-api::IDevice* D3D11SwapChain::device() {
-    return m_device;
 }
 
 bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
@@ -177,16 +120,14 @@ bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
     }
     if (!m_gpuDevice || !m_context) {
         getLogger().error("Cannot initialize Direct3D 11: {}", comErrorText(status));
-        releaseGpu(m_context);
-        releaseGpu(m_gpuDevice);
+        gpu::releaseGpu(m_context);
+        gpu::releaseGpu(m_gpuDevice);
         return false;
     }
     if (const GpuStatus reason = m_gpuDevice->deviceRemovedReason(); gpu::failed(reason))
         getLogger().error("Direct3D 11 GetDeviceRemovedReason: {}", comErrorText(reason));
 
-    const auto [w, h] = clientSize();
-    m_width = w;
-    m_height = h;
+    storeClientSize();
 
     gpu::Format format = gpu::Format::R8G8B8A8_UNORM;
     if (settings.colorFormat == api::PixelFormat::RGB565) {
@@ -250,7 +191,7 @@ bool D3D11SwapChain::init(const api::SwapChainSettings& settings) {
         LogLine(true).append("{}", "Cannot disable DXGI_MWA_NO_ALT_ENTER");
 
     if (m_settings.swapInterval > 1)
-        computeFramePeriod();
+        updateFramePeriod();
 
     const auto levelValue = static_cast<std::uint32_t>(level);
     m_renderType =
@@ -274,9 +215,7 @@ bool D3D11SwapChain::initShared(api::ISwapChain* primary) {
     auto* main = dynamic_cast<D3D11SwapChain*>(primary);
     if (!m_createDevice || m_swapChain || !main || !main->m_gpuDevice || !main->m_device)
         return false;
-    const auto [w, h] = clientSize();
-    m_width = w;
-    m_height = h;
+    storeClientSize();
     m_gpuDevice = main->m_gpuDevice;
     m_context = main->m_context;
     m_factory = main->m_factory;
@@ -330,14 +269,16 @@ void D3D11SwapChain::rebuildBuffers() {
     m_framebuffer->restoreDeviceObjects();
 }
 
+void D3D11SwapChain::resizeBuffers() {
+    m_resize = false;
+    storeClientSize();
+    m_framebuffer->setSize(static_cast<std::uint32_t>(m_width), static_cast<std::uint32_t>(m_height));
+    rebuildBuffers();
+}
+
 void D3D11SwapChain::presentShared() {
     if (m_resize) {
-        m_resize = false;
-        const auto [w, h] = clientSize();
-        m_width = w;
-        m_height = h;
-        m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-        rebuildBuffers();
+        resizeBuffers();
         return;
     }
     if (m_swapChain->present(0, 0) == GpuStatus::deviceReset)
@@ -354,12 +295,7 @@ bool D3D11SwapChain::present(std::int32_t) {
     pace();
     ++m_presentCount;
     if (m_resize) {
-        m_resize = false;
-        const auto [w, h] = clientSize();
-        m_width = w;
-        m_height = h;
-        m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-        rebuildBuffers();
+        resizeBuffers();
     } else {
         const std::uint32_t sync = m_settings.swapInterval != 0 && !m_frameDelay ? 1 : 0;
         if (m_swapChain->present(sync, 0) != GpuStatus::deviceReset)
@@ -368,11 +304,10 @@ bool D3D11SwapChain::present(std::int32_t) {
         rebuildBuffers();
         m_device->notifyDeviceRestored();
     }
-    D3D11::D3D11StateCache* cache = m_device->stateCache();
-    cache->setFramebuffer(nullptr);
-    cache->setFramebuffer(m_framebuffer);
-    cache->clear(0, 0.0f, 0, true, false);
+    rebindWindowFramebuffer();
     return true;
 }
 
 } // namespace F2::renderer::windows
+
+template class F2::renderer::shared::SwapChainCore<F2::renderer::D3D11::D3D11Backend>;

@@ -19,19 +19,13 @@ bool isDynamic(api::ResourceUsage usage) {
     return usage == api::ResourceUsage::Dynamic || usage == api::ResourceUsage::Stream;
 }
 
-std::uint32_t rowSize(api::PixelFormat format, std::uint32_t width) {
-    return static_cast<std::uint32_t>(api::pixelFormatSize(format, width, 1));
-}
-
 } // namespace
 
 D3D11Texture2D::D3D11Texture2D(D3D11Device* device, const api::TextureDescription& desc,
                                std::uint32_t sampleCount, bool registerWithDevice)
-    : D3D11Image(device)
-    , m_desc(desc)
+    : Texture2DCore(device, desc)
     , m_sampleCount(sampleCount ? sampleCount : 1)
     , m_format(toGpuFormat(desc.format)) {
-    m_desc.mipLevels = api::textureLevelCount(desc.width, desc.height, desc.mipLevels);
     if (registerWithDevice)
         device->registerResource(this, true);
     create(desc.initialData, desc.rowPitch);
@@ -40,8 +34,7 @@ D3D11Texture2D::D3D11Texture2D(D3D11Device* device, const api::TextureDescriptio
 
 D3D11Texture2D::~D3D11Texture2D() {
     releaseNative();
-    if (D3D11StateCache* cache = d3d11Device(this)->stateCache())
-        cache->forgetImage(this);
+    leaveStateCache();
 }
 
 void D3D11Texture2D::create(const void* initialData, std::uint32_t rowPitch) {
@@ -131,13 +124,7 @@ void D3D11Texture2D::create(const void* initialData, std::uint32_t rowPitch) {
                             src + static_cast<std::size_t>(row) * pitch, std::min(packed, pitch));
         }
     }
-    m_counted = true;
-    d3d11Device(this)->updateStatistics([&](api::DeviceStatistics& stats) {
-        stats.textureCount += 1;
-        stats.resourceBytes += static_cast<std::uint32_t>(m_byteTotal);
-        if (shadowed)
-            stats.textureMemoryBytes += static_cast<std::uint32_t>(m_byteTotal);
-    });
+    countIn(shadowed);
 }
 
 void D3D11Texture2D::releaseNative() {
@@ -149,16 +136,7 @@ void D3D11Texture2D::releaseNative() {
         m_texture->release();
         m_texture = nullptr;
     }
-    if (m_counted) {
-        const bool shadowed = !m_shadow.empty();
-        d3d11Device(this)->updateStatistics([&](api::DeviceStatistics& stats) {
-            stats.textureCount -= 1;
-            stats.resourceBytes -= static_cast<std::uint32_t>(m_byteTotal);
-            if (shadowed)
-                stats.textureMemoryBytes -= static_cast<std::uint32_t>(m_byteTotal);
-        });
-        m_counted = false;
-    }
+    countOut();
     m_shadow.clear();
     m_shadow.shrink_to_fit();
     m_shadowDirty = false;
@@ -221,11 +199,6 @@ void D3D11Texture2D::sync() {
     m_shadowDirty = false;
 }
 
-void D3D11Texture2D::acceptDebugVisitor(api::IDebugInterface* debug, void* context) {
-    if (auto* hooks = dynamic_cast<D3D11DebugInterface*>(debug))
-        hooks->visitTexture(this, context);
-}
-
 void D3D11Texture2D::releaseDeviceObjects() {
     releaseNative();
 }
@@ -234,15 +207,11 @@ void D3D11Texture2D::restoreDeviceObjects() {
     create(nullptr, 0);
 }
 
-bool D3D11Texture2D::bindToStage(std::uint32_t stage) {
-    if (D3D11StateCache* cache = d3d11Device(this)->stateCache())
-        cache->setTexture(this, stage);
-    return true;
-}
-
 void D3D11Texture2D::generateMipmaps() {
     if (m_view)
         d3d11Device(this)->context()->generateMips(m_view);
 }
 
 } // namespace F2::renderer::D3D11
+
+template class F2::renderer::shared::Texture2DCore<F2::renderer::D3D11::D3D11Backend>;

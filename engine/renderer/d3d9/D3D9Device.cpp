@@ -16,6 +16,7 @@
 #include "engine/renderer/d3d9/D3D9VertexBufferObject.h"
 #include "engine/renderer/d3d9/D3D9VertexLayout.h"
 #include "engine/renderer/gpu/IGpu9.h"
+#include "engine/renderer/gpu/IGpuUnknown.h"
 #include "engine/renderer/shared/EffectLoader.h"
 
 #include <algorithm>
@@ -55,13 +56,6 @@ std::uint32_t rowBytesOf(api::PixelFormat format, std::uint32_t width) {
     return width * api::pixelFormatInfo(format).bits / 8;
 }
 
-template <typename T> void releaseGpu(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
-}
-
 } // namespace
 
 D3D9Device::D3D9Device(gpu::IGpu9* direct3D, gpu::IGpu9Device* device,
@@ -77,15 +71,11 @@ D3D9Device::D3D9Device(gpu::IGpu9* direct3D, gpu::IGpu9Device* device,
                 toFormat9(static_cast<api::PixelFormat>(i))));
         writeFormatLine();
     }
-    m_debugInterface = std::make_unique<D3D9DebugInterface>(this);
-    m_stateCache = std::make_unique<D3D9StateCache>(this);
-    m_effectLoader = std::make_unique<shared::EffectLoader>(this, this);
+    finishSetUp();
 }
 
 D3D9Device::~D3D9Device() {
     shutdown();
-    m_stateCache.reset();
-    m_effectLoader.reset();
 }
 
 void D3D9Device::readCapabilities() {
@@ -102,24 +92,11 @@ void D3D9Device::readCapabilities() {
     // Full support: no power-of-two restriction of either kind.
     f.FullTextureNPOTSupport =
         (caps.textureCaps & (gpu::TextureCaps9::POW2 | gpu::TextureCaps9::NONPOW2CONDITIONAL)) == 0;
-    f.DepthTexture = true;
-    f.SharedDepthStencil = true;
-    f.DiscardFramebuffer = true;
-    f.ShaderDerivatives = false;
-    f.FloatTextures = true;
-    f.HalfFloatTextures = false;
-    f.HalfFloatVertex = false;
-    f.SubTexImageBroken = false;
-    f.SubBufferDataBroken = false;
-    f.ExplicitInternalFormat = false;
-    f.MultisampledFramebuffer = true;
     f.TextureLODs = (caps.rasterCaps & gpu::RasterCaps9::MIPMAPLODBIAS) != 0;
     f.Texture3D = (caps.textureCaps & gpu::TextureCaps9::VOLUMEMAP) != 0;
     f.SeparateBlendState = (caps.primitiveMiscCaps & gpu::PrimitiveMiscCaps9::SEPARATEALPHABLEND) != 0;
     f.TwoSidedStencil = (caps.stencilCaps & gpu::StencilCaps9::TWOSIDED) != 0;
-    f.DepthClipControl = false;
-    f.PixelBufferObject = false;
-    f.UVLeftBottom = false;
+    setFixedFeatures();
     writeFeatureLine();
     const auto value = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
     m_capabilities = {value(caps.maxAnisotropy),
@@ -145,83 +122,12 @@ api::ITexture2D* D3D9Device::createTexture2D(const api::TextureDescription& desc
     return new D3D9Texture2D(this, desc);
 }
 
-api::IFramebuffer* D3D9Device::createFramebuffer(const api::FramebufferDescription& desc) {
-    auto* framebuffer = new D3D9Framebuffer(this, desc);
-    if (!framebuffer->isValid()) {
-        framebuffer->release();
-        return nullptr;
-    }
-    return framebuffer;
-}
-
 std::unique_ptr<shared::VertexLayout> D3D9Device::newVertexLayout(shared::VertexLayout::Slots slots) {
     return std::make_unique<D3D9VertexLayout>(std::move(slots));
 }
 
-shared::StreamSource* D3D9Device::newStreamSource(api::IVertexLayout* layout,
-                                                  std::vector<api::IBuffer*> buffers) {
-    return new D3D9VertexArrayObject(this, layout, std::move(buffers));
-}
-
-std::unique_ptr<shared::CommandBuffer> D3D9Device::newCommandBuffer() {
-    return std::make_unique<D3D9CommandBuffer>(this);
-}
-
-std::unique_ptr<api::ICommandBufferBuilder> D3D9Device::newCommandBufferBuilder() {
-    return std::make_unique<D3D9CommandBufferBuilder>(this);
-}
-
-std::unique_ptr<api::IDeviceQueue> D3D9Device::newDeviceQueue() {
-    return std::make_unique<D3D9DeviceQueue>(this);
-}
-
-std::unique_ptr<api::IBlendState> D3D9Device::newBlendState(const api::BlendDescription& desc) {
-    return std::make_unique<D3D9BlendState>(desc, this);
-}
-
-std::unique_ptr<api::IDepthStencilState>
-D3D9Device::newDepthStencilState(const api::DepthStencilDescription& desc) {
-    return std::make_unique<D3D9DepthStencilState>(desc, this);
-}
-
-std::unique_ptr<api::IRasterizerState>
-D3D9Device::newRasterizerState(const api::RasterizerDescription& desc) {
-    return std::make_unique<D3D9RasterizerState>(desc, this);
-}
-
-std::unique_ptr<api::ISamplerState> D3D9Device::newSamplerState(const api::SamplerDescription& desc) {
-    return std::make_unique<D3D9SamplerState>(desc, this);
-}
-
-shared::DeviceBase::EffectObject D3D9Device::newEffect(const std::string& name,
-                                                       const api::EffectDefinitions& definitions) {
-    D3D9Effect* effect = D3D9Effect::create(this, name, definitions);
-    return {effect, effect};
-}
-
-std::unique_ptr<shared::EffectPass> D3D9Device::createEffectPass(const std::string& name,
-                                                                 const api::EffectDefinitions& definitions) {
-    return std::make_unique<D3D9EffectPass>(this, name, definitions);
-}
-
 std::uint32_t D3D9Device::vertexFormat(api::VertexComponentType type, std::uint32_t count, bool normalized) {
     return static_cast<std::uint32_t>(vertexDeclType(type, count, normalized));
-}
-
-shared::CommandExecutor* D3D9Device::commandExecutor() {
-    return m_stateCache.get();
-}
-
-api::DrawStatistics* D3D9Device::drawStatistics() {
-    return m_stateCache ? &m_stateCache->statistics() : nullptr;
-}
-
-void D3D9Device::destroyStateCache() {
-    m_stateCache.reset();
-}
-
-void D3D9Device::createStateCache() {
-    m_stateCache = std::make_unique<D3D9StateCache>(this);
 }
 
 api::PixelData D3D9Device::readImagePixels(api::IImage* image) {
@@ -273,9 +179,11 @@ api::PixelData D3D9Device::readFramebufferPixels(api::IFramebuffer* framebuffer)
         convertRows(result, desc.format, locked, rowBytesOf(result.format, desc.width), desc.height);
         copy->unlockRect();
     }
-    releaseGpu(copy);
-    releaseGpu(resolved);
+    gpu::releaseGpu(copy);
+    gpu::releaseGpu(resolved);
     return result;
 }
 
 } // namespace F2::renderer::D3D9
+
+template class F2::renderer::shared::DeviceCore<F2::renderer::D3D9::D3D9Backend>;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/renderer/api/DeviceRecords.h"
+#include "engine/renderer/d3d9/D3D9Backend.h"
 #include "engine/renderer/gpu/Gpu9Types.h"
-#include "engine/renderer/shared/DeviceBase.h"
+#include "engine/renderer/shared/DeviceCore.h"
 #include "engine/renderer/shared/DeviceResource.h"
-#include "engine/renderer/shared/IEffectPassFactory.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,16 +14,10 @@ class IGpu9;
 class IGpu9Device;
 } // namespace F2::renderer::gpu
 
-namespace F2::renderer::shared {
-class EffectLoader;
-}
-
 namespace F2::renderer::D3D9 {
 
-class D3D9StateCache;
-
 // The render device on the Direct3D 9 road. The swap chain owns it and the platform objects it uses.
-class D3D9Device : public shared::DeviceBase, public shared::IEffectPassFactory {
+class D3D9Device : public shared::DeviceCore<D3D9Backend> {
 public:
     D3D9Device(gpu::IGpu9* direct3D, gpu::IGpu9Device* device, const gpu::PresentParameters9& parameters);
     ~D3D9Device() override;
@@ -32,42 +26,18 @@ public:
     using shared::DeviceBase::createTexture2D;
     // The sample count is not used: textures of this platform are never multisampled.
     api::ITexture2D* createTexture2D(const api::TextureDescription& desc, std::uint32_t sampleCount) override;
-    api::IFramebuffer* createFramebuffer(const api::FramebufferDescription& desc) override;
     api::PixelData readImagePixels(api::IImage* image) override;
     api::PixelData readFramebufferPixels(api::IFramebuffer* framebuffer) override;
-
-    std::unique_ptr<shared::EffectPass> createEffectPass(const std::string& name,
-                                                         const api::EffectDefinitions& definitions) override;
-
-    shared::CommandExecutor* commandExecutor() override;
-    api::DrawStatistics* drawStatistics() override;
 
     gpu::IGpu9* direct3D() const { return m_direct3D; }
     gpu::IGpu9Device* gpuDevice() const { return m_device; }
     const gpu::PresentParameters9& presentParameters() const { return m_parameters; }
     // Bits 8 to 15 of the pixel shader version; 2 until the capabilities are read.
     std::uint32_t pixelShaderMajorVersion() const { return m_pixelShaderMajor; }
-    // Null while the device is lost.
-    D3D9StateCache* stateCache() const { return m_stateCache.get(); }
-    shared::EffectLoader* effectLoader() const { return m_effectLoader.get(); }
 
 protected:
-    std::unique_ptr<api::IBlendState> newBlendState(const api::BlendDescription& desc) override;
-    std::unique_ptr<api::IDepthStencilState>
-    newDepthStencilState(const api::DepthStencilDescription& desc) override;
-    std::unique_ptr<api::IRasterizerState>
-    newRasterizerState(const api::RasterizerDescription& desc) override;
-    std::unique_ptr<api::ISamplerState> newSamplerState(const api::SamplerDescription& desc) override;
-    EffectObject newEffect(const std::string& name, const api::EffectDefinitions& definitions) override;
     std::uint32_t vertexFormat(api::VertexComponentType type, std::uint32_t count, bool normalized) override;
     std::unique_ptr<shared::VertexLayout> newVertexLayout(shared::VertexLayout::Slots slots) override;
-    shared::StreamSource* newStreamSource(api::IVertexLayout* layout,
-                                          std::vector<api::IBuffer*> buffers) override;
-    std::unique_ptr<shared::CommandBuffer> newCommandBuffer() override;
-    std::unique_ptr<api::ICommandBufferBuilder> newCommandBufferBuilder() override;
-    std::unique_ptr<api::IDeviceQueue> newDeviceQueue() override;
-    void destroyStateCache() override;
-    void createStateCache() override;
 
 private:
     void readCapabilities();
@@ -76,8 +46,6 @@ private:
     gpu::IGpu9Device* m_device;
     gpu::PresentParameters9 m_parameters;
     std::uint32_t m_pixelShaderMajor = 2;
-    std::unique_ptr<shared::EffectLoader> m_effectLoader;
-    std::unique_ptr<D3D9StateCache> m_stateCache;
 };
 
 inline D3D9Device* d3d9Device(const shared::DeviceResource* resource) {
@@ -85,3 +53,5 @@ inline D3D9Device* d3d9Device(const shared::DeviceResource* resource) {
 }
 
 } // namespace F2::renderer::D3D9
+
+extern template class F2::renderer::shared::DeviceCore<F2::renderer::D3D9::D3D9Backend>;

@@ -7,58 +7,37 @@
 #include "engine/renderer/d3d9/D3D9Texture2D.h"
 #include "engine/renderer/gpu/IGpu9.h"
 
-#include <algorithm>
-
 namespace F2::renderer::D3D9 {
 
-namespace {
-
-bool isColorFormat(api::PixelFormat format) {
-    using api::PixelFormat;
-    return format == PixelFormat::RGB8 || format == PixelFormat::RGBA8 || format == PixelFormat::RGB565;
-}
-
-bool isDepthAttachmentFormat(api::PixelFormat format) {
-    using api::PixelFormat;
-    return format == PixelFormat::Depth16 || format == PixelFormat::Depth24 ||
-           format == PixelFormat::Depth32 || format == PixelFormat::Depth24Stencil8;
-}
-
-} // namespace
-
 D3D9Framebuffer::D3D9Framebuffer(D3D9Device* device, const api::FramebufferDescription& desc)
-    : shared::ResourceBase<api::IFramebuffer>(device)
-    , m_size{desc.width, desc.height} {
-    device->registerResource(this, true);
-    for (auto it = desc.attachmentsBegin; it && it != desc.attachmentsEnd; ++it)
-        m_attachments.push_back(*it);
+    : FramebufferCore(device, desc) {
     m_valid = build(true);
 }
 
 D3D9Framebuffer::D3D9Framebuffer(D3D9Device* device)
-    : shared::ResourceBase<api::IFramebuffer>(device)
-    , m_size{0, 0}
+    : FramebufferCore(device, 0, 0)
     , m_window(true) {
     buildWindow();
     m_valid = true;
 }
 
 D3D9Framebuffer::~D3D9Framebuffer() {
-    if (D3D9StateCache* cache = d3d9Device(this)->stateCache())
-        cache->forgetFramebuffer(this);
-    releaseSurfaces();
-    for (api::IImage* image : m_attachments) {
-        if (auto* resource = shared::asDeviceResource(image))
-            resource->release();
-    }
+    releaseTargets();
+    detach();
 }
 
-void D3D9Framebuffer::setSize(std::uint32_t width, std::uint32_t height) {
-    if (m_attachments.empty())
-        m_size = {width, height};
+bool D3D9Framebuffer::isColorFormat(api::PixelFormat format) {
+    using api::PixelFormat;
+    return format == PixelFormat::RGB8 || format == PixelFormat::RGBA8 || format == PixelFormat::RGB565;
 }
 
-void D3D9Framebuffer::releaseSurfaces() {
+bool D3D9Framebuffer::takesDepth(api::PixelFormat format) const {
+    using api::PixelFormat;
+    return format == PixelFormat::Depth16 || format == PixelFormat::Depth24 ||
+           format == PixelFormat::Depth32 || format == PixelFormat::Depth24Stencil8;
+}
+
+void D3D9Framebuffer::releaseTargets() {
     for (auto& color : m_colors) {
         if (color.first)
             color.first->release();
@@ -71,50 +50,20 @@ void D3D9Framebuffer::releaseSurfaces() {
     m_depthTexture = nullptr;
 }
 
-bool D3D9Framebuffer::build(bool firstBuild) {
-    D3D9Device* device = d3d9Device(this);
-    bool failed = false;
-    std::uint32_t colorCount = 0;
-    for (api::IImage* image : m_attachments) {
-        auto* texture = dynamic_cast<D3D9Texture2D*>(image);
-        if (!texture || !texture->nativeTexture()) {
-            failed = true;
-            continue;
-        }
-        const api::PixelFormat format = texture->getFormat();
-        if (isColorFormat(format)) {
-            ++colorCount;
-            gpu::IGpu9Surface* surface = nullptr;
-            if (gpu::failed(texture->nativeTexture()->getSurfaceLevel(0, &surface)) || !surface) {
-                surface = nullptr;
-                failed = true;
-            }
-            m_colors.emplace_back(surface, texture->nativeTexture());
-        } else if (isDepthAttachmentFormat(format)) {
-            if (gpu::failed(texture->nativeTexture()->getSurfaceLevel(0, &m_depthSurface)) ||
-                !m_depthSurface) {
-                m_depthSurface = nullptr;
-                failed = true;
-                continue;
-            }
-            m_depthTexture = texture->nativeTexture();
-        } else {
-            failed = true;
-        }
+bool D3D9Framebuffer::attachColor(D3D9Texture2D* texture) {
+    gpu::IGpu9Surface* surface = nullptr;
+    const bool attached = gpu::succeeded(texture->nativeTexture()->getSurfaceLevel(0, &surface)) && surface;
+    m_colors.emplace_back(attached ? surface : nullptr, texture->nativeTexture());
+    return attached;
+}
+
+bool D3D9Framebuffer::attachDepth(D3D9Texture2D* texture) {
+    if (gpu::failed(texture->nativeTexture()->getSurfaceLevel(0, &m_depthSurface)) || !m_depthSurface) {
+        m_depthSurface = nullptr;
+        return false;
     }
-    if (failed) {
-        LogLine(true) << "Unsupported attachment format.";
-        releaseSurfaces();
-    }
-    if (colorCount > static_cast<std::uint32_t>(std::max(device->capabilities().maxRenderTargets, 0)))
-        LogLine(true) << "Too much color attachments.";
-    if (firstBuild) {
-        for (api::IImage* image : m_attachments) {
-            if (auto* resource = shared::asDeviceResource(image))
-                resource->addRef();
-        }
-    }
-    return !failed;
+    m_depthTexture = texture->nativeTexture();
+    return true;
 }
 
 void D3D9Framebuffer::buildWindow() {
@@ -133,21 +82,6 @@ void D3D9Framebuffer::buildWindow() {
     }
 }
 
-void D3D9Framebuffer::acceptDebugVisitor(api::IDebugInterface* debug, void* context) {
-    if (auto* hooks = dynamic_cast<D3D9DebugInterface*>(debug))
-        hooks->visitFramebuffer(this, context);
-}
-
-void D3D9Framebuffer::releaseDeviceObjects() {
-    releaseSurfaces();
-}
-
-void D3D9Framebuffer::restoreDeviceObjects() {
-    if (m_window) {
-        buildWindow();
-        return;
-    }
-    m_valid = build(false);
-}
-
 } // namespace F2::renderer::D3D9
+
+template class F2::renderer::shared::FramebufferCore<F2::renderer::D3D9::D3D9Backend>;

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "engine/renderer/api/IFramebuffer.h"
-#include "engine/renderer/api/IImage.h"
-#include "engine/renderer/api/ResourceDescriptions.h"
-#include "engine/renderer/shared/DeviceResource.h"
+#include "engine/renderer/d3d9/D3D9Backend.h"
+#include "engine/renderer/shared/FramebufferCore.h"
 
 #include <cstdint>
 #include <utility>
@@ -16,42 +14,30 @@ class IGpu9Texture;
 
 namespace F2::renderer::D3D9 {
 
-class D3D9Device;
-
 // A set of render-target surfaces: level 0 of the attachments of a description, or the surfaces the device
 // renders to at first (a window framebuffer, which the swap chain drives and which does not register).
-class D3D9Framebuffer : public shared::ResourceBase<api::IFramebuffer> {
+class D3D9Framebuffer : public shared::FramebufferCore<D3D9Backend> {
 public:
     D3D9Framebuffer(D3D9Device* device, const api::FramebufferDescription& desc);
     // Window framebuffer, of size 0 x 0 until the swap chain sets it.
     explicit D3D9Framebuffer(D3D9Device* device);
     ~D3D9Framebuffer() override;
 
-    const api::FramebufferSize* getSize() const override { return &m_size; }
-    // Changes only a framebuffer without attachments.
-    void setSize(std::uint32_t width, std::uint32_t height);
-
-    std::uint32_t getResourceType() const override { return api::ResourceTypeOther; }
-    bool keepsContent() const override { return true; }
-    void acceptDebugVisitor(api::IDebugInterface* debug, void* context) override;
-    void releaseDeviceObjects() override;
-    void restoreDeviceObjects() override;
-
-    bool isValid() const { return m_valid; }
     bool isWindowFramebuffer() const { return m_window; }
     // The colour surfaces with the texture each belongs to (null for the window's), in attachment order.
     const std::vector<std::pair<gpu::IGpu9Surface*, gpu::IGpu9Texture*>>& colors() const { return m_colors; }
     gpu::IGpu9Surface* depthStencilSurface() const { return m_depthSurface; }
-    const std::vector<api::IImage*>& attachments() const { return m_attachments; }
 
 private:
-    bool build(bool firstBuild);
-    void buildWindow();
-    void releaseSurfaces();
+    friend FramebufferCore;
 
-    api::FramebufferSize m_size;
-    std::vector<api::IImage*> m_attachments;
-    bool m_valid = false;
+    static bool isColorFormat(api::PixelFormat format);
+    bool takesDepth(api::PixelFormat format) const;
+    bool attachColor(D3D9Texture2D* texture);
+    bool attachDepth(D3D9Texture2D* texture);
+    void buildWindow();
+    void releaseTargets();
+
     bool m_window = false;
     std::vector<std::pair<gpu::IGpu9Surface*, gpu::IGpu9Texture*>> m_colors;
     gpu::IGpu9Surface* m_depthSurface = nullptr;
@@ -59,3 +45,5 @@ private:
 };
 
 } // namespace F2::renderer::D3D9
+
+extern template class F2::renderer::shared::FramebufferCore<F2::renderer::D3D9::D3D9Backend>;

@@ -6,9 +6,9 @@
 #include "engine/renderer/d3d9/D3D9StateCache.h"
 #include "engine/renderer/d3d9/D3D9Translate.h"
 #include "engine/renderer/gpu/IGpu9.h"
+#include "engine/renderer/gpu/IGpuUnknown.h"
 #include "engine/renderer/gpu/SystemLibrary.h"
 
-#include <SDL.h>
 #include <thread>
 
 namespace F2::renderer::windows {
@@ -19,19 +19,6 @@ using gpu::GpuStatus;
 
 constexpr std::int64_t kRefreshRate = 60;
 constexpr std::chrono::milliseconds kLostDeviceWait{250};
-
-std::int64_t steadyNowNs() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-template <typename T> void releaseGpu(T*& object) {
-    if (object) {
-        object->release();
-        object = nullptr;
-    }
-}
 
 struct DeviceTypeChoice {
     gpu::DeviceType9 type;
@@ -58,8 +45,7 @@ constexpr VertexProcessingChoice kVertexProcessing[] = {
 } // namespace
 
 D3D9SwapChain::D3D9SwapChain(gpu::WindowHandle window, ClientSizeFunction clientSize)
-    : m_window(window)
-    , m_clientSize(std::move(clientSize)) {
+    : SwapChainCore(window, std::move(clientSize)) {
     m_library = loadSystemLibrary(gpu::kDevice9LibraryName);
     if (!m_library) {
         LogLine(true).append("{}", "Failed to load d3d9.dll");
@@ -71,8 +57,8 @@ D3D9SwapChain::D3D9SwapChain(gpu::WindowHandle window, ClientSizeFunction client
 }
 
 D3D9SwapChain::~D3D9SwapChain() {
-    releaseGpu(m_gpuDevice);
-    releaseGpu(m_direct3D);
+    gpu::releaseGpu(m_gpuDevice);
+    gpu::releaseGpu(m_direct3D);
     delete m_framebuffer;
     m_framebuffer = nullptr;
     delete m_device;
@@ -81,54 +67,12 @@ D3D9SwapChain::~D3D9SwapChain() {
         unloadSystemLibrary(m_library);
 }
 
-std::pair<std::int32_t, std::int32_t> D3D9SwapChain::clientSize() const {
-    if (m_clientSize)
-        return m_clientSize();
-    int w = 0;
-    int h = 0;
-    if (m_window)
-        SDL_GetWindowSizeInPixels(static_cast<SDL_Window*>(m_window), &w, &h);
-    return {w, h};
-}
-
-std::int32_t D3D9SwapChain::width() const {
-    return clientSize().first;
-}
-
-std::int32_t D3D9SwapChain::height() const {
-    return clientSize().second;
-}
-
-api::IFramebuffer* D3D9SwapChain::acquireFramebuffer(std::int32_t) {
-    if (!m_framebuffer)
-        return nullptr;
-    const auto [w, h] = clientSize();
-    if (w != m_width || h != m_height)
-        m_resize = true;
-    m_width = w;
-    m_height = h;
-    m_framebuffer->setSize(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-    return m_framebuffer;
-}
-
-api::IFramebuffer* D3D9SwapChain::framebuffer() {
-    return m_framebuffer;
-}
-
-api::IDevice* D3D9SwapChain::device() {
-    return m_device;
-}
-
-void D3D9SwapChain::computeFramePeriod() {
-    m_framePeriodNs = (static_cast<std::int64_t>(m_settings.swapInterval) * 1'000'000 / kRefreshRate) * 1'000;
-}
-
 bool D3D9SwapChain::setSwapInterval(std::int32_t interval) {
     if (interval <= 0 || m_settings.swapInterval <= 0)
         return true;
     m_settings.swapInterval = interval;
     if (interval > 1)
-        computeFramePeriod();
+        computeFramePeriod(kRefreshRate);
     return true;
 }
 
@@ -156,9 +100,7 @@ bool D3D9SwapChain::init(const api::SwapChainSettings& settings) {
         wanted = gpu::Format9::R5G6B5;
     const bool depth = settings.depthStencilFormat != api::PixelFormat::None;
 
-    const auto [w, h] = clientSize();
-    m_width = w;
-    m_height = h;
+    storeClientSize();
     m_parameters = {};
     m_parameters.backBufferWidth = static_cast<std::uint32_t>(m_width);
     m_parameters.backBufferHeight = static_cast<std::uint32_t>(m_height);
@@ -178,7 +120,7 @@ bool D3D9SwapChain::init(const api::SwapChainSettings& settings) {
         settings.swapInterval > 0 ? gpu::PresentInterval9::ONE : gpu::PresentInterval9::DEFAULT;
     m_settings.swapInterval = settings.swapInterval;
     if (settings.swapInterval > 1)
-        computeFramePeriod();
+        computeFramePeriod(kRefreshRate);
 
     GpuStatus status = GpuStatus::fail;
     const char* typeName = "";
@@ -249,11 +191,9 @@ bool D3D9SwapChain::present(std::int32_t) {
     ++m_presentCount;
     if (m_resize) {
         m_resize = false;
-        const auto [w, h] = clientSize();
-        m_width = w;
-        m_height = h;
-        m_parameters.backBufferWidth = static_cast<std::uint32_t>(w);
-        m_parameters.backBufferHeight = static_cast<std::uint32_t>(h);
+        storeClientSize();
+        m_parameters.backBufferWidth = static_cast<std::uint32_t>(m_width);
+        m_parameters.backBufferHeight = static_cast<std::uint32_t>(m_height);
         return reset();
     }
     if (m_settings.swapInterval > 1)
@@ -292,11 +232,10 @@ bool D3D9SwapChain::reset() {
     m_device->notifyDeviceRestored();
     m_lostNotified = false;
     m_framebuffer->setSize(static_cast<std::uint32_t>(m_width), static_cast<std::uint32_t>(m_height));
-    D3D9::D3D9StateCache* cache = m_device->stateCache();
-    cache->setFramebuffer(nullptr);
-    cache->setFramebuffer(m_framebuffer);
-    cache->clear(0, 0.0f, 0, true, false);
+    rebindWindowFramebuffer();
     return true;
 }
 
 } // namespace F2::renderer::windows
+
+template class F2::renderer::shared::SwapChainCore<F2::renderer::D3D9::D3D9Backend>;

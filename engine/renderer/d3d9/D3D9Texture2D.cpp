@@ -14,10 +14,6 @@ namespace F2::renderer::D3D9 {
 
 namespace {
 
-std::uint32_t rowSize(api::PixelFormat format, std::uint32_t width) {
-    return static_cast<std::uint32_t>(api::pixelFormatSize(format, width, 1));
-}
-
 // Rows of a level as they lie in memory: rows of pixels, or of 4 x 4 blocks.
 std::uint32_t memoryRows(api::PixelFormat format, std::uint32_t height) {
     return api::isCompressed(format) ? (height + 3) / 4 : height;
@@ -31,19 +27,16 @@ bool isManagedDescription(const api::TextureDescription& desc) {
 } // namespace
 
 D3D9Texture2D::D3D9Texture2D(D3D9Device* device, const api::TextureDescription& desc)
-    : D3D9Image(device)
-    , m_desc(desc)
+    : Texture2DCore(device, desc)
     , m_managed(isManagedDescription(desc))
     , m_format(toFormat9(desc.format)) {
-    m_desc.mipLevels = api::textureLevelCount(desc.width, desc.height, desc.mipLevels);
     device->registerResource(this, true);
     create(desc.initialData);
     m_desc.initialData = nullptr;
 }
 
 D3D9Texture2D::~D3D9Texture2D() {
-    if (D3D9StateCache* cache = d3d9Device(this)->stateCache())
-        cache->forgetImage(this);
+    leaveStateCache();
     releaseNative();
 }
 
@@ -112,14 +105,7 @@ void D3D9Texture2D::create(const void* initialData) {
         }
         m_byteTotal += levelBytes;
     }
-    m_counted = true;
-    const bool managed = m_managed;
-    d3d9Device(this)->updateStatistics([&](api::DeviceStatistics& stats) {
-        stats.textureCount += 1;
-        stats.resourceBytes += static_cast<std::uint32_t>(m_byteTotal);
-        if (managed)
-            stats.textureMemoryBytes += static_cast<std::uint32_t>(m_byteTotal);
-    });
+    countIn(m_managed);
 }
 
 void D3D9Texture2D::releaseNative() {
@@ -127,16 +113,7 @@ void D3D9Texture2D::releaseNative() {
         m_texture->release();
         m_texture = nullptr;
     }
-    if (m_counted) {
-        m_counted = false;
-        const bool managed = m_managed;
-        d3d9Device(this)->updateStatistics([&](api::DeviceStatistics& stats) {
-            stats.textureCount -= 1;
-            stats.resourceBytes -= static_cast<std::uint32_t>(m_byteTotal);
-            if (managed)
-                stats.textureMemoryBytes -= static_cast<std::uint32_t>(m_byteTotal);
-        });
-    }
+    countOut();
 }
 
 bool D3D9Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t y, std::uint32_t width,
@@ -176,11 +153,6 @@ bool D3D9Texture2D::update(std::uint32_t level, std::uint32_t x, std::uint32_t y
     return true;
 }
 
-void D3D9Texture2D::acceptDebugVisitor(api::IDebugInterface* debug, void* context) {
-    if (auto* hooks = dynamic_cast<D3D9DebugInterface*>(debug))
-        hooks->visitTexture(this, context);
-}
-
 void D3D9Texture2D::releaseDeviceObjects() {
     if (!m_managed)
         releaseNative();
@@ -190,15 +162,11 @@ void D3D9Texture2D::restoreDeviceObjects() {
     create(nullptr);
 }
 
-bool D3D9Texture2D::bindToStage(std::uint32_t stage) {
-    if (D3D9StateCache* cache = d3d9Device(this)->stateCache())
-        cache->setTexture(this, stage);
-    return true;
-}
-
 void D3D9Texture2D::generateMipmaps() {
     if (m_texture)
         m_texture->generateMipSubLevels();
 }
 
 } // namespace F2::renderer::D3D9
+
+template class F2::renderer::shared::Texture2DCore<F2::renderer::D3D9::D3D9Backend>;

@@ -16,6 +16,14 @@ protected:
     virtual ~IGpuUnknown() = default;
 };
 
+// Releases the reference a plain pointer holds, if any, and clears the pointer.
+template <typename T> void releaseGpu(T*& object) {
+    if (object) {
+        object->release();
+        object = nullptr;
+    }
+}
+
 // Holds one reference; for code of our own and tests (the back-ends keep
 // plain pointers and call addRef/release themselves, as their design says).
 template <typename T> class GpuRef {
