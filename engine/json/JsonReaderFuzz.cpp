@@ -13,11 +13,10 @@
 
 namespace {
 
-// Where simdjson reads the text, the result is what RapidJSON alone makes of it, kinds and error included.
 template <unsigned Flags> void compareReaders(const std::string& text) {
     const F2::json::SaxParseOutcome used = F2::json::parseWithFlags<Flags>(text.data(), text.size());
     const F2::json::SaxParseOutcome rapid = F2::json::parseWithRapidJson<Flags>(text.data(), text.size());
-    if (used.ok != rapid.ok || used.error != rapid.error || !F2::json::sameJsonTree(used.value, rapid.value))
+    if (!F2::json::sameReadingAsRapidJson(used, rapid))
         __builtin_trap();
 }
 

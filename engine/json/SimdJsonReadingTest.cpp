@@ -3,6 +3,7 @@
 #include "engine/json/JsonValueSaxHandler.h"
 #include "engine/json/testing/SameJsonTree.h"
 
+#include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
@@ -16,13 +17,10 @@ bool readsWithSimdjson(const std::string& text) {
     return readWithSimdjson(text.data(), text.size(), JsonValueSaxHandler::kMaxDepth, value);
 }
 
-// What callers get (simdjson where it answers) is what RapidJSON alone gives: value, kinds, error.
 template <unsigned Flags> void expectAsRapidJson(const std::string& text) {
     const SaxParseOutcome used = parseWithFlags<Flags>(text.data(), text.size());
     const SaxParseOutcome rapid = parseWithRapidJson<Flags>(text.data(), text.size());
-    EXPECT_EQ(used.ok, rapid.ok);
-    EXPECT_EQ(used.error, rapid.error);
-    EXPECT_TRUE(sameJsonTree(used.value, rapid.value));
+    EXPECT_TRUE(sameReadingAsRapidJson(used, rapid)) << used.error << " / " << rapid.error;
 }
 
 void expectBothReadingsAsRapidJson(const std::string& text) {
@@ -81,6 +79,17 @@ TEST(SimdJsonReadingTest, TextsSimdjsonTakesOrLeavesReadAsRapidJsonReadsThem) {
 
 // Documents made of the literals where the two readers could part: signed and unsigned zeros, the
 // edges of the integer kinds, exponents, long fractions, escapes, repeated names.
+TEST(SimdJsonReadingTest, ANumberWhoseExponentAlonePasses308IsReadByItsValue) {
+    // RapidJSON refuses these; they are numbers in range all the same.
+    const SaxParseOutcome read = parseWithFlags<rapidjson::kParseNoFlags>("[0e+343,0.001e310,-0.0e999]", 27);
+    ASSERT_TRUE(read.ok) << read.error;
+    EXPECT_EQ(read.value.at(0).asDouble(), 0.0);
+    EXPECT_EQ(read.value.at(1).asDouble(), 1e307);
+    EXPECT_TRUE(std::signbit(read.value.at(2).asDouble()));
+    // Out of range stays refused.
+    EXPECT_FALSE((parseWithFlags<rapidjson::kParseNoFlags>("[1e309]", 7).ok));
+}
+
 TEST(SimdJsonReadingTest, GeneratedDocumentsReadAsRapidJsonReadsThem) {
     const char* atoms[] = {"0",
                            "-0",

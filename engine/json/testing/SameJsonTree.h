@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/JsonValue.h"
+#include "engine/json/JsonValueSaxHandler.h"
 
 #include <cstring>
 
@@ -45,6 +46,17 @@ inline bool sameJsonTree(const JsonValue& a, const JsonValue& b) {
     default:
         return a.asString() == b.asString();
     }
+}
+
+// Whether the reading callers get (simdjson where it answers) is RapidJSON's own: value, kinds and error.
+// One difference is RapidJSON's fault and stays: it refuses a positive exponent past 308 whatever the
+// digits before it ("0e400", "0.001e310" = 1e307), where simdjson reads the number's value; a number
+// truly out of range is refused by both.
+inline bool sameReadingAsRapidJson(const SaxParseOutcome& used, const SaxParseOutcome& rapid) {
+    if (used.ok && !rapid.ok &&
+        rapid.error == rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig))
+        return true;
+    return used.ok == rapid.ok && used.error == rapid.error && sameJsonTree(used.value, rapid.value);
 }
 
 } // namespace F2::json
