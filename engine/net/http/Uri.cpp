@@ -106,7 +106,8 @@ void Uri::edit(Component which, std::string_view value, std::string_view prefix,
         const bool prefixIsOwn = which == Path;
         const auto begin = position + (prefixIsOwn ? 0 : static_cast<std::int32_t>(prefix.size()));
         const auto end = position + static_cast<std::int32_t>(inserted.size() - suffix.size());
-        r = {begin, end};
+        // A value that is only the separator ("?") leaves the component empty, and an empty one is absent.
+        r = begin < end ? Range{begin, end} : Range{};
         return;
     }
     std::string replacement;

@@ -63,6 +63,8 @@ TEST(Uri, EditsKeepEveryOtherComponentOnItsBytes) {
         {"http://h/p", [](Uri& u) { u.setHost("other.example"); }, "http://other.example/p"},
         {"http://u:pw@h/p", [](Uri& u) { u.setScheme("https"); }, "https://u:pw@h/p"},
         {"http://h/p#f", [](Uri& u) { u.setQuery("?z"); }, "http://h/p?z#f"},
+        // Only the separator: the query stays absent, so later edits cannot leave its range behind.
+        {"http://h/aaaa/bbbb#f", [](Uri& u) { u.setQuery("?").setPath("p"); }, "http://h/p?#f"},
     };
     for (const Case& c : cases) {
         Uri uri(c.start);
@@ -70,9 +72,12 @@ TEST(Uri, EditsKeepEveryOtherComponentOnItsBytes) {
         EXPECT_EQ(uri.toString(), c.expected) << c.start;
         // What the parser makes of the result is what the edit recorded.
         const Uri reparsed(uri.toString());
-        for (int i = 0; i < Uri::ComponentCount; ++i)
+        for (int i = 0; i < Uri::ComponentCount; ++i) {
             EXPECT_EQ(uri.component(Uri::Component(i)), reparsed.component(Uri::Component(i)))
                 << c.expected << " " << i;
+            EXPECT_LE(uri.range(Uri::Component(i)).end, static_cast<int>(uri.toString().size()))
+                << c.expected << " " << i;
+        }
     }
     Uri ported("http://h/p");
     ported.setPort(8080).setQuery("k=v");
