@@ -15,7 +15,8 @@ namespace {
 // The pre-scan follows the HTML tokenizer where it decides what is markup (tags and their attributes,
 // comments, raw text, CDATA) and a simplified tree builder for how deep elements nest: a start tag opens an
 // element unless it is void, an end tag closes up to the element it names unless a special element lies
-// between, and the implied closes of p, li, dd and dt, of headings and of foreign content are followed.
+// between, and the implied closes of p, li, dd and dt, of headings and of foreign content are followed, as
+// gumbo 0.10 has them.
 // Where the tree builder is not followed (tables, select, the adoption agency), elements are counted as
 // open: the scan may think a text nests deeper than gumbo will make it, never much shallower.
 
@@ -437,17 +438,13 @@ private:
         if (!readTag(open + 2, tag))
             return;
         const std::size_t end = m_pos;
+        // gumbo gives "</p>" and "</br>" in foreign content no rule of their own: like any other end tag they
+        // close only a foreign element of their name, and the foreign elements above stay open.
         if (topIsForeign()) {
-            if (tag.name == "p" || tag.name == "br") {
-                while (topIsForeign() && !m_stack.back().integration)
-                    popTo(m_stack.size() - 1);
-                settleDrop(open);
-            } else {
-                for (std::size_t i = m_stack.size(); i-- > searchFloor() && m_stack[i].foreign();) {
-                    if (m_stack[i].id == tag.id) {
-                        closeAt(i, open, end);
-                        return;
-                    }
+            for (std::size_t i = m_stack.size(); i-- > searchFloor() && m_stack[i].foreign();) {
+                if (m_stack[i].id == tag.id) {
+                    closeAt(i, open, end);
+                    return;
                 }
             }
         }
