@@ -73,4 +73,8 @@ bool isLineBreakCodePoint(char32_t c) {
     return c == 0x0A || c == 0x0D;
 }
 
+bool isHyphenCodePoint(char32_t c) {
+    return c == 0x2D || c == 0xAD || c == 0x2010 || c == 0x2212 || c == 0xFE63;
+}
+
 } // namespace F2

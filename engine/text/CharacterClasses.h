@@ -15,5 +15,7 @@ bool isCombiningMark(char32_t c);
 bool isWhiteSpaceCodePoint(char32_t c);
 // Line feed and carriage return.
 bool isLineBreakCodePoint(char32_t c);
+// Hyphen-minus, soft hyphen, hyphen, minus sign and small hyphen-minus: a word may break after them.
+bool isHyphenCodePoint(char32_t c);
 
 } // namespace F2

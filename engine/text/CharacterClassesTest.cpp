@@ -34,6 +34,10 @@ TEST(CharacterClasses, RangesAndTheirEdges) {
     EXPECT_TRUE(isLineBreakCodePoint(U'\n'));
     EXPECT_TRUE(isLineBreakCodePoint(U'\r'));
     EXPECT_FALSE(isLineBreakCodePoint(U'\t'));
+    for (const char32_t hyphen : {U'-', U'\u00AD', U'\u2010', U'\u2212', U'\uFE63'})
+        EXPECT_TRUE(isHyphenCodePoint(hyphen)) << static_cast<unsigned>(hyphen);
+    for (const char32_t other : {U'_', U'\u2011', U'\u2013', U'\uFE62'})
+        EXPECT_FALSE(isHyphenCodePoint(other)) << static_cast<unsigned>(other);
 }
 
 } // namespace
