@@ -1,0 +1,128 @@
+// libFuzzer entry for the HTML engine: the view's encoding repair, the parse, the document's build, and the
+// depth the later passes recurse over; built by the ZR_FUZZ build (tools/fuzz.sh). Fonts come from the
+// program's pack on the record engine's device (no pixels, no OpenGL).
+#include "engine/base/Logger.h"
+#include "engine/renderer/MVRenderer.h"
+#include "engine/renderer/d3d11/D3D11Device.h"
+#include "engine/renderer/d3d11/D3D11SwapChain.h"
+#include "engine/renderer/gpu/IGpuEngine.h"
+#include "engine/renderer/gpu/RecordEngine.h"
+#include "engine/renderer/text/testing/FontEnvironment.h"
+#include "engine/ui/html/CssSelector.h"
+#include "engine/ui/html/EncodingRepair.h"
+#include "engine/ui/html/Events.h"
+#include "engine/ui/html/Layout.h"
+#include "engine/ui/html/NestingLimit.h"
+#include "engine/ui/html/Parser.h"
+#include "engine/ui/html/TagBase.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace F2;
+using namespace F2::html;
+
+namespace {
+
+struct Environment {
+    std::shared_ptr<renderer::gpu::RecordEngine> engine = std::make_shared<renderer::gpu::RecordEngine>();
+    int windowToken = 0;
+    std::unique_ptr<renderer::windows::D3D11SwapChain> swapChain;
+    std::unique_ptr<renderer::testing::FontEnvironment> fonts;
+    renderer::api::IDevice* device = nullptr;
+
+    Environment() {
+        renderer::gpu::installGpuEngine(engine);
+        engine->setWindowSize(&windowToken, 640, 480);
+        swapChain = std::make_unique<renderer::windows::D3D11SwapChain>(
+            &windowToken, [] { return std::pair<std::int32_t, std::int32_t>(640, 480); });
+        if (swapChain->init({}))
+            device = swapChain->d3d11Device();
+        fonts = std::make_unique<renderer::testing::FontEnvironment>();
+        MVRenderer::setDeviceSource([this] { return device; });
+    }
+};
+
+Environment* environment = nullptr;
+
+[[noreturn]] void fail(const char* what, std::size_t depth) {
+    std::fprintf(stderr, "%s: %zu levels below the root, more than %zu\n", what, depth, kMaxTagDepth);
+    std::abort();
+}
+
+// The deepest level below the root, walked without recursion.
+std::size_t recordDepth(const Parser::Tag& root) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const Parser::Tag*, std::size_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [tag, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const auto& child : tag->children)
+            pending.emplace_back(child.get(), depth + 1);
+    }
+    return deepest;
+}
+
+// The deepest tag (text runs and media included) below the root; words and text blocks do not count.
+std::size_t tagDepth(const BlockBase& root) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const BlockBase*, std::size_t>> pending{{&root, 0}};
+    while (!pending.empty()) {
+        const auto [block, depth] = pending.back();
+        pending.pop_back();
+        deepest = std::max(deepest, depth);
+        for (const auto& child : block->children()) {
+            if (asTag(child.get()))
+                pending.emplace_back(child.get(), depth + 1);
+        }
+    }
+    return deepest;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Every refused tag, style and source is logged; none of it helps here.
+    F2::setLogLevel(spdlog::level::off);
+    environment = new Environment();
+    if (!environment->device) {
+        std::fprintf(stderr, "the record engine made no device\n");
+        std::abort();
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // The first byte chooses the parse's mode; the rest is the document's text, repaired as the view does.
+    if (size == 0)
+        return 0;
+    const bool strict = (data[0] & 1) != 0;
+    std::string html(reinterpret_cast<const char*>(data) + 1, size - 1);
+    repairEncoding(html);
+
+    Parser parser(html, strict);
+    if (const std::size_t depth = recordDepth(*parser.root()); depth > kMaxTagDepth)
+        fail("parsed tree", depth);
+
+    CssSelector classes;
+    LayoutParams params;
+    params.parser = &parser;
+    params.cssSelector = &classes;
+    params.eventsPtr = std::make_shared<Events>();
+    params.mediaSelectable = (data[0] & 2) != 0;
+    std::shared_ptr<Layout> document = Layout::create(params);
+    if (!document)
+        return 0;
+    if (const std::size_t depth = tagDepth(*document->root()); depth > kMaxTagDepth)
+        fail("document", depth);
+
+    environment->engine->clearLog();
+    return 0;
+}
