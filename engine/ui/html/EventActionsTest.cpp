@@ -114,5 +114,34 @@ TEST_F(EventActionsTest, OnlyLinksOfLiveATagsArePostedAndOnlyToABus) {
     EXPECT_TRUE(clickOn(TagType::A, "https://example.com").empty()) << "without a bus nothing happens";
 }
 
+TEST_F(EventActionsTest, AClickOnLinkTextRaisesClickInnermostFirstAndTheLinksHandlerOpensIt) {
+    m_params.baseLinks[TagType::A] = "https://base.example.com";
+    const auto document = build("<p>Go <a href=\"https://example.com/x?a=b\">there</a></p>");
+    ASSERT_TRUE(document);
+    TagBase* link = find(*document->root(), TagType::A);
+    ASSERT_TRUE(link);
+    TagBase* text = tags(*link).at(0);
+    ASSERT_EQ(text->tagType(), TagType::Text);
+
+    std::vector<std::int32_t> clicked;
+    const auto connection = m_events->signal().connect([&clicked](Event* event) {
+        EXPECT_EQ(event->type(), Event::Type::Click);
+        EXPECT_EQ(event->x(), 12.0f);
+        EXPECT_EQ(event->y(), 5.0f);
+        clicked.push_back(event->tagType());
+        event->performDefaultAction();
+    });
+    document->setHovered(text);
+    EXPECT_TRUE(document->click(12.0f, 5.0f, 0));
+    EXPECT_EQ(clicked, (std::vector<std::int32_t>{TagType::Text, TagType::A, TagType::P, TagType::Root}));
+    EXPECT_EQ(m_context.posted, (Posted{{"https://example.com/x?a=b", true}}))
+        << "an openable link is posted unchanged";
+
+    clicked.clear();
+    document->setHovered(nullptr);
+    EXPECT_FALSE(document->click(12.0f, 5.0f, 0));
+    EXPECT_TRUE(clicked.empty()) << "a press with no hovered tag raises nothing";
+}
+
 } // namespace
 } // namespace F2::html
