@@ -239,6 +239,17 @@ TEST_F(SelectionTest, ATripleClickSelectsOnlyTheParagraphAroundThePoint) {
         EXPECT_TRUE(document->click(centreX(target), centreY(target), 2));
         EXPECT_EQ(document->selectedText(), c.selected);
     }
+
+    // Right of the text of the first line: under no text block, so no paragraph (not the last one).
+    document->press(0.0f, 0.0f);
+    document->setHovered(&second);
+    EXPECT_TRUE(document->click(190.0f, 30.0f, 2));
+    EXPECT_EQ(document->selectedText(), "");
+
+    // A drag from the first paragraph into the second takes the tail of one and the head of the other.
+    document->press(25.0f, 10.0f);
+    document->drag(25.0f, 30.0f);
+    EXPECT_EQ(document->selectedText(), "e two \nThr\n");
 }
 
 TEST_F(SelectionTest, ParagraphsEndAtBreaksBlockLevelTagsAndBlockMedia) {
