@@ -13,6 +13,12 @@ namespace F2::html {
 
 namespace {
 
+// The area a line stands for: its top, height and x, as wide as it was allowed to grow (aligned items may sit
+// beyond the width its items add up to).
+BlockRect lineArea(const Line& line) {
+    return {line.x(), line.y(), std::max(line.width(), line.maxWidth()), line.height()};
+}
+
 bool overlaps(const BlockRect& a, const BlockRect& b) {
     return a.x() <= b.right() && b.x() <= a.right() && a.y() <= b.bottom() && b.y() <= a.bottom();
 }
@@ -46,10 +52,6 @@ void selectWhole(const std::vector<TextBlock*>& blocks) {
 }
 
 } // namespace
-
-BlockRect lineArea(const Line& line) {
-    return {line.x(), line.y(), std::max(line.width(), line.maxWidth()), line.height()};
-}
 
 TagBase* selectionContainer(BlockBase& hovered) {
     for (BlockBase* block = &hovered; block; block = block->parentBlock()) {

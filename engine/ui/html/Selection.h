@@ -3,10 +3,7 @@
 namespace F2::html {
 
 class BlockBase;
-class BlockRect;
-class Line;
 class TagBase;
-class TextBlock;
 
 // The selections a click makes in a document, at a point in document coordinates, starting from the block
 // under the pointer. UI thread.
@@ -28,9 +25,5 @@ bool selectParagraphAt(BlockBase& hovered, float x, float y);
 // or media tag met on a line of an ancestor that holds the block and whose box overlaps the block's rectangle
 // (the link, the bold run and the paragraph around a word).
 void markAncestors(const BlockBase& block);
-
-// The area a line stands for: its top, height and x, as wide as it was allowed to grow (aligned items may
-// sit beyond the width its items add up to).
-BlockRect lineArea(const Line& line);
 
 } // namespace F2::html
