@@ -263,6 +263,112 @@ TEST_F(RenderingTest, TransparentTextDrawsNeitherTextNorDecoration) {
     }
 }
 
+TEST_F(RenderingTest, DecorationsLieAtTheirOffsetsFromTheRunsTopAlsoUnderBlankRuns) {
+    const struct {
+        const char* keyword;
+        std::int32_t parentValue;
+        float offset; // in pixel sizes of the font; negative: no line
+    } cases[] = {{"underline", 0, 1.0f},
+                 {"overline", 0, 0.0f},
+                 {"line-through", 0, 0.65f},
+                 {"none", 0, -1.0f},
+                 {"inherit", 9, -1.0f}};
+    for (const auto& c : cases) {
+        auto p = tag(TagType::P, Display::Block);
+        setBox(*p, 0.0f, 0.0f, 200.0f, 60.0f);
+        setColor(*p, kWhite);
+        FontSettings& font = *p->style()->font();
+        font.parseDecoration(c.keyword);
+        m_log.clear();
+        font.resolveDecoration(c.parentValue);
+        line(*p, 10.0f, 40.0f);
+        const auto block = text(*p, *p, "    ", 20.0f);
+        const PixelData data = draw(*p);
+
+        int row = -1, most = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            const int count = lit(data, 0, y, kWidth, y + 1);
+            if (count > most) {
+                most = count;
+                row = y;
+            }
+        }
+        if (c.offset < 0.0f) {
+            EXPECT_EQ(most, 0) << c.keyword;
+            continue;
+        }
+        // A line smoothed over two rows: its centre is the intensity-weighted middle of the rows.
+        double weighted = 0.0, total = 0.0;
+        for (int y = row - 2; y <= row + 2; ++y) {
+            weighted += (y + 0.5) * pixel(data, 40, y)[0];
+            total += pixel(data, 40, y)[0];
+        }
+        const float y = block->roundedY() + c.offset * font.pixelSize();
+        EXPECT_NEAR(weighted / total, y, 0.5) << c.keyword;
+        EXPECT_GE(most, 46) << c.keyword << ": the block's width of 48";
+        EXPECT_LE(lit(data, 0, row, 19, row + 1) + lit(data, 69, row, kWidth, row + 1), 1) << c.keyword;
+    }
+    EXPECT_TRUE(m_log.hasError("Unhandled rendering text decoration case!"));
+}
+
+TEST_F(RenderingTest, RunsAreDrawnInTheirContainersFaceAndSize) {
+    const struct {
+        const char* weight;
+        float size;
+    } cases[] = {{"normal", -16.0f}, {"bold", -16.0f}, {"normal", -32.0f}};
+    int ink[3] = {};
+    int height[3] = {};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        auto p = tag(TagType::P, Display::Block);
+        setBox(*p, 0.0f, 0.0f, 200.0f, 100.0f);
+        setColor(*p, kWhite);
+        p->style()->font()->parseWeight(cases[i].weight);
+        p->style()->font()->resolveWeight(FontWeight::Normal);
+        p->style()->font()->setInitialSize(cases[i].size, FontSizeUnit::Px);
+        line(*p, 10.0f, 60.0f);
+        const auto block = text(*p, *p, "HHHH", 10.0f);
+        // Room for the larger face.
+        block->rect()->setWidth(180.0f);
+        block->rect()->setY(10.0f);
+        block->rect()->setHeight(60.0f);
+        const PixelData data = draw(*p);
+        ink[i] = lit(data, 0, 0, kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            height[i] += lit(data, 0, y, kWidth, y + 1) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(ink[0], 50);
+    EXPECT_GT(ink[1], ink[0] * 5 / 4) << "the bold face has thicker strokes";
+    EXPECT_NEAR(height[2], 2 * height[0], 3) << "twice the size, twice the cap height";
+}
+
+TEST_F(RenderingTest, WithTheDebugSwitchHoveredTagsAreOutlinedAndTheirTextFilled) {
+    const struct {
+        bool overlays;
+        bool hovered;
+    } cases[] = {{false, true}, {true, true}, {true, false}};
+    for (const auto& c : cases) {
+        auto div = tag(TagType::Div, Display::Block);
+        if (c.hovered) {
+            div->requestHover();
+            div->applyRequestedStates(nullptr);
+        }
+        setBox(*div, 20.0f, 20.0f, 160.0f, 60.0f);
+        line(*div, 30.0f, 40.0f);
+        // Blank, so that the fill shows between no glyphs.
+        const auto block = text(*div, *div, "      ", 40.0f);
+        ScopedSwitch overlays(DebugSwitches::renderOverlays(), c.overlays);
+        const PixelData data = draw(*div);
+
+        const std::string label = std::string(c.overlays ? "on" : "off") + (c.hovered ? " hovered" : "");
+        const int inside = pixel(data, 70, static_cast<int>(block->rect()->y()) + 10)[2];
+        EXPECT_NEAR(inside, c.overlays && c.hovered ? 80 : 0, 3) << label << ": the hovered text's fill";
+        EXPECT_EQ(lit(data, 20, 19, 180, 22, 2, 20) > 30, c.overlays && c.hovered)
+            << label << ": the dashed outline of the border box";
+        EXPECT_EQ(lit(data, 0, 0, kWidth, kHeight, 0, 20) > 30, c.overlays && !c.hovered)
+            << label << ": the faint red outline of text whose container is not hovered";
+    }
+}
+
 // A media tag whose content is a blue fill of its box and one image item.
 class PaintedMedia final : public TagBase {
 public:
@@ -290,6 +396,7 @@ TEST_F(RenderingTest, AHiddenTagHidesItsWholeSubtree) {
         setColor(*span, kWhite);
         auto media = std::make_shared<PaintedMedia>();
         media->styleAt(0)->setDisplayValue(Display::InlineBlock);
+        media->style()->background()->set(kGreen);
         div->addChild(media);
         setBox(*media, 100.0f, 10.0f, 40.0f, 30.0f);
         line(*root, 0.0f, 60.0f);
@@ -303,7 +410,7 @@ TEST_F(RenderingTest, AHiddenTagHidesItsWholeSubtree) {
         EXPECT_EQ(near(data, 190, 50, kRed), shown) << display;
         EXPECT_EQ(lit(data, 0, 0, 80, 30, 1) > 20, shown) << "the inline child's text, display " << display;
         EXPECT_EQ(media->drawn, shown ? 1 : 0);
-        EXPECT_EQ(near(data, 120, 20, kBlue), shown);
+        EXPECT_EQ(near(data, 120, 20, kBlue), shown) << "the media over its background";
         std::vector<ContentItem> items;
         collectContentItems(*root, items);
         EXPECT_EQ(items.size(), shown ? 2u : 0u);
