@@ -148,6 +148,8 @@ TEST_F(RenderingTest, BordersLieInsideTheBoxAndThinOrTransparentSidesAreLeftOut)
             EXPECT_TRUE(band(x, y, 1)) << "top side from the left width on, " << x << ", " << y;
         EXPECT_LT(pixel(data, x, 14)[1], 40) << x;
     }
+    EXPECT_EQ(lit(data, 95, 0, kWidth, kHeight, 1, 8), 0)
+        << "the top side ends at the right edge less its width";
     EXPECT_TRUE(near(data, 12, 12, kRed)) << "the top side starts after the left band";
     EXPECT_EQ(lit(data, 90, 14, kWidth, 56, 2, 8), 0) << "a side of width 0.5 is not drawn";
     EXPECT_EQ(lit(data, 15, 50, 94, 60, 1, 8) + lit(data, 15, 50, 94, 60, 0, 8), 0)
