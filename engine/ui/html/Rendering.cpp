@@ -82,8 +82,8 @@ const TextBlock* textBlockOf(const LineItem& item) {
 }
 
 // The run of glyphs at the block's rounded position, clipped to its whole-pixel size.
-void drawRun(Canvas& canvas, const TextBlock& block, const std::string& text, F2::Color color,
-             const FontSettings& font) {
+void drawRun(Canvas& canvas, const TextBlock& block, F2::Color color, const FontSettings& font) {
+    std::string text = block.blockText();
     if (text.empty())
         return;
     canvas.setBrush(Brush::solid(color.packed()));
@@ -266,7 +266,7 @@ void drawLineItem(Canvas& canvas, const LineItem& item) {
     const F2::Color color = style.color()->value();
     if (color.a == 0)
         return;
-    drawRun(canvas, *block, block->blockText(), color, *style.font());
+    drawRun(canvas, *block, color, *style.font());
     drawDecoration(canvas, block->roundedX(), block->roundedY(), block->rect()->width(), color,
                    *style.font());
     if (!DebugSwitches::renderOverlays())
@@ -282,7 +282,7 @@ void drawMarker(Canvas& canvas, const LineItem& item) {
     if (!marker || !showsMarker(item))
         return;
     const StyleClass& style = *item.container->style();
-    drawRun(canvas, *marker, marker->blockText(), style.color()->value(), *style.font());
+    drawRun(canvas, *marker, style.color()->value(), *style.font());
 }
 
 void drawDecoration(Canvas& canvas, float x, float y, float width, F2::Color color,
