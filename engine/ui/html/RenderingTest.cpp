@@ -62,6 +62,7 @@ protected:
         canvas->setFontManager(MVRenderer::instance()->fontManager());
     }
     void TearDown() override {
+        EXPECT_TRUE(m_log.errors().empty()) << ::testing::PrintToString(m_log.errors());
         if (m_savedTheme)
             ThemeManager::instance()->currentTheme = *m_savedTheme;
         if (canvas)
@@ -281,7 +282,6 @@ TEST_F(RenderingTest, DecorationsLieAtTheirOffsetsFromTheRunsTopAlsoUnderBlankRu
         setColor(*p, kWhite);
         FontSettings& font = *p->style()->font();
         font.parseDecoration(c.keyword);
-        m_log.clear();
         font.resolveDecoration(c.parentValue);
         line(*p, 10.0f, 40.0f);
         const auto block = text(*p, *p, "    ", 20.0f);
@@ -311,6 +311,7 @@ TEST_F(RenderingTest, DecorationsLieAtTheirOffsetsFromTheRunsTopAlsoUnderBlankRu
         EXPECT_LE(lit(data, 0, row, 19, row + 1) + lit(data, 69, row, kWidth, row + 1), 1) << c.keyword;
     }
     EXPECT_TRUE(m_log.hasError("Unhandled rendering text decoration case!"));
+    m_log.clear();
 }
 
 TEST_F(RenderingTest, RunsAreDrawnInTheirContainersFaceAndSize) {
@@ -474,6 +475,7 @@ TEST_F(RenderingTest, ADocumentDrawsInAPaintStateOfItsOwnAndNeedsACanvas) {
     EXPECT_TRUE(m_log.errors().empty());
     renderDocument(document.get(), nullptr);
     EXPECT_TRUE(m_log.hasError("Canvas is missed for html renderer!"));
+    m_log.clear();
     EXPECT_EQ(litAnywhere(render(kBlack)), 0);
 }
 
