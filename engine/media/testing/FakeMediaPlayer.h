@@ -86,6 +86,7 @@ public:
             if (!known)
                 return nullptr;
             auto player = std::make_unique<FakeMediaPlayer>(state->width, state->height, state->color);
+            player->decodes = state->decodes;
             state->made.push_back(player.get());
             return player;
         });
@@ -97,6 +98,11 @@ public:
     void open(const std::string& source) {
         std::lock_guard lock(m_state->mutex);
         m_state->sources.push_back(source);
+    }
+    // Players made from now on never decode a frame.
+    void stopDecoding() {
+        std::lock_guard lock(m_state->mutex);
+        m_state->decodes = false;
     }
     int requests() const {
         std::lock_guard lock(m_state->mutex);
@@ -116,6 +122,7 @@ private:
         std::vector<std::string> sources;
         std::vector<FakeMediaPlayer*> made;
         int requests = 0;
+        bool decodes = true;
     };
     std::shared_ptr<State> m_state;
 };

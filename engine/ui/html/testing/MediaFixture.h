@@ -81,6 +81,15 @@ protected:
         }
         return true;
     }
+    // `frames` rounds of the main thread's waiting tasks and 10 ms of the timers' clock.
+    void runFrames(int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            while (auto task = m_context.bus().incoming().waitPopFor(std::chrono::milliseconds(2)))
+                (*task)();
+            s_ticks += 10 * 10000;
+            Timer::tick(0);
+        }
+    }
     bool errorLogged(const std::string& part) {
         for (const auto& line : m_sink->lines()) {
             if (line.level == spdlog::level::err && line.text.find(part) != std::string::npos)
