@@ -41,6 +41,7 @@ public:
         if (!canvas || !m_hasFrame || rect.isEmpty())
             return;
         ++framesDrawn;
+        lastOpacity = canvas->state().opacity;
         canvas->setBrush(renderer::canvas::Brush::solid(m_color));
         canvas->fillRect(rect);
     }
@@ -55,6 +56,7 @@ public:
     bool decodes = true;
     int plays = 0;
     int framesDrawn = 0;
+    float lastOpacity = 0.0f;
     float volume = -1.0f;
     std::vector<std::int64_t> seeks;
 

@@ -10,6 +10,7 @@
 #include "engine/ui/html/StyleClass.h"
 #include "engine/ui/html/StyleRect.h"
 #include "engine/ui/html/TagText.h"
+#include "engine/ui/html/VerticalAlign.h"
 #include "engine/ui/html/Word.h"
 #include "engine/ui/html/testing/MediaFixture.h"
 
@@ -149,6 +150,26 @@ TEST_F(TagMediaTest, AVideoWithoutAutoplayOrPreloadKeepsItsSourceWaitingWhileThe
     EXPECT_EQ(tag.currentContent(), poster);
     EXPECT_EQ(tag.drawnContent(), poster);
     EXPECT_EQ(m_players.requests(), 0);
+}
+
+// No player exists for the source (as long as the program has no players): the poster stays.
+TEST_F(TagMediaTest, AVideoThatCannotPlayFallsBackToItsPoster) {
+    const auto document =
+        build("<video src=\"https://media.example.com/a.webm\" poster=\"icon\" autoplay></video>");
+    TagMedia& tag = firstMedia(*document);
+    ContentMedia* source = slot(tag, TagMedia::kSourceSlot);
+    ContentMedia* poster = slot(tag, TagMedia::kPosterSlot);
+    ASSERT_TRUE(runUntil([&] { return source->state() == ContentState::Error; }));
+    EXPECT_FALSE(tag.allContentFailed());
+    EXPECT_EQ(tag.currentContent(), poster);
+    EXPECT_EQ(tag.drawnContent(), poster);
+    tag.prepare();
+    tag.finishTag();
+    EXPECT_FLOAT_EQ(tag.style()->dimensions()->content()->width(), 64.0f);
+    EXPECT_FLOAT_EQ(tag.style()->dimensions()->content()->height(), 64.0f);
+    for (int frame = 0; frame < 30; ++frame)
+        document->tickMedia(1.0f / 60.0f);
+    EXPECT_NEAR(tag.placeholder()->alpha(), 0.0f, 1e-4f);
 }
 
 TEST_F(TagMediaTest, PreloadHoldsTheFirstFrameAndAutoplayPlaysAndLoops) {
@@ -335,6 +356,81 @@ TEST_F(TagMediaTest, MediaTextBlanknessAndContentItem) {
     EXPECT_EQ(item.href, "wide");
     ContentItem none;
     EXPECT_FALSE(refused.mediaContentItem(none));
+}
+
+TEST_F(TagMediaTest, AChangedSourceIsFoundAndOnlyImagesAndPostersArePlayedAgain) {
+    const std::string video = "https://media.example.com/a.webm";
+    const auto document = build("<img src=\"wide\"><video src=\"" + video + "\" poster=\"icon\"></video>");
+    TagMedia& img = *document->media()[0];
+    TagMedia& tag = *document->media()[1];
+    EXPECT_FALSE(img.showsChangedSource({"icon"}));
+    EXPECT_TRUE(img.showsChangedSource({"wide"}));
+    EXPECT_TRUE(img.currentContent()->playing());
+
+    EXPECT_TRUE(tag.showsChangedSource({video}));
+    EXPECT_EQ(slot(tag, TagMedia::kSourceSlot)->state(), ContentState::Initialized);
+    EXPECT_FALSE(slot(tag, TagMedia::kSourceSlot)->playing());
+    EXPECT_TRUE(tag.showsChangedSource({"icon"}));
+    EXPECT_TRUE(slot(tag, TagMedia::kPosterSlot)->playing());
+    EXPECT_EQ(m_players.requests(), 0);
+}
+
+TEST_F(TagMediaTest, AMediaTagSitsInItsLineByItsParentsVerticalAlignment) {
+    struct Case {
+        const char* align;
+        float top;
+    };
+    for (const Case& c : {Case{"top", 100.0f}, Case{"middle", 120.0f}, Case{"bottom", 140.0f}}) {
+        SCOPED_TRACE(c.align);
+        const auto document = build(std::string("<p style=\"vertical-align:") + c.align +
+                                    "\"><img src=\"wide\" width=\"80\" height=\"20\"></p>");
+        TagMedia& img = firstMedia(*document);
+        auto& parent = static_cast<TagBase&>(*img.parent());
+        parent.style()->verticalAlign()->resolve(0);
+        resolveBox(img);
+        img.finishTag();
+        img.setLineTop(100.0f);
+        img.setLineHeight(60.0f);
+        EXPECT_FLOAT_EQ(img.style()->dimensions()->content()->y(), c.top);
+        EXPECT_FLOAT_EQ(img.rect()->y(), c.top);
+        EXPECT_FLOAT_EQ(img.rect()->height(), 20.0f);
+        EXPECT_FLOAT_EQ(img.lineHeight(), 60.0f);
+    }
+}
+
+TEST_F(TagMediaTest, ContentFadesInAsThePlaceholderFadesOutAndASelectedImageIsHighlighted) {
+    const std::string video = "https://media.example.com/a.webm";
+    m_players.open(video);
+    const auto document = build("<video src=\"" + video + "\" autoplay></video><img src=\"wide\">");
+    TagMedia& tag = *document->media()[0];
+    ContentMedia* content = slot(tag, TagMedia::kSourceSlot);
+    ASSERT_TRUE(runUntil([&] { return content->state() == ContentState::Loaded; }));
+    StyleRect& box = *tag.style()->dimensions()->content();
+    box.setWidth(320.0f);
+    box.setHeight(180.0f);
+    makeCanvas(400, 400);
+    for (int frame = 0; frame < 12; ++frame)
+        document->tickMedia(1.0f / 60.0f);
+    EXPECT_NEAR(tag.placeholder()->alpha(), 0.6f, 1e-4f);
+    tag.renderMedia(*canvas);
+    auto* player = static_cast<media::testing::FakeMediaPlayer*>(content->player());
+    EXPECT_NEAR(player->lastOpacity, 0.4f, 1e-4f);
+    EXPECT_EQ(canvas->state().opacity, 1.0f);
+
+    // A selected image draws the highlight over itself, and only while it is drawn.
+    TagMedia& img = *document->media()[1];
+    resolveBox(img);
+    img.finishTag();
+    img.placeholder()->show(0.0f);
+    img.renderMedia(*canvas);
+    const auto commands = [&] { return renderer::canvastest::listed(*canvas).size(); };
+    const std::size_t before = commands();
+    img.renderMedia(*canvas);
+    const std::size_t plain = commands() - before;
+    img.setSelected(true);
+    img.renderMedia(*canvas);
+    EXPECT_EQ(commands() - before - plain, plain + 1);
+    EXPECT_FALSE(img.currentContent()->highlighted());
 }
 
 } // namespace
