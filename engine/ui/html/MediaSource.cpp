@@ -13,7 +13,7 @@ namespace {
 
 constexpr std::size_t kShownBytes = 32;
 // Longer addresses are refused before parsing, whose failure would log the whole text.
-constexpr std::size_t kMaxAddressBytes = 8192;
+constexpr std::size_t kMaxAddressBytes = 4096;
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&

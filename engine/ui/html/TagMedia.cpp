@@ -294,10 +294,12 @@ void TagMedia::setMediaAttribute(std::string_view name, std::string_view value) 
         m_loop = true;
     else if (name == "muted")
         m_muted = true;
-    else if (name == "preload" && (value == "auto" || value == "none"))
-        m_preload = value == "auto";
-    else if (name != "controls")
+    else if (name == "preload") {
+        if (value == "auto" || value == "none")
+            m_preload = value == "auto";
+    } else if (name != "controls") {
         return;
+    }
     refresh();
 }
 

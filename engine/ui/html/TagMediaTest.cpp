@@ -358,6 +358,30 @@ TEST_F(TagMediaTest, MediaTextBlanknessAndContentItem) {
     EXPECT_FALSE(refused.mediaContentItem(none));
 }
 
+TEST_F(TagMediaTest, PlaybackAttributesSetTheirFlagsWhateverTheValue) {
+    struct Case {
+        const char* attributes;
+        bool autoplay;
+        bool muted;
+        bool loop;
+        bool preload;
+    };
+    for (const Case& c : {Case{"autoplay=\"false\" controls", true, false, false, false},
+                          Case{"muted loop=\"0\"", false, true, true, false},
+                          Case{"preload=\"auto\"", false, false, false, true},
+                          Case{"preload=\"metadata\"", false, false, false, false},
+                          Case{"preload=\"none\" alt=\"Clip\"", false, false, false, false}}) {
+        SCOPED_TRACE(c.attributes);
+        const auto document = build(std::string("<video ") + c.attributes + "></video>");
+        const TagMedia& tag = firstMedia(*document);
+        EXPECT_EQ(tag.autoplay(), c.autoplay);
+        EXPECT_EQ(tag.muted(), c.muted);
+        EXPECT_EQ(tag.loop(), c.loop);
+        EXPECT_EQ(tag.preload(), c.preload);
+    }
+    EXPECT_EQ(firstMedia(*build("<img alt=\"Chart\">")).alt(), "Chart");
+}
+
 TEST_F(TagMediaTest, AChangedSourceIsFoundAndOnlyImagesAndPostersArePlayedAgain) {
     const std::string video = "https://media.example.com/a.webm";
     const auto document = build("<img src=\"wide\"><video src=\"" + video + "\" poster=\"icon\"></video>");
