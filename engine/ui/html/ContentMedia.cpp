@@ -16,7 +16,6 @@
 #include "engine/ui/html/SelectionColor.h"
 
 #include <cmath>
-#include <limits>
 
 namespace F2::html {
 
