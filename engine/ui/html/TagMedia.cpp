@@ -255,7 +255,9 @@ void TagMedia::finishTag() {
         TagBase::finishTag();
         return;
     }
+    // As a plain tag finishes: the line it sits in grows to its height, and its rectangle is its margin box.
     const Dimensions& box = *style()->dimensions();
+    setLineHeight(box.outerHeight());
     if (box.content()->width() == 0.0f || box.content()->height() == 0.0f) {
         m_rect->setWidth(0.0f);
         m_rect->setHeight(0.0f);

@@ -314,6 +314,7 @@ TEST_F(TagMediaTest, FinishingSizesTheTagFromItsImageKeepingTheAspectRatio) {
         EXPECT_FLOAT_EQ(box.width(), c.width);
         EXPECT_FLOAT_EQ(box.height(), c.height);
         EXPECT_FLOAT_EQ(img.rect()->height(), c.height);
+        EXPECT_FLOAT_EQ(img.lineHeight(), c.height);
     }
 }
 
