@@ -1,0 +1,257 @@
+#include "engine/ui/html/LineLayout.h"
+
+#include "engine/ui/html/Border.h"
+#include "engine/ui/html/Dimensions.h"
+#include "engine/ui/html/LineSettings.h"
+#include "engine/ui/html/StyleClass.h"
+#include "engine/ui/html/StyleEdge.h"
+#include "engine/ui/html/StyleRect.h"
+#include "engine/ui/html/TagText.h"
+#include "engine/ui/html/testing/LaidOutDocument.h"
+
+#include <gtest/gtest.h>
+
+namespace F2::html {
+namespace {
+
+class LineLayout : public testing::LaidOutDocument {
+protected:
+    static const StyleRect& content(const TagBase& tag) { return *tag.style()->dimensions()->content(); }
+    static float lineHeight(const Layout& document) { return document.root()->style()->line()->height(); }
+    static std::vector<TagBase*> all(const BlockBase& block, std::int32_t tagType) {
+        std::vector<TagBase*> found;
+        for (TagBase* tag : tags(block)) {
+            if (tag->tagType() == tagType)
+                found.push_back(tag);
+            for (TagBase* inner : all(*tag, tagType))
+                found.push_back(inner);
+        }
+        return found;
+    }
+    // The width of a word as the layout measures it.
+    float wordWidth(const std::string& word) {
+        const auto document = layOut(word);
+        return document->root()->lines().front().items().front().block->rect()->width();
+    }
+};
+
+TEST_F(LineLayout, ARootOfTextOnlyHoldsTheLinesAtTheDocumentWidth) {
+    const auto document = layOut("hello world", 250.0f);
+    const TagBase& root = *document->root();
+    EXPECT_EQ(lineTexts(root), (std::vector<std::string>{"hello world|"}));
+    EXPECT_TRUE(tags(root)[0]->hasNoLines()) << "a text run holds no lines of its own";
+    EXPECT_EQ(content(root).width(), 250.0f);
+    EXPECT_EQ(document->contentWidth(), 250.0f);
+    EXPECT_EQ(document->contentHeight(), lineHeight(*document));
+    EXPECT_GT(lineHeight(*document), 16.0f);
+    EXPECT_LT(lineHeight(*document), 24.0f);
+    EXPECT_TRUE(m_log.errors().empty());
+}
+
+TEST_F(LineLayout, TwoBrsLeaveAnEmptyLineBetweenTheTexts) {
+    const auto document = layOut("a<br><br>b");
+    const TagBase& root = *document->root();
+    EXPECT_EQ(lineTexts(root), (std::vector<std::string>{"a<br>|", "<br>|", "b|"}));
+    const float height = lineHeight(*document);
+    ASSERT_EQ(root.lines().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(root.lines()[i].y(), height * static_cast<float>(i));
+    EXPECT_FLOAT_EQ(document->contentHeight(), 3.0f * height);
+}
+
+TEST_F(LineLayout, AdjacentVerticalMarginsCollapseToTheLargerOne) {
+    // Margins in em are of the tag's line height.
+    const struct {
+        const char* html;
+        float gapInEm;
+    } cases[] = {
+        {"<p>a</p><p>b</p>", 1.0f},
+        {"<p style='margin-bottom:2em'>a</p><p>b</p>", 2.0f},
+        {"<p>a</p><p style='margin-top:2em'>b</p>", 2.0f},
+        {"<p>a</p>  <p>b</p>", 1.0f},
+        {"<p>a</p><div></div><p>b</p>", 1.0f},
+    };
+    for (const auto& c : cases) {
+        const auto document = layOut(c.html);
+        const float em = lineHeight(*document);
+        const auto paragraphs = all(*document->root(), TagType::P);
+        ASSERT_EQ(paragraphs.size(), 2u) << c.html;
+        const float firstBottom = content(*paragraphs[0]).bottom();
+        float gap = content(*paragraphs[1]).y() - firstBottom;
+        if (std::string(c.html).find("div") != std::string::npos)
+            gap -= em; // the empty div still takes a line of the root's height
+        EXPECT_FLOAT_EQ(gap, c.gapInEm * em) << c.html;
+        EXPECT_FLOAT_EQ(document->contentHeight(), content(*paragraphs[1]).bottom() + em) << c.html;
+        // Nothing of the collapse stays behind for the next pass.
+        const float height = document->contentHeight();
+        document->relayout();
+        EXPECT_FLOAT_EQ(document->contentHeight(), height) << c.html;
+    }
+}
+
+TEST_F(LineLayout, BlankTextBetweenBlocksLeavesNoLine) {
+    const auto document = layOut("<div>a</div>   <div>b</div>");
+    EXPECT_EQ(lineTexts(*document->root()), (std::vector<std::string>{"<div>|", "<div>|"}));
+    EXPECT_FLOAT_EQ(document->contentHeight(), 2.0f * lineHeight(*document));
+}
+
+TEST_F(LineLayout, ASpansPaddingReservesItsBeginAndShrinksItsEndRatherThanWrap) {
+    const float word = wordWidth("word");
+    const auto document = layOut("<span style='padding-left:20px;padding-right:30px'>word</span>");
+    const TagBase& root = *document->root();
+    EXPECT_EQ(lineTexts(root), (std::vector<std::string>{"[word]|"}));
+    const auto& items = root.lines().front().items();
+    EXPECT_FLOAT_EQ(items[0].block->rect()->width(), 20.0f);
+    EXPECT_FLOAT_EQ(items[1].block->rect()->x(), 20.0f);
+    EXPECT_FLOAT_EQ(items[2].block->rect()->width(), 30.0f);
+
+    // Ten pixels are left after the word: the end marker takes them and stays on the line.
+    document->layout(20.0f + word + 10.0f, -16.0f);
+    EXPECT_EQ(lineTexts(root), (std::vector<std::string>{"[word]|"}));
+    EXPECT_FLOAT_EQ(root.lines().front().items()[2].block->rect()->width(), 10.0f);
+}
+
+TEST_F(LineLayout, AnInlineBlockWithoutWidthStartsALineAndShrinksToItsContent) {
+    const auto document = layOut("ab <span style='display:inline-block;padding:2px'>x y</span> c "
+                                 "<span style='display:inline-block;width:40px'>z</span>");
+    const TagBase& root = *document->root();
+    EXPECT_EQ(lineTexts(root), (std::vector<std::string>{"ab ", "<span> c <span>|"}));
+    const auto blocks = all(root, TagType::Span);
+    ASSERT_EQ(blocks.size(), 2u);
+    const Line& inner = blocks[0]->lines().front();
+    EXPECT_EQ(lineTexts(*blocks[0]), (std::vector<std::string>{"x y|"}));
+    EXPECT_FLOAT_EQ(content(*blocks[0]).width(), inner.usedWidth());
+    EXPECT_FLOAT_EQ(blocks[0]->rect()->width(), inner.usedWidth() + 4.0f);
+    EXPECT_FLOAT_EQ(root.lines()[1].height(), lineHeight(*document) + 4.0f);
+    EXPECT_FLOAT_EQ(content(*blocks[1]).width(), 40.0f) << "an explicit width stays, on the same line";
+}
+
+TEST_F(LineLayout, JustifiesEveryLineButTheLastAndThoseEndedByABreak) {
+    const auto document = layOut("<p style='text-align:justify'>aaa bb cccc dd eee ff gggg hh iii jj kkk<br>"
+                                 "ll mm</p>",
+                                 100.0f);
+    const TagBase& p = *find(*document->root(), TagType::P);
+    ASSERT_GE(p.lines().size(), 4u);
+    const float space = p.lines().back().items()[1].block->rect()->width();
+    EXPECT_GT(space, 0.0f);
+    for (const Line& line : p.lines()) {
+        const auto& items = line.items();
+        // The last word's right edge: a trimmed space or a br may follow it.
+        std::size_t last = items.size() - 1;
+        while (last > 0 && items[last].block->rect()->width() == 0.0f)
+            --last;
+        const float right = items[last].block->rect()->right();
+        if (!line.hasBreak()) {
+            EXPECT_FLOAT_EQ(right, 100.0f) << "line " << line.index() << " is justified";
+            continue;
+        }
+        EXPECT_LT(right, 100.0f) << "line " << line.index() << " is aligned left";
+        for (std::size_t i = 1; i + 1 < items.size(); ++i) {
+            const BlockBase& block = *items[i].block;
+            if (block.type() == BlockType::TextBlock &&
+                static_cast<const TextBlock&>(block).word()->isWhitespace())
+                EXPECT_FLOAT_EQ(block.rect()->width(), space) << "line " << line.index();
+        }
+    }
+    EXPECT_TRUE(p.lines()[p.lines().size() - 2].endsWithBr());
+}
+
+TEST_F(LineLayout, AlignsTheVisibleWordsWithTheEdgeSpacesTrimmed) {
+    const float word = wordWidth("word");
+    const struct {
+        const char* align;
+        float left;
+    } cases[] = {{"left", 0.0f}, {"right", 200.0f - word}, {"center", (200.0f - word) / 2.0f}};
+    for (const auto& c : cases) {
+        const auto document =
+            layOut(std::string("<div style='text-align:") + c.align + "'> word </div>", 200.0f);
+        const TagBase& div = *find(*document->root(), TagType::Div);
+        EXPECT_EQ(lineTexts(div), (std::vector<std::string>{" word |"})) << c.align;
+        const auto& items = div.lines().front().items();
+        EXPECT_EQ(items.front().block->rect()->width(), 0.0f) << c.align;
+        EXPECT_EQ(items.back().block->rect()->width(), 0.0f) << c.align;
+        EXPECT_FLOAT_EQ(items[1].block->rect()->x(), c.left) << c.align;
+    }
+}
+
+TEST_F(LineLayout, AnInlineTagOverThreeLinesGetsFirstMiddleAndLastPieces) {
+    const auto document = layOut("<p><span style='border:2px solid #ff0000;background:#0000ff'>one two three "
+                                 "four five</span> <b style='border:1px solid #00ff00'>x</b></p>",
+                                 90.0f);
+    const TagBase& p = *find(*document->root(), TagType::P);
+    ASSERT_EQ(p.lines().size(), 3u) << ::testing::PrintToString(lineTexts(p));
+    const auto& pieces = p.fragments();
+    ASSERT_EQ(pieces.size(), 4u);
+    const auto sides = [](const Border& piece) {
+        std::vector<float> widths;
+        for (int side = 0; side < 4; ++side)
+            widths.push_back(piece.widths()->computed(side));
+        return widths;
+    };
+    EXPECT_EQ(sides(*pieces[0]), (std::vector<float>{2, 0, 2, 2})) << "first: open to the right";
+    EXPECT_EQ(sides(*pieces[1]), (std::vector<float>{2, 0, 2, 0})) << "middle: open both ways";
+    EXPECT_EQ(sides(*pieces[2]), (std::vector<float>{2, 2, 2, 0})) << "last: open to the left";
+    EXPECT_EQ(sides(*pieces[3]), (std::vector<float>{1, 1, 1, 1})) << "a tag on one line: whole";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pieces[static_cast<std::size_t>(i)]->lineIndex(), i);
+        EXPECT_FLOAT_EQ(pieces[static_cast<std::size_t>(i)]->rect()->height(), lineHeight(*document) + 4.0f);
+    }
+    EXPECT_EQ(pieces[3]->lineIndex(), 2);
+    EXPECT_FLOAT_EQ(pieces[0]->rect()->x(), 0.0f);
+    EXPECT_FLOAT_EQ(pieces[1]->rect()->x(), p.lines()[1].contentLeft());
+    EXPECT_FLOAT_EQ(pieces[1]->rect()->right(), p.lines()[1].contentRight());
+
+    // The span's box is the bounding box of its pieces' content.
+    const TagBase& span = *find(p, TagType::Span);
+    EXPECT_FLOAT_EQ(content(span).y(), p.lines()[0].y());
+    EXPECT_FLOAT_EQ(content(span).bottom(), p.lines()[2].bottom());
+}
+
+TEST_F(LineLayout, AHiddenTagHasAnEmptyRectAndItsSubtreeIsNotLaidOut) {
+    const auto document = layOut("<div style='display:none;width:50px'><p>hidden</p>words</div><div></div>x");
+    const auto divs = all(*document->root(), TagType::Div);
+    ASSERT_EQ(divs.size(), 2u);
+    const BlockRect& hidden = *divs[0]->rect();
+    EXPECT_EQ(std::vector<float>({hidden.x(), hidden.y(), hidden.width(), hidden.height()}),
+              std::vector<float>({0, 0, 0, 0}));
+    EXPECT_TRUE(find(*divs[0], TagType::P)->hasNoLines());
+    EXPECT_TRUE(static_cast<const TagText&>(*tags(*divs[0])[1]).textBlocks().empty());
+
+    const BlockRect& empty = *divs[1]->rect();
+    EXPECT_EQ(empty.width(), 0.0f) << "an empty div collapses";
+    EXPECT_EQ(empty.height(), 0.0f);
+    EXPECT_EQ(lineTexts(*document->root()), (std::vector<std::string>{"<div>|", "x|"}));
+}
+
+TEST_F(LineLayout, ABlockInsideAnInlineTagBreaksTheLineAroundIt) {
+    const auto document = layOut("a <span>b<div>c</div>d</span>");
+    EXPECT_EQ(lineTexts(*document->root()), (std::vector<std::string>{"a [b|", "<div>|", "d]|"}));
+}
+
+TEST_F(LineLayout, FindsLineHoldersInlineContainersAndInheritedLineHeights) {
+    const auto document =
+        layOut("<p style='line-height:30px'><b><i style='line-height:inherit'>t</i></b></p>");
+    const TagBase& p = *find(*document->root(), TagType::P);
+    TagBase& italic = *find(p, TagType::I);
+    TagBase& text = *tags(italic)[0];
+    EXPECT_EQ(lineHolder(text), &p);
+    EXPECT_EQ(lineHolder(p), document->root().get());
+    EXPECT_EQ(lineHolder(*document->root()), nullptr);
+    EXPECT_EQ(inlineContainer(text), &italic);
+    EXPECT_EQ(inlineContainer(italic), &italic);
+    EXPECT_FLOAT_EQ(lineHeightOf(p), 30.0f);
+    EXPECT_FLOAT_EQ(lineHeightOf(italic), find(p, TagType::B)->ownLineHeight());
+    EXPECT_FLOAT_EQ(p.lines().front().height(), 30.0f);
+    EXPECT_TRUE(m_log.errors().empty());
+
+    const auto word = makeWord("w");
+    EXPECT_EQ(inlineContainer(*word), nullptr);
+    const auto marker = std::make_shared<InlineSpace>(
+        std::static_pointer_cast<TagBase>(italic.shared_from_this()), InlineSpace::Kind::Begin);
+    EXPECT_EQ(inlineContainer(*marker), nullptr);
+    EXPECT_EQ(m_log.errors(), (std::vector<std::string>{"Bad inline parent at inlineBlock!",
+                                                        "Unhandled inline block type!"}));
+}
+
+} // namespace
+} // namespace F2::html
