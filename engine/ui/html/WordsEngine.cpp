@@ -128,7 +128,11 @@ void measureWord(Word& word, MVFont& font, float size) {
     const std::uint32_t pixels = font.pixelSize(size);
     auto& glyphs = word.glyphs();
     float width = 0.0f;
-    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    // A size that rounds to no pixel ("font-size: 1%") has no glyphs; the fonts' fallback chain must not be
+    // asked for them.
+    for (std::size_t i = 0; i < glyphs.size() && pixels == 0; ++i)
+        glyphs[i].advance = 0.0f;
+    for (std::size_t i = 0; i < glyphs.size() && pixels != 0; ++i) {
         float advance = font.glyph(glyphs[i].codePoint, pixels).advance;
         if (i + 1 < glyphs.size())
             advance += font.kerning(glyphs[i].codePoint, glyphs[i + 1].codePoint, size);
