@@ -1,5 +1,6 @@
 #include "engine/ui/html/LineLayout.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/ui/html/Border.h"
 #include "engine/ui/html/Dimensions.h"
 #include "engine/ui/html/LineSettings.h"
@@ -127,15 +128,20 @@ TEST_F(LineLayout, AnInlineBlockWithoutWidthStartsALineAndShrinksToItsContent) {
 }
 
 TEST_F(LineLayout, JustifiesEveryLineButTheLastAndThoseEndedByABreak) {
-    const auto document = layOut("<p style='text-align:justify'>aaa bb cccc dd eee ff gggg hh iii jj kkk<br>"
-                                 "ll mm</p>",
-                                 100.0f);
-    const TagBase& p = *find(*document->root(), TagType::P);
-    ASSERT_GE(p.lines().size(), 4u);
-    const float space = p.lines().back().items()[1].block->rect()->width();
+    const auto document =
+        layOut("<div style='text-align:justify'>aaa bb cccc dd eee ff gggg hh iii jj kkk<br>"
+               "ll mm nn oo pp qq<div>x</div>ss tt</div>",
+               100.0f);
+    const TagBase& div = *find(*document->root(), TagType::Div);
+    ASSERT_GE(div.lines().size(), 6u);
+    const float space = div.lines().back().items()[1].block->rect()->width();
     EXPECT_GT(space, 0.0f);
-    for (const Line& line : p.lines()) {
+    int broken = 0;
+    for (const Line& line : div.lines()) {
         const auto& items = line.items();
+        if (asTag(items.front().block.get()))
+            continue; // the div's own line
+        broken += line.hasBreak() ? 1 : 0;
         // The last word's right edge: a trimmed space or a br may follow it.
         std::size_t last = items.size() - 1;
         while (last > 0 && items[last].block->rect()->width() == 0.0f)
@@ -153,7 +159,7 @@ TEST_F(LineLayout, JustifiesEveryLineButTheLastAndThoseEndedByABreak) {
                 EXPECT_FLOAT_EQ(block.rect()->width(), space) << "line " << line.index();
         }
     }
-    EXPECT_TRUE(p.lines()[p.lines().size() - 2].endsWithBr());
+    EXPECT_EQ(broken, 3) << "the br's line, the line before the div and the last line";
 }
 
 TEST_F(LineLayout, AlignsTheVisibleWordsWithTheEdgeSpacesTrimmed) {
@@ -207,6 +213,40 @@ TEST_F(LineLayout, AnInlineTagOverThreeLinesGetsFirstMiddleAndLastPieces) {
     EXPECT_FLOAT_EQ(content(span).bottom(), p.lines()[2].bottom());
 }
 
+TEST_F(LineLayout, PlacesTextAndInlineBlocksInTheLineByTheirVerticalAlignment) {
+    const struct {
+        const char* align;
+        float textTop; // of the 50 pixels left by the text's line height
+        float boxTop;  // of the 30 left by the 20 pixels high margin box, by its own alignment
+    } cases[] = {
+        {"top", 0.0f, 0.0f}, {"middle", 0.5f, 0.5f}, {"bottom", 1.0f, 1.0f}, {"baseline", 1.0f, 1.0f}};
+    for (const auto& c : cases) {
+        const auto document = layOut(
+            std::string("<div style='vertical-align:") + c.align +
+            "'>a <span style='display:inline-block;width:10px;height:50px'></span>"
+            "<span style='display:inline-block;width:10px;height:10px;margin-top:4px;margin-bottom:6px;"
+            "vertical-align:" +
+            c.align + "'></span></div>");
+        const TagBase& div = *find(*document->root(), TagType::Div);
+        const Line& line = div.lines().front();
+        const float textHeight = line.items().front().block->rect()->height();
+        EXPECT_FLOAT_EQ(line.height(), 50.0f) << c.align;
+        EXPECT_FLOAT_EQ(line.items().front().block->rect()->y() - line.y(), c.textTop * (50.0f - textHeight))
+            << c.align;
+        const TagBase& box = *all(div, TagType::Span)[1];
+        EXPECT_FLOAT_EQ(box.rect()->y() - line.y(), c.boxTop * 30.0f) << c.align;
+        EXPECT_FLOAT_EQ(content(box).y(), box.rect()->y() + 4.0f) << c.align;
+    }
+    // sup and sub differ only in that.
+    const auto document = layOut("<div style='line-height:40px'>a<sup>b</sup><sub>c</sub></div>");
+    const Line& line = find(*document->root(), TagType::Div)->lines().front();
+    const BlockRect& sup = *line.items()[2].block->rect();
+    const BlockRect& sub = *line.items()[5].block->rect();
+    EXPECT_FLOAT_EQ(sup.y(), line.y());
+    EXPECT_FLOAT_EQ(sub.bottom(), line.bottom());
+    EXPECT_FLOAT_EQ(sup.height(), sub.height());
+}
+
 TEST_F(LineLayout, AHiddenTagHasAnEmptyRectAndItsSubtreeIsNotLaidOut) {
     const auto document = layOut("<div style='display:none;width:50px'><p>hidden</p>words</div><div></div>x");
     const auto divs = all(*document->root(), TagType::Div);
@@ -251,6 +291,85 @@ TEST_F(LineLayout, FindsLineHoldersInlineContainersAndInheritedLineHeights) {
     EXPECT_EQ(inlineContainer(*marker), nullptr);
     EXPECT_EQ(m_log.errors(), (std::vector<std::string>{"Bad inline parent at inlineBlock!",
                                                         "Unhandled inline block type!"}));
+}
+
+// A holder's own operations, on tags put together by hand.
+class LineHolder : public ::testing::Test {
+protected:
+    static std::shared_ptr<TagBase> holder() {
+        auto made = std::make_shared<TagBase>(TagType::Div);
+        StyleClass& style = *made->style();
+        style.setDisplay("block");
+        style.line()->setInitial(20.0f, LineHeightUnit::Px);
+        StyleRect& box = *style.dimensions()->content();
+        box.setX(7.0f);
+        box.setY(3.0f);
+        box.setWidth(100.0f);
+        return made;
+    }
+    static std::shared_ptr<InlineSpace> marker(const std::shared_ptr<TagBase>& tag, std::int32_t kind,
+                                               float width) {
+        auto made = std::make_shared<InlineSpace>(tag, kind);
+        made->rect()->setWidth(width);
+        return made;
+    }
+    test::LogCapture m_log;
+};
+
+TEST_F(LineHolder, MakesLinesBelowEachOtherAtItsContentBox) {
+    const auto div = holder();
+    EXPECT_EQ(div->lastLine(), nullptr);
+    Line& first = div->newLine();
+    EXPECT_EQ(std::vector<float>({first.x(), first.y(), first.width(), first.height(), first.maxWidth()}),
+              std::vector<float>({7, 3, 0, 20, 100}));
+    first.setHeight(35.0f);
+    const Line& second = div->newLine();
+    EXPECT_EQ(second.y(), 38.0f);
+    EXPECT_EQ(second.index(), 1);
+    EXPECT_EQ(div->lastLine(), &div->lines().back());
+    div->removeLastLine();
+    EXPECT_EQ(div->lines().size(), 1u);
+    div->addPendingInline(marker(div, InlineSpace::Kind::Begin, 4.0f),
+                          marker(div, InlineSpace::Kind::End, 2.0f));
+    div->clearLines();
+    EXPECT_TRUE(div->hasNoLines());
+    EXPECT_TRUE(div->pendingBegins().empty());
+    EXPECT_TRUE(div->pendingEnds().empty());
+}
+
+TEST_F(LineHolder, PutsPendingMarkersOnTheLastLineAndClosesTheInnermostFirst) {
+    const auto div = holder();
+    div->beginInlineBlocks();
+    div->endInlineBlocks();
+    EXPECT_EQ(m_log.errors(), (std::vector<std::string>{"Wrong lines tag for begin inline blocks!",
+                                                        "Wrong lines tag for end inline blocks!"}));
+    const auto outer = std::make_shared<TagBase>(TagType::Span);
+    const auto inner = std::make_shared<TagBase>(TagType::B);
+    div->addPendingInline(marker(outer, InlineSpace::Kind::Begin, 4.0f),
+                          marker(outer, InlineSpace::Kind::End, 5.0f));
+    div->addPendingInline(marker(inner, InlineSpace::Kind::Begin, 1.0f),
+                          marker(inner, InlineSpace::Kind::End, 2.0f));
+    EXPECT_EQ(div->pendingInlineWidth(), 5.0f);
+    div->newLine();
+    div->beginInlineBlocks();
+    div->endInlineBlocks();
+    div->endInlineBlocks();
+    div->endInlineBlocks();
+    const auto& items = div->lines().front().items();
+    ASSERT_EQ(items.size(), 4u);
+    std::vector<std::pair<TagBase*, float>> placed;
+    for (const LineItem& item : items)
+        placed.emplace_back(item.container, item.block->rect()->x());
+    EXPECT_EQ(placed,
+              (std::vector<std::pair<TagBase*, float>>{
+                  {outer.get(), 7.0f}, {inner.get(), 11.0f}, {inner.get(), 12.0f}, {outer.get(), 14.0f}}));
+    EXPECT_EQ(div->lines().front().width(), 12.0f);
+
+    // Begin markers still waiting on a line with content go to a line of their own before the end.
+    div->addPendingInline(marker(outer, InlineSpace::Kind::Begin, 4.0f),
+                          marker(outer, InlineSpace::Kind::End, 5.0f));
+    div->endInlineBlocks();
+    EXPECT_EQ(testing::lineTexts(*div), (std::vector<std::string>{"[[]]", "[]"}));
 }
 
 } // namespace

@@ -47,6 +47,8 @@ TEST_F(WordsEngine, MovesWholeWordsToNewLinesAndLetsAnOverlongWordOverflowAlone)
     const TagBase& root = *document->root();
     EXPECT_EQ(lineTexts(root),
               (std::vector<std::string>{"aaaa bbbb", " cc ", "dddddddddddddddddddddddddddddd", " ee|"}));
+    EXPECT_EQ(root.lines()[1].items().front().block->rect()->width(), 0.0f)
+        << "a space that starts a line stays, with no width once aligned";
     for (std::size_t i = 0; i < root.lines().size(); ++i) {
         const float right = root.lines()[i].contentRight();
         if (i == 2)

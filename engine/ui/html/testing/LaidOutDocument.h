@@ -15,6 +15,31 @@
 
 namespace F2::html::testing {
 
+// Each line of the holder as its items' texts: words as they read (a whitespace word as its character),
+// "[" and "]" for the begin and end markers of inline tags, "<name>" for tags, "|" after a Break item.
+inline std::vector<std::string> lineTexts(const TagBase& holder) {
+    std::vector<std::string> texts;
+    for (const Line& line : holder.lines()) {
+        std::string text;
+        for (const LineItem& item : line.items()) {
+            const BlockBase& block = *item.block;
+            if (block.type() == BlockType::TextBlock) {
+                const auto& piece = static_cast<const TextBlock&>(block);
+                text += piece.word()->isWhitespace() ? piece.word()->glyphText(piece.firstGlyph())
+                                                     : piece.blockText();
+            } else if (block.type() == BlockType::InlineSpace) {
+                text += static_cast<const InlineSpace&>(block).kind() == InlineSpace::Kind::Begin ? "[" : "]";
+            } else if (const TagBase* tag = asTag(&block)) {
+                text += "<" + tagName(tag->tagType()) + ">";
+            }
+            if (item.kind == LineItem::Kind::Break)
+                text += "|";
+        }
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 // Documents built from HTML and laid out with the program's packed faces on the headless device, as an
 // HTML view lays them out. Skips without OpenGL.
 class LaidOutDocument : public DocumentFixture {
@@ -40,31 +65,7 @@ protected:
         return document;
     }
 
-    // Each line of the holder as its items' texts: words as they read (a whitespace word as its character),
-    // "[" and "]" for the begin and end markers of inline tags, "<name>" for tags, "|" after a Break item.
-    static std::vector<std::string> lineTexts(const TagBase& holder) {
-        std::vector<std::string> texts;
-        for (const Line& line : holder.lines()) {
-            std::string text;
-            for (const LineItem& item : line.items()) {
-                const BlockBase& block = *item.block;
-                if (block.type() == BlockType::TextBlock) {
-                    const auto& piece = static_cast<const TextBlock&>(block);
-                    text += piece.word()->isWhitespace() ? piece.word()->glyphText(piece.firstGlyph())
-                                                         : piece.blockText();
-                } else if (block.type() == BlockType::InlineSpace) {
-                    text +=
-                        static_cast<const InlineSpace&>(block).kind() == InlineSpace::Kind::Begin ? "[" : "]";
-                } else if (const TagBase* tag = asTag(&block)) {
-                    text += "<" + tagName(tag->tagType()) + ">";
-                }
-                if (item.kind == LineItem::Kind::Break)
-                    text += "|";
-            }
-            texts.push_back(text);
-        }
-        return texts;
-    }
+    static std::vector<std::string> lineTexts(const TagBase& holder) { return testing::lineTexts(holder); }
 
     renderer::testing::HeadlessDevice m_gpu;
     std::unique_ptr<renderer::testing::FontEnvironment> m_fonts;
