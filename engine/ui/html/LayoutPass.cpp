@@ -25,6 +25,12 @@ namespace {
 
 // Every pass starts the inheritance from the document's width and base font size, in both states.
 void setUpRoot(TagBase& root, float width, float fontSize) {
+    // The view's numbers are trusted no further than the style's: a width or size that is no number lays out
+    // one pixel wide at the smallest font.
+    if (!std::isfinite(width))
+        width = 1.0f;
+    if (!std::isfinite(fontSize))
+        fontSize = -1.0f;
     for (int state = 0; state < 2; ++state) {
         StyleClass& style = *root.styleAt(state);
         style.setDisplayValue(Display::Block);
@@ -39,7 +45,8 @@ void setUpRoot(TagBase& root, float width, float fontSize) {
         const std::shared_ptr<MVFont> face = font.font();
         const float pixels =
             face ? static_cast<float>(face->pixelSize(fontSize)) : std::round(std::fabs(fontSize));
-        font.setInitialSize(-std::min(pixels, FontSettings::kMaxPixels), FontSizeUnit::Px);
+        // At least one pixel: a root of 0 would make its children's inherited size a scale of the font.
+        font.setInitialSize(-std::clamp(pixels, 1.0f, FontSettings::kMaxPixels), FontSizeUnit::Px);
         style.line()->setInitial(font.lineHeight(), LineHeightUnit::Px);
         style.textAlign()->resolve(TextAlignment::Left);
         style.verticalAlign()->resolve(VerticalAlignment::Middle);

@@ -14,7 +14,9 @@
 #include "engine/ui/html/WordSettings.h"
 #include "engine/ui/html/testing/LaidOutDocument.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <utility>
 
 namespace F2::html {
@@ -46,14 +48,27 @@ TEST_F(LayoutPass, StartsEveryPassFromTheDocumentsWidthAndBaseFontSize) {
     const struct {
         float given;
         float size;
-    } sizes[] = {{-20.4f, -20.0f}, {0.25f, scaled}, {-1.0e9f, -FontSettings::kMaxPixels}};
+    } sizes[] = {{-20.4f, -20.0f},
+                 {0.25f, scaled},
+                 {-1.0e9f, -FontSettings::kMaxPixels},
+                 {0.0f, -1.0f},
+                 {std::numeric_limits<float>::quiet_NaN(), -1.0f}};
     for (const auto& c : sizes) {
         document->layout(320.0f, c.given);
         EXPECT_EQ(document->width(), 320.0f);
-        EXPECT_EQ(document->fontSize(), c.given);
+        if (!std::isnan(c.given))
+            EXPECT_EQ(document->fontSize(), c.given);
         EXPECT_EQ(document->root()->style()->font()->size(), c.size) << c.given;
         EXPECT_EQ(document->contentWidth(), 320.0f);
     }
+
+    document->layout(std::numeric_limits<float>::infinity(), -16.0f);
+    EXPECT_EQ(document->contentWidth(), 1.0f);
+    const float height = document->contentHeight();
+    EXPECT_GT(height, 0.0f);
+    document->layout(std::numeric_limits<float>::quiet_NaN(), -16.0f);
+    EXPECT_EQ(document->contentWidth(), 1.0f);
+    EXPECT_EQ(document->contentHeight(), height);
 
     Layout empty;
     empty.layout(100.0f, -14.0f);

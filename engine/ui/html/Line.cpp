@@ -102,7 +102,17 @@ void Line::moveBy(float dx, float dy) {
 
 void Line::addItem(LineItem item) {
     m_items.push_back(std::move(item));
-    finish();
+    const LineItem& added = m_items.back();
+    // Finishing again gives every item the line's height, so while the new one is no taller only it needs
+    // placing: a long line is then built in linear time rather than quadratic.
+    if (added.block->lineHeight() > m_height || m_height < m_baseHeight) {
+        finish();
+        return;
+    }
+    m_width += added.kind == LineItem::Kind::Break ? m_maxWidth - m_width : itemWidth(added);
+    added.block->setLineHeight(m_height);
+    for (const LineItem& floating : m_floatingItems)
+        floating.block->setLineHeight(m_height);
 }
 
 void Line::addFloating(LineItem item) {
