@@ -140,9 +140,8 @@ void finishInLine(TagBase& tag, TagBase& holder) {
 }
 
 // The larger of two adjacent vertical margins wins; equal margins keep the sibling's.
-void collapseMargins(TagBase& tag, TagBase& holder) {
-    const std::shared_ptr<BlockBase> previous = tag.previousNonBlankSibling();
-    TagBase* sibling = asTag(previous.get());
+void collapseMargins(TagBase& tag, TagBase& holder, BlockBase* previous) {
+    TagBase* sibling = asTag(previous);
     if (!sibling || sibling->display() != Display::Block || tag.display() != Display::Block)
         return;
     StyleEdge& margin = *tag.style()->dimensions()->margin();
@@ -173,12 +172,12 @@ void placeBr(TagBase& br, TagBase& holder) {
     line->addItem({sharedTag(br), &br, LineItem::Kind::Break});
 }
 
-bool placeBlock(TagBase& tag, TagBase& holder) {
+bool placeBlock(TagBase& tag, TagBase& holder, BlockBase* previous) {
     beforeBlock(holder);
     holder.lastLine()->markBreak();
     if (!holder.lastLine()->isEmpty())
         holder.newLine();
-    collapseMargins(tag, holder);
+    collapseMargins(tag, holder, previous);
     Line& line = *holder.lastLine();
     const Dimensions& box = *tag.style()->dimensions();
     StyleRect& content = *box.content();
@@ -245,7 +244,7 @@ bool placeInlineBlock(TagBase& tag, TagBase& holder) {
     return true;
 }
 
-bool positionBlock(BlockBase& block) {
+bool positionBlock(BlockBase& block, BlockBase* previous) {
     TagBase* tag = asTag(&block);
     if (tag && tag->type() == BlockType::TagBase && tag->tagType() == TagType::Br) {
         if (TagBase* holder = lineHolder(block)) {
@@ -266,7 +265,7 @@ bool positionBlock(BlockBase& block) {
     tag->prepare();
     switch (display) {
     case Display::Block:
-        return holder && placeBlock(*tag, *holder);
+        return holder && placeBlock(*tag, *holder, previous);
     case Display::Inline:
         return holder && placeInline(*tag, *holder);
     case Display::InlineBlock:
@@ -421,10 +420,18 @@ void buildFragments(TagBase& holder) {
     }
 }
 
+void layoutBlockAfter(BlockBase& block, BlockBase* previous);
+
+// Each child knows the nearest earlier sibling that is not blank without walking its siblings again.
 void layoutChildren(BlockBase& block) {
+    BlockBase* previous = nullptr;
     // By index: the children are the document's and stay, but a reference would not survive a change.
-    for (std::size_t i = 0; i < block.children().size(); ++i)
-        layoutBlock(*block.children()[i]);
+    for (std::size_t i = 0; i < block.children().size(); ++i) {
+        BlockBase& child = *block.children()[i];
+        layoutBlockAfter(child, previous);
+        if (!child.isBlank())
+            previous = &child;
+    }
 }
 
 void layoutRoot(TagBase& root) {
@@ -434,6 +441,35 @@ void layoutRoot(TagBase& root) {
     root.finishTag();
     alignLines(root);
     buildFragments(root);
+}
+
+void layoutBlockAfter(BlockBase& block, BlockBase* previous) {
+    TagBase* tag = asTag(&block);
+    if (displayOf(block) == Display::None) {
+        block.rect()->copyFrom(BlockRect());
+        return;
+    }
+    const BlockBase* parent = block.parentBlock();
+    if (!parent) {
+        if (tag)
+            layoutRoot(*tag);
+        return;
+    }
+    if (const TagBase* parentTag = asTag(parent); tag && parentTag)
+        resolveStyle(*tag, *parentTag);
+    if (!positionBlock(block, previous)) {
+        getLogger().error("Block position failed!");
+        return;
+    }
+    if (block.type() == BlockType::TagText)
+        placeWords(static_cast<TagText&>(block));
+    layoutChildren(block);
+    if (!tag || !finishBlock(*tag)) {
+        getLogger().error("Block finish failed!");
+        return;
+    }
+    alignLines(*tag);
+    buildFragments(*tag);
 }
 
 } // namespace
@@ -484,32 +520,7 @@ float lineHeightOf(const TagBase& tag) {
 }
 
 void layoutBlock(BlockBase& block) {
-    TagBase* tag = asTag(&block);
-    if (displayOf(block) == Display::None) {
-        block.rect()->copyFrom(BlockRect());
-        return;
-    }
-    const BlockBase* parent = block.parentBlock();
-    if (!parent) {
-        if (tag)
-            layoutRoot(*tag);
-        return;
-    }
-    if (const TagBase* parentTag = asTag(parent); tag && parentTag)
-        resolveStyle(*tag, *parentTag);
-    if (!positionBlock(block)) {
-        getLogger().error("Block position failed!");
-        return;
-    }
-    if (block.type() == BlockType::TagText)
-        placeWords(static_cast<TagText&>(block));
-    layoutChildren(block);
-    if (!tag || !finishBlock(*tag)) {
-        getLogger().error("Block finish failed!");
-        return;
-    }
-    alignLines(*tag);
-    buildFragments(*tag);
+    layoutBlockAfter(block, block.previousNonBlankSibling().get());
 }
 
 } // namespace F2::html
