@@ -66,10 +66,11 @@ bool Line::hasBreak() const {
 }
 
 bool Line::endsWithBr() const {
+    // Asked for every inline tag placed: the cheap test first.
     return std::any_of(m_items.begin(), m_items.end(), [](const LineItem& item) {
-        const TagBase* tag = asTag(item.block.get());
-        return item.kind == LineItem::Kind::Break && tag && tag->type() == BlockType::TagBase &&
-               tag->tagType() == TagType::Br;
+        if (item.kind != LineItem::Kind::Break || item.block->type() != BlockType::TagBase)
+            return false;
+        return static_cast<const TagBase&>(*item.block).tagType() == TagType::Br;
     });
 }
 

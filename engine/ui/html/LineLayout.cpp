@@ -23,6 +23,7 @@
 #include "engine/ui/html/WordsEngine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace F2::html {
 
@@ -37,13 +38,31 @@ bool isPlainTagExcept(const TagBase& tag, std::int32_t first, std::int32_t secon
     return tag.type() == BlockType::TagBase && tag.tagType() != first && tag.tagType() != second;
 }
 
+// What one pass remembers of the holders whose lines it builds: the last line a br went on, so that whether
+// a holder's last line ends with a br needs no walk over a long line. A line with a br is never removed,
+// and lines only grow at the end, so the last br's line is the last line exactly when that line has one.
+class PassState {
+public:
+    void startLines(const TagBase& holder) { m_brLines[&holder] = -1; }
+    void placedBr(const TagBase& holder, std::int32_t line) { m_brLines[&holder] = line; }
+    // Lines this pass did not build are asked themselves.
+    bool endsWithBr(const TagBase& holder, const Line& line) const {
+        const auto found = m_brLines.find(&holder);
+        return found == m_brLines.end() ? line.endsWithBr() : found->second == line.index();
+    }
+
+private:
+    std::unordered_map<const TagBase*, std::int32_t> m_brLines;
+};
+
 // --- Style step.
 
-void resolveStyle(TagBase& tag, const TagBase& parent) {
+void resolveStyle(TagBase& tag, const TagBase& parent, PassState& pass) {
     StyleClass& style = *tag.style();
     const StyleClass& from = *parent.style();
     style.setDisplayValue(resolveDisplay(tag.tagType(), style.display()));
     tag.clearLines();
+    pass.startLines(tag);
 
     FontSettings& font = *style.font();
     font.resolveSize(from.font()->size());
@@ -157,7 +176,7 @@ void collapseMargins(TagBase& tag, TagBase& holder, BlockBase* previous) {
     }
 }
 
-void placeBr(TagBase& br, TagBase& holder) {
+void placeBr(TagBase& br, TagBase& holder, PassState& pass) {
     Line* line = holder.lastLine();
     if (!line || line->hasBreak())
         line = &holder.newLine();
@@ -170,6 +189,7 @@ void placeBr(TagBase& br, TagBase& holder) {
     br.setLineTop(line->y());
     br.setLineHeight(0.0f);
     line->addItem({sharedTag(br), &br, LineItem::Kind::Break});
+    pass.placedBr(holder, line->index());
 }
 
 bool placeBlock(TagBase& tag, TagBase& holder, BlockBase* previous) {
@@ -194,9 +214,9 @@ bool placeBlock(TagBase& tag, TagBase& holder, BlockBase* previous) {
     return true;
 }
 
-bool placeInline(TagBase& tag, TagBase& holder) {
+bool placeInline(TagBase& tag, TagBase& holder, const PassState& pass) {
     Line* line = holder.lastLine();
-    if (!line || line->endsWithBr())
+    if (!line || pass.endsWithBr(holder, *line))
         line = &holder.newLine();
     const Dimensions& box = *tag.style()->dimensions();
     StyleRect& content = *box.content();
@@ -215,10 +235,10 @@ bool placeInline(TagBase& tag, TagBase& holder) {
     return inlineContainer(tag) != nullptr;
 }
 
-bool placeInlineBlock(TagBase& tag, TagBase& holder) {
+bool placeInlineBlock(TagBase& tag, TagBase& holder, const PassState& pass) {
     beforeBlock(holder);
     Line* line = holder.lastLine();
-    if (line->endsWithBr())
+    if (pass.endsWithBr(holder, *line))
         line = &holder.newLine();
     const Dimensions& box = *tag.style()->dimensions();
     StyleRect& content = *box.content();
@@ -244,11 +264,11 @@ bool placeInlineBlock(TagBase& tag, TagBase& holder) {
     return true;
 }
 
-bool positionBlock(BlockBase& block, BlockBase* previous) {
+bool positionBlock(BlockBase& block, BlockBase* previous, PassState& pass) {
     TagBase* tag = asTag(&block);
     if (tag && tag->type() == BlockType::TagBase && tag->tagType() == TagType::Br) {
         if (TagBase* holder = lineHolder(block)) {
-            placeBr(*tag, *holder);
+            placeBr(*tag, *holder, pass);
             return true;
         }
     }
@@ -267,9 +287,9 @@ bool positionBlock(BlockBase& block, BlockBase* previous) {
     case Display::Block:
         return holder && placeBlock(*tag, *holder, previous);
     case Display::Inline:
-        return holder && placeInline(*tag, *holder);
+        return holder && placeInline(*tag, *holder, pass);
     case Display::InlineBlock:
-        return holder && placeInlineBlock(*tag, *holder);
+        return holder && placeInlineBlock(*tag, *holder, pass);
     case Display::None:
         return true;
     default:
@@ -345,17 +365,27 @@ void alignLines(TagBase& tag) {
     tag.fitInlineContainers();
 }
 
-// The marker of the tag on the line, of the kind asked (any kind when `kind` is negative).
-const InlineSpace* findMarker(const Line& line, const TagBase* tag, std::int32_t kind) {
-    for (const LineItem& item : line.items()) {
-        if (item.block->type() != BlockType::InlineSpace)
-            continue;
-        const auto* marker = static_cast<const InlineSpace*>(item.block.get());
-        if (marker->tag() == tag && (kind < 0 || marker->kind() == kind))
-            return marker;
+// The inline markers of one line by their tag: the first of any kind, and the end markers.
+struct LineMarkers {
+    explicit LineMarkers(const Line& line) {
+        for (const LineItem& item : line.items()) {
+            if (item.block->type() != BlockType::InlineSpace)
+                continue;
+            const auto* marker = static_cast<const InlineSpace*>(item.block.get());
+            any.emplace(marker->tag(), marker);
+            if (marker->kind() == InlineSpace::Kind::End)
+                ends.emplace(marker->tag(), marker);
+        }
     }
-    return nullptr;
-}
+    static const InlineSpace* find(const std::unordered_map<const TagBase*, const InlineSpace*>& markers,
+                                   const TagBase* tag) {
+        const auto found = markers.find(tag);
+        return found == markers.end() ? nullptr : found->second;
+    }
+
+    std::unordered_map<const TagBase*, const InlineSpace*> any;
+    std::unordered_map<const TagBase*, const InlineSpace*> ends;
+};
 
 bool startsWithBlock(const Line& line) {
     if (line.items().empty())
@@ -392,9 +422,10 @@ void buildFragments(TagBase& holder) {
     holder.clearFragments();
     std::vector<const InlineSpace*> open;
     for (const Line& line : holder.lines()) {
+        const LineMarkers markers(line);
         for (auto it = open.begin(); it != open.end();) {
             const TagBase* tag = (*it)->tag();
-            if (const InlineSpace* end = findMarker(line, tag, -1)) {
+            if (const InlineSpace* end = LineMarkers::find(markers.any, tag)) {
                 holder.addFragment(makePiece(*tag, line, Border::Piece::Last, nullptr, end));
                 it = open.erase(it);
                 continue;
@@ -410,7 +441,7 @@ void buildFragments(TagBase& holder) {
             const TagBase* tag = begin->tag();
             if (begin->kind() != InlineSpace::Kind::Begin || !tag)
                 continue;
-            if (const InlineSpace* end = findMarker(line, tag, InlineSpace::Kind::End)) {
+            if (const InlineSpace* end = LineMarkers::find(markers.ends, tag)) {
                 holder.addFragment(makePiece(*tag, line, Border::Piece::Whole, begin, end));
             } else {
                 holder.addFragment(makePiece(*tag, line, Border::Piece::First, begin, nullptr));
@@ -420,30 +451,31 @@ void buildFragments(TagBase& holder) {
     }
 }
 
-void layoutBlockAfter(BlockBase& block, BlockBase* previous);
+void layoutBlockAfter(BlockBase& block, BlockBase* previous, PassState& pass);
 
 // Each child knows the nearest earlier sibling that is not blank without walking its siblings again.
-void layoutChildren(BlockBase& block) {
+void layoutChildren(BlockBase& block, PassState& pass) {
     BlockBase* previous = nullptr;
     // By index: the children are the document's and stay, but a reference would not survive a change.
     for (std::size_t i = 0; i < block.children().size(); ++i) {
         BlockBase& child = *block.children()[i];
-        layoutBlockAfter(child, previous);
+        layoutBlockAfter(child, previous, pass);
         if (!child.isBlank())
             previous = &child;
     }
 }
 
-void layoutRoot(TagBase& root) {
+void layoutRoot(TagBase& root, PassState& pass) {
     root.clearLines();
+    pass.startLines(root);
     root.setOwnLineHeight(lineHeightOf(root));
-    layoutChildren(root);
+    layoutChildren(root, pass);
     root.finishTag();
     alignLines(root);
     buildFragments(root);
 }
 
-void layoutBlockAfter(BlockBase& block, BlockBase* previous) {
+void layoutBlockAfter(BlockBase& block, BlockBase* previous, PassState& pass) {
     TagBase* tag = asTag(&block);
     if (displayOf(block) == Display::None) {
         block.rect()->copyFrom(BlockRect());
@@ -452,18 +484,18 @@ void layoutBlockAfter(BlockBase& block, BlockBase* previous) {
     const BlockBase* parent = block.parentBlock();
     if (!parent) {
         if (tag)
-            layoutRoot(*tag);
+            layoutRoot(*tag, pass);
         return;
     }
     if (const TagBase* parentTag = asTag(parent); tag && parentTag)
-        resolveStyle(*tag, *parentTag);
-    if (!positionBlock(block, previous)) {
+        resolveStyle(*tag, *parentTag, pass);
+    if (!positionBlock(block, previous, pass)) {
         getLogger().error("Block position failed!");
         return;
     }
     if (block.type() == BlockType::TagText)
         placeWords(static_cast<TagText&>(block));
-    layoutChildren(block);
+    layoutChildren(block, pass);
     if (!tag || !finishBlock(*tag)) {
         getLogger().error("Block finish failed!");
         return;
@@ -520,7 +552,8 @@ float lineHeightOf(const TagBase& tag) {
 }
 
 void layoutBlock(BlockBase& block) {
-    layoutBlockAfter(block, block.previousNonBlankSibling().get());
+    PassState pass;
+    layoutBlockAfter(block, block.previousNonBlankSibling().get(), pass);
 }
 
 } // namespace F2::html

@@ -58,6 +58,8 @@ TEST_F(LineLayout, TwoBrsLeaveAnEmptyLineBetweenTheTexts) {
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(root.lines()[i].y(), height * static_cast<float>(i));
     EXPECT_FLOAT_EQ(document->contentHeight(), 3.0f * height);
+    // Inline content after a br starts the next line, even when it takes no width.
+    EXPECT_EQ(lineTexts(*layOut("a<br><span></span>")->root()), (std::vector<std::string>{"a<br>|", "[]|"}));
 }
 
 TEST_F(LineLayout, AdjacentVerticalMarginsCollapseToTheLargerOne) {
