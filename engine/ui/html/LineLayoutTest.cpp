@@ -81,10 +81,14 @@ TEST_F(LineLayout, AdjacentVerticalMarginsCollapseToTheLargerOne) {
         ASSERT_EQ(paragraphs.size(), 2u) << c.html;
         const float firstBottom = content(*paragraphs[0]).bottom();
         float gap = content(*paragraphs[1]).y() - firstBottom;
-        if (std::string(c.html).find("div") != std::string::npos)
+        const bool divBetween = std::string(c.html).find("div") != std::string::npos;
+        if (divBetween)
             gap -= em; // the empty div still takes a line of the root's height
         EXPECT_FLOAT_EQ(gap, c.gapInEm * em) << c.html;
         EXPECT_FLOAT_EQ(document->contentHeight(), content(*paragraphs[1]).bottom() + em) << c.html;
+        // The margin that lost ends nowhere: the first paragraph's box ends where the second one's starts.
+        if (!divBetween)
+            EXPECT_FLOAT_EQ(paragraphs[0]->rect()->bottom(), paragraphs[1]->rect()->y()) << c.html;
         // Nothing of the collapse stays behind for the next pass.
         const float height = document->contentHeight();
         document->relayout();
@@ -127,6 +131,13 @@ TEST_F(LineLayout, AnInlineBlockWithoutWidthStartsALineAndShrinksToItsContent) {
     EXPECT_FLOAT_EQ(blocks[0]->rect()->width(), inner.usedWidth() + 4.0f);
     EXPECT_FLOAT_EQ(root.lines()[1].height(), lineHeight(*document) + 4.0f);
     EXPECT_FLOAT_EQ(content(*blocks[1]).width(), 40.0f) << "an explicit width stays, on the same line";
+
+    // Content over two lines keeps the whole width it was given.
+    const auto wrapped =
+        layOut("a <span style='display:inline-block'>many words that wrap here</span>", 100.0f);
+    const TagBase& block = *find(*wrapped->root(), TagType::Span);
+    ASSERT_GE(block.lines().size(), 2u);
+    EXPECT_FLOAT_EQ(content(block).width(), 100.0f);
 }
 
 TEST_F(LineLayout, JustifiesEveryLineButTheLastAndThoseEndedByABreak) {
