@@ -112,8 +112,11 @@ bool Layout::leave() {
         return false;
     if (m_events)
         m_events->setPointer(-1.0f, -1.0f);
+    // A move over no tag forgets the hovered tag but leaves the hover states as they were: the root, an
+    // ancestor of every hovered tag, is the one to ask whether leaving changes anything.
+    const bool wasHovered = m_hovered || m_root->styleState() == 1;
     m_root->resetStates(m_events.get());
-    if (!m_hovered)
+    if (!wasHovered)
         return false;
     m_hovered = nullptr;
     relayout();

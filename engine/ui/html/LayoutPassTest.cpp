@@ -183,6 +183,18 @@ TEST_F(LayoutHover, LeavingResetsEveryStateOnce) {
     m_seen.clear();
     EXPECT_FALSE(document->leave());
     EXPECT_TRUE(m_seen.empty());
+
+    // Over no tag first: the link keeps its hover style until the pointer leaves the view.
+    ASSERT_TRUE(document->hover(x, y));
+    EXPECT_FALSE(document->hover(-50.0f, -50.0f));
+    EXPECT_EQ(link.styleState(), 1);
+    m_seen.clear();
+    EXPECT_TRUE(document->leave());
+    EXPECT_EQ(m_seen, (Seen{{Event::Type::HoverOut, TagType::Root},
+                            {Event::Type::HoverOut, TagType::P},
+                            {Event::Type::HoverOut, TagType::A}}));
+    EXPECT_EQ(link.styleState(), 0);
+    EXPECT_FLOAT_EQ(document->contentHeight(), height);
 }
 
 } // namespace
