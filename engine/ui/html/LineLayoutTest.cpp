@@ -276,6 +276,21 @@ TEST_F(LineLayout, AHiddenTagHasAnEmptyRectAndItsSubtreeIsNotLaidOut) {
     EXPECT_EQ(lineTexts(*document->root()), (std::vector<std::string>{"<div>|", "x|"}));
 }
 
+TEST_F(LineLayout, InlineTagsMoveWithTheBlocksThatHoldTheirLines) {
+    // Each item is placed in its list's line before the list takes its final place.
+    const auto document = layOut("<p>a</p><ol><li>x <b>y</b></li><li>z</li></ol>");
+    for (const TagBase* item : all(*document->root(), TagType::Li)) {
+        const float lineY = item->lines().front().y();
+        for (const TagBase* inner : {find(*item, TagType::Text), find(*item, TagType::B)}) {
+            if (!inner)
+                continue;
+            EXPECT_FLOAT_EQ(inner->lineTop(), lineY);
+            EXPECT_FLOAT_EQ(inner->rect()->y(), lineY);
+            EXPECT_FLOAT_EQ(content(*inner).y(), lineY);
+        }
+    }
+}
+
 TEST_F(LineLayout, ABlockInsideAnInlineTagBreaksTheLineAroundIt) {
     const auto document = layOut("a <span>b<div>c</div>d</span>");
     EXPECT_EQ(lineTexts(*document->root()), (std::vector<std::string>{"a [b|", "<div>|", "d]|"}));
