@@ -1,19 +1,25 @@
-// libFuzzer entry for the HTML engine: the view's encoding repair, the parse, the document's build, and the
-// depth the later passes recurse over; built by the ZR_FUZZ build (tools/fuzz.sh). Fonts come from the
-// program's pack on the record engine's device (no pixels, no OpenGL).
+// libFuzzer entry for the HTML engine: the view's encoding repair, the parse, the document's build, the depth
+// the later passes recurse over, the layout at two widths with the pointer over it, a click and a dragged
+// selection, the media's tick, the drawing and its content items, and the selected text of the whole
+// document; built by the ZR_FUZZ build (tools/fuzz.sh). Fonts come from the program's pack and the canvas
+// records on the record engine's device (no pixels, no OpenGL).
 #include "engine/base/Logger.h"
 #include "engine/renderer/MVRenderer.h"
+#include "engine/renderer/api/ResourceDescriptions.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/d3d11/D3D11Device.h"
 #include "engine/renderer/d3d11/D3D11SwapChain.h"
 #include "engine/renderer/gpu/IGpuEngine.h"
 #include "engine/renderer/gpu/RecordEngine.h"
 #include "engine/renderer/text/testing/FontEnvironment.h"
+#include "engine/ui/html/ContentItem.h"
 #include "engine/ui/html/CssSelector.h"
 #include "engine/ui/html/EncodingRepair.h"
 #include "engine/ui/html/Events.h"
 #include "engine/ui/html/Layout.h"
 #include "engine/ui/html/NestingLimit.h"
 #include "engine/ui/html/Parser.h"
+#include "engine/ui/html/Rendering.h"
 #include "engine/ui/html/TagBase.h"
 
 #include <cstddef>
@@ -36,6 +42,7 @@ struct Environment {
     std::unique_ptr<renderer::windows::D3D11SwapChain> swapChain;
     std::unique_ptr<renderer::testing::FontEnvironment> fonts;
     renderer::api::IDevice* device = nullptr;
+    std::unique_ptr<renderer::Canvas> canvas;
 
     Environment() {
         renderer::gpu::installGpuEngine(engine);
@@ -46,6 +53,17 @@ struct Environment {
             device = swapChain->d3d11Device();
         fonts = std::make_unique<renderer::testing::FontEnvironment>();
         MVRenderer::setDeviceSource([this] { return device; });
+        if (!device)
+            return;
+        renderer::api::TextureDescription white;
+        white.width = 4;
+        white.height = 4;
+        const std::uint32_t texels[16] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                          0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                          0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu,
+                                          0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+        white.initialData = texels;
+        canvas = std::make_unique<renderer::Canvas>(device, device->createTexture2D(white), 640, 480, 1.0f);
     }
 };
 
@@ -122,6 +140,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     if (const std::size_t depth = tagDepth(*document->root()); depth > kMaxTagDepth)
         fail("document", depth);
+
+    // Wide, then as narrow as the first byte says (1 to 505 pixels), with the pointer over the document:
+    // hover styles apply and lay it out once more.
+    document->layout(600.0f, -14.0f);
+    document->layout(1.0f + static_cast<float>(data[0] >> 2) * 8.0f, -14.0f);
+    const float x = document->contentWidth() / 2.0f;
+    const float y = document->contentHeight() / 2.0f;
+    document->hover(x, y);
+    // No selection (0), a word, a paragraph or everything, as the second byte says.
+    document->click(x, y, size > 1 ? data[1] % 4 : 0);
+    document->leave();
+    document->press(0.0f, 0.0f);
+    document->drag(x, y);
+    document->tickMedia(0.25f);
+
+    environment->canvas->beginFrame();
+    renderDocument(document.get(), environment->canvas.get());
+    std::vector<ContentItem> items;
+    collectContentItems(*document->root(), items);
+
+    document->setAllSelected(true);
+    const std::string selected = document->selectedText();
+    if (!isValidUtf8(selected)) {
+        std::fprintf(stderr, "the selected text is not UTF-8\n");
+        std::abort();
+    }
 
     environment->engine->clearLog();
     return 0;

@@ -3,17 +3,22 @@
 // (bench/chat.html, one a line). Compare each Ours* line with the Peer* line of the same case in one run.
 #include "engine/base/Logger.h"
 #include "engine/renderer/MVRenderer.h"
+#include "engine/renderer/MVScreen.h"
+#include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
 #include "engine/renderer/text/testing/FontEnvironment.h"
 #include "engine/ui/html/CssSelector.h"
 #include "engine/ui/html/Events.h"
 #include "engine/ui/html/Layout.h"
 #include "engine/ui/html/Parser.h"
+#include "engine/ui/html/Rendering.h"
 #include "engine/ui/html/bench/LitehtmlContainer.h"
 
 #include <benchmark/benchmark.h>
+#include <cstddef>
 #include <fstream>
 #include <iterator>
+#include <malloc.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -23,6 +28,10 @@ namespace F2::html {
 namespace {
 
 constexpr float kFontSize = -14.0f;
+constexpr float kArticleWidth = 600.0f;
+constexpr float kNarrowWidth = 400.0f;
+constexpr float kChatWidth = 320.0f;
+constexpr int kViewportHeight = 800;
 
 struct Setup {
     renderer::testing::HeadlessDevice gpu;
@@ -30,7 +39,11 @@ struct Setup {
     Setup() {
         setLogLevel(spdlog::level::warn);
         renderer::api::IDevice* device = gpu.device();
+        if (!device)
+            return;
         MVRenderer::setDeviceSource([device] { return device; });
+        MVScreen::instance()->setSize(1600, 1000, 0, false);
+        MVRenderer::instance()->setViewport(1600, 1000, true);
     }
 };
 
@@ -86,6 +99,11 @@ litehtml::document::ptr peerDocument(bench::LitehtmlContainer& container, const 
     return litehtml::document::createFromString(html.c_str(), &container, &container.context());
 }
 
+// The bytes the C heap has handed out and not taken back.
+std::size_t heapInUse() {
+    return mallinfo2().uordblks;
+}
+
 void setBytes(benchmark::State& state, std::size_t bytes) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
@@ -114,8 +132,146 @@ void BM_PeerArticleParseBuild(benchmark::State& state) {
     setBytes(state, article().size());
 }
 
+// --- The article from its text to its lines at 600 px: what a view does when it is given the text.
+
+void BM_OursArticle600(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    View view;
+    float height = 0.0f;
+    for (auto _ : state) {
+        std::shared_ptr<Layout> document = view.build(article());
+        document->layout(kArticleWidth, kFontSize);
+        height = document->contentHeight();
+    }
+    state.counters["height"] = height;
+    setBytes(state, article().size());
+}
+
+void BM_PeerArticle600(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    bench::LitehtmlContainer container;
+    container.setViewport(static_cast<int>(kArticleWidth), kViewportHeight);
+    int height = 0;
+    for (auto _ : state) {
+        litehtml::document::ptr document = peerDocument(container, article());
+        document->render(static_cast<int>(kArticleWidth));
+        height = document->height();
+    }
+    state.counters["height"] = height;
+    setBytes(state, article().size());
+}
+
+// --- The article, laid out at 600 px, laid out again at 400 px (a view made narrower). Only the second
+// layout is timed.
+
+void BM_OursRelayout400(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    View view;
+    std::shared_ptr<Layout> document = view.build(article());
+    for (auto _ : state) {
+        state.PauseTiming();
+        document->layout(kArticleWidth, kFontSize);
+        state.ResumeTiming();
+        document->layout(kNarrowWidth, kFontSize);
+    }
+    state.counters["height"] = document->contentHeight();
+}
+
+void BM_PeerRelayout400(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    bench::LitehtmlContainer container;
+    container.setViewport(static_cast<int>(kNarrowWidth), kViewportHeight);
+    litehtml::document::ptr document = peerDocument(container, article());
+    for (auto _ : state) {
+        state.PauseTiming();
+        document->render(static_cast<int>(kArticleWidth));
+        state.ResumeTiming();
+        document->render(static_cast<int>(kNarrowWidth));
+    }
+    state.counters["height"] = document->height();
+}
+
+// --- The article laid out at 600 px drawn whole on the frame's canvas: the commands recorded, as a frame
+// records them before the device runs them. Ours alone: the peer's container draws nothing.
+
+void BM_OursArticleDraw600(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    View view;
+    std::shared_ptr<Layout> document = view.build(article());
+    document->layout(kArticleWidth, kFontSize);
+    renderer::Canvas& canvas = *MVRenderer::instance()->canvas();
+    for (auto _ : state) {
+        canvas.beginFrame();
+        renderDocument(document.get(), &canvas);
+    }
+}
+
+// --- 300 chat messages shown at once, each its own document laid out at a chat panel's width; all are
+// kept until the last is laid out, as the panel keeps them. heap_kb: what the 300 documents hold.
+
+float oursChat(View& view, std::vector<std::shared_ptr<Layout>>& documents) {
+    documents.clear();
+    float height = 0.0f;
+    for (const std::string& fragment : chatFragments()) {
+        documents.push_back(view.build(fragment));
+        documents.back()->layout(kChatWidth, kFontSize);
+        height += documents.back()->contentHeight();
+    }
+    return height;
+}
+
+int peerChat(bench::LitehtmlContainer& container, std::vector<litehtml::document::ptr>& documents) {
+    documents.clear();
+    int height = 0;
+    for (const std::string& fragment : chatFragments()) {
+        documents.push_back(peerDocument(container, fragment));
+        documents.back()->render(static_cast<int>(kChatWidth));
+        height += documents.back()->height();
+    }
+    return height;
+}
+
+void BM_OursChat300(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    View view;
+    std::vector<std::shared_ptr<Layout>> documents;
+    for (auto _ : state)
+        oursChat(view, documents);
+    documents.clear();
+    const std::size_t before = heapInUse();
+    state.counters["height"] = oursChat(view, documents);
+    state.counters["heap_kb"] = static_cast<double>(heapInUse() - before) / 1024.0;
+}
+
+void BM_PeerChat300(benchmark::State& state) {
+    if (!setup(state))
+        return;
+    bench::LitehtmlContainer container;
+    container.setViewport(static_cast<int>(kChatWidth), kViewportHeight);
+    std::vector<litehtml::document::ptr> documents;
+    for (auto _ : state)
+        peerChat(container, documents);
+    documents.clear();
+    const std::size_t before = heapInUse();
+    state.counters["height"] = peerChat(container, documents);
+    state.counters["heap_kb"] = static_cast<double>(heapInUse() - before) / 1024.0;
+}
+
 BENCHMARK(BM_OursArticleParseBuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerArticleParseBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursArticle600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerArticle600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursRelayout400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerRelayout400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursArticleDraw600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OursChat300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerChat300)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace F2::html
