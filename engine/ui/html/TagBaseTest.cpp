@@ -13,6 +13,7 @@
 #include "engine/ui/html/TextBlock.h"
 #include "engine/ui/html/VerticalAlign.h"
 #include "engine/ui/html/Word.h"
+#include "engine/ui/html/testing/HandLaidLines.h"
 
 #include <gtest/gtest.h>
 
@@ -34,18 +35,7 @@ protected:
     // A text block of the word, 10 wide per glyph, placed at x on the holder's last line.
     static std::shared_ptr<TextBlock> text(TagBase& holder, const std::string& word, float x,
                                            std::int32_t kind = LineItem::Kind::Normal) {
-        auto source = makeWord(word);
-        for (Glyph& glyph : source->glyphs())
-            glyph.advance = 10.0f;
-        source->rect()->setWidth(10.0f * static_cast<float>(source->glyphs().size()));
-        source->rect()->setHeight(12.0f);
-        Line& line = holder.lines().back();
-        auto block = std::make_shared<TextBlock>(
-            source, line.y(), std::static_pointer_cast<BlockBase>(holder.shared_from_this()));
-        block->setX(x);
-        block->setLineHeight(line.height());
-        line.items().push_back({block, &holder, kind});
-        return block;
+        return testing::placeWord(holder, holder, word, x, kind);
     }
     static Line& line(TagBase& holder, float y, float height = 20.0f) {
         Line line(height, 200.0f, static_cast<std::int32_t>(holder.lines().size()));
@@ -58,12 +48,7 @@ protected:
         holder.lines().back().items().push_back({child, child.get(), kind});
     }
     static void setBox(TagBase& tag, float x, float y, float width, float height) {
-        StyleRect& content = *tag.style()->dimensions()->content();
-        content.setX(x);
-        content.setY(y);
-        content.setWidth(width);
-        content.setHeight(height);
-        tag.rect()->copyFrom(content);
+        testing::setContentBox(tag, x, y, width, height);
     }
 };
 
