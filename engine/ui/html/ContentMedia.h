@@ -11,8 +11,9 @@ namespace F2::media {
 class IMediaPlayer;
 }
 namespace F2::renderer {
+class AtlasManager;
 class Canvas;
-class Sprite;
+struct Sprite;
 } // namespace F2::renderer
 
 namespace F2::html {
@@ -71,13 +72,21 @@ public:
     bool highlighted() const { return m_highlighted; }
     const std::string& source() const { return m_source; }
     media::IMediaPlayer* player() const { return m_player.get(); }
-    renderer::Sprite* image() const { return m_image; }
+    // Null once the atlas manager that gave the sprite is gone (the renderer was made again).
+    renderer::Sprite* image() const;
+    float drawnWidth() const { return m_drawnWidth; }
+    float drawnHeight() const { return m_drawnHeight; }
 
 private:
     void start();
     void loadImage();
     void loadVideo();
     void reportChange();
+    void installPlayer(std::unique_ptr<media::IMediaPlayer> player);
+    void onPlayerStatus(std::int32_t status);
+    void poll();
+    std::uint32_t size(bool width) const;
+    void renderImage(renderer::Canvas& canvas, const BlockRect& box);
 
     bool m_playing = false;
     bool m_loop = false;
@@ -89,8 +98,9 @@ private:
     std::int32_t m_sourceType = ContentSource::Other;
     std::shared_ptr<Timer> m_pollTimer;
     std::unique_ptr<media::IMediaPlayer> m_player;
-    // Owned by the atlas manager.
+    // Owned by the atlas manager that gave it.
     renderer::Sprite* m_image = nullptr;
+    const renderer::AtlasManager* m_imageOwner = nullptr;
     std::string m_source;
     float m_drawnWidth = 0.0f;
     float m_drawnHeight = 0.0f;

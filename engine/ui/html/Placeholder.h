@@ -1,18 +1,23 @@
 #pragma once
 
 #include "engine/renderer/Color.h"
+#include "engine/ui/html/BlockRect.h"
 
 #include <memory>
 #include <string>
 
 namespace F2::renderer {
+class AtlasManager;
 class Canvas;
-class Sprite;
+struct Sprite;
 } // namespace F2::renderer
 
 namespace F2::html {
 
 class BlockRect;
+
+// A size fitted into the rectangle: shrunk to fit keeping its aspect ratio (never enlarged) and centred.
+BlockRect fitIntoRect(float width, float height, const BlockRect& rect);
 
 // What a media tag draws while its content is missing: a fill, an optional image and an optional spinning
 // arc, fading out once the content is ready. Owned by its tag; UI thread.
@@ -42,9 +47,12 @@ public:
     F2::Color background() const { return *m_background; }
     F2::Color imageTint() const { return *m_imageTint; }
     F2::Color spinnerColor() const { return *m_spinnerColor; }
-    renderer::Sprite* image() const { return m_image; }
+    // Null once the atlas manager that gave it is gone.
+    renderer::Sprite* image() const;
 
 private:
+    void drawSpinner(renderer::Canvas& canvas, const BlockRect& rect) const;
+
     bool m_spinnerEnabled = false;
     float m_alpha = 0.0f;
     float m_fadeRate = -2.0f;
@@ -56,8 +64,9 @@ private:
     std::shared_ptr<F2::Color> m_background;
     std::shared_ptr<F2::Color> m_imageTint;
     std::shared_ptr<F2::Color> m_spinnerColor;
-    // Owned by the atlas manager.
+    // Owned by the atlas manager that gave it.
     renderer::Sprite* m_image = nullptr;
+    const renderer::AtlasManager* m_imageOwner = nullptr;
 };
 
 } // namespace F2::html

@@ -10,6 +10,7 @@
 #include "engine/ui/html/TagBase.h"
 #include "engine/ui/html/TextBlock.h"
 #include "engine/ui/html/Word.h"
+#include "engine/ui/html/testing/HandLaidLines.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,12 +33,7 @@ struct HandLaidTree {
         return made;
     }
     static void setBox(TagBase& tag, float x, float y, float width, float height) {
-        StyleRect& content = *tag.style()->dimensions()->content();
-        content.setX(x);
-        content.setY(y);
-        content.setWidth(width);
-        content.setHeight(height);
-        tag.rect()->copyFrom(content);
+        setContentBox(tag, x, y, width, height);
     }
     static Line& line(TagBase& holder, float y, float height = 30.0f) {
         Line line(height, 200.0f, static_cast<std::int32_t>(holder.lines().size()));
@@ -49,18 +45,7 @@ struct HandLaidTree {
     // container's colour and font; a floating item when `floating`.
     static std::shared_ptr<TextBlock> text(TagBase& holder, TagBase& container, const std::string& text,
                                            float x, bool floating = false) {
-        auto word = makeWord(text);
-        for (Glyph& glyph : word->glyphs())
-            glyph.advance = 12.0f;
-        word->rect()->setWidth(12.0f * static_cast<float>(word->glyphs().size()));
-        word->rect()->setHeight(20.0f);
-        Line& line = holder.lines().back();
-        auto block = std::make_shared<TextBlock>(
-            word, line.y(), std::static_pointer_cast<BlockBase>(container.shared_from_this()));
-        block->setX(x);
-        block->setLineHeight(line.height());
-        (floating ? line.floatingItems() : line.items()).push_back({block, &container});
-        return block;
+        return placeSizedWord(holder, container, text, x, 12.0f, 20.0f, LineItem::Kind::Normal, floating);
     }
     static void place(TagBase& holder, const std::shared_ptr<TagBase>& child) {
         holder.lines().back().items().push_back({child, child.get(), LineItem::Kind::Break});
