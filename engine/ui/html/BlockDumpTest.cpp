@@ -76,7 +76,7 @@ TEST_F(BlockDumpTest, TheLaidOutTreeGoesThroughTheLinesWithTheirLabels) {
         "    >L[0 CONTAINER: 4 BREAK]    >L[0 CONTAINER: 4]  TYPE: 2 TEXT: [Hi] RECT: 4:10:24:20; LINEH: 30",
         "    >L[0 CONTAINER: 4 BREAK]    >L[FLOATING 0 CONTAINER: 4]  TYPE: 2 TEXT: [1.] RECT: 0:10:24:20; "
         "LINEH: 30",
-        "    >L[0 CONTAINER: 6]  TYPE: 6 TAG: 16 ID: [] CLASS: [] SOURCE: [] ALT: [] CONTENT_STATUS: [null] "
+        "    >L[0 CONTAINER: 6]  TYPE: 6 TAG: 16 ID: [] CLASS: [] SOURCE: [cat] ALT: [] CONTENT_STATUS: [null] "
         "RECT: 0:0:0:0; LINEH: 0",
     };
     EXPECT_EQ(written([&] { dumpBlocks(&root); }), expected);

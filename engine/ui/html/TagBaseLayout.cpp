@@ -13,13 +13,15 @@ namespace F2::html {
 namespace {
 
 // Inline descendants have no item of their own: their boxes are the union of their pieces on the holder's
-// lines, so they move with the holder.
+// lines, so they move with the holder, and so does the line they were placed on.
 void moveInlineDescendants(const BlockBase& tag, float dx, float dy) {
     for (const auto& child : tag.children()) {
         TagBase* inner = asTag(child.get());
         if (!inner || isBlockLevel(inner->display()))
             continue;
         inner->style()->dimensions()->content()->moveBy(dx, dy);
+        inner->rect()->moveBy(dx, dy);
+        inner->setLineTop(inner->lineTop() + dy);
         moveInlineDescendants(*inner, dx, dy);
     }
 }
