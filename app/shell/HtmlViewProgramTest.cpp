@@ -30,9 +30,10 @@
 namespace F2 {
 namespace {
 
-// A captured frame matches its reference when at most this share of its pixels differ from it by more than
-// kChannelTolerance in some channel: font rasterisation and blending may move an edge by a level or two.
-constexpr double kPixelShareTolerance = 0.005;
+// A captured frame matches its reference when at most this share of its pixels (46 of 640 x 720) differ from
+// it by more than kChannelTolerance in some channel: another driver may round an edge of a glyph or an image
+// differently, while the list markers of the demo alone make about 100 such pixels.
+constexpr double kPixelShareTolerance = 0.0001;
 constexpr int kChannelTolerance = 16;
 constexpr int kDemoHeight = 720;
 
