@@ -258,7 +258,8 @@ const CachedGlyph* MVFont::glyph(GlyphKey key) {
             return cached;
 
     const std::uint32_t c = key.codePoint;
-    if ((c < 0x20 && c != 0x09) || c == 0x7F || c == 0x200B || c == 0xFFFF)
+    // No face rasterises at zero pixels; asking the fallbacks would send them back here without end.
+    if ((c < 0x20 && c != 0x09) || c == 0x7F || c == 0x200B || c == 0xFFFF || key.pixelSize == 0)
         return &storeEmpty(key);
 
     if (inSymbolSet(c) && loadGlyph(key))
