@@ -17,9 +17,8 @@ namespace {
 
 class RegistryFrameHook;
 
-// The context whose core runs the registry's update, and the callback it runs;
-// both forgotten when that core destroys its callbacks, so that a core made
-// later gets a callback of its own.
+// The context whose core runs the registry's update, and the callback it runs; both forgotten when that core
+// destroys its callbacks, so that a core made later gets a callback of its own.
 AppContext* g_hookedContext = nullptr;
 RegistryFrameHook* g_hook = nullptr;
 

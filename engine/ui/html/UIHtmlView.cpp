@@ -56,11 +56,10 @@ void UIHtmlView::registerClass() {
 }
 
 // --- Building
-// ---------------------------------------------------------------------------------------------------
+// --------------------------------------------------------------------------------------------------
 
 void UIHtmlView::setHtml(const std::string& html) {
-    // The text is repaired before it is parsed, so that the stored text and the
-    // shown document agree.
+    // The text is repaired before it is parsed, so that the stored text and the shown document agree.
     m_html = html;
     if (m_checkEncoding)
         html::repairEncoding(m_html);
@@ -165,7 +164,7 @@ void UIHtmlView::collectTextBlocks(
 }
 
 // --- The frame and sizing
-// ---------------------------------------------------------------------------------------
+// --------------------------------------------------------------------------------------
 
 void UIHtmlView::onUpdate() {
     if (!m_document)
@@ -207,8 +206,7 @@ void UIHtmlView::fitHeightToText() {
 }
 
 bool UIHtmlView::resetAutoSize() {
-    // The element's own reset measures its text layout, which the view has none
-    // of.
+    // The element's own reset measures its text layout, which the view has none of.
     const bool result = UIElement::resetAutoSize();
     fitHeightToText();
     return result;
@@ -225,7 +223,7 @@ void UIHtmlView::fitToChildren() {
 }
 
 // --- Drawing and description
-// ------------------------------------------------------------------------------------
+// -----------------------------------------------------------------------------------
 
 void UIHtmlView::drawContent(renderer::Canvas& canvas) {
     UIElement::drawContent(canvas);
@@ -267,7 +265,7 @@ void UIHtmlView::writeJson(json::JsonStringBuilder& builder) {
 }
 
 // --- Pointer and selection
-// --------------------------------------------------------------------------------------
+// -------------------------------------------------------------------------------------
 
 void UIHtmlView::hover(float x, float y) {
     if (!m_document || !m_document->hover(x, y))
