@@ -51,6 +51,11 @@ public:
 
     virtual ModelIndex index(int row, int column, const ModelIndex& parent = ModelIndex()) const = 0;
     virtual ModelValue data(const ModelIndex& index, std::string_view role) const = 0;
+    // The stored value of a cell's role without a copy, for models that keep values; null when the model
+    // keeps none for it (data() then answers). Lets comparisons run without copying values.
+    virtual const ModelValue* dataPointer(const ModelIndex& index, std::string_view role) const {
+        return nullptr;
+    }
     virtual ModelValue headerData(int section, std::string_view role) const;
     virtual ModelIndex parent(const ModelIndex& index) const { return ModelIndex(); }
     virtual ModelIndex sibling(int row, int column, const ModelIndex& index) const {

@@ -42,6 +42,11 @@ ModelValue ModelItemsList::data(const ModelIndex& index, std::string_view role) 
     return value ? *value : ModelValue();
 }
 
+const ModelValue* ModelItemsList::dataPointer(const ModelIndex& index, std::string_view role) const {
+    const Item* item = itemAt(index);
+    return item ? item->find(role) : nullptr;
+}
+
 int ModelItemsList::rowCount(const ModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }

@@ -25,6 +25,7 @@ public:
 
     ModelIndex index(int row, int column, const ModelIndex& parent = ModelIndex()) const override;
     ModelValue data(const ModelIndex& index, std::string_view role) const override;
+    const ModelValue* dataPointer(const ModelIndex& index, std::string_view role) const override;
     int rowCount(const ModelIndex& parent = ModelIndex()) const override;
     int columnCount(const ModelIndex& parent = ModelIndex()) const override;
     bool hasChildren(const ModelIndex& parent = ModelIndex()) const override;
