@@ -139,7 +139,8 @@ bool ModelItemsTree::moveRows(const ModelIndex& sourceParent, int sourceRow, int
         from->rowCount() < sourceRow + count || to->rowCount() < destinationChild)
         return false;
     // The destination takes rows only of its own width; checked before anything is removed.
-    if (to != from && to->rowCount() > 0 && to->columnCount() != from->columnCount())
+    if (to != from && (to->rowCount() > 0 || to->columnCount() > 0) &&
+        to->columnCount() != from->columnCount())
         return false;
     if (!beginMoveRows(sourceParent, sourceRow, sourceRow + count - 1, destinationParent, destinationChild))
         return false;
@@ -170,7 +171,8 @@ bool ModelItemsTree::moveColumns(const ModelIndex& sourceParent, int sourceColum
         from->columnCount() < sourceColumn + count || to->columnCount() < destinationChild)
         return false;
     // The destination takes columns only of its own height (or, without rows, at column 0).
-    if (to != from && (to->rowCount() > 0 ? to->rowCount() != from->rowCount() : destinationChild > 0))
+    if (to != from && (to->rowCount() > 0 ? to->rowCount() != from->rowCount()
+                                          : destinationChild > 0 || to->columnCount() > 0))
         return false;
     if (!beginMoveColumns(sourceParent, sourceColumn, sourceColumn + count - 1, destinationParent,
                           destinationChild))

@@ -48,6 +48,19 @@ TEST(ModelItemsTree, RowsThenColumnsMakeTheGrid) {
     model.sort(0, ModelBase::Ascending);
 }
 
+TEST(ModelItemsTree, ANodeKeepsItsColumnsWhenItsLastRowGoes) {
+    ModelItemsTree model;
+    model.insertRows(0, 2);
+    model.insertColumns(0, 2);
+    int columnNotices = 0;
+    auto keep = model.columnsAboutToBeRemoved.connect([&](const ModelIndex&, int, int) { ++columnNotices; });
+    model.removeRows(0, 2);
+    EXPECT_EQ(model.columnCount(), 2);
+    ASSERT_TRUE(model.insertRows(0, 1));
+    EXPECT_TRUE(model.index(0, 1).isValid());
+    EXPECT_EQ(columnNotices, 0);
+}
+
 TEST(ModelItemsTree, AStaleIndexNeverReachesItsRemovedNode) {
     ModelItemsTree model;
     model.insertRows(0, 2);

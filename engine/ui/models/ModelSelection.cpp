@@ -294,6 +294,11 @@ void ModelSelection::unselectBand(const ModelIndex& parent, int first, int last,
         return;
     const int across = rows ? model->columnCount(parent) : model->rowCount(parent);
     const int end = std::max(across - 1, 0);
+    // Rows (columns) about to be inserted may reach past the last existing one: a range through the
+    // insertion point must still be cut there, or it would stretch over the new rows.
+    last = std::min(last, (rows ? model->rowCount(parent) : model->columnCount(parent)) - 1);
+    if (last < first)
+        return;
     if (rows)
         unselect(model->index(first, 0, parent), model->index(last, end, parent));
     else

@@ -87,6 +87,14 @@ TEST(ModelSelection, FollowingSelectionsShiftWithInsertsAndMovesOthersClear) {
     model->insertRows(5, 2);
     EXPECT_EQ(selectedCells(selection, *model), minus(block(0, 11, 0, 1), block(5, 8, 0, 1)));
 
+    // Rows inserted past the end of a selected block at the block's last row are not selected.
+    auto small = grid(4, 1);
+    ModelSelection growing(small);
+    growing.setFollowChanges(true);
+    growing.select(small->index(0, 0), small->index(3, 0));
+    small->insertRows(3, 3);
+    EXPECT_EQ(selectedCells(growing, *small), block(0, 2, 0, 0));
+
     ModelSelection moving(model);
     moving.setFollowChanges(true);
     moving.select(model->index(0, 0), model->index(3, 0));

@@ -225,7 +225,11 @@ ModelIndex ModelSortFilterProxy::mapFromSource(const ModelIndex& sourceIndex) co
         getLogger().error("Wrong source model!");
         return ModelIndex();
     }
-    const Mapping* m = createMapping(sourceIndex.parent());
+    // A cell under a parent the proxy does not show is not in the proxy either.
+    const ModelIndex sourceParent = sourceIndex.parent();
+    if (sourceParent.isValid() && !mapFromSource(sourceParent).isValid())
+        return ModelIndex();
+    const Mapping* m = createMapping(sourceParent);
     if (!m)
         return ModelIndex();
     const int row = sourceIndex.row();
@@ -439,9 +443,11 @@ std::vector<std::pair<int, std::vector<int>>> ModelSortFilterProxy::proxyInterva
 void ModelSortFilterProxy::insertSourceItems(Mapping& m, const std::vector<int>& items,
                                              const ModelIndex& sourceParent, Orientation orientation,
                                              bool emitSignals) {
-    ModelIndex proxyParent;
-    if (items.empty() || !proxyParentOf(sourceParent, proxyParent))
+    if (items.empty())
         return;
+    // Under a parent the proxy does not show, the mapping still follows its source, without notices.
+    ModelIndex proxyParent;
+    emitSignals = proxyParentOf(sourceParent, proxyParent) && emitSignals;
     const bool rows = orientation == Orientation::Rows;
     auto [proxyToSource, sourceToProxy] = sides(m, orientation);
     const auto intervals = proxyIntervalsForSourceItemsToAdd(proxyToSource, items, sourceParent, orientation);
@@ -468,9 +474,11 @@ void ModelSortFilterProxy::insertSourceItems(Mapping& m, const std::vector<int>&
 void ModelSortFilterProxy::removeSourceItems(Mapping& m, const std::vector<int>& items,
                                              const ModelIndex& sourceParent, Orientation orientation,
                                              bool emitSignals) {
-    ModelIndex proxyParent;
-    if (items.empty() || !proxyParentOf(sourceParent, proxyParent))
+    if (items.empty())
         return;
+    // Under a parent the proxy does not show, the mapping still follows its source, without notices.
+    ModelIndex proxyParent;
+    emitSignals = proxyParentOf(sourceParent, proxyParent) && emitSignals;
     const bool rows = orientation == Orientation::Rows;
     auto [proxyToSource, sourceToProxy] = sides(m, orientation);
     std::vector<Interval> intervals;

@@ -405,9 +405,16 @@ void ModelSortFilterProxy::sourceDataChanged(const ModelIndex& topLeft, const Mo
                 }
             }
         }
+        // Under a parent the proxy does not show, the mapping follows without notices.
+        ModelIndex proxyParent;
+        const bool shown = proxyParentOf(sourceParent, proxyParent);
         if (!toResort.empty()) {
-            if (needsReorder(toResort, sourceParent)) {
-                const Parents parents{ModelIndexPersistent(mapFromSource(sourceParent))};
+            if (!shown) {
+                removeSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
+                sortSourceRows(toResort, sourceParent);
+                insertSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
+            } else if (needsReorder(toResort, sourceParent)) {
+                const Parents parents{ModelIndexPersistent(proxyParent)};
                 emitLayoutAboutToBeChanged(parents);
                 const auto saved = storePersistentIndexes();
                 removeSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
@@ -418,7 +425,7 @@ void ModelSortFilterProxy::sourceDataChanged(const ModelIndex& topLeft, const Mo
             }
             toChange.insert(toChange.end(), toResort.begin(), toResort.end());
         }
-        if (!toChange.empty()) {
+        if (!toChange.empty() && shown) {
             int lo = m->proxyRows[toChange.front()];
             int hi = lo;
             for (const int r : toChange) {

@@ -102,6 +102,61 @@ TEST(ModelSortFilterProxy, AParentThatMapsNowhereHasNoRows) {
     EXPECT_EQ(tree->rowCount(tree->index(0, 0)), 3);
 }
 
+TEST(ModelSortFilterProxy, CellsUnderAHiddenParentAreNotInTheProxy) {
+    auto tree = std::make_shared<ModelItemsTree>();
+    tree->insertRows(0, 2);
+    tree->insertColumns(0, 1);
+    const ModelIndex hidden = tree->index(1, 0);
+    tree->setData(hidden, std::string("hide"), "display");
+    tree->insertRows(0, 2, hidden);
+    tree->insertColumns(0, 1, hidden);
+    FilterProxy proxy;
+    proxy.accept = [&tree](int row, const ModelIndex& parent) {
+        return tree->data(tree->index(row, 0, parent), "display").toString() != "hide";
+    };
+    proxy.setSourceModel(tree);
+    EXPECT_EQ(proxy.rowCount(), 1);
+    EXPECT_FALSE(proxy.mapFromSource(hidden).isValid());
+    EXPECT_FALSE(proxy.mapFromSource(tree->index(1, 0, hidden)).isValid());
+    int changes = 0;
+    auto keep = proxy.dataChanged.connect([&](const ModelIndex&, const ModelIndex&) { ++changes; });
+    tree->setData(tree->index(1, 0, hidden), 5, "display");
+    EXPECT_EQ(changes, 0);
+}
+
+TEST(ModelSortFilterProxy, AMappingUnderAHiddenParentFollowsItsSourceQuietly) {
+    auto tree = std::make_shared<ModelItemsTree>();
+    tree->insertRows(0, 2);
+    tree->insertColumns(0, 1);
+    const ModelIndex shown = tree->index(0, 0);
+    const ModelIndex hidden = tree->index(1, 0);
+    tree->setData(hidden, std::string("hide"), "display");
+    for (const ModelIndex& parent : {shown, hidden}) {
+        tree->insertRows(0, 3, parent);
+        tree->insertColumns(0, 1, parent);
+        for (int r = 0; r < 3; ++r)
+            tree->setData(tree->index(r, 0, parent), r, "display");
+    }
+    FilterProxy proxy;
+    proxy.accept = [&tree](int row, const ModelIndex& parent) {
+        return tree->data(tree->index(row, 0, parent), "display").toString() != "hide";
+    };
+    proxy.setSourceModel(tree);
+    const ModelIndexPersistent handle(proxy.index(1, 0, proxy.index(0, 0)));
+    ASSERT_TRUE(handle.isValid());
+    // Moving the handle's cell under the hidden parent makes the proxy map that parent.
+    ASSERT_TRUE(tree->moveRows(shown, 1, 1, hidden, 0));
+    EXPECT_FALSE(handle.isValid());
+    int resets = 0;
+    auto keep = proxy.modelAboutToBeReset.connect([&] { ++resets; });
+    tree->removeRows(1, 2, hidden);
+    tree->setData(hidden, std::string("show"), "display");
+    EXPECT_EQ(resets, 0);
+    const ModelIndex parent = proxy.mapFromSource(hidden);
+    ASSERT_TRUE(parent.isValid());
+    EXPECT_EQ(sourceRows(proxy, parent), (std::vector<int>{0, 1}));
+}
+
 TEST(ModelSortFilterProxy, SourceInsertionsLandAsOneNoticePerProxyInterval) {
     auto list = listOf({0, 10, 20, 30});
     FilterProxy proxy(list);

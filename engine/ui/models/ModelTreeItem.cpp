@@ -20,10 +20,6 @@ bool ModelTreeItem::insertRows(int row, int count) {
     const int n = rowCount();
     if (row < 0 || row > n || count < 1)
         return false;
-    if (n == 0) {
-        m_children.resize(count);
-        return true;
-    }
     const int c = columnCount();
     std::vector<Row> rows;
     rows.reserve(count);
@@ -42,6 +38,7 @@ bool ModelTreeItem::insertColumns(int column, int count) {
         Row made = newCells(count);
         cells.insert(cells.begin() + at, made.begin(), made.end());
     }
+    m_columns += count;
     return true;
 }
 
@@ -59,6 +56,7 @@ bool ModelTreeItem::removeColumns(int column, int count) {
         return false;
     for (Row& cells : m_children)
         cells.erase(cells.begin() + column, cells.begin() + std::min<int>(column + count, cells.size()));
+    m_columns -= count;
     return true;
 }
 
@@ -66,12 +64,14 @@ bool ModelTreeItem::insertRowsWith(int row, int count, const std::vector<Row>& r
     const int n = rowCount();
     if (row < 0 || row > n || count <= 0 || rows.empty() || static_cast<int>(rows.size()) < count)
         return false;
-    const std::size_t cells = n == 0 ? rows.front().size() : static_cast<std::size_t>(columnCount());
+    const std::size_t cells =
+        n == 0 && m_columns == 0 ? rows.front().size() : static_cast<std::size_t>(m_columns);
     for (int k = 0; k < count; ++k) {
         if (rows[k].size() != cells)
             return false;
     }
     m_children.insert(m_children.begin() + row, rows.begin(), rows.begin() + count);
+    m_columns = static_cast<int>(cells);
     return true;
 }
 
@@ -79,7 +79,7 @@ bool ModelTreeItem::insertColumnsWith(int column, int count, const std::vector<R
     if (column < 0 || count <= 0 || columns.empty())
         return false;
     if (m_children.empty()) {
-        if (column > 0)
+        if (column > 0 || m_columns > 0)
             return false;
     } else if (column > columnCount() || columns.size() != m_children.size()) {
         return false;
@@ -95,6 +95,7 @@ bool ModelTreeItem::insertColumnsWith(int column, int count, const std::vector<R
         const int at = std::min<int>(column, static_cast<int>(cells.size()));
         cells.insert(cells.begin() + at, columns[i].begin(), columns[i].end());
     }
+    m_columns += count;
     return true;
 }
 

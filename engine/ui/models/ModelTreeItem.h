@@ -21,9 +21,9 @@ public:
     bool removeColumns(int column, int count) override;
     Node child(int row, int column) const override;
     int rowCount() const override { return static_cast<int>(m_children.size()); }
-    int columnCount() const override {
-        return m_children.empty() ? 0 : static_cast<int>(m_children.front().size());
-    }
+    // The width of the grid; it stays when the last row goes, so that the node's columns never change
+    // without a notice.
+    int columnCount() const override { return m_columns; }
     ModelValue data(std::string_view role) const override;
     bool setData(const ModelValue& value, std::string_view role) override;
     std::pair<int, int> position() const override;
@@ -33,6 +33,7 @@ private:
     Row newCells(int count);
 
     std::vector<Row> m_children;
+    int m_columns = 0;
     std::unordered_map<std::string, ModelValue> m_values;
 };
 
