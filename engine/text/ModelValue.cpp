@@ -240,12 +240,13 @@ int compareTexts(const ModelValue& a, const ModelValue& b) {
 } // namespace
 
 int ModelValue::compare(const ModelValue& a, const ModelValue& b) {
-    const std::type_info& ta = a.type();
-    if (ta == b.type()) {
-        if (ta == typeid(int))
-            return threeWay(*a.get<int>(), *b.get<int>());
-        if (ta == typeid(std::string))
-            return threeWay(a.get<std::string>()->compare(*b.get<std::string>()), 0);
+    // The kinds models sort by most, without the general dispatch.
+    if (const auto* sa = a.get<std::string>()) {
+        if (const auto* sb = b.get<std::string>())
+            return threeWay(sa->compare(*sb), 0);
+    } else if (const auto* ia = a.get<int>()) {
+        if (const auto* ib = b.get<int>())
+            return threeWay(*ia, *ib);
     }
     const Rank ra = rankOf(a);
     const Rank rb = rankOf(b);

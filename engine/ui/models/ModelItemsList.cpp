@@ -5,26 +5,45 @@
 
 namespace F2 {
 
-const ModelValue* ModelItemsList::Item::find(std::string_view role) const {
-    for (const auto& [name, value] : values) {
-        if (name == role)
-            return &value;
-    }
-    return nullptr;
+const ModelValue* ModelItemsList::Item::find(int slot) const {
+    if (slot == 0)
+        return first ? &*first : nullptr;
+    if (slot < 0 || slot > static_cast<int>(more.size()))
+        return nullptr;
+    const auto& held = more[slot - 1];
+    return held ? &*held : nullptr;
 }
 
-void ModelItemsList::Item::set(std::string_view role, ModelValue value) {
-    for (auto& [name, held] : values) {
-        if (name == role) {
-            held = std::move(value);
-            return;
-        }
+void ModelItemsList::Item::set(int slot, ModelValue value) {
+    if (slot == 0) {
+        first = std::move(value);
+        return;
     }
-    values.emplace_back(std::string(role), std::move(value));
+    if (slot > static_cast<int>(more.size()))
+        more.resize(slot);
+    more[slot - 1] = std::move(value);
+}
+
+int ModelItemsList::findSlot(std::string_view role) const {
+    for (std::size_t i = 0; i < m_roles.size(); ++i) {
+        if (m_roles[i] == role)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int ModelItemsList::slotFor(std::string_view role) {
+    const int found = findSlot(role);
+    if (found >= 0)
+        return found;
+    m_roles.emplace_back(role);
+    return static_cast<int>(m_roles.size()) - 1;
 }
 
 ModelIndex ModelItemsList::index(int row, int column, const ModelIndex& parent) const {
-    return hasIndex(row, column, parent) ? createIndex(row, column) : ModelIndex();
+    if (parent.isValid() || row < 0 || column != 0 || row >= static_cast<int>(m_rows.size()))
+        return ModelIndex();
+    return createIndex(row, column);
 }
 
 const ModelItemsList::Item* ModelItemsList::itemAt(const ModelIndex& index) const {
@@ -38,13 +57,13 @@ ModelValue ModelItemsList::data(const ModelIndex& index, std::string_view role) 
     const Item* item = itemAt(index);
     if (!item)
         return ModelValue();
-    const ModelValue* value = item->find(role);
+    const ModelValue* value = item->find(findSlot(role));
     return value ? *value : ModelValue();
 }
 
 const ModelValue* ModelItemsList::dataPointer(const ModelIndex& index, std::string_view role) const {
     const Item* item = itemAt(index);
-    return item ? item->find(role) : nullptr;
+    return item ? item->find(findSlot(role)) : nullptr;
 }
 
 int ModelItemsList::rowCount(const ModelIndex& parent) const {
@@ -62,7 +81,7 @@ bool ModelItemsList::hasChildren(const ModelIndex& parent) const {
 bool ModelItemsList::setData(const ModelIndex& index, const ModelValue& value, std::string_view role) {
     if (!itemAt(index))
         return false;
-    m_rows[index.row()].set(role, value);
+    m_rows[index.row()].set(slotFor(role), value);
     emitDataChanged(index, index);
     return true;
 }
@@ -117,7 +136,7 @@ void ModelItemsList::sort(int column, SortOrder order) {
     emitLayoutAboutToBeChanged({});
     for (std::size_t r = 0; r < m_rows.size(); ++r)
         m_rows[r].position = static_cast<int>(r);
-    const std::string_view role = m_sortRole;
+    const int role = findSlot(m_sortRole);
     // Rows without the role come first ascending and last descending, in their former order.
     if (order == Descending) {
         std::stable_sort(m_rows.begin(), m_rows.end(), [role](const Item& a, const Item& b) {
@@ -157,17 +176,19 @@ void ModelItemsList::setValues(const std::vector<ModelValue>& values, std::strin
     beginResetModel();
     m_rows.clear();
     m_rows.reserve(values.size());
+    const int slot = slotFor(role);
     for (const ModelValue& value : values) {
         m_rows.emplace_back();
-        m_rows.back().set(role, value);
+        m_rows.back().set(slot, value);
     }
     endResetModel();
 }
 
 std::vector<std::string> ModelItemsList::textsForRole(std::string_view role) const {
     std::vector<std::string> texts;
+    const int slot = findSlot(role);
     for (const Item& item : m_rows) {
-        if (const ModelValue* value = item.find(role))
+        if (const ModelValue* value = item.find(slot))
             texts.push_back(value->toString(std::string()));
     }
     return texts;
@@ -175,8 +196,9 @@ std::vector<std::string> ModelItemsList::textsForRole(std::string_view role) con
 
 std::vector<ModelValue> ModelItemsList::valuesForRole(std::string_view role) const {
     std::vector<ModelValue> values;
+    const int slot = findSlot(role);
     for (const Item& item : m_rows) {
-        if (const ModelValue* value = item.find(role))
+        if (const ModelValue* value = item.find(slot))
             values.push_back(*value);
     }
     return values;

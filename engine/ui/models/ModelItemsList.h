@@ -2,6 +2,7 @@
 
 #include "engine/ui/models/ModelList.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,14 +14,16 @@ namespace F2 {
 // one role and remembers where each row went in the last sort.
 class ModelItemsList : public ModelList {
 public:
+    // A row: its position before the last sort (-1 in a new row) and a value per role slot the row has.
+    // Role names are kept once by the model; a row's first slot lies in the row itself, so reading the
+    // usual single role touches no further memory than the value.
     struct Item {
-        // The row's position before the last sort; -1 in a new row.
         int position = -1;
-        // A row holds few roles: a short vector searched in order beats a hash map per row.
-        std::vector<std::pair<std::string, ModelValue>> values;
+        std::optional<ModelValue> first;
+        std::vector<std::optional<ModelValue>> more;
 
-        const ModelValue* find(std::string_view role) const;
-        void set(std::string_view role, ModelValue value);
+        const ModelValue* find(int slot) const;
+        void set(int slot, ModelValue value);
     };
 
     ModelIndex index(int row, int column, const ModelIndex& parent = ModelIndex()) const override;
@@ -51,8 +54,12 @@ public:
 
 private:
     const Item* itemAt(const ModelIndex& index) const;
+    // The slot of a role name; -1 (find) when no row ever had it.
+    int findSlot(std::string_view role) const;
+    int slotFor(std::string_view role);
 
     std::vector<Item> m_rows;
+    std::vector<std::string> m_roles;
     std::vector<int> m_sortMapping;
     std::string m_sortRole = "display";
 };
