@@ -144,6 +144,8 @@ private:
     void updateChildrenMapping(const ModelIndex& sourceParent, Mapping& m, Orientation orientation, int start,
                                int end, int delta, bool remove);
     bool needsReorder(const std::vector<int>& rows, const ModelIndex& sourceParent) const;
+    // Puts changed visible rows back in sorted place, without notices.
+    void resortRows(Mapping& m, std::vector<int>& rows, const ModelIndex& sourceParent);
     bool insideItemsBeingRemoved(ModelIndex parent, int row) const;
 
     bool m_recursiveFiltering = false;

@@ -328,6 +328,42 @@ void ModelSortFilterProxy::updateChildrenMapping(const ModelIndex& sourceParent,
     (void)sourceParent;
 }
 
+void ModelSortFilterProxy::resortRows(Mapping& m, std::vector<int>& rows, const ModelIndex& sourceParent) {
+    if (rows.size() != 1) {
+        removeSourceItems(m, rows, sourceParent, Orientation::Rows, false);
+        sortSourceRows(rows, sourceParent);
+        insertSourceItems(m, rows, sourceParent, Orientation::Rows, false);
+        return;
+    }
+    // One row: the same place a removal and an insertion would give it, found among the other rows, and
+    // only the proxy rows between its old and new place renumbered.
+    std::vector<int>& order = m.sourceRows;
+    const int moving = rows.front();
+    const int from = m.proxyRows[moving];
+    const int size = static_cast<int>(order.size()) - 1;
+    const auto other = [&](int k) { return order[k < from ? k : k + 1]; };
+    const ModelBase& model = source();
+    const auto cell = [&](int row) { return model.index(row, m_sourceSortColumn, sourceParent); };
+    int low = 0;
+    int high = size - 1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const bool before = m_sortOrder == Descending ? lessThan(cell(other(mid)), cell(moving))
+                                                      : lessThan(cell(moving), cell(other(mid)));
+        if (before)
+            high = mid - 1;
+        else
+            low = mid + 1;
+    }
+    const int to = low;
+    if (to < from)
+        std::rotate(order.begin() + to, order.begin() + from, order.begin() + from + 1);
+    else if (to > from)
+        std::rotate(order.begin() + from, order.begin() + from + 1, order.begin() + to + 1);
+    for (int k = std::min(from, to); k <= std::max(from, to); ++k)
+        m.proxyRows[order[k]] = k;
+}
+
 bool ModelSortFilterProxy::insideItemsBeingRemoved(ModelIndex parent, int row) const {
     while (parent != m_itemsBeingRemoved.parent) {
         if (!parent.isValid())
@@ -410,16 +446,12 @@ void ModelSortFilterProxy::sourceDataChanged(const ModelIndex& topLeft, const Mo
         const bool shown = proxyParentOf(sourceParent, proxyParent);
         if (!toResort.empty()) {
             if (!shown) {
-                removeSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
-                sortSourceRows(toResort, sourceParent);
-                insertSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
+                resortRows(*m, toResort, sourceParent);
             } else if (needsReorder(toResort, sourceParent)) {
                 const Parents parents{ModelIndexPersistent(proxyParent)};
                 emitLayoutAboutToBeChanged(parents);
                 const auto saved = storePersistentIndexes();
-                removeSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
-                sortSourceRows(toResort, sourceParent);
-                insertSourceItems(*m, toResort, sourceParent, Orientation::Rows, false);
+                resortRows(*m, toResort, sourceParent);
                 updatePersistentIndexes(saved);
                 emitLayoutChanged(parents);
             }
