@@ -158,6 +158,19 @@ void ModelItemsList::sort(int column, SortOrder order) {
     m_sortMapping.assign(m_rows.size(), -1);
     for (std::size_t r = 0; r < m_rows.size(); ++r)
         m_sortMapping[m_rows[r].position] = static_cast<int>(r);
+    // Like every rearrangement between the layout signals, the persistent indexes go with their rows, so
+    // that proxies and views over the list keep their cells.
+    if (hasPersistentIndexes()) {
+        std::vector<ModelIndex> from;
+        std::vector<ModelIndex> to;
+        for (const ModelIndex& held : persistentIndexList()) {
+            if (held.row() < static_cast<int>(m_sortMapping.size())) {
+                from.push_back(held);
+                to.push_back(createIndex(m_sortMapping[held.row()], held.column()));
+            }
+        }
+        changePersistentIndexList(from, to);
+    }
     emitLayoutChanged({});
 }
 

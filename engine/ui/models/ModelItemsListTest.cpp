@@ -54,6 +54,7 @@ TEST(ModelItemsList, SortIsStableByTheSortRoleAndRemembersWhereRowsWent) {
     model.setData(model.index(0, 0), std::string("first"), "name");
     model.setData(model.index(3, 0), std::string("second"), "name");
     model.setData(model.index(1, 0), ModelValue(), "display");
+    const ModelIndexPersistent one(model.index(2, 0));
     int layouts = 0;
     auto keep = model.layoutChanged.connect([&](const ModelBase::Parents& parents) {
         EXPECT_TRUE(parents.empty());
@@ -68,6 +69,8 @@ TEST(ModelItemsList, SortIsStableByTheSortRoleAndRemembersWhereRowsWent) {
     EXPECT_EQ(model.data(model.index(2, 0), "name").toString(), "first");
     EXPECT_EQ(model.data(model.index(3, 0), "name").toString(), "second");
     EXPECT_EQ(model.sortedRow(0, ModelIndex()), 2);
+    EXPECT_EQ(one.row(), 1);
+    EXPECT_EQ(one.data("display").toInt(), 1);
     EXPECT_EQ(model.sortedRow(4, ModelIndex()), -1);
 
     model.sort(0, ModelBase::Descending);

@@ -236,6 +236,35 @@ TEST(ModelSortFilterProxy, RemovingSortedProxyRowsRemovesSourceRunsFromTheLast) 
     EXPECT_EQ(list->rowCount(), 6);
 }
 
+TEST(ModelSortFilterProxy, RemovingColumnsKeepsTheSortColumnOrTurnsSortingOff) {
+    auto tree = std::make_shared<ModelItemsTree>();
+    tree->insertRows(0, 3);
+    tree->insertColumns(0, 3);
+    for (int r = 0; r < 3; ++r) {
+        tree->setData(tree->index(r, 0), r, "display");
+        tree->setData(tree->index(r, 2), 10 - r, "display");
+    }
+    FilterProxy proxy(tree);
+    proxy.sort(2, ModelBase::Ascending);
+    EXPECT_EQ(sourceRows(proxy), (std::vector<int>{2, 1, 0}));
+    tree->removeColumns(0, 1);
+    EXPECT_EQ(proxy.sortColumn(), 1);
+    tree->setData(tree->index(0, 1), 0, "display");
+    EXPECT_EQ(sourceRows(proxy), (std::vector<int>{0, 2, 1}));
+    tree->removeColumns(1, 1);
+    EXPECT_EQ(proxy.sortColumn(), -1);
+}
+
+TEST(ModelSortFilterProxy, LayoutChangeBookkeepingKeepsHandlesOnTheirSourceCells) {
+    auto list = listOf({"b", "a", "c"});
+    FilterProxy proxy(list);
+    const ModelIndexPersistent handle(proxy.index(0, 0));
+    // A list's own sort is a layout change of the source: the proxy's handle stays on "b".
+    list->sort(0, ModelBase::Ascending);
+    EXPECT_EQ(handle.data("display").toString(), "b");
+    EXPECT_EQ(handle.row(), 1);
+}
+
 TEST(ModelSortFilterProxy, RecursiveFilteringShowsParentsOfAcceptedChildrenOnly) {
     auto tree = std::make_shared<ModelItemsTree>();
     tree->insertRows(0, 2);
