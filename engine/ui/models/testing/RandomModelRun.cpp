@@ -130,6 +130,8 @@ private:
             return proxySettings();
         if (kind < 95)
             return reset();
+        if (kind < 97)
+            return sortModel();
         return persistentHandles();
     }
 
@@ -262,6 +264,25 @@ private:
         m_proxy->sort(0, m_proxy->sortOrder() == ModelBase::Ascending ? ModelBase::Descending
                                                                       : ModelBase::Ascending);
         return "sort order flipped";
+    }
+
+    // A list sorts itself stably by its values (a layout change: the following selection clears); a tree
+    // does not sort.
+    std::string sortModel() {
+        const bool descending = pick(0, 1) == 1;
+        // A proxy's sort orders the proxy itself; only the models under test sort their own rows.
+        if (std::dynamic_pointer_cast<ModelSortFilterProxy>(m_model))
+            return "no sort through a proxy";
+        m_model->sort(0, descending ? ModelBase::Descending : ModelBase::Ascending);
+        if (m_options.maxDepth > 0 || m_root.rows.size() < 2)
+            return "sort (nothing moves)";
+        std::stable_sort(m_root.rows.begin(), m_root.rows.end(),
+                         [descending](const RefRow& a, const RefRow& b) {
+                             return descending ? a.cells.front().value > b.cells.front().value
+                                               : a.cells.front().value < b.cells.front().value;
+                         });
+        m_selected.clear();
+        return descending ? "sort descending" : "sort ascending";
     }
 
     std::string reset() {
