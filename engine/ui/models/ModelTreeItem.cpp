@@ -120,11 +120,16 @@ std::pair<int, int> ModelTreeItem::position() const {
     const auto up = std::dynamic_pointer_cast<ModelTreeItem>(parent());
     if (!up)
         return {0, 0};
+    const auto [hintRow, hintColumn] = m_positionHint;
+    if (up->child(hintRow, hintColumn).get() == this)
+        return m_positionHint;
     for (std::size_t r = 0; r < up->m_children.size(); ++r) {
         const Row& cells = up->m_children[r];
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            if (cells[c].get() == this)
-                return {static_cast<int>(r), static_cast<int>(c)};
+            if (cells[c].get() == this) {
+                m_positionHint = {static_cast<int>(r), static_cast<int>(c)};
+                return m_positionHint;
+            }
         }
     }
     return {0, 0};

@@ -34,6 +34,9 @@ private:
 
     std::vector<Row> m_children;
     int m_columns = 0;
+    // Where the parent's grid held this node when last asked: checked first, so that asking again after
+    // no change costs no scan of the parent's rows.
+    mutable std::pair<int, int> m_positionHint{0, 0};
     std::unordered_map<std::string, ModelValue> m_values;
 };
 
