@@ -147,6 +147,8 @@ private:
     // Puts changed visible rows back in sorted place, without notices.
     void resortRows(Mapping& m, std::vector<int>& rows, const ModelIndex& sourceParent);
     bool insideItemsBeingRemoved(ModelIndex parent, int row) const;
+    // The proxy column of a top-level source column; -1 when hidden or absent.
+    int proxyColumnOf(int sourceColumn) const;
 
     bool m_recursiveFiltering = false;
     bool m_completeInsert = false;

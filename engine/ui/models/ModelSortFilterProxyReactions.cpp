@@ -128,7 +128,7 @@ void ModelSortFilterProxy::sourceColumnsInserted(const ModelIndex& parent, int s
     }
     if (start <= m_sourceSortColumn)
         m_sourceSortColumn += end - start + 1;
-    m_proxySortColumn = mapFromSource(source().index(0, m_sourceSortColumn, parent)).column();
+    m_proxySortColumn = proxyColumnOf(m_sourceSortColumn);
 }
 
 void ModelSortFilterProxy::sourceColumnsRemoved(const ModelIndex& parent, int start, int end) {
@@ -137,8 +137,15 @@ void ModelSortFilterProxy::sourceColumnsRemoved(const ModelIndex& parent, int st
         return;
     if (start <= m_sourceSortColumn)
         m_sourceSortColumn = end < m_sourceSortColumn ? m_sourceSortColumn - (end - start + 1) : -1;
-    m_proxySortColumn =
-        m_sourceSortColumn == -1 ? -1 : mapFromSource(source().index(0, m_sourceSortColumn, parent)).column();
+    m_proxySortColumn = proxyColumnOf(m_sourceSortColumn);
+}
+
+int ModelSortFilterProxy::proxyColumnOf(int sourceColumn) const {
+    // Through the top level's column mapping, not through a cell of its first row, which may be hidden.
+    const Mapping* root = sourceColumn < 0 ? nullptr : createMapping(ModelIndex());
+    if (!root || sourceColumn >= static_cast<int>(root->proxyColumns.size()))
+        return -1;
+    return root->proxyColumns[sourceColumn];
 }
 
 void ModelSortFilterProxy::sourceModelReset() {

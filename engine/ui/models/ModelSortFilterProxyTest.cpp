@@ -255,6 +255,25 @@ TEST(ModelSortFilterProxy, RemovingColumnsKeepsTheSortColumnOrTurnsSortingOff) {
     EXPECT_EQ(proxy.sortColumn(), -1);
 }
 
+TEST(ModelSortFilterProxy, ColumnsInsertedBeforeTheSortColumnKeepSortingWhenTheFirstRowIsHidden) {
+    auto tree = std::make_shared<ModelItemsTree>();
+    tree->insertRows(0, 3);
+    tree->insertColumns(0, 2);
+    for (int r = 0; r < 3; ++r)
+        tree->setData(tree->index(r, 1), 10 - r, "display");
+    tree->setData(tree->index(0, 0), std::string("hide"), "display");
+    FilterProxy proxy;
+    proxy.accept = [&tree](int row, const ModelIndex& parent) {
+        return tree->data(tree->index(row, 0, parent), "display").toString() != "hide";
+    };
+    proxy.setSourceModel(tree);
+    proxy.sort(1, ModelBase::Ascending);
+    tree->insertColumns(0, 1);
+    EXPECT_EQ(proxy.sortColumn(), 2);
+    tree->setData(tree->index(1, 2), 20, "display");
+    EXPECT_EQ(sourceRows(proxy), (std::vector<int>{2, 1}));
+}
+
 TEST(ModelSortFilterProxy, LayoutChangeBookkeepingKeepsHandlesOnTheirSourceCells) {
     auto list = listOf({"b", "a", "c"});
     FilterProxy proxy(list);

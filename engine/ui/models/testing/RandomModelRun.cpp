@@ -27,6 +27,7 @@ struct RefRow {
 };
 struct RefNode {
     std::vector<RefRow> rows;
+    int columns = 0;
 };
 
 // Rows hide when their first cell's value is a multiple of the modulus.
@@ -122,8 +123,10 @@ private:
             return remove();
         if (kind < 60)
             return move();
-        if (kind < 78)
+        if (kind < 72 || (kind < 78 && m_options.maxDepth == 0))
             return change();
+        if (kind < 78)
+            return columns();
         if (kind < 88)
             return selectOrUnselect();
         if (kind < 93)
@@ -154,9 +157,11 @@ private:
             return "insert refused";
         if (!hadRows && m_model->columnCount(parent) == 0)
             m_model->insertColumns(0, m_options.columns, parent);
+        // A node keeps the width it had; a new one takes the run's.
+        node.columns = m_model->columnCount(parent);
         std::vector<RefRow> made(count);
         for (int k = 0; k < count; ++k) {
-            for (int c = 0; c < m_options.columns; ++c) {
+            for (int c = 0; c < node.columns; ++c) {
                 const RefCell cell{m_nextId++, pick(0, 40)};
                 made[k].cells.push_back(cell);
                 const ModelIndex index = m_model->index(row + k, c, parent);
@@ -208,6 +213,8 @@ private:
         source.rows.erase(source.rows.begin() + row, source.rows.begin() + row + count);
         const int at = &source == &destination && target >= row ? target - count : target;
         destination.rows.insert(destination.rows.begin() + at, block.begin(), block.end());
+        if (destination.columns == 0)
+            destination.columns = source.columns; // a node without columns takes the moved rows' width
         return "move " + std::to_string(count) + " from " + std::to_string(row) + " to " +
                std::to_string(target);
     }
@@ -218,12 +225,66 @@ private:
         if (node.rows.empty())
             return "nothing to change";
         const int row = pick(0, static_cast<int>(node.rows.size()) - 1);
-        const int column = pick(0, m_options.columns - 1);
+        const int column = pick(0, static_cast<int>(node.rows[row].cells.size()) - 1);
         RefCell& cell = node.rows[row].cells[column];
         cell.value = pick(0, 40);
         m_model->setData(m_model->index(row, column, indexAt(path)), cell.value, kDisplay);
         return "change (" + std::to_string(row) + "," + std::to_string(column) + ") to " +
                std::to_string(cell.value);
+    }
+
+    // Columns after the first (the one that holds children) are inserted, removed and moved.
+    std::string columns() {
+        const std::vector<int> path = randomNode(true);
+        RefNode& node = refAt(path);
+        if (node.rows.empty())
+            return "no columns to change";
+        const ModelIndex parent = indexAt(path);
+        const int width = node.columns;
+        const int action = pick(0, 2);
+        if (action == 0) {
+            const int at = pick(1, width);
+            const int count = pick(1, 2);
+            for (RefRow& row : node.rows)
+                for (int c = at; c < std::min(at + count, width); ++c)
+                    m_selected.erase(row.cells[c].id);
+            if (!m_model->insertColumns(at, count, parent))
+                return "column insert refused";
+            for (std::size_t r = 0; r < node.rows.size(); ++r) {
+                for (int c = at; c < at + count; ++c) {
+                    const RefCell cell{m_nextId++, pick(0, 40)};
+                    node.rows[r].cells.insert(node.rows[r].cells.begin() + c, cell);
+                    const ModelIndex index = m_model->index(static_cast<int>(r), c, parent);
+                    m_model->setData(index, cell.id, kId);
+                    m_model->setData(index, cell.value, kDisplay);
+                }
+            }
+            node.columns += count;
+            return "insert " + std::to_string(count) + " columns at " + std::to_string(at);
+        }
+        if (width < 2)
+            return "too narrow";
+        const int column = pick(1, width - 1);
+        if (action == 1) {
+            if (!m_model->removeColumns(column, 1, parent))
+                return "column removal refused";
+            for (RefRow& row : node.rows) {
+                m_selected.erase(row.cells[column].id);
+                row.cells.erase(row.cells.begin() + column);
+            }
+            node.columns -= 1;
+            return "remove column " + std::to_string(column);
+        }
+        const int target = pick(1, width);
+        if (!m_model->moveColumns(parent, column, 1, parent, target))
+            return "column move refused";
+        const int at = target > column ? target - 1 : target;
+        for (RefRow& row : node.rows) {
+            const RefCell moved = row.cells[column];
+            row.cells.erase(row.cells.begin() + column);
+            row.cells.insert(row.cells.begin() + at, moved);
+        }
+        return "move column " + std::to_string(column) + " to " + std::to_string(target);
     }
 
     std::string selectOrUnselect() {
@@ -233,8 +294,8 @@ private:
             return "nothing to select";
         const int top = pick(0, static_cast<int>(node.rows.size()) - 1);
         const int bottom = pick(top, std::min<int>(top + 4, static_cast<int>(node.rows.size()) - 1));
-        const int left = pick(0, m_options.columns - 1);
-        const int right = pick(left, m_options.columns - 1);
+        const int left = pick(0, node.columns - 1);
+        const int right = pick(left, node.columns - 1);
         const ModelIndex parent = indexAt(path);
         const bool selecting = pick(0, 2) > 0;
         const ModelIndex first = m_model->index(top, left, parent);
@@ -353,10 +414,12 @@ private:
         if (m_model->rowCount(parent) != static_cast<int>(node.rows.size()))
             return "model rows " + std::to_string(m_model->rowCount(parent)) +
                    " != " + std::to_string(node.rows.size());
-        if (!node.rows.empty() && m_model->columnCount(parent) != m_options.columns)
+        if (!node.rows.empty() && m_model->columnCount(parent) != node.columns)
             return "model columns differ";
         for (std::size_t r = 0; r < node.rows.size(); ++r) {
-            for (int c = 0; c < m_options.columns; ++c) {
+            if (static_cast<int>(node.rows[r].cells.size()) != node.columns)
+                return "reference row of another width";
+            for (int c = 0; c < node.columns; ++c) {
                 const ModelIndex cell = m_model->index(static_cast<int>(r), c, parent);
                 const RefCell& ref = node.rows[r].cells[c];
                 if (m_model->data(cell, kId).toInt(-1) != ref.id ||
@@ -393,7 +456,7 @@ private:
             if (descending ? value > previous : value < previous)
                 return "proxy rows out of order";
             previous = value;
-            if (m_proxy->columnCount(proxyParent) != m_options.columns)
+            if (m_proxy->columnCount(proxyParent) != node.columns)
                 return "proxy columns " + std::to_string(m_proxy->columnCount(proxyParent)) +
                        " under a parent with " + std::to_string(rows) + " rows";
             if (const std::string fault = compareProxy(*it->second->children, first); !fault.empty())
