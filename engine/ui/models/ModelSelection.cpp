@@ -32,27 +32,25 @@ bool ModelSelection::isRangeInside(const Cells& a, const Cells& b) {
 bool ModelSelection::tryMerge(Cells& a, const Cells& b) {
     if (a.first.parent() != b.first.parent())
         return false;
-    const auto within = [](int value, int low, int high) { return low <= value && value <= high; };
+    // Two ranges over the same columns (rows) that overlap or touch along the rows (columns) become
+    // their union; a range inside the other one gives the larger one, never the smaller.
+    const auto joins = [](int aFirst, int aLast, int bFirst, int bLast) {
+        return bFirst <= aLast + 1 && aFirst <= bLast + 1;
+    };
     const bool sameColumns = a.first.column() == b.first.column() && a.last.column() == b.last.column();
     const bool sameRows = a.first.row() == b.first.row() && a.last.row() == b.last.row();
-    if (sameColumns &&
-        (a.first.row() == b.last.row() + 1 || within(a.first.row(), b.first.row(), b.last.row()))) {
-        a.first = b.first;
+    if (sameColumns && joins(a.first.row(), a.last.row(), b.first.row(), b.last.row())) {
+        if (b.first.row() < a.first.row())
+            a.first = b.first;
+        if (b.last.row() > a.last.row())
+            a.last = b.last;
         return true;
     }
-    if (sameColumns &&
-        (b.first.row() == a.last.row() + 1 || within(a.last.row(), b.first.row(), b.last.row()))) {
-        a.last = b.last;
-        return true;
-    }
-    if (sameRows && (a.first.column() == b.last.column() + 1 ||
-                     within(a.first.column(), b.first.column(), b.last.column()))) {
-        a.first = b.first;
-        return true;
-    }
-    if (sameRows && (b.first.column() == a.last.column() + 1 ||
-                     within(a.last.column(), b.first.column(), b.last.column()))) {
-        a.last = b.last;
+    if (sameRows && joins(a.first.column(), a.last.column(), b.first.column(), b.last.column())) {
+        if (b.first.column() < a.first.column())
+            a.first = b.first;
+        if (b.last.column() > a.last.column())
+            a.last = b.last;
         return true;
     }
     return false;

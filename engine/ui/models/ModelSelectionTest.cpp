@@ -79,6 +79,15 @@ TEST(ModelSelection, UnselectingTakesOutExactlyTheSharedCells) {
     }
 }
 
+TEST(ModelSelection, APieceInsideAnOverlappingRangeNeverShrinksThatRange) {
+    auto model = grid(3, 3);
+    ModelSelection selection(model);
+    selection.select(model->index(0, 1), model->index(0, 2));
+    selection.select(model->index(0, 1), model->index(1, 1));
+    selection.unselect(model->index(1, 0), model->index(1, 2));
+    EXPECT_EQ(selectedCells(selection, *model), (CellSet{{0, 1}, {0, 2}}));
+}
+
 TEST(ModelSelection, FollowingSelectionsShiftWithInsertsAndMovesOthersClear) {
     auto model = grid(12, 2);
     ModelSelection selection(model);

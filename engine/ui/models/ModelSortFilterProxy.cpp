@@ -101,6 +101,14 @@ void ModelSortFilterProxy::removeFromMapping(const ModelIndex& sourceParent) {
         removeFromMapping(child);
 }
 
+void ModelSortFilterProxy::dropMapping(const ModelIndex& sourceParent) {
+    if (!findMapping(sourceParent))
+        return;
+    removeFromMapping(sourceParent);
+    if (Mapping* up = findMapping(sourceParent.parent()))
+        std::erase(up->mappedChildren, sourceParent);
+}
+
 void ModelSortFilterProxy::clearTable() {
     m_mappings.clear();
     m_liveMappings.clear();

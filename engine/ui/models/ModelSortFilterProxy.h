@@ -103,6 +103,8 @@ private:
     Mapping* createMapping(const ModelIndex& sourceParent) const;
     bool canCreateMapping(const ModelIndex& sourceParent) const;
     void removeFromMapping(const ModelIndex& sourceParent);
+    // Removes the mapping of a source parent and its subtree, and its place among its parent's children.
+    void dropMapping(const ModelIndex& sourceParent);
     void clearTable();
     // The mapping of a proxy parent, or null when the parent is foreign or maps nowhere.
     Mapping* mappingOfProxyParent(const ModelIndex& parent, ModelIndex* sourceParent) const;

@@ -168,8 +168,12 @@ void ModelSortFilterProxy::sourceLayoutAboutToBeChanged(const Parents& parents) 
         if (mapped.isValid())
             m_savedLayoutChangeParents.emplace_back(mapped);
     }
-    if (!parents.empty() && m_savedLayoutChangeParents.empty())
+    if (!parents.empty() && m_savedLayoutChangeParents.empty()) {
+        // Nothing the proxy shows changes, but mappings kept under the hidden parents would go stale.
+        for (const ModelIndexPersistent& parent : parents)
+            dropMapping(parent.index());
         return;
+    }
     emitLayoutAboutToBeChanged(m_savedLayoutChangeParents);
     m_savedPersistentIndexes = storePersistentIndexes();
 }

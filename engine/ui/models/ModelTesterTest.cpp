@@ -22,6 +22,14 @@ TEST(ModelTester, RandomChangesOfATreeKeepProxySelectionAndHandlesWithTheReferen
     }
 }
 
+// Longer runs over wider and deeper trees, where columns move and hidden parents come and go.
+TEST(ModelTester, LongRandomChangesOfAWideDeepTreeKeepEverythingWithTheReference) {
+    for (const std::uint32_t seed : {108u, 125u, 135u, 160u, 162u}) {
+        RandomModelRun run(std::make_shared<ModelItemsTree>(), {seed, 1500, 3, 3});
+        EXPECT_EQ(run.run(), "") << "seed " << seed;
+    }
+}
+
 // The same runs through a proxy that neither sorts nor filters: its editing goes to the source, and a
 // second, sorting and filtering proxy stands over it.
 TEST(ModelTester, RandomChangesThroughAPassThroughProxyKeepEverythingWithTheReference) {

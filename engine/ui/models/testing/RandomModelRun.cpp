@@ -425,8 +425,19 @@ private:
                 if (m_model->data(cell, kId).toInt(-1) != ref.id ||
                     m_model->data(cell, kDisplay).toInt(-1) != ref.value)
                     return "cell " + std::to_string(r) + "," + std::to_string(c) + " differs";
-                if (m_selection.isSelected(cell) != (m_selected.count(ref.id) > 0))
-                    return "selection of id " + std::to_string(ref.id) + " differs";
+                if (m_selection.isSelected(cell) != (m_selected.count(ref.id) > 0)) {
+                    std::string ranges;
+                    for (const auto& range : m_selection.ranges())
+                        ranges += " [" + std::to_string(range.first.row()) + "," +
+                                  std::to_string(range.first.column()) + "-" +
+                                  std::to_string(range.last.row()) + "," +
+                                  std::to_string(range.last.column()) + " p" +
+                                  std::to_string(range.first.parent().row()) + "/" +
+                                  std::to_string(range.last.parent().row()) + "]";
+                    return "selection of id " + std::to_string(ref.id) + " differs at " + std::to_string(r) +
+                           "," + std::to_string(c) + " under row " + std::to_string(parent.row()) +
+                           " expected " + std::to_string(m_selected.count(ref.id)) + ranges;
+                }
             }
             if (const std::string fault =
                     compareSource(*node.rows[r].children, m_model->index(static_cast<int>(r), 0, parent));
