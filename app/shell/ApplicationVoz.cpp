@@ -1,6 +1,7 @@
 #include "app/shell/ApplicationVoz.h"
 
 #include "app/shell/FirstScreen.h"
+#include "app/shell/HtmlDemoScreen.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
@@ -25,13 +26,28 @@ ApplicationVoz::~ApplicationVoz() {
     m_core.setFrameWork(nullptr);
     if (m_firstScreen)
         UIViewManager::instance().closeView(m_firstScreen.get());
+    if (m_demoScreen)
+        UIViewManager::instance().closeView(m_demoScreen.get());
 }
 
 void ApplicationVoz::run() {
     getLogger().info("Running application...");
     m_running = true;
     setUpLocalisation();
-    // The theme the user chose last ("theme" of "cfg.dat"), else the first listed.
+    // Screens take the theme the user chose last ("theme" of "cfg.dat"), else the first listed.
+    if (startupSwitches().screen == "html") {
+        m_demoScreen = std::make_unique<HtmlDemoScreen>();
+        UIViewManager& views = UIViewManager::instance();
+        views.addView(m_demoScreen.get());
+        if (m_demoScreen->build(m_stored.stringValue("theme"))) {
+            views.openView(m_demoScreen.get());
+            return;
+        }
+        views.closeView(m_demoScreen.get());
+        m_demoScreen.reset();
+    } else if (!startupSwitches().screen.empty()) {
+        getLogger().warn("Unknown screen '{}'; opening the first screen", startupSwitches().screen);
+    }
     m_firstScreen = std::make_unique<FirstScreen>();
     UIViewManager& views = UIViewManager::instance();
     views.addView(m_firstScreen.get());

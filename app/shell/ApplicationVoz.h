@@ -9,6 +9,7 @@ namespace F2 {
 
 class AppCoreCommon;
 class FirstScreen;
+class HtmlDemoScreen;
 
 // The application object. It is created once the message-queue service is registered, does the
 // application's share of every frame, and ends the application when the core exits.
@@ -34,6 +35,8 @@ public:
     std::uint64_t framesWorked() const { return m_framesWorked; }
     // The screen built at start and opened on the view manager; null before run.
     FirstScreen* firstScreen() const { return m_firstScreen.get(); }
+    // The demo screen the "screen" switch opened instead; null without one.
+    HtmlDemoScreen* demoScreen() const { return m_demoScreen.get(); }
 
 private:
     AppCoreCommon& m_core;
@@ -42,6 +45,7 @@ private:
     bool m_exited = false;
     std::uint64_t m_framesWorked = 0;
     std::unique_ptr<FirstScreen> m_firstScreen;
+    std::unique_ptr<HtmlDemoScreen> m_demoScreen;
 };
 
 } // namespace F2

@@ -60,6 +60,7 @@ void readLocalSwitches(const MVConfiguration& configuration) {
     text("test-id", s.testId);
     text("test-host", s.testHost);
     text("test-port", s.testPort);
+    text("screen", s.screen);
 
     flag(developerModeSwitchName(), s.developerMode);
     flag("debug-mode", s.debugMode);

@@ -14,8 +14,9 @@
 #include "engine/core/SentryDesktop.h"
 #include "engine/io/FileSystem.h"
 #include "engine/platform/SystemInfo.h"
-#include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
+#include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/html/HtmlViewTags.h"
 #include "engine/ui/widgets/InputState.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -182,6 +183,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.setVirtualKeyboardMode(startupSwitches().virtualKeyboard);
     // The widgets' classes, tags and attribute tables, before the first layout is read.
     registerBasicWidgets();
+    registerHtmlView();
     auto elements = std::make_unique<MainElementTree>();
 
     // The core holds the only reference, so that its release stops the services.

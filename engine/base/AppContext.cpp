@@ -37,4 +37,9 @@ core::http::IRequestManager* AppContext::requestManager() {
     return context ? context->contextRequestManager() : nullptr;
 }
 
+bool AppContext::addFrameCallback(std::unique_ptr<FrameCallback> callback) {
+    AppContext* context = current();
+    return context && callback && context->contextAddFrameCallback(callback);
+}
+
 } // namespace F2

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "engine/base/FrameCallback.h"
+
+#include <memory>
+
 namespace F2 {
 
 class MVMessageQueueImpl;
@@ -27,11 +31,16 @@ public:
     static MVMessageQueueImpl* messageQueue();
     // The core's HTTP client.
     static core::http::IRequestManager* requestManager();
+    // Hands the callback to the current context's core, which runs it once per frame on the main thread
+    // for as long as the core lives; false (the callback dropped) without a context or when the context
+    // runs no frames.
+    static bool addFrameCallback(std::unique_ptr<FrameCallback> callback);
 
 protected:
     virtual ResourceManager* contextResources() = 0;
     virtual MVMessageQueueImpl* contextMessageQueue() = 0;
     virtual core::http::IRequestManager* contextRequestManager() { return nullptr; }
+    virtual bool contextAddFrameCallback(std::unique_ptr<FrameCallback>& /*callback*/) { return false; }
 };
 
 } // namespace F2

@@ -623,6 +623,11 @@ void AppCoreCommon::addFrameCallback(std::unique_ptr<FrameCallback> callback) {
         m_frameCallbacks.push_back(std::move(callback));
 }
 
+bool AppCoreCommon::contextAddFrameCallback(std::unique_ptr<FrameCallback>& callback) {
+    addFrameCallback(std::move(callback));
+    return true;
+}
+
 void AppCoreCommon::tickStage(int stage) {
     if (m_stageTick)
         m_stageTick(stage);

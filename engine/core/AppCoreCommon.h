@@ -266,6 +266,7 @@ protected:
     ResourceManager* contextResources() override { return m_resourceManager; }
     MVMessageQueueImpl* contextMessageQueue() override { return m_messageQueue.get(); }
     core::http::IRequestManager* contextRequestManager() override { return m_requestManager.get(); }
+    bool contextAddFrameCallback(std::unique_ptr<FrameCallback>& callback) override;
 
 private:
     struct DelayedTask {

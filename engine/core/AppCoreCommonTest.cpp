@@ -68,6 +68,24 @@ TEST(AppCoreCommonTest, OneFrameRunsItsStepsInOrder) {
                                              "drawEnd", "tick2"}));
 }
 
+// Code below the core (the HTML layer's layout registry) hands its per-frame work over through the context.
+TEST(AppCoreCommonTest, FrameCallbacksGivenThroughTheContextRunEveryFrame) {
+    struct Counting final : FrameCallback {
+        explicit Counting(int& runs)
+            : m_runs(runs) {}
+        void run() override { ++m_runs; }
+        int& m_runs;
+    };
+    int runs = 0;
+    EXPECT_FALSE(AppContext::addFrameCallback(std::make_unique<Counting>(runs))) << "no core, no frames";
+    RecordingCore core;
+    ASSERT_EQ(AppContext::current(), &core);
+    EXPECT_TRUE(AppContext::addFrameCallback(std::make_unique<Counting>(runs)));
+    core.processFrame();
+    core.processFrame();
+    EXPECT_EQ(runs, 2);
+}
+
 TEST(AppCoreCommonTest, AFloodOfBusTasksIsSpreadOverFramesInOrder) {
     RecordingCore core;
     auto bus = std::make_shared<MVMessageQueueImpl>("incoming");

@@ -37,6 +37,7 @@ constexpr std::array switchHelp{
     SwitchHelp{"debug-mode", "bool", "log everything"},
     SwitchHelp{"show-fps", "bool", "show the frame rate"},
     SwitchHelp{"vsync-rate", "n", "presentation interval"},
+    SwitchHelp{"screen", "name", "open a demo screen in place of the first screen: html"},
     SwitchHelp{"tray-tag", "text", "set by the tray notifier"},
     SwitchHelp{"upd-ver", "version", "update version to ask for (developer mode)"},
     SwitchHelp{"datacenter-id", "text", "data centre cookie (developer mode)"},

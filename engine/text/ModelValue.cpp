@@ -126,10 +126,11 @@ bool ModelValue::isUInt64() const {
 std::string ModelValue::toString(const std::string& defaultValue) const {
     if (const auto* s = get<std::string>())
         return *s;
+    // A null C string is a text without characters.
     if (const auto* s = get<const char*>())
-        return *s ? std::string(*s) : defaultValue;
+        return *s ? std::string(*s) : std::string();
     if (const auto* s = get<char*>())
-        return *s ? std::string(*s) : defaultValue;
+        return *s ? std::string(*s) : std::string();
     if (const auto* u = get<UString>())
         return u->toUtf8();
     if (const auto* d = get<dvcalc::BigDecimal>())
@@ -177,6 +178,90 @@ float ModelValue::toFloat(float defaultValue) const {
 }
 double ModelValue::toDouble(double defaultValue) const {
     return convert<double>(*this, defaultValue);
+}
+
+dvcalc::BigDecimal ModelValue::toBigDecimal(const dvcalc::BigDecimal& defaultValue) const {
+    const auto* decimal = get<dvcalc::BigDecimal>();
+    return decimal ? *decimal : defaultValue;
+}
+
+namespace {
+
+enum class Rank { Empty, Number, Text, Other };
+
+Rank rankOf(const ModelValue& v) {
+    if (v.isEmpty())
+        return Rank::Empty;
+    if (v.isNumber())
+        return Rank::Number;
+    if (v.isString())
+        return Rank::Text;
+    return Rank::Other;
+}
+
+template <typename T> int threeWay(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// Every integral kind, 64-bit ones included, and every double is exact in the x87 extended type, so the
+// numbers of all kinds order by value without the rounding that would make the order intransitive.
+// Decimals take part through their nearest double. Not-a-number sorts after every other number.
+int compareNumbers(const ModelValue& a, const ModelValue& b) {
+    const auto* da = a.get<dvcalc::BigDecimal>();
+    const auto* db = b.get<dvcalc::BigDecimal>();
+    if (da && db) {
+        if (da->isNaN() || db->isNaN())
+            return threeWay(da->isNaN(), db->isNaN());
+        const dvcalc::CompareResult r = da->compare(*db);
+        return r == dvcalc::CompareResult::Less ? -1 : (r == dvcalc::CompareResult::Greater ? 1 : 0);
+    }
+    const auto extended = [](const ModelValue& v) {
+        long double x = 0;
+        if (const auto* d = v.get<dvcalc::BigDecimal>())
+            return static_cast<long double>(d->toDouble());
+        visitScalar(v, [&](auto held) { x = static_cast<long double>(held); });
+        return x;
+    };
+    const long double x = extended(a);
+    const long double y = extended(b);
+    if (std::isnan(x) || std::isnan(y))
+        return threeWay(std::isnan(x), std::isnan(y));
+    return threeWay(x, y);
+}
+
+int compareTexts(const ModelValue& a, const ModelValue& b) {
+    const auto* sa = a.get<std::string>();
+    const auto* sb = b.get<std::string>();
+    if (sa && sb)
+        return threeWay(sa->compare(*sb), 0);
+    return threeWay(a.toString().compare(b.toString()), 0);
+}
+
+} // namespace
+
+int ModelValue::compare(const ModelValue& a, const ModelValue& b) {
+    // The kinds models sort by most, without the general dispatch.
+    if (const auto* sa = a.get<std::string>()) {
+        if (const auto* sb = b.get<std::string>())
+            return threeWay(sa->compare(*sb), 0);
+    } else if (const auto* ia = a.get<int>()) {
+        if (const auto* ib = b.get<int>())
+            return threeWay(*ia, *ib);
+    }
+    const Rank ra = rankOf(a);
+    const Rank rb = rankOf(b);
+    if (ra != rb)
+        return threeWay(ra, rb);
+    switch (ra) {
+    case Rank::Number:
+        return compareNumbers(a, b);
+    case Rank::Text:
+        return compareTexts(a, b);
+    case Rank::Empty:
+    case Rank::Other:
+        break;
+    }
+    return 0;
 }
 
 } // namespace F2

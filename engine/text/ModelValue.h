@@ -38,10 +38,27 @@ public:
             T held;
         };
 
+        // A boxed C string keeps its own copy of the characters, so that the value may outlive the text it
+        // was made from; the held type stays the pointer type, pointing into that copy (null stays null).
+        template <typename C> class cstring final : public placeholder {
+        public:
+            explicit cstring(C text)
+                : m_text(text ? text : "")
+                , held(text ? m_text.data() : nullptr) {}
+            placeholder* clone() const override { return new cstring(held); }
+            const std::type_info& type() const override { return typeid(C); }
+
+        private:
+            std::string m_text;
+
+        public:
+            C held;
+        };
+
         any() = default;
         template <typename T, typename = std::enable_if_t<!std::is_same_v<std::decay_t<T>, any>>>
         explicit any(T&& value)
-            : m_holder(new concrete<std::decay_t<T>>(std::forward<T>(value))) {}
+            : m_holder(make(std::forward<T>(value))) {}
         any(const any& other)
             : m_holder(other.m_holder ? other.m_holder->clone() : nullptr) {}
         any(any&& other) noexcept = default;
@@ -57,10 +74,24 @@ public:
         template <typename T> const T* get() const {
             if (!m_holder || m_holder->type() != typeid(T))
                 return nullptr;
-            return &static_cast<const concrete<T>*>(m_holder.get())->held;
+            if constexpr (isCString<T>)
+                return &static_cast<const cstring<T>*>(m_holder.get())->held;
+            else
+                return &static_cast<const concrete<T>*>(m_holder.get())->held;
         }
 
     private:
+        template <typename T>
+        static constexpr bool isCString = std::is_same_v<T, const char*> || std::is_same_v<T, char*>;
+
+        template <typename T> static placeholder* make(T&& value) {
+            using D = std::decay_t<T>;
+            if constexpr (isCString<D>)
+                return new cstring<D>(value);
+            else
+                return new concrete<D>(std::forward<T>(value));
+        }
+
         std::unique_ptr<placeholder> m_holder;
     };
 
@@ -99,6 +130,15 @@ public:
     std::uint64_t toUInt64(std::uint64_t defaultValue = 0) const;
     float toFloat(float defaultValue = 0.0f) const;
     double toDouble(double defaultValue = 0.0) const;
+    // The held decimal; no other kind converts into one.
+    dvcalc::BigDecimal toBigDecimal(const dvcalc::BigDecimal& defaultValue) const;
+
+    // -1, 0 or 1 in a strict weak order, so that sorting by it is well defined: the empty value first,
+    // then numbers (all kinds by value, not-a-number after every other number), then texts (bytewise by
+    // their UTF-8), then values of any other type, which are all equivalent.
+    static int compare(const ModelValue& a, const ModelValue& b);
+    bool operator<(const ModelValue& other) const { return compare(*this, other) < 0; }
+    bool operator>(const ModelValue& other) const { return compare(*this, other) > 0; }
 
 private:
     any m_value;

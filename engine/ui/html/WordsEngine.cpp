@@ -199,7 +199,7 @@ void placeListMarker(TagBase& tag) {
     putOnLine(*block, *line);
     // It hangs left of the line, taking no width in it.
     block->rect()->setX(line->x() - marker->rect()->width());
-    line->addFloating({block, &tag, LineItem::Kind::Normal});
+    line->addFloating({block, item, LineItem::Kind::Normal});
 }
 
 } // namespace F2::html

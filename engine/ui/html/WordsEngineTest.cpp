@@ -112,6 +112,7 @@ TEST_F(WordsEngine, HangsListMarkersLeftOfTheLineWhereAnItemsTextStarts) {
     EXPECT_FLOAT_EQ(marker.rect()->right(), first.x()) << "it ends where the line starts";
     EXPECT_GT(marker.rect()->width(), 0.0f);
     EXPECT_EQ(marker.parentBlock(), tags(*bullets[0])[0]) << "placed by the text";
+    EXPECT_EQ(first.floatingItems().front().container, bullets[0]) << "drawn in the item's colour and font";
     EXPECT_FLOAT_EQ(first.width(), first.usedWidth()) << "it takes no width in the line";
 
     EXPECT_EQ(markers(*bullets[1]), (std::vector<std::string>{"\u2022 "}))
