@@ -17,6 +17,7 @@
 #include "engine/ui/html/EncodingRepair.h"
 #include "engine/ui/html/Events.h"
 #include "engine/ui/html/Layout.h"
+#include "engine/ui/html/LayoutRegistry.h"
 #include "engine/ui/html/NestingLimit.h"
 #include "engine/ui/html/Parser.h"
 #include "engine/ui/html/Rendering.h"
@@ -167,6 +168,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
+    // The registry lets the document go, as it does once per frame; the engine's call log too.
+    document.reset();
+    LayoutRegistry::instance().update();
     environment->engine->clearLog();
     return 0;
 }

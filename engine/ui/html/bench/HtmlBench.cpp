@@ -1,17 +1,23 @@
 // Our HTML engine beside litehtml on the same texts, measured with the same faces: a 20 KB article
 // (bench/article.html: headings, paragraphs, about 200 inline tags, lists) and 300 chat-sized fragments
-// (bench/chat.html, one a line). Compare each Ours* line with the Peer* line of the same case in one run.
+// (bench/chat.html, one a line), ours each in an HTML view. Documents are let go through the layout registry,
+// inside the timing as the peer's are. Compare each Ours* line with the Peer* line of the same case in one
+// run.
 #include "engine/base/Logger.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/renderer/images/testing/HeadlessDevice.h"
 #include "engine/renderer/text/testing/FontEnvironment.h"
+#include "engine/ui/element/UIElement.h"
+#include "engine/ui/element/testing/TestUIEnvironment.h"
 #include "engine/ui/html/CssSelector.h"
 #include "engine/ui/html/Events.h"
 #include "engine/ui/html/Layout.h"
+#include "engine/ui/html/LayoutRegistry.h"
 #include "engine/ui/html/Parser.h"
 #include "engine/ui/html/Rendering.h"
+#include "engine/ui/html/UIHtmlView.h"
 #include "engine/ui/html/bench/LitehtmlContainer.h"
 
 #include <benchmark/benchmark.h>
@@ -47,6 +53,11 @@ struct Setup {
     }
 };
 
+// The documents nothing holds any more are let go, as the registry does once per frame.
+void releaseDropped() {
+    LayoutRegistry::instance().update();
+}
+
 // Null (and the case skipped) without an OpenGL context: the faces keep their glyphs in GPU atlases.
 Setup* setup(benchmark::State& state) {
     static Setup* s = new Setup();
@@ -80,8 +91,8 @@ const std::vector<std::string>& chatFragments() {
     return fragments;
 }
 
-// What an HTML view holds for its documents: the class table and the events.
-struct View {
+// What an HTML view builds its documents with: the class table and the events.
+struct Builder {
     CssSelector classes;
     std::shared_ptr<Events> events = std::make_shared<Events>();
 
@@ -113,10 +124,12 @@ void setBytes(benchmark::State& state, std::size_t bytes) {
 void BM_OursArticleParseBuild(benchmark::State& state) {
     if (!setup(state))
         return;
-    View view;
+    Builder builder;
     for (auto _ : state) {
-        std::shared_ptr<Layout> document = view.build(article());
+        std::shared_ptr<Layout> document = builder.build(article());
         benchmark::DoNotOptimize(document.get());
+        document.reset();
+        releaseDropped();
     }
     setBytes(state, article().size());
 }
@@ -137,12 +150,14 @@ void BM_PeerArticleParseBuild(benchmark::State& state) {
 void BM_OursArticle600(benchmark::State& state) {
     if (!setup(state))
         return;
-    View view;
+    Builder builder;
     float height = 0.0f;
     for (auto _ : state) {
-        std::shared_ptr<Layout> document = view.build(article());
+        std::shared_ptr<Layout> document = builder.build(article());
         document->layout(kArticleWidth, kFontSize);
         height = document->contentHeight();
+        document.reset();
+        releaseDropped();
     }
     state.counters["height"] = height;
     setBytes(state, article().size());
@@ -169,8 +184,8 @@ void BM_PeerArticle600(benchmark::State& state) {
 void BM_OursRelayout400(benchmark::State& state) {
     if (!setup(state))
         return;
-    View view;
-    std::shared_ptr<Layout> document = view.build(article());
+    Builder builder;
+    std::shared_ptr<Layout> document = builder.build(article());
     for (auto _ : state) {
         state.PauseTiming();
         document->layout(kArticleWidth, kFontSize);
@@ -201,8 +216,8 @@ void BM_PeerRelayout400(benchmark::State& state) {
 void BM_OursArticleDraw600(benchmark::State& state) {
     if (!setup(state))
         return;
-    View view;
-    std::shared_ptr<Layout> document = view.build(article());
+    Builder builder;
+    std::shared_ptr<Layout> document = builder.build(article());
     document->layout(kArticleWidth, kFontSize);
     renderer::Canvas& canvas = *MVRenderer::instance()->canvas();
     for (auto _ : state) {
@@ -211,22 +226,33 @@ void BM_OursArticleDraw600(benchmark::State& state) {
     }
 }
 
-// --- 300 chat messages shown at once, each its own document laid out at a chat panel's width; all are
-// kept until the last is laid out, as the panel keeps them. heap_kb: what the 300 documents hold.
+// --- 300 chat messages shown at once in a chat panel's width: ours each in an HTML view given its text and
+// sized to it by one frame's update, litehtml's each a document rendered at that width; all are kept until
+// the last is done, then let go. heap_kb: what the 300 hold.
 
-float oursChat(View& view, std::vector<std::shared_ptr<Layout>>& documents) {
-    documents.clear();
-    float height = 0.0f;
+float oursChat(UIElement& panel) {
     for (const std::string& fragment : chatFragments()) {
-        documents.push_back(view.build(fragment));
-        documents.back()->layout(kChatWidth, kFontSize);
-        height += documents.back()->contentHeight();
+        auto* view = new UIHtmlView();
+        view->setWidth(kChatWidth);
+        view->setHeightMode(SizeText);
+        view->setFontScale(kFontSize);
+        panel.appendChild(view);
+        view->setHtml(fragment);
     }
+    UIElement::updateTree(&panel);
+    float height = 0.0f;
+    for (UIElement* view : panel.children())
+        height += view->getHeight();
     return height;
 }
 
+void dropChat(UIElement& panel) {
+    panel.removeAllChildren();
+    UIElement::deletePending();
+    releaseDropped();
+}
+
 int peerChat(bench::LitehtmlContainer& container, std::vector<litehtml::document::ptr>& documents) {
-    documents.clear();
     int height = 0;
     for (const std::string& fragment : chatFragments()) {
         documents.push_back(peerDocument(container, fragment));
@@ -239,14 +265,18 @@ int peerChat(bench::LitehtmlContainer& container, std::vector<litehtml::document
 void BM_OursChat300(benchmark::State& state) {
     if (!setup(state))
         return;
-    View view;
-    std::vector<std::shared_ptr<Layout>> documents;
-    for (auto _ : state)
-        oursChat(view, documents);
-    documents.clear();
+    test::TestUIEnvironment environment;
+    auto* panel = new UIElement();
+    panel->setSize(kChatWidth, static_cast<float>(kViewportHeight));
+    for (auto _ : state) {
+        oursChat(*panel);
+        dropChat(*panel);
+    }
     const std::size_t before = heapInUse();
-    state.counters["height"] = oursChat(view, documents);
+    state.counters["height"] = oursChat(*panel);
     state.counters["heap_kb"] = static_cast<double>(heapInUse() - before) / 1024.0;
+    dropChat(*panel);
+    delete panel;
 }
 
 void BM_PeerChat300(benchmark::State& state) {
@@ -255,9 +285,10 @@ void BM_PeerChat300(benchmark::State& state) {
     bench::LitehtmlContainer container;
     container.setViewport(static_cast<int>(kChatWidth), kViewportHeight);
     std::vector<litehtml::document::ptr> documents;
-    for (auto _ : state)
+    for (auto _ : state) {
         peerChat(container, documents);
-    documents.clear();
+        documents.clear();
+    }
     const std::size_t before = heapInUse();
     state.counters["height"] = peerChat(container, documents);
     state.counters["heap_kb"] = static_cast<double>(heapInUse() - before) / 1024.0;
