@@ -110,7 +110,8 @@ litehtml::document::ptr peerDocument(bench::LitehtmlContainer& container, const 
     return litehtml::document::createFromString(html.c_str(), &container, &container.context());
 }
 
-// The bytes the C heap has handed out and not taken back.
+// The bytes the C heap has handed out and not taken back (0 under AddressSanitizer, whose allocator it does
+// not see).
 std::size_t heapInUse() {
     return mallinfo2().uordblks;
 }
