@@ -146,7 +146,8 @@ void BM_PeerArticleParseBuild(benchmark::State& state) {
     setBytes(state, article().size());
 }
 
-// --- The article from its text to its lines at 600 px: what a view does when it is given the text.
+// --- The article from its text to its lines at 600 px: what a view does when it is given the text. heap_kb:
+// what one such document holds.
 
 void BM_OursArticle600(benchmark::State& state) {
     if (!setup(state))
@@ -162,6 +163,12 @@ void BM_OursArticle600(benchmark::State& state) {
     }
     state.counters["height"] = height;
     setBytes(state, article().size());
+    const std::size_t before = heapInUse();
+    std::shared_ptr<Layout> kept = builder.build(article());
+    kept->layout(kArticleWidth, kFontSize);
+    state.counters["heap_kb"] = static_cast<double>(heapInUse() - before) / 1024.0;
+    kept.reset();
+    releaseDropped();
 }
 
 void BM_PeerArticle600(benchmark::State& state) {
@@ -177,6 +184,10 @@ void BM_PeerArticle600(benchmark::State& state) {
     }
     state.counters["height"] = height;
     setBytes(state, article().size());
+    const std::size_t before = heapInUse();
+    litehtml::document::ptr kept = peerDocument(container, article());
+    kept->render(static_cast<int>(kArticleWidth));
+    state.counters["heap_kb"] = static_cast<double>(heapInUse() - before) / 1024.0;
 }
 
 // --- The article, laid out at 600 px, laid out again at 400 px (a view made narrower). Only the second
