@@ -171,6 +171,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The registry lets the document go, as it does once per frame; the engine's call log too.
     document.reset();
     LayoutRegistry::instance().update();
+    if (!LayoutRegistry::instance().layouts().empty()) {
+        std::fprintf(stderr, "a document outlived its last holder\n");
+        std::abort();
+    }
     environment->engine->clearLog();
     return 0;
 }
