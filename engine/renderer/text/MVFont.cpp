@@ -265,9 +265,15 @@ const CachedGlyph* MVFont::glyph(GlyphKey key) {
     if (inSymbolSet(c) && loadGlyph(key))
         return m_glyphCache.find(key.pixelSize)->find(c);
 
+    // Fonts that could not make this glyph themselves and are asking their fallbacks: one that is asked
+    // again (a glyph too large for the atlas fails in every face) gives up instead of asking back.
+    thread_local std::vector<const MVFont*> asking;
     const std::shared_ptr<MVFont> other = findFontFor(key);
-    if (other && other.get() != this) {
+    if (other && other.get() != this &&
+        std::find(asking.begin(), asking.end(), other.get()) == asking.end()) {
+        asking.push_back(this);
         const CachedGlyph source = *other->glyph(key);
+        asking.pop_back();
         CachedGlyph& copy = m_glyphCache.findOrInsert(key.pixelSize).insert(c);
         copy = source;
         if (m_face && other->m_face && source.glyphIndex != 0)

@@ -90,12 +90,14 @@ TEST_F(MVFontTest, ControlCharactersAndSpecialCodePoints) {
         EXPECT_EQ(g.texLeft, 0x7FFF);
         EXPECT_EQ(g.texRight, 0x8000);
     }
-    // A size that rounds to no pixel has no glyph, in this font or any fallback.
+    // A size that rounds to no pixel, or a glyph too large for any atlas, has no bitmap, in this font or any
+    // fallback, and asking for it ends.
     for (const auto& sized : {font, m_fonts->getFont("nosuchfont", 62.0f)}) {
         const CachedGlyph& none = sized->glyph(U'B', 0);
         EXPECT_EQ(none.glyphIndex, 0u);
         EXPECT_EQ(none.texture, nullptr);
         EXPECT_EQ(none.advance, 0.0f);
+        EXPECT_EQ(sized->glyph(U'a', 61216).texture, nullptr);
     }
     // Katakana middle dot is drawn as a bullet.
     EXPECT_EQ(font->glyph(U'\u30FB', 15).glyphIndex, font->glyph(U'\u2022', 15).glyphIndex);
