@@ -70,13 +70,18 @@ void TextBlock::init(float lineTop, const std::shared_ptr<BlockBase>& parent) {
         anySelected = anySelected || glyphs[static_cast<std::size_t>(i)].selected != 0;
     }
     m_selected = anySelected;
-    place(parent ? parent->ownLineHeight() : 0.0f);
+    // The parent in hand spares locking the link just set.
+    placeUnder(parent.get(), parent ? parent->ownLineHeight() : 0.0f);
 }
 
 void TextBlock::place(float lineHeight) {
+    placeUnder(parentBlock(), lineHeight);
+}
+
+void TextBlock::placeUnder(const BlockBase* parent, float lineHeight) {
     const float height = m_rect->height();
     std::int32_t alignment = VerticalAlignment::Middle;
-    if (const TagBase* tag = asTag(parentBlock()))
+    if (const TagBase* tag = asTag(parent))
         alignment = tag->style()->verticalAlign()->value();
     if (alignment == VerticalAlignment::Top)
         m_rect->setY(m_lineTop);

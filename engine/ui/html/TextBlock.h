@@ -53,6 +53,7 @@ public:
 
 private:
     void init(float lineTop, const std::shared_ptr<BlockBase>& parent);
+    void placeUnder(const BlockBase* parent, float lineHeight);
     // Back to the state of a newly made block, before the constructors' own steps.
     void clear(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::int32_t lastGlyph);
     // The first selected glyph of the block's run and the end of the run of selected glyphs after it; -1

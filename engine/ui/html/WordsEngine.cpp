@@ -112,6 +112,10 @@ void placeSplit(TagText& text, const std::shared_ptr<Word>& word, TagBase& holde
     placePiece(text, word, start, word->lastGlyphIndex(), holder, container);
 }
 
+bool splitsWords(const TagBase* container) {
+    return container && container->style()->wordSettings()->value() == WordWrap::BreakWord;
+}
+
 void placeAllWords(TagText& text) {
     if (!text.parentBlock()) {
         getLogger().error("Root block is unsupported in words engine!");
@@ -124,10 +128,15 @@ void placeAllWords(TagText& text) {
     if (!holder->lastLine())
         holder->newLine();
     const bool keepsBlanks = text.isInsidePre();
+    TagBase* container = inlineContainer(text);
+    const bool split = splitsWords(container);
     for (const auto& word : text.words()) {
         if (!keepsBlanks && word->isWhitespace() && endsWithBlank(*holder->lastLine()))
             continue;
-        placeWord(text, word, *holder);
+        if (split)
+            placeSplit(text, word, *holder, container);
+        else
+            placeWhole(text, word, *holder, container);
     }
 }
 
@@ -194,8 +203,7 @@ void placeWords(TagText& text) {
 
 void placeWord(TagText& text, const std::shared_ptr<Word>& word, TagBase& holder) {
     TagBase* container = inlineContainer(text);
-    const bool split = container && container->style()->wordSettings()->value() == WordWrap::BreakWord;
-    if (split)
+    if (splitsWords(container))
         placeSplit(text, word, holder, container);
     else
         placeWhole(text, word, holder, container);
