@@ -31,6 +31,33 @@ TextBlock::TextBlock(std::shared_ptr<Word> word, float lineTop, const std::share
 
 TextBlock::~TextBlock() = default;
 
+void TextBlock::reset(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::int32_t lastGlyph,
+                      float lineTop, const std::shared_ptr<BlockBase>& parent) {
+    clear(std::move(word), firstGlyph, lastGlyph);
+    init(lineTop, parent);
+    m_rect->setWidth(m_width);
+}
+
+void TextBlock::reset(std::shared_ptr<Word> word, float lineTop, const std::shared_ptr<BlockBase>& parent) {
+    const std::int32_t last = word->lastGlyphIndex();
+    clear(std::move(word), 0, last);
+    init(lineTop, parent);
+}
+
+void TextBlock::clear(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::int32_t lastGlyph) {
+    m_children.clear();
+    m_rect->copyFrom(BlockRect());
+    m_lineTop = 0.0f;
+    m_lineHeight = 0.0f;
+    m_ownLineHeight = 0.0f;
+    m_selected = false;
+    m_selectable = true;
+    m_firstGlyph = firstGlyph;
+    m_lastGlyph = lastGlyph;
+    m_word = std::move(word);
+    m_width = 0.0f;
+}
+
 void TextBlock::init(float lineTop, const std::shared_ptr<BlockBase>& parent) {
     m_parent = parent;
     m_rect->copyFrom(*m_word->rect());
@@ -43,13 +70,18 @@ void TextBlock::init(float lineTop, const std::shared_ptr<BlockBase>& parent) {
         anySelected = anySelected || glyphs[static_cast<std::size_t>(i)].selected != 0;
     }
     m_selected = anySelected;
-    place(parent ? parent->ownLineHeight() : 0.0f);
+    // The parent in hand spares locking the link just set.
+    placeUnder(parent.get(), parent ? parent->ownLineHeight() : 0.0f);
 }
 
 void TextBlock::place(float lineHeight) {
+    placeUnder(parentBlock(), lineHeight);
+}
+
+void TextBlock::placeUnder(const BlockBase* parent, float lineHeight) {
     const float height = m_rect->height();
     std::int32_t alignment = VerticalAlignment::Middle;
-    if (const TagBase* tag = asTag(parentBlock()))
+    if (const TagBase* tag = asTag(parent))
         alignment = tag->style()->verticalAlign()->value();
     if (alignment == VerticalAlignment::Top)
         m_rect->setY(m_lineTop);

@@ -22,6 +22,12 @@ public:
     TextBlock(std::shared_ptr<Word> word, float lineTop, const std::shared_ptr<BlockBase>& parent);
     ~TextBlock() override;
 
+    // Makes the block what the matching constructor makes, for a layout that reuses the blocks of the last
+    // one instead of allocating new ones.
+    void reset(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::int32_t lastGlyph, float lineTop,
+               const std::shared_ptr<BlockBase>& parent);
+    void reset(std::shared_ptr<Word> word, float lineTop, const std::shared_ptr<BlockBase>& parent);
+
     // Stores the line's height and places the block in it by the parent's vertical alignment.
     void setLineHeight(float height) override { place(height); }
     void selectWithin(const SelectionRect& selection) override;
@@ -47,6 +53,9 @@ public:
 
 private:
     void init(float lineTop, const std::shared_ptr<BlockBase>& parent);
+    void placeUnder(const BlockBase* parent, float lineHeight);
+    // Back to the state of a newly made block, before the constructors' own steps.
+    void clear(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::int32_t lastGlyph);
     // The first selected glyph of the block's run and the end of the run of selected glyphs after it; -1
     // when none is selected.
     std::pair<std::int32_t, std::int32_t> selectedRun() const;

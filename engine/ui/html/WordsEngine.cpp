@@ -1,6 +1,7 @@
 #include "engine/ui/html/WordsEngine.h"
 
 #include "engine/base/Logger.h"
+#include "engine/renderer/text/FontFace.h"
 #include "engine/renderer/text/MVFont.h"
 #include "engine/ui/html/FontSettings.h"
 #include "engine/ui/html/LineLayout.h"
@@ -28,7 +29,7 @@ void putOnLine(TextBlock& block, const Line& line) {
 void placePiece(TagText& text, const std::shared_ptr<Word>& word, std::int32_t first, std::int32_t last,
                 TagBase& holder, TagBase* container) {
     Line& line = *holder.lastLine();
-    auto block = std::make_shared<TextBlock>(word, first, last, line.y(), text.parent());
+    auto block = text.makeTextBlock(word, first, last, line.y(), text.parent());
     putOnLine(*block, line);
     line.addItem({block, container, LineItem::Kind::Normal});
     text.addTextBlock(std::move(block));
@@ -72,7 +73,7 @@ bool ownsWords(const BlockBase& block) {
 
 void placeWhole(TagText& text, const std::shared_ptr<Word>& word, TagBase& holder, TagBase* container) {
     Line* line = holder.lastLine();
-    auto block = std::make_shared<TextBlock>(word, line->y(), text.parent());
+    auto block = text.makeTextBlock(word, line->y(), text.parent());
     putOnLine(*block, *line);
     const float need = block->rect()->right() + holder.pendingInlineWidth();
     // A word longer than an empty line stays on it and overflows.
@@ -111,7 +112,48 @@ void placeSplit(TagText& text, const std::shared_ptr<Word>& word, TagBase& holde
     placePiece(text, word, start, word->lastGlyphIndex(), holder, container);
 }
 
+bool splitsWords(const TagBase* container) {
+    return container && container->style()->wordSettings()->value() == WordWrap::BreakWord;
+}
+
+void placeAllWords(TagText& text) {
+    if (!text.parentBlock()) {
+        getLogger().error("Root block is unsupported in words engine!");
+        return;
+    }
+    placeListMarker(text);
+    TagBase* holder = lineHolder(text);
+    if (!holder)
+        return;
+    if (!holder->lastLine())
+        holder->newLine();
+    const bool keepsBlanks = text.isInsidePre();
+    TagBase* container = inlineContainer(text);
+    const bool split = splitsWords(container);
+    for (const auto& word : text.words()) {
+        if (!keepsBlanks && word->isWhitespace() && endsWithBlank(*holder->lastLine()))
+            continue;
+        if (split)
+            placeSplit(text, word, *holder, container);
+        else
+            placeWhole(text, word, *holder, container);
+    }
+}
+
 } // namespace
+
+bool TagText::Measure::operator==(const Measure& other) const {
+    // Owners compare equal only for the same font object, even after it is gone and its address reused.
+    return !font.owner_before(other.font) && !other.font.owner_before(font) && size == other.size &&
+           pixels == other.pixels && glyphGeneration == other.glyphGeneration &&
+           hintRevision == other.hintRevision;
+}
+
+TagText::Measure TagText::measureOf(const std::shared_ptr<MVFont>& font, float size) {
+    const FontFace* face = font->face();
+    return {font, size, font->pixelSize(size), MVFont::glyphCacheGeneration(),
+            face ? face->hintDeltaRevision() : 0u};
+}
 
 void TagText::prepareWords() {
     const FontSettings& settings = *style()->font();
@@ -120,8 +162,15 @@ void TagText::prepareWords() {
         getLogger().error(kNoFont);
         return;
     }
+    const Measure before = measureOf(font, settings.size());
+    if (m_measured && m_measure == before)
+        return;
     for (const auto& word : m_words)
         measureWord(*word, *font, settings.size());
+    // Glyphs rendered while measuring may change the kerning of words measured before them: such a measure is
+    // taken again next time.
+    m_measure = before;
+    m_measured = measureOf(font, settings.size()) == before;
 }
 
 void measureWord(Word& word, MVFont& font, float size) {
@@ -147,29 +196,14 @@ void placeWords(TagText& text) {
     if (text.words().empty())
         return;
     text.prepareWords();
-    text.clearTextBlocks();
-    if (!text.parentBlock()) {
-        getLogger().error("Root block is unsupported in words engine!");
-        return;
-    }
-    placeListMarker(text);
-    TagBase* holder = lineHolder(text);
-    if (!holder)
-        return;
-    if (!holder->lastLine())
-        holder->newLine();
-    const bool keepsBlanks = text.isInsidePre();
-    for (const auto& word : text.words()) {
-        if (!keepsBlanks && word->isWhitespace() && endsWithBlank(*holder->lastLine()))
-            continue;
-        placeWord(text, word, *holder);
-    }
+    text.recycleTextBlocks();
+    placeAllWords(text);
+    text.dropSpareBlocks();
 }
 
 void placeWord(TagText& text, const std::shared_ptr<Word>& word, TagBase& holder) {
     TagBase* container = inlineContainer(text);
-    const bool split = container && container->style()->wordSettings()->value() == WordWrap::BreakWord;
-    if (split)
+    if (splitsWords(container))
         placeSplit(text, word, holder, container);
     else
         placeWhole(text, word, holder, container);

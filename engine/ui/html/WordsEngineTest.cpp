@@ -7,6 +7,7 @@
 #include "engine/ui/html/testing/LaidOutDocument.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace F2::html {
 namespace {
@@ -152,6 +153,94 @@ TEST_F(WordsEngine, MeasuresGlyphAdvancesWithKerningAndTheFontsLineHeight) {
     EXPECT_FLOAT_EQ(word->rect()->width(), sum);
     EXPECT_FLOAT_EQ(word->rect()->height(), font->metrics(20).height);
     EXPECT_GT(sum, 20.0f);
+}
+
+TEST_F(WordsEngine, KeepsAWordsMeasureOnlyWhileItsFontSizeAndGlyphsStay) {
+    // A planted advance shows whether the next layout measured the word again.
+    constexpr float kPlanted = 999.0f;
+    const struct {
+        const char* change;
+        float fontSize;
+        bool bold;
+        float renderScale;
+        bool measuresAgain;
+    } cases[] = {
+        {"nothing", -16.0f, false, 1.0f, false},
+        {"the font size", -24.0f, false, 1.0f, true},
+        {"the face", -16.0f, true, 1.0f, true},
+        {"the render scale", -16.0f, false, 2.0f, true},
+    };
+    for (const auto& c : cases) {
+        const auto document = layOut("<span>wave</span>");
+        TagBase& span = *find(*document->root(), TagType::Span);
+        auto& text = static_cast<TagText&>(*tags(span).front());
+        const std::shared_ptr<MVFont> font = text.style()->font()->font();
+        ASSERT_TRUE(font);
+        const float scale = font->renderScale() > 0.0f ? font->renderScale() : 1.0f;
+        font->setScale(scale);
+        document->layout(300.0f, -16.0f);
+        Word& word = *text.words().front();
+        word.glyphs().front().advance = kPlanted;
+        if (c.bold)
+            span.style()->font()->parseWeight("bold");
+        font->setScale(scale * c.renderScale);
+        document->layout(300.0f, c.fontSize);
+        EXPECT_EQ(word.glyphs().front().advance != kPlanted, c.measuresAgain) << c.change;
+        if (c.measuresAgain) {
+            const auto fresh = makeWord("wave");
+            measureWord(*fresh, *text.style()->font()->font(), text.style()->font()->size());
+            EXPECT_FLOAT_EQ(word.rect()->width(), fresh->rect()->width()) << c.change;
+        }
+        font->setScale(scale);
+    }
+    const auto document = layOut("<span>two</span>");
+    auto& laidOut = static_cast<TagText&>(*tags(*find(*document->root(), TagType::Span)).front());
+    laidOut.setText("three");
+    document->layout(300.0f, -16.0f);
+    EXPECT_GT(laidOut.words().front()->rect()->width(), 0.0f) << "new words are measured";
+}
+
+TEST_F(WordsEngine, ALayoutAgainPlacesAsANewOneAndLeavesBlocksHeldElsewhereAsTheyWere) {
+    using Held = std::vector<std::pair<std::weak_ptr<TextBlock>, std::shared_ptr<BlockRect>>>;
+    // Text, rectangle, line, width and selection of each block.
+    const auto describe = [](const Held& blocks) {
+        std::vector<std::string> out;
+        for (const auto& [weak, rect] : blocks) {
+            const auto block = weak.lock();
+            std::ostringstream line;
+            line << block->blockText() << ' ' << rect->x() << ',' << rect->y() << ' ' << rect->width() << 'x'
+                 << rect->height() << ' ' << block->lineTop() << '+' << block->lineHeight() << ' '
+                 << block->width() << ' ' << block->isSelected() << block->isSelectable();
+            out.push_back(line.str());
+        }
+        return out;
+    };
+    const auto placed = [&](const Layout& document) {
+        Held blocks;
+        document.collectTextBlocks(blocks);
+        return describe(blocks);
+    };
+    const std::string html = "<p>alpha <b>beta gamma</b> delta</p><ul><li>one two three</li></ul>"
+                             "<div style='word-wrap:break-word'>abcdefghijklmnopqrstuvwxyz end</div>";
+    const auto document = layOut(html, 400.0f);
+    const std::vector<std::string> before = placed(*document);
+    Held held;
+    document->collectTextBlocks(held);
+    held.resize(held.size() / 2);
+    std::vector<BlockRect> heldRects;
+    for (const auto& pair : held)
+        heldRects.push_back(*pair.second);
+    document->layout(120.0f, -16.0f);
+    EXPECT_EQ(placed(*document), placed(*layOut(html, 120.0f)));
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_TRUE(held[i].first.expired()) << "a block whose rectangle is held elsewhere is let go, " << i;
+        EXPECT_EQ(held[i].second->x(), heldRects[i].x()) << i;
+        EXPECT_EQ(held[i].second->y(), heldRects[i].y()) << i;
+        EXPECT_EQ(held[i].second->width(), heldRects[i].width()) << i;
+    }
+    held.clear();
+    document->layout(400.0f, -16.0f);
+    EXPECT_EQ(placed(*document), before);
 }
 
 TEST_F(WordsEngine, ASizeOfNoPixelMeasuresToNothing) {
