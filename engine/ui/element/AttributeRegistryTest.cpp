@@ -140,7 +140,7 @@ TEST_F(AttributeRegistryTest, PercentagesAndMarginListsReportBadValues) {
     EXPECT_TRUE(log.hasError("setPercentWidth 0.5%"));
     EXPECT_EQ(element.percentWidth(), 0.5f);
     element.setAttribute("margin", "1,2,3");
-    EXPECT_TRUE(log.hasWarning("Ignored invalid margin specification: '1,2,3'"));
+    EXPECT_TRUE(log.hasWarning("Ignored invalid margin list: '1,2,3'"));
     EXPECT_EQ(AttributeRegistry::instance().size(), 81u);
 }
 

@@ -81,7 +81,7 @@ MarginList parseMargins(std::string_view value) {
     case 4:
         return {number(0), number(1), number(2), number(3)};
     default:
-        getLogger().warn("Ignored invalid margin specification: '{}'", value);
+        getLogger().warn("Ignored invalid margin list: '{}'", value);
         return {};
     }
 }

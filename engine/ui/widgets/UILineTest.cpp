@@ -60,7 +60,7 @@ TEST(UILineTest, MarginTextsGiveOneTwoOrFourValues) {
         EXPECT_EQ((std::vector<float>{m.left, m.top, m.right, m.bottom}),
                   (std::vector<float>{c.margins.left, c.margins.top, c.margins.right, c.margins.bottom}))
             << c.text;
-        EXPECT_EQ(log.hasWarning(std::string("Ignored invalid margin specification: '") + c.text + "'"),
+        EXPECT_EQ(log.hasWarning(std::string("Ignored invalid margin list: '") + c.text + "'"),
                   c.warned)
             << c.text;
     }
