@@ -1,11 +1,9 @@
 #pragma once
 
-#include "engine/renderer/MVRenderer.h"
-#include "engine/renderer/images/testing/HeadlessDevice.h"
-#include "engine/renderer/text/testing/FontEnvironment.h"
+#include "engine/renderer/testing/HeadlessRenderer.h"
 
 #include <gtest/gtest.h>
-#include <memory>
+#include <optional>
 
 namespace F2::renderer::testing {
 
@@ -14,20 +12,13 @@ namespace F2::renderer::testing {
 class RendererFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!m_gpu.device())
+        m_renderer.emplace();
+        if (!m_renderer->available())
             GTEST_SKIP() << "no OpenGL 3.3 context here";
-        m_environment = std::make_unique<FontEnvironment>();
-        api::IDevice* device = m_gpu.device();
-        MVRenderer::setDeviceSource([device] { return device; });
     }
-    void TearDown() override {
-        MVRenderer::releaseInstance();
-        MVRenderer::setDeviceSource(nullptr);
-        m_environment.reset();
-    }
+    void TearDown() override { m_renderer.reset(); }
 
-    HeadlessDevice m_gpu;
-    std::unique_ptr<FontEnvironment> m_environment;
+    std::optional<HeadlessRenderer> m_renderer;
 };
 
 } // namespace F2::renderer::testing

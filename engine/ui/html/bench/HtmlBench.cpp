@@ -7,8 +7,7 @@
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/canvas/Canvas.h"
-#include "engine/renderer/images/testing/HeadlessDevice.h"
-#include "engine/renderer/text/testing/FontEnvironment.h"
+#include "engine/renderer/testing/HeadlessRenderer.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/TestUIEnvironment.h"
 #include "engine/ui/html/CssSelector.h"
@@ -40,14 +39,11 @@ constexpr float kChatWidth = 320.0f;
 constexpr int kViewportHeight = 800;
 
 struct Setup {
-    renderer::testing::HeadlessDevice gpu;
-    renderer::testing::FontEnvironment fonts;
+    renderer::testing::HeadlessRenderer renderer;
     Setup() {
         setLogLevel(spdlog::level::warn);
-        renderer::api::IDevice* device = gpu.device();
-        if (!device)
+        if (!renderer.available())
             return;
-        MVRenderer::setDeviceSource([device] { return device; });
         MVScreen::instance()->setSize(1600, 1000, 0, false);
         MVRenderer::instance()->setViewport(1600, 1000, true);
     }
@@ -61,7 +57,7 @@ void releaseDropped() {
 // Null (and the case skipped) without an OpenGL context: the faces keep their glyphs in GPU atlases.
 Setup* setup(benchmark::State& state) {
     static Setup* s = new Setup();
-    if (!s->gpu.device()) {
+    if (!s->renderer.available()) {
         state.SkipWithError("no OpenGL 3.3 context here");
         return nullptr;
     }

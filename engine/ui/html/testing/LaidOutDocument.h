@@ -1,8 +1,6 @@
 #pragma once
 
-#include "engine/renderer/MVRenderer.h"
-#include "engine/renderer/images/testing/HeadlessDevice.h"
-#include "engine/renderer/text/testing/FontEnvironment.h"
+#include "engine/renderer/testing/HeadlessRenderer.h"
 #include "engine/ui/html/InlineSpace.h"
 #include "engine/ui/html/TagTables.h"
 #include "engine/ui/html/TextBlock.h"
@@ -10,6 +8,7 @@
 #include "engine/ui/html/testing/DocumentFixture.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,17 +44,11 @@ inline std::vector<std::string> lineTexts(const TagBase& holder) {
 class LaidOutDocument : public DocumentFixture {
 protected:
     void SetUp() override {
-        if (!m_gpu.device())
+        m_renderer.emplace();
+        if (!m_renderer->available())
             GTEST_SKIP() << "no OpenGL 3.3 context here";
-        m_fonts = std::make_unique<renderer::testing::FontEnvironment>();
-        renderer::api::IDevice* device = m_gpu.device();
-        MVRenderer::setDeviceSource([device] { return device; });
     }
-    void TearDown() override {
-        MVRenderer::releaseInstance();
-        MVRenderer::setDeviceSource(nullptr);
-        m_fonts.reset();
-    }
+    void TearDown() override { m_renderer.reset(); }
 
     // Built and laid out at the width with the base font size (negative: pixels).
     std::shared_ptr<Layout> layOut(const std::string& html, float width = 300.0f, float fontSize = -16.0f) {
@@ -67,8 +60,7 @@ protected:
 
     static std::vector<std::string> lineTexts(const TagBase& holder) { return testing::lineTexts(holder); }
 
-    renderer::testing::HeadlessDevice m_gpu;
-    std::unique_ptr<renderer::testing::FontEnvironment> m_fonts;
+    std::optional<renderer::testing::HeadlessRenderer> m_renderer;
 };
 
 } // namespace F2::html::testing
