@@ -66,12 +66,13 @@ protected:
     }
 
     // Opens the demo at the width and runs frames until its media placeholders have faded out.
-    HtmlDemoScreen& openDemo(float width) {
+    // `frameCount` frames run after the screen opens.
+    HtmlDemoScreen& openDemo(float width, int frameCount = 2) {
         m_screen = std::make_unique<HtmlDemoScreen>(width);
         EXPECT_TRUE(m_screen->build("black"));
         UIViewManager::instance().addView(m_screen.get());
         UIViewManager::instance().openView(m_screen.get());
-        frames(2);
+        frames(frameCount);
         return *m_screen;
     }
     // Frames until every placeholder of the view's document is gone; false when one is still shown after
@@ -170,16 +171,18 @@ TEST_F(HtmlViewProgramTest, TheDemoAt600And400MatchesItsReferences) {
     for (const auto& [width, name] :
          {std::pair{600.0f, "html_demo_600.png"}, std::pair{400.0f, "html_demo_400.png"}}) {
         SCOPED_TRACE(name);
-        HtmlDemoScreen& demo = openDemo(width);
+        // No frame yet: a slow frame on a loaded machine could outlast the placeholder's fade.
+        HtmlDemoScreen& demo = openDemo(width, 0);
         UIHtmlView* view = demo.view();
         ASSERT_NE(view, nullptr);
         ASSERT_TRUE(view->document());
-        EXPECT_FLOAT_EQ(view->getWidth(), width);
-        EXPECT_FLOAT_EQ(view->getHeight(), view->document()->contentHeight());
         ASSERT_EQ(view->document()->media().size(), 2u) << "the image and the video";
         const auto& poster = view->document()->media()[1];
         ASSERT_TRUE(poster->placeholder());
         EXPECT_GT(poster->placeholder()->alpha(), 0.0f) << "the video's placeholder shows at first";
+        frames(2);
+        EXPECT_FLOAT_EQ(view->getWidth(), width);
+        EXPECT_FLOAT_EQ(view->getHeight(), view->document()->contentHeight());
         ASSERT_TRUE(settleMedia(*view)) << "the placeholders fade once the pack's images are there";
         EXPECT_TRUE(matchesReference(name));
         closeScreens();
