@@ -1,0 +1,28 @@
+#include "engine/ui/rich/RichWidgetTags.h"
+
+#include "engine/ui/builder/UIBuilder.h"
+#include "engine/ui/rich/UIAnimatedSprite.h"
+#include "engine/ui/rich/UIQRCodeElement.h"
+
+namespace F2 {
+
+namespace {
+
+// The class record, then the builder's creator as a callable object.
+template <class T> void registerCallable(const char* tag) {
+    T::registerClass();
+    UIBuilder::registerElement(tag, [] { return static_cast<UIElement*>(new T()); });
+}
+
+} // namespace
+
+void registerRichWidgets() {
+    static const bool done = [] {
+        registerCallable<UIAnimatedSprite>("animatedsprite");
+        registerCallable<UIQRCodeElement>("qrcodepanel");
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace F2
