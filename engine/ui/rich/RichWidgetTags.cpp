@@ -3,6 +3,7 @@
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/rich/UIAnimatedSprite.h"
 #include "engine/ui/rich/UIQRCodeElement.h"
+#include "engine/ui/rich/UIWebView.h"
 
 namespace F2 {
 
@@ -20,6 +21,7 @@ void registerRichWidgets() {
     static const bool done = [] {
         registerCallable<UIAnimatedSprite>("animatedsprite");
         registerCallable<UIQRCodeElement>("qrcodepanel");
+        registerCallable<UIWebView>("webview");
         return true;
     }();
     (void)done;
