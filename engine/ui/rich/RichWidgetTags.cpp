@@ -3,6 +3,7 @@
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/rich/UIAnimatedSprite.h"
 #include "engine/ui/rich/UIQRCodeElement.h"
+#include "engine/ui/rich/UIWebCamera.h"
 #include "engine/ui/rich/UIWebView.h"
 
 namespace F2 {
@@ -22,6 +23,7 @@ void registerRichWidgets() {
         registerCallable<UIAnimatedSprite>("animatedsprite");
         registerCallable<UIQRCodeElement>("qrcodepanel");
         registerCallable<UIWebView>("webview");
+        UIWebCamera::registerClass();
         return true;
     }();
     (void)done;
