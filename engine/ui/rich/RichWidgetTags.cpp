@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/rich/UIAnimatedSprite.h"
+#include "engine/ui/rich/UIGridColorPicker.h"
 #include "engine/ui/rich/UIQRCodeElement.h"
 #include "engine/ui/rich/UIWebCamera.h"
 #include "engine/ui/rich/UIWebView.h"
@@ -22,6 +23,7 @@ void registerRichWidgets() {
     static const bool done = [] {
         registerCallable<UIAnimatedSprite>("animatedsprite");
         registerCallable<UIQRCodeElement>("qrcodepanel");
+        registerCallable<UIGridColorPicker>("gridcolorpicker");
         registerCallable<UIWebView>("webview");
         UIWebCamera::registerClass();
         return true;
