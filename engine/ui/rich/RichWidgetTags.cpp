@@ -3,6 +3,7 @@
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/rich/UIAnimatedSprite.h"
 #include "engine/ui/rich/UIGridColorPicker.h"
+#include "engine/ui/rich/UIPreloader.h"
 #include "engine/ui/rich/UIQRCodeElement.h"
 #include "engine/ui/rich/UIWebCamera.h"
 #include "engine/ui/rich/UIWebView.h"
@@ -26,6 +27,7 @@ void registerRichWidgets() {
         registerCallable<UIGridColorPicker>("gridcolorpicker");
         registerCallable<UIWebView>("webview");
         UIWebCamera::registerClass();
+        UIPreloader::registerClass();
         return true;
     }();
     (void)done;
