@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/rich/UIAnimatedSprite.h"
+#include "engine/ui/rich/UIElidedLabel.h"
 #include "engine/ui/rich/UIGridColorPicker.h"
 #include "engine/ui/rich/UIPreloader.h"
 #include "engine/ui/rich/UIQRCodeElement.h"
@@ -28,6 +29,9 @@ void registerRichWidgets() {
         registerCallable<UIWebView>("webview");
         UIWebCamera::registerClass();
         UIPreloader::registerClass();
+        UIElidedLabel::registerClass();
+        UIBuilder::registerElementFactory(
+            "elidedLabel", +[]() -> UIControl* { return new UIElidedLabel(); });
         return true;
     }();
     (void)done;
