@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/rich/UIAnimatedSprite.h"
+#include "engine/ui/rich/UICollapsibleLabel.h"
 #include "engine/ui/rich/UIElidedLabel.h"
 #include "engine/ui/rich/UIGridColorPicker.h"
 #include "engine/ui/rich/UIPreloader.h"
@@ -24,6 +25,7 @@ template <class T> void registerCallable(const char* tag) {
 void registerRichWidgets() {
     static const bool done = [] {
         registerCallable<UIAnimatedSprite>("animatedsprite");
+        registerCallable<UICollapsibleLabel>("collapsiblelabel");
         registerCallable<UIQRCodeElement>("qrcodepanel");
         registerCallable<UIGridColorPicker>("gridcolorpicker");
         registerCallable<UIWebView>("webview");
