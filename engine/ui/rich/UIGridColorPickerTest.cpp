@@ -110,9 +110,15 @@ TEST_F(GridColorPickerTest, HoveredAndSelectedSwatchesGrowWithAnEasedAnimation) 
 
     g->onMove(2, 2);
     EXPECT_EQ(env.cursor, 0) << "over a gap: the arrow";
+    g->setAttribute("selected_sprite", "rich/2");
+    EXPECT_EQ(g->getAttribute("selected_sprite"), "rich/2");
     g->selectCell(1, 0);
     EXPECT_FLOAT_EQ(g->scaleOf(1, 0), 1.3f) << "selectCell finishes at once";
     EXPECT_TRUE(picked.empty());
+    // The marker image over the selected (yellow) swatch, which grew to 117 x 117 around (100, 200).
+    pixels = drawn();
+    EXPECT_PRED2(near, at(pixels, 100, 200), test::kAtlasColours[1]);
+    EXPECT_PRED2(near, at(pixels, 100 - 50, 200), test::kAtlasColours[1]);
     UIElement::notifyDeactivated(root);
     EXPECT_FLOAT_EQ(g->scaleOf(1, 0), 1.0f) << "deactivation drops the scales";
     EXPECT_EQ(g->selectedRow(), 1) << "and keeps the selection";

@@ -230,9 +230,22 @@ TEST_F(UIWebViewTest, AnAddressOpensOnceHoweverOftenTheViewComesBack) {
     EXPECT_EQ(started.size(), 2u);
 
     view->clear();
+    std::vector<std::string> reported;
+    view->setNavigationHandler([&](const std::string& url) { reported.push_back(url); });
     view->setUrl("https://example.com/other");
     frames(1, true);
     EXPECT_EQ(started.size(), 3u) << "after a clear the address is new again";
+    EXPECT_TRUE(reported.empty()) << "reported on the main thread's next round, not from the draw";
+    env.runDueTasks();
+    EXPECT_EQ(reported, std::vector<std::string>{"https://example.com/other"});
+
+    // A report still queued when the view goes finds it gone.
+    view->setUrl("https://example.com/last");
+    frames(1, true);
+    view->deleteLater();
+    UIElement::deletePending();
+    env.runDueTasks();
+    EXPECT_EQ(reported.size(), 1u);
 }
 
 TEST_F(UIWebViewTest, ASuppressedViewKeepsAZeroSizeAndStaysActive) {
