@@ -142,9 +142,9 @@ void UICollapsibleLabel::setText(const UString& text) {
         return;
     m_text = text;
     m_measured = false;
-    TextLayout& layout = textLayout();
-    layout.setMultiLine(true);
-    layout.setTextCopy(text);
+    textLayout().setMultiLine(true);
+    // The element's own setter also follows the layout's elision (for the automatic tooltip).
+    UIElement::setText(text);
 }
 
 void UICollapsibleLabel::setCollapsedLines(std::uint32_t lines) {

@@ -3,6 +3,7 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/text/Timer.h"
+#include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/rich/WebView.h"
 #include "engine/ui/rich/testing/RichFixture.h"
 
@@ -148,6 +149,38 @@ public:
 private:
     WebView m_browser;
 };
+
+// The automation tools' guided mode, in which no browser opens.
+class GuidedEnvironment final : public UIEnvironment {
+public:
+    GuidedEnvironment() { UIEnvironment::setCurrent(this); }
+    ~GuidedEnvironment() override { UIEnvironment::clearCurrent(this); }
+    std::int64_t elapsedMs() override { return 0; }
+    std::int64_t wallTicks() override { return 0; }
+    std::int64_t frameDurationNs() override { return 0; }
+    void postDelayed(std::function<void()>, std::int64_t) override {}
+    void setClipboardText(const std::string&) override {}
+    void setCursorId(int) override {}
+    int cursorId() override { return 0; }
+    void playSound(const std::string&) override {}
+    bool isGuidedMode() override { return true; }
+};
+
+TEST(UIWebViewGuidedTest, InGuidedModeAddressesAreOnlyRememberedAsTheLastLink) {
+    std::vector<Argv> started;
+    core::webview::setWebViewFactory([&] { return std::make_unique<RecordingBrowser>(started); });
+    {
+        GuidedEnvironment guided;
+        UIWebView view;
+        view.setAttribute("url", "https://example.com/guided");
+        EXPECT_EQ(UIWebView::lastLink(), "https://example.com/guided");
+        EXPECT_TRUE(view.url().empty());
+        view.onActivated();
+        EXPECT_FALSE(view.isShown());
+    }
+    core::webview::setWebViewFactory(nullptr);
+    EXPECT_TRUE(started.empty());
+}
 
 std::int64_t g_clockTicks = 0;
 
