@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libboost-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libre2-dev libicu-dev libhttp-parser-dev
   liblua5.4-dev libmbedtls-dev libfreetype-dev libharfbuzz-dev libstb-dev libcairo2-dev
-  libgumbo-dev liblitehtml-dev
+  libgumbo-dev liblitehtml-dev libqrcodegencpp-dev libv4l-dev zbar-tools
   libjpeg62-turbo-dev libwebp-dev liblodepng-dev
   fonts-dejavu-core fonts-roboto-unhinted fonts-noto-core fonts-noto-mono fonts-firacode fonts-wqy-microhei
   fonts-noto-color-emoji

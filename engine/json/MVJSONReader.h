@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/json/JsonValue.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace F2::JSON {
+
+// An object of a parsed description, read by key. Children are the JsonValues of the tree the reader
+// holds; a node lives no longer than its reader.
+class MVJSONNode {
+public:
+    explicit MVJSONNode(const json::JsonValue& object)
+        : m_object(&object) {}
+
+    // The child value, or null when the node has no such key (or is not an object).
+    const json::JsonValue* findValue(std::string_view key) const;
+    // Integer children non-zero, boolean children their value; anything else false.
+    bool getBool(std::string_view key) const;
+    // The text of a string, integer or double child; empty for anything else.
+    std::string getString(std::string_view key) const;
+    // The texts of an array child's elements, in order; empty when the child is not an array.
+    std::vector<std::string> getStrings(std::string_view key) const;
+
+    // What getString gives for a value.
+    static std::string storedText(const json::JsonValue& value);
+
+private:
+    const json::JsonValue* m_object;
+};
+
+// A description text parsed into a tree; a text that does not parse leaves no root.
+class MVJSONReader {
+public:
+    explicit MVJSONReader(std::string_view text);
+    MVJSONReader(const MVJSONReader&) = delete;
+    MVJSONReader& operator=(const MVJSONReader&) = delete;
+
+    // Null when the text did not parse or its top level is not an object.
+    const MVJSONNode* root() const { return m_root ? &*m_root : nullptr; }
+    // The parser's message when the text did not parse.
+    const std::string& error() const { return m_error; }
+
+private:
+    json::JsonValue m_value;
+    std::optional<MVJSONNode> m_root;
+    std::string m_error;
+};
+
+} // namespace F2::JSON

@@ -1,0 +1,43 @@
+#include "engine/json/MVJSONReader.h"
+
+#include <gtest/gtest.h>
+
+namespace F2::JSON {
+namespace {
+
+TEST(MVJSONReaderTest, ChildrenReadAsBooleansAndTexts) {
+    const MVJSONReader reader(R"({"s":"false","i":2,"z":0,"b":true,"d":12.5,"n":null,"o":{},
+                                  "list":["ani/1", 7, 1.25, false, "ani/2"]})");
+    const MVJSONNode* root = reader.root();
+    ASSERT_NE(root, nullptr) << reader.error();
+
+    struct Case {
+        const char* key;
+        bool flag;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"s", false, "false"}, // strings are never booleans here; the caller reads their text
+        {"i", true, "2"},      {"z", false, "0"}, {"b", true, ""},        {"d", false, "12.5"},
+        {"n", false, ""},      {"o", false, ""},  {"missing", false, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(root->getBool(c.key), c.flag) << c.key;
+        EXPECT_EQ(root->getString(c.key), c.text) << c.key;
+    }
+    EXPECT_NE(root->findValue("n"), nullptr) << "a null child is still a child";
+    EXPECT_EQ(root->findValue("missing"), nullptr);
+    EXPECT_EQ(root->getStrings("list"), (std::vector<std::string>{"ani/1", "7", "1.25", "", "ani/2"}));
+    EXPECT_TRUE(root->getStrings("s").empty());
+}
+
+TEST(MVJSONReaderTest, TextsThatAreNoDescriptionLeaveNoRoot) {
+    for (const char* text : {"", "{", "{\"a\":1,}", "[1,2]", "\"text\"", "{} trailing"}) {
+        const MVJSONReader reader(text);
+        EXPECT_EQ(reader.root(), nullptr) << text;
+        EXPECT_FALSE(reader.error().empty()) << text;
+    }
+}
+
+} // namespace
+} // namespace F2::JSON
