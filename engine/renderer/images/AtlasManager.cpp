@@ -17,6 +17,8 @@
 #include "engine/text/StringUtils.h"
 #include "engine/text/Timer.h"
 
+#include <algorithm>
+
 namespace F2::renderer {
 namespace {
 
@@ -338,8 +340,12 @@ void AtlasManager::loadAtlases() {
             sprite->height = static_cast<std::int16_t>(h);
             sprite->uLeft = atlasCoordinate(x, textureWidth);
             sprite->vTop = atlasCoordinate(y, textureHeight);
-            sprite->uRight = static_cast<std::uint16_t>(sprite->uLeft + atlasCoordinate(w, textureWidth));
-            sprite->vBottom = static_cast<std::uint16_t>(sprite->vTop + atlasCoordinate(h, textureHeight));
+            // Coordinates are signed 16-bit on the device: an item that reaches the atlas's right or
+            // bottom edge ends at 32767, not at 32768, which would wrap to the far side.
+            sprite->uRight = static_cast<std::uint16_t>(
+                std::min(sprite->uLeft + atlasCoordinate(w, textureWidth), 32767));
+            sprite->vBottom = static_cast<std::uint16_t>(
+                std::min(sprite->vTop + atlasCoordinate(h, textureHeight), 32767));
             sprite->flags = kAtlasItemFlags;
             const Sprite copy = *sprite;
             store(itemName, "", std::move(sprite));

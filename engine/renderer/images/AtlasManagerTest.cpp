@@ -105,7 +105,11 @@ TEST_F(AtlasManagerTest, AtlasItemsBuiltInsAndDescribedVariants) {
     EXPECT_EQ(spinner->vTop, 8 * 32768 / 64);
     EXPECT_EQ(spinner->uRight, 16 * 32768 / 128 + 32 * 32768 / 128);
     EXPECT_EQ(spinner->vBottom, 8 * 32768 / 64 + 16 * 32768 / 64);
-    EXPECT_EQ(atlases.getImage("ani_buy/1")->width, 64);
+    // It reaches the atlas's right and bottom edges: the far coordinates stay positive.
+    Sprite* corner = atlases.getImage("ani_buy/1");
+    EXPECT_EQ(corner->width, 64);
+    EXPECT_EQ(corner->uRight, 32767);
+    EXPECT_EQ(corner->vBottom, 32767);
     EXPECT_NE(atlases.getImage("ani_buy:1"), nullptr);
     EXPECT_FALSE(atlases.hasImage("LOOKUP"));
 
