@@ -1,5 +1,6 @@
 #include "engine/ui/forms/ComboBox.h"
 
+#include "engine/json/JsonStringBuilder.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/text/StringUtils.h"
 #include "engine/ui/controls/ControlParts.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace F2::New {
@@ -136,6 +138,12 @@ bool ComboBox::setAttribute(std::string_view name, std::string_view value) {
 
 std::string ComboBox::getAttribute(const std::string& name) const {
     return attributeTable().get(name, const_cast<ComboBox*>(this));
+}
+
+void ComboBox::writeJson(json::JsonStringBuilder& builder) {
+    UIElement::writeJson(builder);
+    UIElement* overlay = m_isOpen ? m_overlay.get() : nullptr;
+    builder.addUInt("overlay", static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(overlay)));
 }
 
 int ComboBox::currentIndex() {

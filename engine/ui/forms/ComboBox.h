@@ -66,6 +66,8 @@ public:
 
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
+    // The element's keys and "overlay": the open list's container as the element writes "parent", else 0.
+    void writeJson(json::JsonStringBuilder& builder) override;
     void onUpdate() override;
     void onClick(float x, float y) override;
     void onPress(float x, float y) override;

@@ -1,7 +1,9 @@
 #include "engine/ui/forms/ComboBox.h"
 
+#include "engine/json/JsonStringBuilder.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/ui/forms/testing/FormsFixture.h"
+#include "engine/ui/layout/ElementClassRegistry.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -213,6 +215,29 @@ TEST_F(ComboBoxTest, KeyboardMovesTheCurrentItemAndOpensAndCloses) {
                     shown.offset + shown.outerHeight);
     key(InputState::KeyEnter);
     EXPECT_FALSE(combo->isOpen());
+}
+
+// The inspection dump names the open list's container, and style sheets match the tags.
+TEST_F(ComboBoxTest, DumpAndTagNames) {
+    ComboBox* combo = makeCombo(3);
+    const auto dump = [&] {
+        json::JsonStringBuilder builder;
+        builder.beginObject();
+        combo->writeJson(builder);
+        builder.endObject();
+        return builder.text();
+    };
+    EXPECT_NE(dump().find("\"overlay\":0"), std::string::npos);
+    open(combo);
+    const auto address = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(combo->overlay()));
+    EXPECT_NE(dump().find("\"overlay\":" + std::to_string(address)), std::string::npos);
+    EXPECT_EQ(combo->typeName().str(), "combobox");
+    EXPECT_EQ(combo->list()->typeName().str(), "listbox");
+    // A second registration of a tag keeps the first creator.
+    struct Other : UIElement {};
+    registerElementClass<Other>("combobox");
+    std::unique_ptr<UIElement> made(uiTypeRegistry().create("combobox"));
+    EXPECT_NE(dynamic_cast<ComboBox*>(made.get()), nullptr);
 }
 
 TEST_F(ComboBoxTest, WithoutItemsNothingOpensOrChanges) {

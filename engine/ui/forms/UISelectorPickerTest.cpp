@@ -165,6 +165,42 @@ TEST_F(UISelectorPickerTest, MultiSelectTogglesChosenItems) {
     EXPECT_FALSE(item(picker, 2)->className().str() == "picker_item_selected");
 }
 
+// A list that would reach the bottom of the screen opens above its header; opening again starts from the
+// template's place.
+TEST_F(UISelectorPickerTest, OpensAboveNearTheBottomOfTheScreen) {
+    auto* picker =
+        build<int>("picker_int() template=select_text; x=50; y=500; w=200; items=\"1|2|3\"; value=1; {}");
+    EXPECT_FLOAT_EQ(picker->itemsTop, 34.0f);
+    click(picker->bExpand);
+    EXPECT_FLOAT_EQ(picker->pItemsBorder->y(), 0.0f - 204.0f);
+    click(picker->bExpand);
+    picker->setY(100);
+    frame(0);
+    click(picker->bExpand);
+    EXPECT_FLOAT_EQ(picker->pItemsBorder->y(), 34.0f);
+}
+
+// Without a container part the picker holds the items itself; a refresh replaces them and keeps the
+// other parts, and toggling would hide the picker.
+TEST_F(UISelectorPickerTest, TemplateWithoutContainerHoldsItemsItself) {
+    auto* picker =
+        build<std::string>("picker_string() template=minilist_alone; x=50; y=50; w=100; h=auto; "
+                           "contentalign=stack|vertical; isLocalized=false; items=\"a|b\"; value=a; {}");
+    EXPECT_EQ(picker->pItems, picker);
+    ASSERT_NE(picker->bLabel, nullptr);
+    EXPECT_EQ(picker->childCount(), 3u);
+    click(item(picker, 1));
+    frame(0);
+    frame(0);
+    EXPECT_EQ(picker->value, "b");
+    frame(0);
+    EXPECT_EQ(picker->childCount(), 3u);
+    EXPECT_FALSE(picker->bLabel->dead());
+    EXPECT_EQ(item(picker, 1)->className().str(), "picker_item_selected");
+    picker->toggle();
+    EXPECT_FALSE(picker->isVisible());
+}
+
 TEST_F(UISelectorPickerTest, CloneActsOnItself) {
     auto* picker =
         build<int>("picker_int() template=select_text; x=50; y=50; w=200; items=\"4|5\"; value=4; {}");
