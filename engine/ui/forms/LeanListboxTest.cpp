@@ -117,5 +117,21 @@ TEST_F(LeanListboxTest, ChangedItemGetsANewViewInPlace) {
     EXPECT_TRUE(old->dead());
 }
 
+// Without a factory items measure as empty and get no views; the base factory makes a plain view of the item.
+TEST_F(LeanListboxTest, WithoutAFactoryItemsAreEmpty) {
+    items = std::make_unique<TextItems>(3);
+    auto* list = buildAs<LeanListbox>("listbox() x=0; y=0; w=100; h=100; {}");
+    list->setItems(&items->collection);
+    frame(0);
+    ASSERT_EQ(list->geometry().size(), 3u);
+    EXPECT_FLOAT_EQ(list->geometry()[2].offset, 0.0f);
+    EXPECT_EQ(list->childCount(), 2u);
+
+    Dfc::ViewFactory plain;
+    TextItem item("x");
+    const std::unique_ptr<Dfc::View> view = plain.create(&item, list);
+    EXPECT_EQ(view->model, &item);
+}
+
 } // namespace
 } // namespace F2::test
