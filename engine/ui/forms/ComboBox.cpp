@@ -308,6 +308,8 @@ void ComboBox::open() {
         buildOverlay();
     computeGeometry();
     m_animator->show(m_overlay.get());
+    // A hidden overlay is not laid out: its height, which an upward list hangs from, is known only now.
+    placeOverlay();
     m_isOpen = true;
     opened.fire();
 }

@@ -165,6 +165,18 @@ TEST_F(ComboBoxTest, PressOutsideClosesOnTheNextFrame) {
     EXPECT_FALSE(combo->isOpen());
 }
 
+// A list opened upwards ends at the combo box's top and stays open while nothing moves.
+TEST_F(ComboBoxTest, UpwardListSitsAboveAndStaysOpen) {
+    ComboBox* combo = makeCombo(50, "x=100; y=500; w=200; h=30;");
+    open(combo);
+    frame(0);
+    frame(0);
+    EXPECT_TRUE(combo->opensUpward());
+    EXPECT_TRUE(combo->isOpen());
+    const auto overlay = combo->overlay()->getGlobalRect(false);
+    EXPECT_FLOAT_EQ(overlay.bottom, 500.0f);
+}
+
 TEST_F(ComboBoxTest, MovingClosesUnlessPinnedAndHiddenParentClosesOnce) {
     ComboBox* combo = makeCombo(5);
     click(combo);
