@@ -8,7 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
   libsdl2-dev libegl-dev libgl-dev libgles-dev mesa-utils libegl-mesa0 libgl1-mesa-dri
   libspdlog-dev libfmt-dev rapidjson-dev libsimdjson-dev libutfcpp-dev
-  nlohmann-json3-dev libboost-dev
+  nlohmann-json3-dev libboost-dev libgtk-4-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libpcre2-dev libre2-dev libicu-dev libhttp-parser-dev
   liblua5.4-dev libmbedtls-dev libfreetype-dev libharfbuzz-dev libstb-dev libcairo2-dev
   libgumbo-dev liblitehtml-dev libqrcodegencpp-dev libv4l-dev zbar-tools

@@ -16,6 +16,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/forms/FormWidgetTags.h"
 #include "engine/ui/html/HtmlViewTags.h"
 #include "engine/ui/rich/RichWidgetTags.h"
 #include "engine/ui/widgets/InputState.h"
@@ -185,6 +186,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     // The widgets' classes, tags and attribute tables, before the first layout is read.
     registerBasicWidgets();
     registerRichWidgets();
+    registerFormWidgets();
     registerHtmlView();
     auto elements = std::make_unique<MainElementTree>();
 

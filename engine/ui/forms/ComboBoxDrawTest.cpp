@@ -1,0 +1,83 @@
+#include "engine/ui/controls/testing/DeviceFixture.h"
+#include "engine/ui/forms/ComboBox.h"
+#include "engine/ui/forms/FormWidgetTags.h"
+#include "engine/ui/widgets/Hints.h"
+
+#include <gtest/gtest.h>
+
+namespace F2::test {
+namespace {
+
+using renderer::canvastest::GlCanvasFixture;
+
+// Rows filled with their colour: red and green in turn.
+class StripeFactory : public Dfc::ViewFactory {
+public:
+    class Stripe : public Dfc::View {
+    public:
+        void drawContent(renderer::Canvas& canvas) override {
+            canvas.fillRect({0.0f, 0.0f, width(), height()});
+        }
+    };
+    std::unique_ptr<Dfc::View> create(Dfc::ModelBase* item, New::ItemsControl*) override {
+        auto view = std::make_unique<Stripe>();
+        view->model = item;
+        view->setWidthMode(SizeFill);
+        view->setHeight(24.0f);
+        const bool red = m_next++ % 2 == 0;
+        view->setColor(red ? 255 : 0, red ? 0 : 255, 0, 255);
+        return view;
+    }
+
+private:
+    int m_next = 0;
+};
+
+class ComboBoxDrawTest : public DeviceFixture {
+protected:
+    void SetUp() override {
+        DeviceFixture::SetUp();
+        if (IsSkipped())
+            return;
+        registerFormWidgets();
+        setHintRoot(root);
+    }
+    void TearDown() override {
+        setHintRoot(nullptr);
+        DeviceFixture::TearDown();
+    }
+
+    std::vector<std::unique_ptr<Dfc::ModelBase>> store;
+    Dfc::ModelVector items;
+    StripeFactory factory;
+};
+
+// The open list is drawn over the view below the combo box, clipped to its height; closed, it is gone.
+TEST_F(ComboBoxDrawTest, TheOpenListIsDrawnBelowTheComboBox) {
+    for (int i = 0; i < 40; ++i) {
+        store.push_back(std::make_unique<Dfc::ModelBase>());
+        items.append(store.back().get());
+    }
+    UIBuilder::instance()->parser().buildFromText(root, "combobox(combo) x=50; y=50; w=200; h=30; {}");
+    auto* combo = dynamic_cast<New::ComboBox*>(root->findChild("combo"));
+    ASSERT_NE(combo, nullptr);
+    combo->setItemFactory(&factory);
+    combo->setItems(&items);
+    drawn();
+    combo->open();
+    const renderer::api::PixelData open = drawn();
+    const auto red = GlCanvasFixture::rgba(0xFF0000FFu);
+    const auto green = GlCanvasFixture::rgba(0xFF00FF00u);
+    const auto black = GlCanvasFixture::rgba(0xFF000000u);
+    const float listTop = combo->list()->getGlobalRect(false).top;
+    EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 12), red) << "item 0";
+    EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 36), green) << "item 1";
+    EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 195), red) << "item 8, cut at 200";
+    EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 215), black) << "below the list";
+    combo->close();
+    const renderer::api::PixelData closed = drawn();
+    EXPECT_EQ(GlCanvasFixture::pixel(closed, 150, int(listTop) + 12), black);
+}
+
+} // namespace
+} // namespace F2::test
