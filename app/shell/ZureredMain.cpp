@@ -17,6 +17,7 @@
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/html/HtmlViewTags.h"
+#include "engine/ui/treeview/TreeViewTags.h"
 #include "engine/ui/widgets/InputState.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -183,6 +184,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     core.setVirtualKeyboardMode(startupSwitches().virtualKeyboard);
     // The widgets' classes, tags and attribute tables, before the first layout is read.
     registerBasicWidgets();
+    registerTreeView();
     registerHtmlView();
     auto elements = std::make_unique<MainElementTree>();
 
