@@ -137,8 +137,9 @@ int ViewItemsTree::measureRows(int position, int batch) {
 vec2f ViewItemsTree::sizeHint(const ModelIndex& index) {
     vec2f size{static_cast<float>(m_viewHeader->columnWidth(m_viewHeader->visualColumn(index.column()))),
                static_cast<float>(m_defaultRowHeight)};
-    if (const auto* hint = index.data("size_hint").get<vec2f>())
-        size = *hint;
+    const ModelValue hint = index.data("size_hint");
+    if (const auto* held = hint.get<vec2f>())
+        size = *held;
     return size;
 }
 
@@ -157,7 +158,11 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
     UIElement* element = factory->element(context);
     if (!element)
         return hint.y;
-    element->setSize(hint.x, hint.y);
+    // A dimension the hint leaves at 0 is the element's own.
+    if (hint.x > 0.0f)
+        element->setWidth(hint.x);
+    if (hint.y > 0.0f)
+        element->setHeight(hint.y);
     element->setStyleStateFlag(StyleRecord::Expanded, isExpanded(index));
     element->updateLayout();
     const float height = element->getHeight();
