@@ -600,9 +600,17 @@ int ViewItemsTree::rowOf(ModelIndex index) const {
     if (!index.isValid())
         return -1;
     index = columnZero(index);
-    for (std::size_t r = 0; r < m_rows.size(); ++r) {
-        if (m_rows[r].index == index)
-            return static_cast<int>(r);
+    // The shown rows first: most questions are about them.
+    const int count = static_cast<int>(m_rows.size());
+    const int first = std::clamp(m_firstVisibleRow, 0, count);
+    const int end = std::clamp(m_endVisibleRow, first, count);
+    for (int r = first; r < end; ++r) {
+        if (m_rows[static_cast<std::size_t>(r)].index == index)
+            return r;
+    }
+    for (int r = 0; r < count; ++r) {
+        if ((r < first || r >= end) && m_rows[static_cast<std::size_t>(r)].index == index)
+            return r;
     }
     return -1;
 }

@@ -218,12 +218,13 @@ private:
     bool rowContains(float y, int row);
     bool rowAtViewportBottom(int row);
     void bindRows(int first, int end);
-    UIElement* bindCell(const ModelIndex& index, bool measuring);
-    UIElement* refreshCell(const ModelIndex& index, bool measuring);
+    // `row`, when known, is the row position showing the index; otherwise it is looked up.
+    UIElement* bindCell(const ModelIndex& index, bool measuring, int row = -1);
+    UIElement* refreshCell(const ModelIndex& index, bool measuring, int row = -1);
     UIRow* acquireRowElement();
     UIElement* ensureRowElement(int row);
     void setRowStyle(UIRow* element, int row, bool odd);
-    vec2f measureRow(int modelRow, const ModelIndex& parent);
+    vec2f measureRow(int modelRow, const ModelIndex& parent, int row = -1);
     vec2f measureCell(int modelRow, int modelColumn, const ModelIndex& parent);
     float measureIndex(const ModelIndex& index, int row);
     vec2f sizeHint(const ModelIndex& index);
@@ -231,7 +232,7 @@ private:
     void releaseCell(CellEntry& cell);
     void releaseRow(RowEntry& row);
     void detachCells(UIElement* rowElement);
-    CellEntry* cellAt(const ModelIndex& index, int* rowOut = nullptr);
+    CellEntry* cellAt(const ModelIndex& index, int& row);
 
     // Visible range, drawing and scrolling
     void applyScroll();

@@ -120,7 +120,7 @@ int ViewItemsTree::measureRows(int position, int batch) {
         } else {
             row.top = 0;
         }
-        const float height = m_measuring == Accurate ? measureRow(row.index.row(), row.index.parent()).y
+        const float height = m_measuring == Accurate ? measureRow(row.index.row(), row.index.parent(), r).y
                                                      : sizeHint(row.index).y;
         row.height = static_cast<std::uint16_t>(std::max(std::roundf(height), 0.0f));
         row.measured = true;
@@ -147,7 +147,7 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
     if (!index.isValid() || !m_viewHeader->isColumnVisible(index.column()))
         return 0.0f;
     if (row >= 0) {
-        if (UIElement* bound = refreshCell(index, true))
+        if (UIElement* bound = refreshCell(index, true, row))
             return bound->getHeight();
     }
     const vec2f hint = sizeHint(index);
@@ -170,10 +170,11 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
     return height;
 }
 
-vec2f ViewItemsTree::measureRow(int modelRow, const ModelIndex& parent) {
+vec2f ViewItemsTree::measureRow(int modelRow, const ModelIndex& parent, int row) {
     float height = 0.0f;
     const int columns = m_model->columnCount(parent);
-    const int row = rowOf(m_model->index(modelRow, 0, parent));
+    if (row < 0)
+        row = rowOf(m_model->index(modelRow, 0, parent));
     for (int c = 0; c < columns; ++c)
         height = std::max(height, measureIndex(m_model->index(modelRow, c, parent), row));
     return {static_cast<float>(m_viewHeader->totalWidth()), height};
@@ -310,10 +311,10 @@ void ViewItemsTree::releaseRow(RowEntry& row) {
         releaseCell(cell);
 }
 
-ViewItemsTree::CellEntry* ViewItemsTree::cellAt(const ModelIndex& index, int* rowOut) {
-    const int row = rowOf(index);
-    if (rowOut)
-        *rowOut = row;
+ViewItemsTree::CellEntry* ViewItemsTree::cellAt(const ModelIndex& index, int& row) {
+    if (row < 0 || row >= static_cast<int>(m_rows.size()) ||
+        m_rows[static_cast<std::size_t>(row)].index != columnZero(index))
+        row = rowOf(index);
     if (row < 0)
         return nullptr;
     const int shown = m_viewHeader->visualColumn(index.column());
@@ -340,7 +341,7 @@ void ViewItemsTree::bindRows(int first, int end) {
             const ModelIndex sibling = row.index.sibling(row.index.row(), m_viewHeader->logicalColumn(c));
             if (!sibling.isValid())
                 continue;
-            UIElement* cell = bindCell(sibling, false);
+            UIElement* cell = bindCell(sibling, false, i);
             if (!cell) {
                 getLogger().error("Failed to bind view ({}, {})", sibling.row(), sibling.column());
                 continue;
@@ -369,9 +370,8 @@ TreeCellContext ViewItemsTree::cellContext(const ModelIndex& index, int flags, U
     return context;
 }
 
-UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring) {
-    int row = -1;
-    CellEntry* cell = cellAt(index, &row);
+UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring, int row) {
+    CellEntry* cell = cellAt(index, row);
     if (!cell || !cell->element || factoryForIndex(index) != cell->factory)
         return nullptr;
     UIElement* parent = ensureRowElement(row);
@@ -389,11 +389,10 @@ UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring) {
     return cell->element;
 }
 
-UIElement* ViewItemsTree::bindCell(const ModelIndex& index, bool measuring) {
-    if (UIElement* refreshed = refreshCell(index, measuring))
+UIElement* ViewItemsTree::bindCell(const ModelIndex& index, bool measuring, int row) {
+    if (UIElement* refreshed = refreshCell(index, measuring, row))
         return refreshed;
-    int row = -1;
-    CellEntry* cell = cellAt(index, &row);
+    CellEntry* cell = cellAt(index, row);
     if (!cell)
         return nullptr;
     releaseCell(*cell);

@@ -399,6 +399,19 @@ TEST_F(ViewItemsTreeTest, AttributesReadBack) {
     // Names the tree does not know go to the element's table.
     EXPECT_TRUE(tree->setAttribute("name", "renamed"));
     EXPECT_EQ(tree->getAttribute("name"), "renamed");
+
+    // A row's own values, as style sheets set them through "view_tree_row", override the tree's.
+    UIBuilder::instance()->parser().buildFromText(
+        root, "view_tree_row(row) rowSeparator=pen(#00FF00, 1); hoverBackgroundColor=#FF0000; "
+              "separatorMargin=5,0,5,0; {}");
+    auto* row = dynamic_cast<ViewItemsTree::UIRow*>(root->findChild("row"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->m_overrides[ViewItemsTree::UIRow::Separator]);
+    EXPECT_TRUE(row->m_overrides[ViewItemsTree::UIRow::HoverColor]);
+    EXPECT_TRUE(row->m_overrides[ViewItemsTree::UIRow::SeparatorMargin]);
+    EXPECT_FALSE(row->m_overrides[ViewItemsTree::UIRow::SelectionColor]);
+    EXPECT_EQ(row->getAttribute("separatorMargin"), "5,0,5,0");
+    EXPECT_EQ(row->m_brushes[ViewItemsTree::HoverBackground].kind, renderer::canvas::Brush::Solid);
 }
 
 } // namespace
