@@ -396,8 +396,13 @@ void ViewItemsTree::setModel(const std::shared_ptr<ModelBase>& model) {
     m_selection = model ? std::make_unique<ModelSelection>(model) : nullptr;
     m_root = ModelIndex();
     m_rowsRebuild = true;
-    if (m_selection)
+    if (m_selection) {
         m_selection->setFollowChanges(true);
+        // Selected cells and rows carry the selected style state: the shown rows take it at the next frame.
+        const auto rebind = [this](const ModelIndex&, const ModelIndex&) { rebindVisibleRows(); };
+        m_modelConnections.push_back(m_selection->selected.connect(rebind));
+        m_modelConnections.push_back(m_selection->unselected.connect(rebind));
+    }
     m_viewHeader->setRoot(ModelIndex());
     resetItems();
     releaseHeaderCells();

@@ -149,6 +149,10 @@ TEST_F(ViewItemsTreeRowsTest, SelectionAndHoverBackgroundsDrawUnderTheRows) {
     EXPECT_TRUE(near(GlCanvasFixture::pixel(drawn, 250, y3), 0xFFFF0000u));
     EXPECT_FALSE(near(GlCanvasFixture::pixel(drawn, 50, y3), 0xFFFF0000u));
     EXPECT_FALSE(near(GlCanvasFixture::pixel(drawn, 50, 20 + 5 * 24 + 12), 0xFF00FF00u));
+    // The selection marks the shown row and its cells for the style sheets.
+    EXPECT_TRUE(tree->rows()[1].element->styleStateFlag(StyleRecord::Selected));
+    EXPECT_TRUE(tree->rows()[1].cells[2].element->styleStateFlag(StyleRecord::Selected));
+    EXPECT_FALSE(tree->rows()[2].element->styleStateFlag(StyleRecord::Selected));
 }
 
 TEST_F(ViewItemsTreeRowsTest, TopFadeFollowsTheScrollOffset) {
