@@ -172,6 +172,21 @@ TEST(ModelHeaderTest, SortingMarksFollowClicksAndUnsortableColumnsRefuse) {
     EXPECT_FALSE(header->index(1, 0).isValid());
 }
 
+// The header model holds its source weakly: once the source is gone it answers as a model without columns.
+TEST(ModelHeaderTest, AnswersEmptyOnceItsSourceIsGone) {
+    auto source = std::make_shared<test::HeaderTreeModel>();
+    source->addRows(ModelIndex(), 1, 2, "r");
+    source->setHeader(0, "display", ModelValue(static_cast<const char*>("A")));
+    auto header = std::make_shared<ModelHeader>(source);
+    const ModelIndex first = header->index(0, 0);
+    source.reset();
+    EXPECT_EQ(header->columnCount(), 0);
+    EXPECT_TRUE(header->data(first, "display").isEmpty());
+    EXPECT_FALSE(header->index(0, 0).isValid());
+    header->sortByColumn(0);
+    EXPECT_EQ(header->sortColumn(), -1);
+}
+
 // The header model stays a well-formed model while its source's columns come and go.
 TEST(ModelHeaderTest, ModelTesterFindsNoFaultWhileSourceColumnsChange) {
     auto source = std::make_shared<test::HeaderTreeModel>();
