@@ -195,9 +195,13 @@ bool ViewItemsTree::dispatchPointer(vec2f position, int kind) {
         setHoveredIndex(ModelIndex());
         return true;
     }
+    // The open editor covers its cell: a pointer over it is the editor's alone.
     if (UIElement* editor = m_editor.get()) {
-        if (forwardToElement(editor, position, kind))
+        const renderer::canvas::PointF global = mapToGlobal({position.x, position.y});
+        if (editor->containsPoint(global, false)) {
+            forwardToElement(editor, position, kind);
             return true;
+        }
     }
     const int row = rowAt(position.x, position.y);
     const int column = headerColumnAt(position.x);

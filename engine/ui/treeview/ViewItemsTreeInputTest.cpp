@@ -105,6 +105,11 @@ TEST_F(ViewItemsTreeInputTest, EditorOpensOverTheCellTakesThePointerFirstAndComm
     tree->setViewport({0.0f, 0.0f}, true);
     frame();
 
+    // A press on the editor is the editor's: it goes to no cell.
+    EXPECT_TRUE(tree->dispatchPointer({at.left + 5.0f, at.top + 5.0f}, PointerPress));
+    EXPECT_FALSE(tree->dispatchPointer({5.0f, rowY(4)}, PointerPress));
+    EXPECT_EQ(tree->hoveredIndex(), model->index(4, 0));
+    tree->dispatchPointer({5.0f, rowY(4)}, PointerRelease);
     editor->setText(UString::fromUtf8("edited"));
     tree->closeEditor(true);
     frame();
