@@ -81,6 +81,26 @@ TEST_F(ViewItemsTreeTest, ExpandAndCollapseShowThreeLevelsAndTheAppearanceRunsTo
     EXPECT_EQ(shownRows(), (std::vector<std::string>{"r1.0", "r2.0"}));
 }
 
+TEST_F(ViewItemsTreeTest, TheViewHoldsItsModelAndRebindingTheSameModelChangesNothing) {
+    auto model = threeLevels();
+    std::weak_ptr<ModelBase> watch = model;
+    bind(model);
+    tree->expand(model->index(1, 0));
+    frame();
+    tree->setModel(model);
+    frame();
+    EXPECT_EQ(shownRows().size(), 5u);
+    model.reset();
+    EXPECT_FALSE(watch.expired()) << "the view keeps its model alive";
+    frame();
+    tree->setModel(nullptr);
+    frames(2);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_TRUE(tree->rows().empty());
+    EXPECT_TRUE(tree->headerRow().cells.empty());
+    EXPECT_EQ(tree->firstVisibleRow(), -1);
+}
+
 TEST_F(ViewItemsTreeTest, ExpansionWithAnimationsOffStartsNothing) {
     auto model = threeLevels();
     bind(model);
@@ -271,6 +291,20 @@ TEST_F(ViewItemsTreeTest, PinnedColumnsStayAtTheLeftWhileScrollingSideways) {
     // Hit tests follow: x 20 is column 0, x 130 column 2.
     EXPECT_EQ(tree->headerColumnAt(20.0f), 0);
     EXPECT_EQ(tree->headerColumnAt(130.0f), 2);
+
+    // Dragged back to the left by the pointer, the content scrolls kinetically and column 0 stays put.
+    env.advance(1000);
+    test::pointerPress(150.0f, rowY + 24.0f);
+    frame();
+    for (float x = 170.0f; x <= 290.0f; x += 20.0f) {
+        test::pointerDrag(x, rowY + 24.0f);
+        frame();
+    }
+    test::pointerRelease(290.0f, rowY + 24.0f);
+    frames(10);
+    EXPECT_LT(tree->viewport().left, 100.0f);
+    const int row = tree->firstVisibleRow();
+    EXPECT_EQ(tree->rows()[row].cells[0].element->getGlobalRect(false).left, 0.0f);
 }
 
 TEST_F(ViewItemsTreeTest, StretchedColumnsShareTheWidthAndColumnLinesDrawOnlyWithTheirOwnPen) {
