@@ -503,20 +503,10 @@ void ViewItemsTree::onRowsAboutToBeRemoved(const ModelIndex& parent, int first, 
     }
 }
 
-void ViewItemsTree::onLayoutChanged(const ModelBase::Parents& parents) {
-    if (parents.empty()) {
-        m_rowsRebuild = true;
-        return;
-    }
-    for (const ModelIndexPersistent& entry : parents) {
-        if (!entry.hasEntry())
-            continue;
-        const ModelIndex index = entry.index();
-        if (!index.isValid() || inExpandedSet(columnZero(index))) {
-            m_rowsRebuild = true;
-            return;
-        }
-    }
+// Every layout change rebuilds: the rows keep plain indexes, and a layout change may re-make every index of
+// the model (a sorting proxy drops all its mappings), not only those under the parents it names.
+void ViewItemsTree::onLayoutChanged(const ModelBase::Parents&) {
+    m_rowsRebuild = true;
 }
 
 void ViewItemsTree::onDataChanged(const ModelIndex& topLeft, const ModelIndex& bottomRight) {

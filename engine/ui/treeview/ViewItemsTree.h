@@ -204,7 +204,7 @@ private:
 
     // Structure
     void onRowsAboutToBeRemoved(const ModelIndex& parent, int first, int last);
-    void onLayoutChanged(const ModelBase::Parents& parents);
+    void onLayoutChanged(const ModelBase::Parents&);
     void onDataChanged(const ModelIndex& topLeft, const ModelIndex& bottomRight);
     void onSortRequested(int column, ModelBase::SortOrder order);
     void onColumnsChanged();

@@ -17,6 +17,7 @@ using renderer::canvastest::GlCanvasFixture;
 
 class ViewItemsTreeTest : public test::TreeFixture {
 protected:
+    void runRandomChanges(bool throughProxy);
     std::shared_ptr<test::HeaderTreeModel> threeLevels(int top = 3, int middle = 2, int leaves = 2,
                                                        int columns = 3) {
         auto made = std::make_shared<test::HeaderTreeModel>();
@@ -122,9 +123,23 @@ TEST_F(ViewItemsTreeTest, ExpansionWithAnimationsOffStartsNothing) {
 // are the model's rows in depth-first order under the expanded parents, and the model and the header model
 // stay well-formed.
 TEST_F(ViewItemsTreeTest, ShownRowsFollowRandomChangesOfTheModel) {
+    for (const bool throughProxy : {false, true}) {
+        SCOPED_TRACE(throughProxy ? "bound to a sorting proxy" : "bound to the model");
+        runRandomChanges(throughProxy);
+    }
+}
+
+void ViewItemsTreeTest::runRandomChanges(bool throughProxy) {
     auto model = threeLevels(4, 2, 2, 2);
-    bind(model);
-    ModelTester modelTester(model);
+    std::shared_ptr<ModelBase> shown = model;
+    if (throughProxy) {
+        auto proxy = std::make_shared<ModelSortFilterProxy>(model);
+        proxy->setDynamicSortFilter(true);
+        proxy->sort(0, ModelBase::Descending);
+        shown = proxy;
+    }
+    bind(shown);
+    ModelTester modelTester(shown);
     ModelTester headerTester(tree->headerModel());
     std::mt19937 random(7);
     auto pick = [&](int n) { return n <= 0 ? 0 : static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -142,7 +157,8 @@ TEST_F(ViewItemsTreeTest, ShownRowsFollowRandomChangesOfTheModel) {
     for (int step = 0; step < 300; ++step) {
         const ModelIndex parent = anyParent();
         const int n = model->rowCount(parent);
-        switch (pick(7)) {
+        const int op = pick(7);
+        switch (op) {
         case 0:
             model->addRows(parent, 1 + pick(3), 2, "n" + std::to_string(label++) + "-");
             break;
@@ -165,12 +181,18 @@ TEST_F(ViewItemsTreeTest, ShownRowsFollowRandomChangesOfTheModel) {
                 model->setData(model->index(pick(n), 0, parent),
                                ModelValue(std::string("d") + std::to_string(step)), "display");
             break;
-        case 5:
-            if (n > 0)
-                tree->expand(model->index(pick(n), 0, parent));
-            else
-                tree->collapse(parent);
+        case 5: {
+            // The view's own indexes: the proxy's when it shows one.
+            const int shownRows = shown->rowCount();
+            if (shownRows > 0)
+                tree->expand(shown->index(pick(shownRows), 0));
+            const int last = static_cast<int>(tree->rows().size()) - 1;
+            if (last >= 0)
+                tree->expand(tree->rows()[pick(last + 1)].index);
+            if (last >= 0 && pick(3) == 0)
+                tree->collapse(tree->rows()[pick(last + 1)].index);
             break;
+        }
         default:
             if (pick(10) == 0) {
                 model->clear();
@@ -179,7 +201,7 @@ TEST_F(ViewItemsTreeTest, ShownRowsFollowRandomChangesOfTheModel) {
             break;
         }
         frame();
-        ASSERT_EQ(shownRows(), expectedRows()) << "step " << step;
+        ASSERT_EQ(shownRows(), expectedRows()) << "step " << step << " change " << op;
         for (std::size_t r = 0; r < tree->rows().size(); ++r) {
             const auto& row = tree->rows()[r];
             ASSERT_EQ(row.parentRow < 0 ? ModelIndex() : tree->rows()[row.parentRow].index,
