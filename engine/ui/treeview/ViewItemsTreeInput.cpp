@@ -203,7 +203,8 @@ bool ViewItemsTree::dispatchPointer(vec2f position, int kind) {
             return true;
         }
     }
-    const int row = rowAt(position.x, position.y);
+    // Rows waiting for a rebuild may hold indexes the model has re-made: they take no pointer until then.
+    const int row = m_rowsRebuild ? -1 : rowAt(position.x, position.y);
     const int column = headerColumnAt(position.x);
     if (row >= 0 && column >= 0) {
         const RowEntry& entry = m_rows[static_cast<std::size_t>(row)];

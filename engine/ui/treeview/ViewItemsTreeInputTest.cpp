@@ -1,4 +1,5 @@
 #include "engine/json/JsonStringBuilder.h"
+#include "engine/ui/models/ModelSortFilterProxy.h"
 #include "engine/ui/treeview/ViewItemsTree.h"
 #include "engine/ui/treeview/testing/TreeFixture.h"
 
@@ -124,6 +125,25 @@ TEST_F(ViewItemsTreeInputTest, EditorOpensOverTheCellTakesThePointerFirstAndComm
     frame();
     EXPECT_EQ(tree->editorElement(), nullptr);
     EXPECT_EQ(model->index(2, 0).data("display").toString(), "r2.0");
+}
+
+// A sorting proxy re-makes its indexes when it sorts again; the pointer arriving before the next frame's
+// rebuild must not reach the rows' old indexes.
+TEST_F(ViewItemsTreeInputTest, PointerBeforeTheRebuildAfterAProxySortTouchesNoOldIndex) {
+    auto source = std::make_shared<test::HeaderTreeModel>();
+    source->fillThreeLevels(6, 2, 0, 3);
+    auto proxy = std::make_shared<ModelSortFilterProxy>(source);
+    proxy->setDynamicSortFilter(true);
+    proxy->sort(1, ModelBase::Ascending);
+    bind(proxy);
+    tree->expand(proxy->index(2, 0));
+    frame();
+    source->setData(source->index(0, 1), ModelValue(std::string("zzz")), "display");
+    test::pointerHover(150.0f, rowY(3));
+    EXPECT_FALSE(tree->hoveredIndex().isValid());
+    frame();
+    test::pointerHover(150.0f, rowY(3));
+    EXPECT_EQ(tree->hoveredIndex(), tree->rows()[3].index.sibling(tree->rows()[3].index.row(), 1));
 }
 
 TEST_F(ViewItemsTreeInputTest, ShownRowsAreListedAsChildrenAndInTheJson) {
