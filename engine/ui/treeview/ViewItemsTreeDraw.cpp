@@ -168,6 +168,8 @@ bool ViewItemsTree::rowCoversY(int row, float y) {
 }
 
 void ViewItemsTree::updateVisibleRange() {
+    if (m_rowsRebuild)
+        return;
     const int count = static_cast<int>(m_rows.size());
     if (count == 0 || m_viewport.isEmpty()) {
         if (m_firstVisibleRow != -1 || m_firstVisibleColumn != -1) {

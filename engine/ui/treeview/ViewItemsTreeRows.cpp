@@ -102,7 +102,8 @@ void ViewItemsTree::buildRows(int p) {
 
 int ViewItemsTree::measureRows(int position, int batch) {
     const int count = static_cast<int>(m_rows.size());
-    if (count == 0 || position < 0)
+    // Rows waiting for a rebuild may hold indexes the model has re-made.
+    if (count == 0 || position < 0 || m_rowsRebuild)
         return -1;
     if (position >= count)
         return count;
