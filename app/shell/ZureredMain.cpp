@@ -19,6 +19,7 @@
 #include "engine/ui/forms/FormWidgetTags.h"
 #include "engine/ui/html/HtmlViewTags.h"
 #include "engine/ui/rich/RichWidgetTags.h"
+#include "engine/ui/treeview/TreeViewTags.h"
 #include "engine/ui/widgets/InputState.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -187,6 +188,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     registerBasicWidgets();
     registerRichWidgets();
     registerFormWidgets();
+    registerTreeView();
     registerHtmlView();
     auto elements = std::make_unique<MainElementTree>();
 

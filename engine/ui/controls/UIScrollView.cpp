@@ -623,17 +623,7 @@ void UIScrollView::setFade(FadeSide side, std::string_view value) {
     if (!fade.valid() || !strip)
         return;
     m_fadeLengths[side] = fade.size();
-    const float extent = fade.distance();
-    if (side == TopFade || side == BottomFade)
-        strip->setHeight(extent);
-    else
-        strip->setWidth(extent);
-    if (const auto color = fade.color())
-        strip->setColor(color->r, color->g, color->b, color->a);
-    if (const auto gradient = fade.gradient())
-        strip->setBrush(renderer::canvas::Brush::fromGradient(*gradient));
-    if (!fade.styleClasses().empty())
-        strip->setStyleClass(fade.styleClasses());
+    fade.applyTo(*strip, side == TopFade || side == BottomFade);
 }
 
 void UIScrollView::updateFades() {

@@ -4,6 +4,7 @@
 #include "engine/css/CSSValue.h"
 #include "engine/renderer/canvas/Brush.h"
 #include "engine/renderer/canvas/LinearGradient.h"
+#include "engine/ui/element/UIElement.h"
 
 namespace F2 {
 
@@ -90,6 +91,19 @@ bool FadeValue::parse(std::string_view text) {
     if (!m_styleClasses.empty())
         m_styleClasses.pop_back();
     return true;
+}
+
+void FadeValue::applyTo(UIElement& strip, bool vertical) const {
+    if (vertical)
+        strip.setHeight(m_distance);
+    else
+        strip.setWidth(m_distance);
+    if (m_color)
+        strip.setColor(m_color->r, m_color->g, m_color->b, m_color->a);
+    if (m_gradient)
+        strip.setBrush(renderer::canvas::Brush::fromGradient(*m_gradient));
+    if (!m_styleClasses.empty())
+        strip.setStyleClass(m_styleClasses);
 }
 
 } // namespace F2

@@ -8,6 +8,7 @@
 
 namespace F2 {
 
+class UIElement;
 namespace renderer::canvas {
 struct Gradient;
 }
@@ -26,6 +27,9 @@ public:
     std::shared_ptr<Color> color() const { return m_color; }
     std::shared_ptr<renderer::canvas::Gradient> gradient() const { return m_gradient; }
     const std::string& styleClasses() const { return m_styleClasses; }
+    // Gives the strip its extent (its height when vertical, else its width), colour or gradient and style
+    // classes.
+    void applyTo(UIElement& strip, bool vertical) const;
 
 private:
     bool parse(std::string_view text);
