@@ -28,7 +28,22 @@ UIBuilder* UIBuilder::instance() {
     return builder;
 }
 
-UIBuilder::UIBuilder() = default;
+UIBuilder::UIBuilder() {
+    UIControl::setTemplatePartBuilder([](UIControl& control, const char* partName, UIElement*& part) {
+        UILayout layout;
+        layout.bind(partName, part);
+        return instance()->buildControlTemplate(control, layout);
+    });
+}
+
+bool UIBuilder::buildControlTemplate(UIControl& control, UILayout& layout) {
+    const std::string name = control.templateName();
+    if (name.empty() || !hasTemplate(name))
+        return false;
+    applyTemplateRootStyle(name, &control);
+    buildTemplate(&control, layout, name);
+    return true;
+}
 UIBuilder::~UIBuilder() = default;
 
 void UIBuilder::build(UIElement* parent, UILayout& layout) {
