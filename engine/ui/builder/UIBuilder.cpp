@@ -8,6 +8,7 @@
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/markup/AttributeBundles.h"
 #include "engine/ui/markup/TemplateStore.h"
+#include "engine/ui/widgets/Hints.h"
 #include "engine/ui/widgets/UIControl.h"
 
 namespace F2 {
@@ -29,6 +30,23 @@ UIBuilder* UIBuilder::instance() {
 }
 
 UIBuilder::UIBuilder() {
+    setHintMarkupBuilder([](UIElement* parent, const std::string& source, bool isTemplate,
+                            const char* partName, UIElement*& part) {
+        UIBuilder* builder = instance();
+        UILayout layout;
+        layout.bind(partName, part);
+        if (isTemplate) {
+            if (!builder->hasTemplate(source))
+                return false;
+            builder->applyTemplateRootStyle(source, parent);
+            builder->buildTemplate(parent, layout, source);
+            return true;
+        }
+        if (!builder->m_parser.buildFromFile(parent, source))
+            return false;
+        layout.bindElements(parent);
+        return true;
+    });
     UIControl::setTemplatePartBuilder([](UIControl& control, const char* partName, UIElement*& part) {
         UILayout layout;
         layout.bind(partName, part);
