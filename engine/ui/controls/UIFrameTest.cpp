@@ -83,10 +83,18 @@ TEST_F(FrameDrawTest, EveryFrameTypeDrawsItsShape) {
     horizontal->setColor(255, 255, 255, 255);
     UIFrame* fold = place("toolbar_right_fold", 60, 200, 100, 100);
     fold->setFillColor({255, 0, 255, 255});
+    fold->setBorderColor({255, 0, 0, 255});
+    fold->setBorderWidth(2.0f);
     UIBuilder::instance()->parser().buildFromText(fold, "panel() w=20; h=40; {}");
     UIFrame* textured = place("background_texture", 200, 200, 40, 40);
     textured->setAttribute("bg", "white");
     textured->setColor(255, 255, 255, 255);
+    UIFrame* foldUp = place("toolbar_right_fold_up", 60, 320, 60, 60);
+    foldUp->setFillColor({0, 255, 255, 255});
+    UIBuilder::instance()->parser().buildFromText(foldUp, "panel() w=20; h=30; {}");
+    UIFrame* foldDown = place("toolbar_bottom_fold_left", 300, 300, 60, 40);
+    foldDown->setFillColor({255, 255, 0, 255});
+    UIBuilder::instance()->parser().buildFromText(foldDown, "panel() w=20; h=30; {}");
     UIFrame* unknown = place("rect", 300, 200, 40, 40);
     unknown->setFrameType(9);
 
@@ -107,6 +115,15 @@ TEST_F(FrameDrawTest, EveryFrameTypeDrawsItsShape) {
     EXPECT_EQ(at(110, 250), (Rgba{255, 0, 255, 255})) << "the fold frame's body";
     EXPECT_EQ(at(50, 220), (Rgba{255, 0, 255, 255})) << "its tab, left of the body at the top";
     EXPECT_FALSE(lit(at(50, 260))) << "nothing left of the body below the tab";
+    EXPECT_EQ(at(60, 220), (Rgba{255, 0, 255, 255})) << "no outline between the body and its tab";
+    const auto red = [](const Rgba& p) { return p[0] > 200 && p[2] < 100; };
+    EXPECT_TRUE(red(at(60, 260))) << "the outline below the tab";
+    EXPECT_TRUE(red(at(50, 200))) << "the outline over the tab";
+    EXPECT_EQ(at(50, 365), (Rgba{0, 255, 255, 255}))
+        << "the upward fold's tab, left of the body at the bottom";
+    EXPECT_FALSE(lit(at(50, 330))) << "nothing left of the body above it";
+    EXPECT_EQ(at(310, 355), (Rgba{255, 255, 0, 255})) << "the bottom fold's tab, below the body at the left";
+    EXPECT_FALSE(lit(at(345, 355))) << "nothing below the body right of it";
     EXPECT_TRUE(lit(at(220, 220))) << "background_texture draws the background image";
     EXPECT_FALSE(lit(at(320, 220))) << "an unknown type draws nothing";
 }
