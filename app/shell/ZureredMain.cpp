@@ -17,6 +17,7 @@
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/html/HtmlViewTags.h"
+#include "engine/ui/itemviews/ItemViewTags.h"
 #include "engine/ui/widgets/InputState.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -184,6 +185,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     // The widgets' classes, tags and attribute tables, before the first layout is read.
     registerBasicWidgets();
     registerHtmlView();
+    registerItemViews();
     auto elements = std::make_unique<MainElementTree>();
 
     // The core holds the only reference, so that its release stops the services.
