@@ -133,9 +133,17 @@ void ViewItemsList::shiftBoxes(std::size_t from, float delta) {
 
 void ViewItemsList::measureTemplate() {
     const int count = rowCount();
+    // The leading hinted rows are read anyway; their hints are kept, so that a list whose every row is
+    // hinted places its rows by them at once.
     int n = 0;
-    while (n < count && hintOf(indexOfRow(n).data("size_hint")))
-        ++n;
+    const vec2f separator = alongAxis(axis(), separatorExtent());
+    for (; n < count; ++n) {
+        const ModelValue value = indexOfRow(n).data("size_hint");
+        const vec2f* hint = hintOf(value);
+        if (!hint)
+            break;
+        m_sizeHints[n] = *hint + separator;
+    }
     if (n >= count) {
         m_rowBoxes.clear();
         m_templateRow = -1;

@@ -6,6 +6,7 @@
 #include "engine/ui/itemviews/ItemViewTags.h"
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/itemviews/ViewItemsList.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/models/ModelBase.h"
 
 #include <fmt/format.h>
