@@ -27,6 +27,7 @@ namespace {
 
 constexpr float kTiny = 0x1p-22f;
 constexpr float kPageTiny = 0x1p-23f;
+constexpr int kDragKey = 10778;
 
 ViewBase* viewOf(UIElement* element) {
     return static_cast<ViewBase*>(element);
@@ -132,7 +133,30 @@ void registerViewAttributes(AttributeRegistry& table) {
 
 ViewBase::ViewBase()
     : m_defaultFactory(std::make_shared<ViewFactoryDefault>()) {
-    setDragCallback([this](float dx, float dy, bool dragging) { return dragScroll(dx, dy, dragging); });
+    // The drag lists of the pointer dispatch follow mouse and touch drags alike (the element's own drag
+    // record follows only drags without a mouse button).
+    EventHandlers& handlers = events();
+    handlers.touchDragStart.assign(kDragKey, [this](UIElement*, float x, float y) {
+        m_dragScrolling = true;
+        m_dragLast = {x, y};
+        m_dragVelocity = {};
+        return false;
+    });
+    handlers.touchDragMove.assign(kDragKey, [this](UIElement*, float x, float y) {
+        if (!m_dragScrolling)
+            return false;
+        const float factor = MVTouchState::instance()->m_dragFactor;
+        const float dx = allowsHorizontalDrag() ? (m_dragLast.x - x) * factor : 0.0f;
+        const float dy = allowsVerticalDrag() ? (m_dragLast.y - y) * factor : 0.0f;
+        m_dragLast = {x, y};
+        return dragScroll(dx, dy, true);
+    });
+    handlers.touchDragEnd.assign(kDragKey, [this](UIElement*, float, float) {
+        if (!m_dragScrolling)
+            return false;
+        m_dragScrolling = false;
+        return dragScroll(0.0f, 0.0f, false);
+    });
 }
 
 ViewBase::~ViewBase() {

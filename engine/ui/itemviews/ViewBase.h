@@ -148,6 +148,8 @@ public:
     // The drag handler's entry: a pointer movement (already inverted and scaled), and whether the pointer
     // is still down.
     bool dragScroll(float dx, float dy, bool dragging);
+    // Whether the pointer drags the content now.
+    bool dragScrolling() const { return m_dragScrolling; }
 
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
@@ -211,6 +213,8 @@ private:
     std::unique_ptr<ModelSelection> m_selection;
     std::unordered_set<std::shared_ptr<ViewProcessingBase>> m_processing;
     vec2f m_dragVelocity;
+    vec2f m_dragLast;
+    bool m_dragScrolling = false;
 };
 
 } // namespace F2

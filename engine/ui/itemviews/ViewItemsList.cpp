@@ -810,7 +810,7 @@ void ViewItemsList::onPress(float x, float y) {
 }
 
 void ViewItemsList::onRelease(float x, float y) {
-    if (isDragging())
+    if (dragScrolling())
         dispatchPointer({-1.0f, -1.0f}, 1);
     else
         dispatchPointer({x, y}, 1);

@@ -264,6 +264,56 @@ TEST_F(ViewItemsListTest, PointerHoversAndClicksRowsAndTheWheelScrolls) {
     EXPECT_EQ(list->visibleRect().y0, 5.0f);
 }
 
+TEST_F(ViewItemsListTest, ThePointerDragsFlingsClicksAndWheelsTheListThroughTheInput) {
+    auto model = numberedList(1000);
+    ViewItemsList* list = makeList(model);
+    list->setPosition(100.0f, 50.0f);
+    step();
+    std::vector<int> clicked;
+    auto keep = list->itemClicked.connect([&](const ModelIndex& index) { clicked.push_back(index.row()); });
+    test::pointerHover(150.0f, 100.0f);
+    test::pointerPress(150.0f, 100.0f);
+    test::pointerRelease(150.0f, 100.0f);
+    step();
+    EXPECT_EQ(clicked, std::vector<int>{2}) << "window y 100 is content y 50: row 2";
+
+    const std::uint64_t made = factory->createdCount();
+    test::pointerPress(150.0f, 300.0f);
+    for (float y = 290.0f; y >= 150.0f; y -= 20.0f) {
+        test::pointerDrag(150.0f, y);
+        step();
+    }
+    EXPECT_GT(list->visibleRect().y0, 100.0f) << "dragging up moves the content up";
+    test::pointerRelease(150.0f, 150.0f);
+    EXPECT_TRUE(list->scroller()->isMoving()) << "the release flings";
+    const float released = list->visibleRect().y0;
+    ASSERT_TRUE(settle(list));
+    EXPECT_GT(list->visibleRect().y0, released + 20.0f);
+    EXPECT_EQ(clicked, std::vector<int>{2}) << "a drag is no click";
+    EXPECT_LE(factory->createdCount(), made + 2) << "rows came from the pool";
+
+    const float before = list->visibleRect().y0;
+    test::pointerHover(150.0f, 200.0f);
+    wheel(-1.0f);
+    ASSERT_TRUE(settle(list));
+    EXPECT_GT(list->visibleRect().y0, before) << "the wheel scrolls down";
+    EXPECT_EQ(shownAgree(list, *model), "");
+}
+
+TEST_F(ViewItemsListTest, AHorizontalListPlacesItsRowsSideBySide) {
+    auto model = numberedList(30);
+    ViewItemsList* list = makeList(model, 300.0f, 40.0f);
+    list->setOrientation(ViewItemsList::Horizontal);
+    drawn();
+    EXPECT_EQ(list->scroller()->mode(), ViewScroller::Horizontal);
+    EXPECT_EQ(list->itemRect(model->index(1, 0)).x0, 300.0f) << "each row is as wide as the list";
+    EXPECT_EQ(list->contentSize().x, 30 * 300.0f);
+    list->setScrollPosition({450.0f, 0.0f}, true);
+    drawn();
+    EXPECT_EQ(list->firstVisibleRow(), 1);
+    EXPECT_EQ(list->lastVisibleRow(), 2);
+}
+
 TEST_F(ViewItemsListTest, MarkupBuildsAListWithItsAttributes) {
     test::LogCapture log;
     UIBuilder::instance()->parser().buildFromText(

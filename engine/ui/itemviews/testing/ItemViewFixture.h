@@ -1,13 +1,17 @@
 #pragma once
 
+#include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/ui/controls/testing/DeviceFixture.h"
+#include "engine/ui/element/PointerRouter.h"
 #include "engine/ui/itemviews/ItemRoleBinding.h"
 #include "engine/ui/itemviews/ItemViewTags.h"
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/itemviews/ViewItemsList.h"
 #include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/models/ModelBase.h"
+#include "engine/ui/widgets/InputState.h"
+#include "engine/ui/widgets/testing/PointerInput.h"
 
 #include <fmt/format.h>
 #include <memory>
@@ -41,8 +45,9 @@ protected:
     }
 };
 
-// The device fixture with the item views registered and a list of 200 x 300 at (0, 0) showing rows through
-// a RowFactory.
+// The device fixture with the item views registered, lists of 200 x 300 at (0, 0) showing rows through a
+// RowFactory, and the pointer going through the input state and the router into the tree, as the window's
+// events do.
 class ItemViewFixture : public DeviceFixture {
 protected:
     void SetUp() override {
@@ -50,6 +55,23 @@ protected:
         if (IsSkipped())
             return;
         registerItemViews();
+        MVTouchState::instance()->setClock([] { return UIEnvironment::current().elapsedMs(); });
+        router.setOverlayRoot(root);
+        InputState::instance().setPointerDispatcher(
+            [this](float x, float y, int kind, int index) { router.route(x, y, kind, index); });
+    }
+    void TearDown() override {
+        InputState::instance().setPointerDispatcher(nullptr);
+        DeviceFixture::TearDown();
+    }
+    // One frame after pointer input: the router's hover bookkeeping, then the update and drawing.
+    renderer::api::PixelData step() {
+        router.endFrame();
+        return drawn();
+    }
+    void wheel(float delta) {
+        InputState::instance().pushWheel(delta);
+        InputState::instance().processEvents();
     }
     ViewItemsList* makeList(const std::shared_ptr<ModelBase>& model, float width = 200.0f,
                             float height = 300.0f) {
@@ -99,6 +121,7 @@ protected:
     }
 
     std::shared_ptr<RowFactory> factory;
+    PointerRouter router;
 };
 
 } // namespace F2::test
