@@ -1,6 +1,7 @@
 #include "engine/ui/itemviews/ViewBase.h"
 
 #include "engine/base/Logger.h"
+#include "engine/json/JsonStringBuilder.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/canvas/Canvas.h"
@@ -337,6 +338,15 @@ void ViewBase::copyViewSettings(ViewBase* other) const {
     other->m_animationTimeRemove = m_animationTimeRemove;
     other->m_animationTimeChange = m_animationTimeChange;
     other->m_fetchThreshold = m_fetchThreshold;
+}
+
+void ViewBase::writeJson(json::JsonStringBuilder& builder) {
+    UIElement::writeJson(builder);
+    builder.beginArray("visibleElements");
+    for (const UIElement* element : visibleElements())
+        builder.addRawValue(
+            std::to_string(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(element))));
+    builder.endArray();
 }
 
 UIElement* ViewBase::clone() {

@@ -157,6 +157,8 @@ public:
     static bool setAttributeFallback(std::string_view name, UIElement* element, std::string_view value);
     static std::string getAttributeFallback(std::string_view name, UIElement* element);
 
+    // The element's inspection record, then "visibleElements": the shown item elements by address.
+    void writeJson(json::JsonStringBuilder& builder) override;
     void afterLayout() override;
     bool allowsVerticalDrag() override;
     bool allowsHorizontalDrag() override;

@@ -1,6 +1,9 @@
 #include "engine/ui/itemviews/ViewItemsList.h"
 
 #include "engine/base/testing/LogCapture.h"
+#include "engine/json/JsonStringBuilder.h"
+#include "engine/json/JsonText.h"
+#include "engine/json/JsonValue.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/itemviews/ViewScroller.h"
@@ -314,6 +317,23 @@ TEST_F(ViewItemsListTest, AHorizontalListPlacesItsRowsSideBySide) {
     EXPECT_EQ(list->lastVisibleRow(), 2);
 }
 
+TEST_F(ViewItemsListTest, TheInspectionDumpListsTheShownRowElements) {
+    auto model = numberedList(100);
+    ViewItemsList* list = makeList(model);
+    drawn();
+    json::JsonStringBuilder builder;
+    builder.beginObject();
+    list->writeJson(builder);
+    builder.endObject();
+    const std::string text = builder.text();
+    const json::JsonValue parsed = json::parse(text.data(), text.size());
+    ASSERT_TRUE(parsed.isObject()) << text;
+    const std::string first =
+        std::to_string(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(list->elementOfRow(0))));
+    EXPECT_NE(text.find("\"visibleElements\":[" + first + ","), std::string::npos) << text;
+    EXPECT_EQ(list->visibleElements().size(), 16u);
+}
+
 TEST_F(ViewItemsListTest, MarkupBuildsAListWithItsAttributes) {
     test::LogCapture log;
     UIBuilder::instance()->parser().buildFromText(
@@ -334,6 +354,12 @@ TEST_F(ViewItemsListTest, MarkupBuildsAListWithItsAttributes) {
     list->setAttribute("orientation", "diagonal");
     EXPECT_EQ(list->orientation(), ViewItemsList::Horizontal);
     EXPECT_TRUE(log.hasError("(ViewItemsList) Unknown orientation type: diagonal"));
+    std::unique_ptr<UIElement> copy(list->clone());
+    auto* cloned = dynamic_cast<ViewItemsList*>(copy.get());
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_EQ(cloned->measuring(), ViewItemsList::Accurate);
+    EXPECT_EQ(cloned->orientation(), ViewItemsList::Horizontal);
+    EXPECT_EQ(cloned->getAttribute("animationInsert"), "true") << "the view settings are copied";
 }
 
 } // namespace
