@@ -13,6 +13,7 @@
 #include "engine/ui/models/ModelSortFilterProxy.h"
 #include "engine/ui/models/testing/ModelTester.h"
 #include "engine/ui/models/testing/RandomModelRun.h"
+#include "engine/ui/styles/CssValueParser.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -332,6 +333,127 @@ TEST_F(ViewItemsListTest, TheInspectionDumpListsTheShownRowElements) {
         std::to_string(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(list->elementOfRow(0))));
     EXPECT_NE(text.find("\"visibleElements\":[" + first + ","), std::string::npos) << text;
     EXPECT_EQ(list->visibleElements().size(), 16u);
+}
+
+// Rows of varied heights measured one by one keep their places through random changes.
+TEST_F(ViewItemsListTest, AccurateRowsFollowRandomChanges) {
+    auto model = numberedList(2000);
+    for (int row = 0; row < 2000; ++row)
+        model->setData(model->index(row, 0), ModelValue(10.0f + static_cast<float>((row * 7) % 40)),
+                       "height");
+    ModelTester tester(model);
+    ViewItemsList* list = makeList(model);
+    list->setMeasuring(ViewItemsList::Accurate);
+    drawn();
+    std::mt19937 random(7);
+    for (int step = 0; step < 120; ++step) {
+        const int count = model->rowCount();
+        const int at = static_cast<int>(random() % static_cast<unsigned>(count));
+        switch (random() % 5) {
+        case 0:
+            model->insertRows(at, 2);
+            // A row without a "display" value keeps the text of the element it reuses, so both get one.
+            model->setData(model->index(at, 0), ModelValue(std::string("i") + std::to_string(step)),
+                           "display");
+            model->setData(model->index(at + 1, 0), ModelValue(std::string("j") + std::to_string(step)),
+                           "display");
+            model->setData(model->index(at + 1, 0), ModelValue(45.0f), "height");
+            break;
+        case 1:
+            model->removeRows(at, std::min(3, count - at));
+            break;
+        case 2:
+            model->setData(model->index(std::max(0, list->firstVisibleRow()) + 1, 0), ModelValue(33.0f),
+                           "height");
+            break;
+        case 3:
+            if (at + 2 < count && at > 10)
+                model->moveRows(ModelIndex(), at, 2, ModelIndex(), at - 10);
+            break;
+        default:
+            list->setScrollPosition({0.0f, static_cast<float>(random() % 20000)}, true);
+            break;
+        }
+        drawn();
+        drawn();
+        ASSERT_EQ(shownAgree(list, *model), "") << "step " << step;
+        float top = list->itemRect(model->index(list->firstVisibleRow(), 0)).y1;
+        for (int row : list->shownRows()) {
+            const ItemRect box = list->itemRect(model->index(row, 0));
+            ASSERT_EQ(box.extent(1), model->index(row, 0).data("height").toFloat(20.0f)) << "step " << step;
+            if (row != list->firstVisibleRow())
+                ASSERT_EQ(box.y0, top) << "step " << step << " row " << row;
+            top = box.y1;
+        }
+    }
+    EXPECT_TRUE(tester.errors().empty());
+}
+
+TEST_F(ViewItemsListTest, AResizeAcrossTheAxisRebuildsTheRows) {
+    auto model = numberedList(100);
+    ViewItemsList* list = makeList(model);
+    drawn();
+    EXPECT_EQ(list->elementOfRow(0)->width(), 200.0f);
+    list->setSize(150.0f, 300.0f);
+    drawn();
+    EXPECT_EQ(list->elementOfRow(0)->width(), 150.0f);
+    EXPECT_EQ(list->contentSize().x, 150.0f);
+}
+
+// Pages of 20 rows, up to 100.
+class PagedList : public ModelItemsList {
+public:
+    bool canFetchMore(const ModelIndex& parent) const override {
+        return !parent.isValid() && rowCount() < 100;
+    }
+    void fetchMore(const ModelIndex&) override {
+        const int from = rowCount();
+        insertRows(from, 20);
+        for (int row = from; row < from + 20; ++row)
+            setData(index(row, 0), ModelValue("p" + std::to_string(row)), "display");
+        ++fetched;
+    }
+    int fetched = 0;
+};
+
+TEST_F(ViewItemsListTest, RowsAreFetchedWhenTheViewNearsTheEnd) {
+    auto model = std::make_shared<PagedList>();
+    ViewItemsList* list = makeList(model);
+    list->setFetchThreshold(3);
+    drawn();
+    EXPECT_EQ(model->fetched, 1) << "an empty model is asked for its first rows";
+    drawn();
+    EXPECT_EQ(model->fetched, 1) << "rows 16..19 after the view: more than 3 left";
+    list->setScrollPosition({0.0f, 100.0f}, true);
+    drawn();
+    EXPECT_EQ(model->fetched, 2);
+    list->setScrollPosition({0.0f, 100000.0f}, true);
+    for (int i = 0; i < 10; ++i) {
+        list->setScrollPosition({0.0f, 100000.0f}, true);
+        drawn();
+    }
+    EXPECT_EQ(model->rowCount(), 100);
+    EXPECT_EQ(list->lastVisibleRow(), 99);
+}
+
+TEST_F(ViewItemsListTest, EdgeFadesShowHowFarTheContentGoesOn) {
+    test::LogCapture log;
+    ui::styles::installCssValueParser();
+    auto model = numberedList(100);
+    ViewItemsList* list = makeList(model);
+    EXPECT_FALSE(list->setFade(0, "not a fade"));
+    EXPECT_TRUE(log.hasError("Bad css data: not a fade"));
+    ASSERT_TRUE(list->setFade(0, "20 20"));
+    ASSERT_TRUE(list->setFade(1, "20 linear-gradient(to top, #000000FF, #00000000)"));
+    drawn();
+    EXPECT_EQ(list->fadeElement(0)->opacity(), 0.0f) << "nothing above the top";
+    EXPECT_EQ(list->fadeElement(1)->opacity(), 1.0f);
+    list->setScrollPosition({0.0f, 10.0f}, true);
+    drawn();
+    EXPECT_EQ(list->fadeElement(0)->opacity(), 0.5f);
+    EXPECT_EQ(list->fadeElement(1)->y(), 280.0f);
+    EXPECT_NE(list->fadeElement(1)->customBrush(), nullptr) << "the gradient";
+    core::css::setValueParser(nullptr);
 }
 
 TEST_F(ViewItemsListTest, MarkupBuildsAListWithItsAttributes) {
