@@ -310,8 +310,8 @@ void ViewBase::restyleItems() {
             factory->restyleAll();
     if (m_defaultFactory)
         m_defaultFactory->restyleAll();
-    if (m_editorElement)
-        ThemeManager::instance()->applyStyle(m_editorElement);
+    if (editorElement())
+        ThemeManager::instance()->applyStyle(editorElement());
 }
 
 // --- Settings
@@ -554,30 +554,33 @@ bool ViewBase::openEditor(const ModelIndex& index, UIElement* anchor,
                           std::shared_ptr<ViewEditorBase> editor) {
     if (!index.isValid() || index.model() != m_model.get())
         return false;
-    if (m_editorElement && m_editor && !m_editor->close(m_editorIndex.index(), m_editorElement, false))
+    if (editorElement() && m_editor && !m_editor->close(m_editorIndex.index(), editorElement(), false))
         return false;
     if (!editor)
         return false;
     UIElement* element = editor->createEditor(index, this, anchor);
     if (!element)
         return false;
-    m_editorElement = element;
+    // An editor that did not place its element shows it above the view's items; the view's tree owns it.
+    if (!element->parent())
+        appendChild(element);
+    m_editorElement = element->ref();
     m_editorIndex = ModelIndexPersistent(index);
     m_editor = std::move(editor);
     const ElementRef self = ref();
     m_editorTouchListener = MVTouchState::instance()->addDownListener([self](float px, float py) {
         auto* view = static_cast<ViewBase*>(self.get());
-        if (!view || !view->m_editorElement)
+        if (!view || !view->editorElement())
             return;
         const auto inside = [px, py](UIElement* e) {
             const auto r = e->getGlobalRect(false);
             return px >= r.left && px <= r.right && py >= r.top && py <= r.bottom;
         };
-        if (inside(view->m_editorElement))
+        if (inside(view->editorElement()))
             return;
         if (UIEnvironment::current().isVirtualKeyboardShown())
             return;
-        if (UIElement* frame = view->m_editorElement->findChild("pEditorFrame"); frame && inside(frame))
+        if (UIElement* frame = view->editorElement()->findChild("pEditorFrame"); frame && inside(frame))
             return;
         view->closeEditor();
     });
@@ -589,16 +592,16 @@ bool ViewBase::openEditor(const ModelIndex& index, UIElement* anchor,
 }
 
 bool ViewBase::closeEditor() {
-    if (!m_editor || !m_editorElement)
+    if (!m_editor || !editorElement())
         return true;
     // The editor may drop itself from inside close (finished fires there), so it is held meanwhile.
     std::shared_ptr<ViewEditorBase> editor = m_editor;
-    return editor->close(m_editorIndex.index(), m_editorElement, false);
+    return editor->close(m_editorIndex.index(), editorElement(), false);
 }
 
 void ViewBase::dropEditor() {
     m_editor.reset();
-    m_editorElement = nullptr;
+    m_editorElement.reset();
     m_editorIndex = ModelIndexPersistent();
     m_editorConnection.reset();
     const std::int32_t listener = m_editorTouchListener;

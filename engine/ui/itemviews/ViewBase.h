@@ -140,7 +140,7 @@ public:
     // another first asks the open one to close. False (the editor is dropped) for an invalid index, an index
     // of another model, a null editor, an editor that made no element or an open editor that stays open.
     bool openEditor(const ModelIndex& index, UIElement* anchor, std::shared_ptr<ViewEditorBase> editor);
-    UIElement* editorElement() const { return m_editorElement; }
+    UIElement* editorElement() const { return m_editorElement.get(); }
     ModelIndex editorIndex() const { return m_editorIndex.index(); }
     // Asks the open editor to close, as a press outside it does; true when it closed or none was open.
     bool closeEditor();
@@ -204,7 +204,8 @@ private:
     vec2f m_contentInsets;
     ModelIndexPersistent m_editorIndex;
     std::shared_ptr<ViewEditorBase> m_editor;
-    UIElement* m_editorElement = nullptr;
+    // Weak: the element lives in a tree, which may drop it.
+    ElementRef m_editorElement;
     connection m_editorConnection;
     std::int32_t m_editorTouchListener = -1;
     int m_fetchThreshold = 0;

@@ -29,8 +29,14 @@ UIElement* ViewEditorTemplate::createEditor(const ModelIndex& index, UIElement* 
         return nullptr;
     auto* element = new EditorBaseElement(view, anchor);
     element->setOwner(view);
-    if (!UIBuilder::instance()->parser().buildFromTemplate(element, m_templateName, true) ||
-        !fillEditor(index, element, anchor)) {
+    // A template with no root attributes builds all the same; the root's attributes apply when it has some.
+    VUIParser& parser = UIBuilder::instance()->parser();
+    if (!parser.buildFromTemplate(element, m_templateName, false)) {
+        delete element;
+        return nullptr;
+    }
+    parser.applyTemplateRootStyle(element, m_templateName);
+    if (!fillEditor(index, element, anchor)) {
         delete element;
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/itemviews/DestroyTree.h"
 #include "engine/ui/themes/ThemeManager.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ void clearInteraction(UIElement* element) {
 
 ViewFactoryBase::~ViewFactoryBase() {
     for (UIElement* element : m_pool)
-        delete element;
+        destroyTree(element);
     m_pool.clear();
     m_inUse.clear();
 }
@@ -143,7 +144,7 @@ void ViewFactoryElementHandle::release() {
     if (std::shared_ptr<ViewFactoryBase> factory = m_factory.lock())
         factory->releaseElement(element);
     else
-        delete element;
+        destroyTree(element);
 }
 
 } // namespace F2

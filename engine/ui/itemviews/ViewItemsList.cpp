@@ -6,6 +6,7 @@
 #include "engine/text/StringUtils.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/itemviews/DestroyTree.h"
 #include "engine/ui/itemviews/ItemRoleBinding.h"
 #include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
@@ -115,7 +116,7 @@ ViewItemsList::~ViewItemsList() {
     delete m_scroller;
     m_scroller = nullptr;
     for (Fade& fade : m_fades)
-        delete fade.element;
+        destroyTree(fade.element);
 }
 
 void ViewItemsList::registerClass() {

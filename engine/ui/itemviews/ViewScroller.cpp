@@ -1,5 +1,6 @@
 #include "engine/ui/itemviews/ViewScroller.h"
 
+#include "engine/ui/itemviews/DestroyTree.h"
 #include "engine/ui/itemviews/ViewBase.h"
 #include "engine/ui/themes/ThemeManager.h"
 #include "engine/ui/widgets/UIScrollBar.h"
@@ -14,18 +15,6 @@ namespace {
 constexpr float kTiny = 0x1p-22f;
 constexpr float kDefaultThickness = 7.0f;
 
-// The bars live outside the element tree: their parts are destroyed with them rather than queued for the
-// deleter, which may already have run for the frame in which the view goes.
-void destroyBar(UIScrollBar* bar) {
-    if (!bar)
-        return;
-    while (UIElement* child = bar->lastChild()) {
-        child->removeFromParent();
-        delete child;
-    }
-    delete bar;
-}
-
 } // namespace
 
 ViewScroller::ViewScroller(ViewBase* view)
@@ -34,13 +23,13 @@ ViewScroller::ViewScroller(ViewBase* view)
 }
 
 ViewScroller::~ViewScroller() {
-    destroyBar(m_verticalBar);
-    destroyBar(m_horizontalBar);
+    destroyTree(m_verticalBar);
+    destroyTree(m_horizontalBar);
 }
 
 void ViewScroller::rebuildBars() {
-    destroyBar(m_verticalBar);
-    destroyBar(m_horizontalBar);
+    destroyTree(m_verticalBar);
+    destroyTree(m_horizontalBar);
     m_heldBar = nullptr;
     m_verticalBar = new UIScrollBar(UIScrollBar::Vertical);
     m_horizontalBar = new UIScrollBar(UIScrollBar::Horizontal);
