@@ -170,7 +170,7 @@ void ViewFrame::onUpdate() {
     UIElement* element = shownElement();
     if (!element)
         return;
-    element->setPosition(0.0f, 0.0f);
+    element->setPositionImmediately(0.0f, 0.0f);
     UIElement::updateTree(element);
 }
 

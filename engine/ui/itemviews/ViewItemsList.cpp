@@ -857,7 +857,7 @@ void ViewItemsList::drawContent(renderer::Canvas& canvas) {
             continue;
         ItemRect box = rowBox(item->row, true);
         box.translate({insets.x - m_visibleRect.x0, insets.y - m_visibleRect.y0});
-        element->setPosition(box.px, box.py);
+        element->setPositionImmediately(box.px, box.py);
         setItemCellSize(element, box.size());
         if (!rowShown(item->row))
             continue;
@@ -868,16 +868,17 @@ void ViewItemsList::drawContent(renderer::Canvas& canvas) {
         if (UIElement* second = item->second.element(); second && (!animated || found->second.reveal)) {
             float offset =
                 box.adjusted ? -(a == 1 ? second->getHeight() : second->getWidth()) : box.extent(a);
-            second->setPosition(a == 0 ? box.px + offset : box.px, a == 1 ? box.py + offset : box.py);
+            second->setPositionImmediately(a == 0 ? box.px + offset : box.px,
+                                           a == 1 ? box.py + offset : box.py);
             setItemCellSize(second, box.size());
             second->render(canvas);
         }
         element->render(canvas);
         if (separator && item->row + 1 < count) {
             if (a == 1)
-                separator->setPosition(box.x0, box.y1 - separator->height());
+                separator->setPositionImmediately(box.x0, box.y1 - separator->height());
             else
-                separator->setPosition(box.x1 - separator->width(), box.y0);
+                separator->setPositionImmediately(box.x1 - separator->width(), box.y0);
             separator->render(canvas);
         }
         if (animated)
@@ -897,7 +898,7 @@ void ViewItemsList::drawFade(renderer::Canvas& canvas, int edge) {
     const int a = axis();
     const float extent = a == 1 ? height() : width();
     const float along = edge == 0 ? 0.0f : extent - fade.distance;
-    strip->setPosition(a == 0 ? along : 0.0f, a == 1 ? along : 0.0f);
+    strip->setPositionImmediately(a == 0 ? along : 0.0f, a == 1 ? along : 0.0f);
     strip->setSize(a == 0 ? fade.distance : width(), a == 1 ? fade.distance : height());
     if (fade.enabled) {
         const float scrolled =
