@@ -4,6 +4,7 @@
 #include "engine/json/JsonStringBuilder.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonValue.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/renderer/canvas/testing/GlCanvasFixture.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/itemviews/ViewScroller.h"
@@ -398,6 +399,35 @@ TEST_F(ViewItemsListTest, AResizeAcrossTheAxisRebuildsTheRows) {
     drawn();
     EXPECT_EQ(list->elementOfRow(0)->width(), 150.0f);
     EXPECT_EQ(list->contentSize().x, 150.0f);
+}
+
+// Records the geometry changes the view notices.
+class GeometryList : public ViewItemsList {
+public:
+    void onGeometryChanged(int flags) override {
+        seen.push_back(flags);
+        ViewItemsList::onGeometryChanged(flags);
+    }
+    std::vector<int> seen;
+};
+
+TEST_F(ViewItemsListTest, SizeChangesAreNoticedWhenTrackedAndScaleChangesAlways) {
+    auto* list = new GeometryList();
+    list->setSize(200.0f, 300.0f);
+    root->appendChild(list);
+    list->setModel(numberedList(10));
+    drawn();
+    list->seen.clear();
+    list->setTrackGeometry(false);
+    list->setSize(180.0f, 300.0f);
+    drawn();
+    EXPECT_TRUE(list->seen.empty()) << "an untracked resize";
+    MVScreen::instance()->m_uiScale = 2.0f;
+    list->setSize(170.0f, 290.0f);
+    drawn();
+    MVScreen::instance()->m_uiScale = 1.0f;
+    ASSERT_FALSE(list->seen.empty());
+    EXPECT_EQ(list->seen.front(), 1 | 2 | 4 | 8) << "scale, width and height";
 }
 
 // Pages of 20 rows, up to 100.
