@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,44 @@ TEST_F(ListAnimationTest, AReorderingSlidesEachShownRowsNewContentIn) {
     model->sort(0, ModelBase::Descending);
     drawn();
     EXPECT_EQ(list->rowAnimationCount(), 0u) << "a zero change time ends in the frame that starts it";
+}
+
+TEST_F(ListAnimationTest, RandomChangesWhileRowsAnimateSettleToTheModel) {
+    auto model = numbered(5000);
+    ViewItemsList* list = makeList(model);
+    list->setAttribute("animationAll", "true");
+    drawn();
+    std::mt19937 random(5);
+    for (int step = 0; step < 200; ++step) {
+        const int count = model->rowCount();
+        const int near = std::max(0, list->firstVisibleRow()) + static_cast<int>(random() % 20);
+        switch (random() % 5) {
+        case 0:
+            model->insertRows(near, 2);
+            model->setData(model->index(near, 0), ModelValue("i" + std::to_string(step)), "display");
+            model->setData(model->index(near + 1, 0), ModelValue("j" + std::to_string(step)), "display");
+            break;
+        case 1:
+            model->removeRows(near, std::min(2, count - near));
+            break;
+        case 2:
+            model->sort(0, step % 2 ? ModelBase::Ascending : ModelBase::Descending);
+            break;
+        case 3:
+            if (near + 3 < count)
+                model->moveRows(ModelIndex(), near, 2, ModelIndex(), near + 3);
+            break;
+        default:
+            list->scroller()->velocity = {0.0f, static_cast<float>(random() % 60) - 30.0f};
+            break;
+        }
+        drawn();
+        if (step % 20 == 19) {
+            ASSERT_TRUE(settle(list)) << "step " << step;
+            drawn();
+            ASSERT_EQ(shownAgree(list, *model), "") << "step " << step;
+        }
+    }
 }
 
 TEST_F(ListAnimationTest, AppearancePlaysStaggeredOnceAndOnlyWithUiAnimations) {
