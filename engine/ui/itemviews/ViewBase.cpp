@@ -417,8 +417,7 @@ void ViewBase::adjustVisibleRect(ViewRect& rect, vec2f content) {
     if (rect.isEmpty()) {
         if (m_scroller)
             m_scroller->stop();
-        const vec2f viewport = viewportSize();
-        rect = {0.0f, 0.0f, viewport.x, viewport.y};
+        rect = viewportRect();
         return;
     }
     for (int axis = 0; axis < 2; ++axis) {

@@ -170,7 +170,11 @@ public:
     void scrollToFractionX(double fraction) override;
 
 protected:
-    vec2f viewportRectSize() { return viewportSize(); }
+    // (0, 0) to the viewport's size.
+    ViewRect viewportRect() {
+        const vec2f size = viewportSize();
+        return {0.0f, 0.0f, size.x, size.y};
+    }
     // Clamps a visible rectangle into the content and gives it the viewport's size; stops the scroller on
     // an axis that hit an edge. The empty rectangle becomes the viewport at (0, 0).
     void adjustVisibleRect(ViewRect& rect, vec2f contentSize);

@@ -339,8 +339,7 @@ void ViewItemsList::invalidateLayout() {
     m_firstVisibleRow = -1;
     m_lastVisibleRow = -1;
     recycleAllItems();
-    const vec2f viewport = viewportSize();
-    m_visibleRect = {0.0f, 0.0f, viewport.x, viewport.y};
+    m_visibleRect = viewportRect();
     setHoveredRow(-1);
     m_rowBoxes.clear();
     m_templateRow = -1;
