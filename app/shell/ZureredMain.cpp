@@ -18,6 +18,7 @@
 #include "engine/ui/element/UIEnvironment.h"
 #include "engine/ui/forms/FormWidgetTags.h"
 #include "engine/ui/html/HtmlViewTags.h"
+#include "engine/ui/itemviews/ItemViewTags.h"
 #include "engine/ui/rich/RichWidgetTags.h"
 #include "engine/ui/treeview/TreeViewTags.h"
 #include "engine/ui/widgets/InputState.h"
@@ -190,6 +191,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     registerFormWidgets();
     registerTreeView();
     registerHtmlView();
+    registerItemViews();
     auto elements = std::make_unique<MainElementTree>();
 
     // The core holds the only reference, so that its release stops the services.

@@ -1,0 +1,13 @@
+#include "engine/ui/itemviews/ItemViewTags.h"
+
+#include "engine/ui/itemviews/ViewFrame.h"
+#include "engine/ui/itemviews/ViewItemsList.h"
+
+namespace F2 {
+
+void registerItemViews() {
+    ViewItemsList::registerClass();
+    ViewFrame::registerClass();
+}
+
+} // namespace F2
