@@ -2,20 +2,19 @@
 
 #include "engine/ui/html/Color.h"
 #include "engine/ui/html/StyleBorder.h"
-#include "engine/ui/html/StyleEdge.h"
 
 namespace F2::html {
 
 Border::Border(const BlockRect& rect, const StyleEdge& widths, std::shared_ptr<StyleBorder> style,
                std::shared_ptr<Color> background, std::int32_t lineIndex, Piece piece)
-    : m_widths(std::make_shared<StyleEdge>(widths))
-    , m_rect(std::make_shared<BlockRect>(rect))
+    : m_widths(widths)
+    , m_rect(rect)
     , m_style(std::move(style))
     , m_background(std::move(background))
     , m_lineIndex(lineIndex) {
     const auto open = [this](int side) {
-        m_widths->setComputed(side, 0.0f);
-        m_widths->setValue(side, 0.0f);
+        m_widths.setComputed(side, 0.0f);
+        m_widths.setValue(side, 0.0f);
     };
     if (piece == Piece::First || piece == Piece::Middle)
         open(StyleEdge::kRight);

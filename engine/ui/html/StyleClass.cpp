@@ -40,20 +40,46 @@ constexpr F2::Color kOpaqueBlack{0, 0, 0, 255};
 
 } // namespace
 
+struct StyleClass::Records {
+    Dimensions dimensions;
+    Color background{kTransparent, Color::Mode::Own};
+    Color color{kOpaqueBlack, Color::Mode::Inherit};
+    FontSettings font;
+    LineSettings line;
+    TextAlign textAlign;
+    VerticalAlign verticalAlign;
+    StyleBorder border;
+    Cursor cursor;
+    WordSettings wordSettings;
+    ListSettings list;
+};
+
 StyleClass::StyleClass()
-    : m_dimensions(std::make_shared<Dimensions>())
-    , m_background(std::make_shared<Color>(kTransparent, Color::Mode::Own))
-    , m_color(std::make_shared<Color>(kOpaqueBlack, Color::Mode::Inherit))
-    , m_font(std::make_shared<FontSettings>())
-    , m_line(std::make_shared<LineSettings>())
-    , m_textAlign(std::make_shared<TextAlign>())
-    , m_verticalAlign(std::make_shared<VerticalAlign>())
-    , m_border(std::make_shared<StyleBorder>())
-    , m_cursor(std::make_shared<Cursor>())
-    , m_wordSettings(std::make_shared<WordSettings>())
-    , m_list(std::make_shared<ListSettings>()) {}
+    : StyleClass(std::make_shared<Records>()) {}
+
+// Every getter's pointer shares the one block's ownership.
+StyleClass::StyleClass(std::shared_ptr<Records> records)
+    : m_records(std::move(records))
+    , m_dimensions(m_records, &m_records->dimensions)
+    , m_background(m_records, &m_records->background)
+    , m_color(m_records, &m_records->color)
+    , m_font(m_records, &m_records->font)
+    , m_line(m_records, &m_records->line)
+    , m_textAlign(m_records, &m_records->textAlign)
+    , m_verticalAlign(m_records, &m_records->verticalAlign)
+    , m_border(m_records, &m_records->border)
+    , m_cursor(m_records, &m_records->cursor)
+    , m_wordSettings(m_records, &m_records->wordSettings)
+    , m_list(m_records, &m_records->list) {}
 
 StyleClass::~StyleClass() = default;
+
+std::shared_ptr<StyleClass> StyleClass::clone() const {
+    std::shared_ptr<StyleClass> copy(new StyleClass(std::make_shared<Records>(*m_records)));
+    copy->m_display = m_display;
+    copy->m_displayStack = m_displayStack;
+    return copy;
+}
 
 void StyleClass::setDisplay(std::string_view text) {
     if (const auto display = findKeyword(kDisplays, text)) {

@@ -3,9 +3,9 @@
 #include "engine/ui/html/TagType.h"
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace F2::html {
 
@@ -22,14 +22,18 @@ class VerticalAlign;
 class WordSettings;
 
 // The look of one state of a tag (0 normal, 1 hover): its box, colours, display, font, line, alignments,
-// borders, cursor, word wrapping and list settings. Every record is its own, made fresh by the constructor;
-// the getters share it, and callers change it in place.
+// borders, cursor, word wrapping and list settings. The records live together in one block made by the
+// constructor (a tag has many styles and each used to cost a dozen allocations); the getters share them,
+// and callers change them in place.
 class StyleClass {
 public:
     StyleClass();
     ~StyleClass();
     StyleClass(const StyleClass&) = delete;
     StyleClass& operator=(const StyleClass&) = delete;
+
+    // A style of its own with the same records, display and saved displays.
+    std::shared_ptr<StyleClass> clone() const;
 
     const std::shared_ptr<Dimensions>& dimensions() const { return m_dimensions; }
     const std::shared_ptr<Color>& background() const { return m_background; }
@@ -43,7 +47,7 @@ public:
     const std::shared_ptr<Cursor>& cursor() const { return m_cursor; }
     const std::shared_ptr<WordSettings>& wordSettings() const { return m_wordSettings; }
     const std::shared_ptr<ListSettings>& list() const { return m_list; }
-    const std::deque<std::int32_t>& displayStack() const { return m_displayStack; }
+    const std::vector<std::int32_t>& displayStack() const { return m_displayStack; }
 
     // "block", "inline", "inline-block", "none"; any other word is Block and, while unsupported names are
     // logged, logs "Unhandled display type: {}".
@@ -60,11 +64,15 @@ public:
     std::shared_ptr<Border> makeBorder(std::int32_t lineIndex) const;
 
 private:
+    struct Records;
+    explicit StyleClass(std::shared_ptr<Records> records);
+
+    std::shared_ptr<Records> m_records;
     std::shared_ptr<Dimensions> m_dimensions;
     std::shared_ptr<Color> m_background;
     std::shared_ptr<Color> m_color;
     std::int32_t m_display = Display::Inline;
-    std::deque<std::int32_t> m_displayStack;
+    std::vector<std::int32_t> m_displayStack;
     std::shared_ptr<FontSettings> m_font;
     std::shared_ptr<LineSettings> m_line;
     std::shared_ptr<TextAlign> m_textAlign;

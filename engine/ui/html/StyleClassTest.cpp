@@ -10,9 +10,31 @@
 #include "engine/ui/html/StyleRect.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace F2::html {
 namespace {
+
+TEST(StyleClass, AClonesRecordsAreItsOwn) {
+    StyleClass style;
+    style.setBorder("2px dotted red");
+    style.setDisplay("block");
+    style.pushDisplay();
+    style.setDisplayValue(Display::None);
+    const std::shared_ptr<StyleClass> copy = style.clone();
+    EXPECT_EQ(copy->dimensions()->borderWidths()->value(StyleEdge::kTop), 2.0f);
+    EXPECT_EQ(*copy->border()->color(StyleEdge::kTop), (F2::Color{255, 0, 0, 255}));
+    EXPECT_EQ(copy->display(), Display::None);
+    EXPECT_EQ(copy->displayStack(), std::vector<std::int32_t>{Display::Block});
+    copy->setBorder("1px solid blue");
+    copy->color()->set(F2::Color{0, 0, 255, 255});
+    copy->popDisplay();
+    EXPECT_EQ(style.dimensions()->borderWidths()->value(StyleEdge::kTop), 2.0f);
+    EXPECT_EQ(*style.border()->color(StyleEdge::kTop), (F2::Color{255, 0, 0, 255}));
+    EXPECT_EQ(style.color()->declared(), (F2::Color{0, 0, 0, 255}));
+    EXPECT_EQ(style.display(), Display::None);
+}
 
 TEST(StyleClass, ReadsBordersOfAWidthAStyleAndAColourInAnyOrder) {
     const struct {
