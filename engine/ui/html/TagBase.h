@@ -124,6 +124,8 @@ protected:
     std::int32_t m_requestedState = 0;
     std::int32_t m_tagType;
     std::vector<Line> m_lines;
+    // Lines of the last pass that the next one fills again (their item lists keep their room).
+    std::vector<Line> m_spareLines;
     std::vector<std::shared_ptr<InlineSpace>> m_pendingBegins;
     std::vector<std::shared_ptr<InlineSpace>> m_pendingEnds;
     std::vector<std::shared_ptr<Border>> m_fragments;
