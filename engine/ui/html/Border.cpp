@@ -2,6 +2,7 @@
 
 #include "engine/ui/html/Color.h"
 #include "engine/ui/html/StyleBorder.h"
+#include "engine/ui/html/StyleClass.h"
 
 namespace F2::html {
 
@@ -21,5 +22,10 @@ Border::Border(const BlockRect& rect, const StyleEdge& widths, std::shared_ptr<S
     if (piece == Piece::Last || piece == Piece::Middle)
         open(StyleEdge::kLeft);
 }
+
+Border::Border(const BlockRect& rect, const StyleEdge& widths, const std::shared_ptr<StyleClass>& owner,
+               std::int32_t lineIndex, Piece piece)
+    : Border(rect, widths, std::shared_ptr<StyleBorder>(owner, owner->border()),
+             std::shared_ptr<Color>(owner, owner->background()), lineIndex, piece) {}
 
 } // namespace F2::html

@@ -10,6 +10,7 @@ namespace F2::html {
 
 class Color;
 class StyleBorder;
+class StyleClass;
 
 // One drawable box: a block-level tag's own box, or one line's piece of an inline tag. It keeps a copy of
 // the border widths (the open sides of a piece set to 0) and shares the tag's border colours and styles and
@@ -22,6 +23,9 @@ public:
 
     Border(const BlockRect& rect, const StyleEdge& widths, std::shared_ptr<StyleBorder> style,
            std::shared_ptr<Color> background, std::int32_t lineIndex, Piece piece = Piece::Whole);
+    // With the border colours, styles and background of `owner`.
+    Border(const BlockRect& rect, const StyleEdge& widths, const std::shared_ptr<StyleClass>& owner,
+           std::int32_t lineIndex, Piece piece = Piece::Whole);
 
     const StyleEdge* widths() const { return &m_widths; }
     BlockRect* rect() { return &m_rect; }

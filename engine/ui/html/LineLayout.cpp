@@ -414,8 +414,7 @@ std::shared_ptr<Border> makePiece(const TagBase& tag, const Line& line, Border::
                                       : line.contentRight();
     const BlockRect rect(left, top - box.topPaddingBorder(), right - left,
                          fontHeight + box.verticalPaddingBorder());
-    return std::make_shared<Border>(rect, *box.borderWidths(), style.border(), style.background(),
-                                    line.index(), piece);
+    return std::make_shared<Border>(rect, *box.borderWidths(), tag.style(), line.index(), piece);
 }
 
 void buildFragments(TagBase& holder) {

@@ -40,45 +40,14 @@ constexpr F2::Color kOpaqueBlack{0, 0, 0, 255};
 
 } // namespace
 
-struct StyleClass::Records {
-    Dimensions dimensions;
-    Color background{kTransparent, Color::Mode::Own};
-    Color color{kOpaqueBlack, Color::Mode::Inherit};
-    FontSettings font;
-    LineSettings line;
-    TextAlign textAlign;
-    VerticalAlign verticalAlign;
-    StyleBorder border;
-    Cursor cursor;
-    WordSettings wordSettings;
-    ListSettings list;
-};
-
 StyleClass::StyleClass()
-    : StyleClass(std::make_shared<Records>()) {}
-
-// Every getter's pointer shares the one block's ownership.
-StyleClass::StyleClass(std::shared_ptr<Records> records)
-    : m_records(std::move(records))
-    , m_dimensions(m_records, &m_records->dimensions)
-    , m_background(m_records, &m_records->background)
-    , m_color(m_records, &m_records->color)
-    , m_font(m_records, &m_records->font)
-    , m_line(m_records, &m_records->line)
-    , m_textAlign(m_records, &m_records->textAlign)
-    , m_verticalAlign(m_records, &m_records->verticalAlign)
-    , m_border(m_records, &m_records->border)
-    , m_cursor(m_records, &m_records->cursor)
-    , m_wordSettings(m_records, &m_records->wordSettings)
-    , m_list(m_records, &m_records->list) {}
+    : m_background(kTransparent, Color::Mode::Own)
+    , m_color(kOpaqueBlack, Color::Mode::Inherit) {}
 
 StyleClass::~StyleClass() = default;
 
 std::shared_ptr<StyleClass> StyleClass::clone() const {
-    std::shared_ptr<StyleClass> copy(new StyleClass(std::make_shared<Records>(*m_records)));
-    copy->m_display = m_display;
-    copy->m_displayStack = m_displayStack;
-    return copy;
+    return std::shared_ptr<StyleClass>(new StyleClass(*this));
 }
 
 void StyleClass::setDisplay(std::string_view text) {
@@ -129,20 +98,21 @@ void StyleClass::setBorderSide(int side, std::string_view text) {
     const float widthValue = width ? std::max(0.0f, styleNumber(width->number)) : 0.0f;
     const std::int32_t unit = width ? StyleEdge::unitOf(width->word) : LengthUnit::Px;
     const F2::Color color = parseColorString(colorText);
-    StyleEdge& widths = *m_dimensions->borderWidths();
+    StyleEdge& widths = *m_dimensions.borderWidths();
     for (int s = 0; s < 4; ++s) {
         if (side >= 0 && s != side)
             continue;
         widths.setValue(s, widthValue);
         widths.setUnit(s, unit);
-        m_border->setColor(s, color);
-        m_border->setStyle(s, style.value_or(BorderStyle::Solid));
+        m_border.setColor(s, color);
+        m_border.setStyle(s, style.value_or(BorderStyle::Solid));
     }
 }
 
-std::shared_ptr<Border> StyleClass::makeBorder(std::int32_t lineIndex) const {
-    return std::make_shared<Border>(m_dimensions->borderBox(), *m_dimensions->borderWidths(), m_border,
-                                    m_background, lineIndex);
+std::shared_ptr<Border> StyleClass::makeBorder(const std::shared_ptr<StyleClass>& style,
+                                               std::int32_t lineIndex) {
+    const Dimensions& box = style->m_dimensions;
+    return std::make_shared<Border>(box.borderBox(), *box.borderWidths(), style, lineIndex);
 }
 
 } // namespace F2::html

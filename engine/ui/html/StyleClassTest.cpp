@@ -106,7 +106,8 @@ TEST(StyleClass, StartsWithOwnTransparentBackgroundAndInheritedBlackText) {
 }
 
 TEST(StyleClass, ItsOwnBoxIsTheBorderBoxWithItsWidthsColoursAndBackground) {
-    StyleClass style;
+    auto owner = std::make_shared<StyleClass>();
+    StyleClass& style = *owner;
     StyleRect& content = *style.dimensions()->content();
     content.setX(20.0f);
     content.setY(30.0f);
@@ -115,17 +116,22 @@ TEST(StyleClass, ItsOwnBoxIsTheBorderBoxWithItsWidthsColoursAndBackground) {
     style.dimensions()->padding()->setComputed(StyleEdge::kLeft, 5.0f);
     style.dimensions()->borderWidths()->setComputed(StyleEdge::kLeft, 2.0f);
     style.dimensions()->margin()->setComputed(StyleEdge::kLeft, 100.0f);
-    const auto border = style.makeBorder(0);
+    const auto border = StyleClass::makeBorder(owner, 0);
     EXPECT_EQ(border->rect()->x(), 13.0f);
     EXPECT_EQ(border->rect()->width(), 107.0f);
     EXPECT_EQ(border->widths()->computed(StyleEdge::kLeft), 2.0f);
-    EXPECT_EQ(border->style(), style.border());
-    EXPECT_EQ(border->background(), style.background());
+    EXPECT_EQ(border->style().get(), style.border());
+    EXPECT_EQ(border->background().get(), style.background());
 
-    const Border last(*border->rect(), *style.dimensions()->borderWidths(), style.border(),
-                      style.background(), 2, Border::Piece::Last);
+    const Border last(*border->rect(), *style.dimensions()->borderWidths(), owner, 2, Border::Piece::Last);
     EXPECT_EQ(last.widths()->computed(StyleEdge::kLeft), 0.0f) << "the piece comes from the left";
     EXPECT_EQ(last.lineIndex(), 2);
+
+    // The boxes keep the style they share alive.
+    const std::weak_ptr<StyleClass> watched = owner;
+    owner.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(border->background()->value(), (F2::Color{0, 0, 0, 0}));
 }
 
 } // namespace
