@@ -8,8 +8,12 @@
 namespace F2::html {
 
 BlockBase::BlockBase(std::int32_t type)
+    : BlockBase(type, RectKind::InPlace) {}
+
+BlockBase::BlockBase(std::int32_t type, RectKind rectKind)
     : m_type(type)
-    , m_rect(std::make_shared<BlockRect>()) {}
+    , m_sharedRect(rectKind == RectKind::Shared ? std::make_shared<BlockRect>() : nullptr)
+    , m_rect(m_sharedRect ? m_sharedRect.get() : &m_ownRect) {}
 
 BlockBase::~BlockBase() = default;
 

@@ -45,7 +45,10 @@ public:
     void addChild(std::shared_ptr<BlockBase> child);
     void removeChildAt(std::size_t index);
 
-    const std::shared_ptr<BlockRect>& rect() const { return m_rect; }
+    // The block's rectangle, held in place, except a text block's: the selection's list of blocks may keep
+    // that one after the block is gone, so it is made apart and shared (sharedRect; null for other blocks).
+    BlockRect* rect() const { return m_rect; }
+    const std::shared_ptr<BlockRect>& sharedRect() const { return m_sharedRect; }
     float lineTop() const { return m_lineTop; }
     float lineHeight() const { return m_lineHeight; }
     float lineBottom() const { return m_lineTop + m_lineHeight; }
@@ -64,10 +67,15 @@ public:
     std::shared_ptr<BlockBase> previousNonBlankSibling() const;
 
 protected:
+    enum class RectKind { InPlace, Shared };
+    BlockBase(std::int32_t type, RectKind rectKind);
+
     std::int32_t m_type;
     std::weak_ptr<BlockBase> m_parent;
     std::vector<std::shared_ptr<BlockBase>> m_children;
-    std::shared_ptr<BlockRect> m_rect;
+    BlockRect m_ownRect;
+    std::shared_ptr<BlockRect> m_sharedRect;
+    BlockRect* m_rect;
     float m_lineTop = 0.0f;
     float m_lineHeight = 0.0f;
     float m_ownLineHeight = 0.0f;

@@ -1,15 +1,6 @@
 #include "engine/ui/html/Dimensions.h"
 
-#include "engine/ui/html/StyleEdge.h"
-#include "engine/ui/html/StyleRect.h"
-
 namespace F2::html {
-
-Dimensions::Dimensions()
-    : m_content(std::make_shared<StyleRect>())
-    , m_padding(std::make_shared<StyleEdge>())
-    , m_borderWidths(std::make_shared<StyleEdge>())
-    , m_margin(std::make_shared<StyleEdge>()) {}
 
 namespace {
 
@@ -40,11 +31,11 @@ float Dimensions::bottomOffsets() const {
 }
 
 float Dimensions::outerWidth() const {
-    return m_content->width() + horizontalOffsets();
+    return m_content.width() + horizontalOffsets();
 }
 
 float Dimensions::outerHeight() const {
-    return m_content->height() + topOffsets() + bottomOffsets();
+    return m_content.height() + topOffsets() + bottomOffsets();
 }
 
 float Dimensions::topPaddingBorder() const {
@@ -58,17 +49,17 @@ float Dimensions::verticalPaddingBorder() const {
 BlockRect Dimensions::borderBox() const {
     const float left = paddingBorder(*this, StyleEdge::kLeft);
     const float top = paddingBorder(*this, StyleEdge::kTop);
-    return {m_content->x() - left, m_content->y() - top,
-            m_content->width() + left + paddingBorder(*this, StyleEdge::kRight),
-            m_content->height() + verticalPaddingBorder()};
+    return {m_content.x() - left, m_content.y() - top,
+            m_content.width() + left + paddingBorder(*this, StyleEdge::kRight),
+            m_content.height() + verticalPaddingBorder()};
 }
 
 BlockRect Dimensions::marginBox() const {
-    return {m_content->x() - leftOffsets(), m_content->y() - topOffsets(), outerWidth(), outerHeight()};
+    return {m_content.x() - leftOffsets(), m_content.y() - topOffsets(), outerWidth(), outerHeight()};
 }
 
 BlockRect Dimensions::horizontalMarginBox() const {
-    return {m_content->x() - leftOffsets(), m_content->y(), outerWidth(), m_content->height()};
+    return {m_content.x() - leftOffsets(), m_content.y(), outerWidth(), m_content.height()};
 }
 
 } // namespace F2::html

@@ -1,24 +1,24 @@
 #pragma once
 
 #include "engine/ui/html/BlockRect.h"
-
-#include <memory>
+#include "engine/ui/html/StyleEdge.h"
+#include "engine/ui/html/StyleRect.h"
 
 namespace F2::html {
 
-class StyleEdge;
-class StyleRect;
-
 // A tag's box: the content rectangle with its size settings, and the padding, border widths and margin
-// around it. The offsets of a side are its margin, border width and padding together.
+// around it. The offsets of a side are its margin, border width and padding together. The parts are held in
+// place (a copy is a copy of all of them) and handed out as pointers into the box.
 class Dimensions {
 public:
-    Dimensions();
-
-    const std::shared_ptr<StyleRect>& content() const { return m_content; }
-    const std::shared_ptr<StyleEdge>& padding() const { return m_padding; }
-    const std::shared_ptr<StyleEdge>& borderWidths() const { return m_borderWidths; }
-    const std::shared_ptr<StyleEdge>& margin() const { return m_margin; }
+    StyleRect* content() { return &m_content; }
+    const StyleRect* content() const { return &m_content; }
+    StyleEdge* padding() { return &m_padding; }
+    const StyleEdge* padding() const { return &m_padding; }
+    StyleEdge* borderWidths() { return &m_borderWidths; }
+    const StyleEdge* borderWidths() const { return &m_borderWidths; }
+    StyleEdge* margin() { return &m_margin; }
+    const StyleEdge* margin() const { return &m_margin; }
 
     float leftOffsets() const;
     float rightOffsets() const;
@@ -38,10 +38,10 @@ public:
     BlockRect horizontalMarginBox() const;
 
 private:
-    std::shared_ptr<StyleRect> m_content;
-    std::shared_ptr<StyleEdge> m_padding;
-    std::shared_ptr<StyleEdge> m_borderWidths;
-    std::shared_ptr<StyleEdge> m_margin;
+    StyleRect m_content;
+    StyleEdge m_padding;
+    StyleEdge m_borderWidths;
+    StyleEdge m_margin;
 };
 
 } // namespace F2::html

@@ -64,7 +64,7 @@ void applyStructureRules(TagBase& tag) {
             const TagBase* ancestor = asTag(block);
             if (!ancestor || (ancestor->tagType() != TagType::Ul && ancestor->tagType() != TagType::Ol))
                 continue;
-            for (int state = 0; state < 2; ++state) {
+            for (int state = 0; state < tag.styleCount(); ++state) {
                 StyleEdge& margin = *tag.styleAt(state)->dimensions()->margin();
                 margin.setValue(StyleEdge::kTop, 0.0f);
                 margin.setValue(StyleEdge::kBottom, 0.0f);
@@ -76,7 +76,7 @@ void applyStructureRules(TagBase& tag) {
         const TagBase* ancestor = asTag(block);
         if (!ancestor || ancestor->tagType() != TagType::Video)
             continue;
-        for (int state = 0; state < 2; ++state) {
+        for (int state = 0; state < tag.styleCount(); ++state) {
             StyleClass& style = *tag.styleAt(state);
             style.pushDisplay();
             style.setDisplayValue(Display::None);

@@ -51,13 +51,14 @@ void buildTag(const Parser::Tag& record, const std::shared_ptr<TagBase>& parent,
     if (type == TagType::Img) {
         // The alternative text, hidden until the image turns out to be missing.
         auto alternative = std::make_shared<TagText>(TagType::Text, std::string());
-        for (int state = 0; state < 2; ++state) {
+        for (int state = 0; state < alternative->styleCount(); ++state) {
             StyleClass& style = *alternative->styleAt(state);
             style.setDisplay("inline");
             style.pushDisplay();
             style.setDisplayValue(Display::None);
-            tag->styleAt(state)->wordSettings()->parse("break-word");
         }
+        for (int state = 0; state < tag->styleCount(); ++state)
+            tag->styleAt(state)->wordSettings()->parse("break-word");
         tag->addChild(std::move(alternative));
     }
     for (const auto& child : record.children)
@@ -69,7 +70,7 @@ void buildTag(const Parser::Tag& record, const std::shared_ptr<TagBase>& parent,
             if (siblingTag && siblingTag->tagType() == TagType::Li)
                 ++ordinal;
         }
-        for (int state = 0; state < 2; ++state)
+        for (int state = 0; state < tag->styleCount(); ++state)
             tag->styleAt(state)->list()->setOrdinal(ordinal);
     }
 }

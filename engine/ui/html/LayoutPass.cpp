@@ -31,7 +31,7 @@ void setUpRoot(TagBase& root, float width, float fontSize) {
         width = 1.0f;
     if (!std::isfinite(fontSize))
         fontSize = -1.0f;
-    for (int state = 0; state < 2; ++state) {
+    for (int state = 0; state < root.styleCount(); ++state) {
         StyleClass& style = *root.styleAt(state);
         style.setDisplayValue(Display::Block);
         style.background()->set(F2::Color{0, 0, 0, 0});

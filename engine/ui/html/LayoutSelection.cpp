@@ -20,7 +20,7 @@ void collectTextBlocksOf(const TagBase& tag,
     for (const Line& line : tag.lines()) {
         for (const LineItem& item : line.items()) {
             if (item.block->type() == BlockType::TextBlock)
-                out.emplace_back(std::static_pointer_cast<TextBlock>(item.block), item.block->rect());
+                out.emplace_back(std::static_pointer_cast<TextBlock>(item.block), item.block->sharedRect());
             else if (const TagBase* child = asTag(item.block.get()))
                 collectTextBlocksOf(*child, out);
         }

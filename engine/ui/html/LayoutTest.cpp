@@ -14,6 +14,7 @@
 #include "engine/ui/html/testing/DocumentFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace F2::html {
 namespace {
@@ -112,7 +113,7 @@ TEST_F(LayoutBuild, GivesAnImageItsHiddenAlternativeText) {
     ASSERT_EQ(children[0]->type(), BlockType::TagText);
     for (int state = 0; state < 2; ++state) {
         EXPECT_EQ(children[0]->styleAt(state)->display(), Display::None);
-        EXPECT_EQ(children[0]->styleAt(state)->displayStack(), std::deque<std::int32_t>{Display::Inline});
+        EXPECT_EQ(children[0]->styleAt(state)->displayStack(), std::vector<std::int32_t>{Display::Inline});
         EXPECT_EQ(image.styleAt(state)->wordSettings()->declared(), WordWrap::BreakWord);
         EXPECT_EQ(image.styleAt(state)->display(), Display::InlineBlock);
     }

@@ -60,6 +60,19 @@ Line::Line(float height, float maxWidth, std::int32_t index)
     , m_baseHeight(height)
     , m_index(index) {}
 
+void Line::reuse(float height, float maxWidth, std::int32_t index) {
+    BlockRect::operator=(BlockRect(0.0f, 0.0f, 0.0f, height));
+    m_maxWidth = maxWidth;
+    m_baseHeight = height;
+    m_index = index;
+    releaseItems();
+}
+
+void Line::releaseItems() {
+    m_items.clear();
+    m_floatingItems.clear();
+}
+
 bool Line::hasBreak() const {
     return std::any_of(m_items.begin(), m_items.end(),
                        [](const LineItem& item) { return item.kind == LineItem::Kind::Break; });

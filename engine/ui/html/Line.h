@@ -56,6 +56,10 @@ public:
     void moveBy(float dx, float dy);
 
     // --- Building, by the line layout.
+    // Makes the line a new one of that height, width and index, keeping the room of its item lists.
+    void reuse(float height, float maxWidth, std::int32_t index);
+    // Lets go of what is placed on the line.
+    void releaseItems();
     void addItem(LineItem item);
     void addFloating(LineItem item);
     // Height and width from the items; every item learns the line's height (which places it vertically).

@@ -28,11 +28,20 @@ void appendMarker(Line& line, const std::shared_ptr<InlineSpace>& marker) {
 Line& TagBase::newLine() {
     const StyleClass& shown = *style();
     const StyleRect& content = *shown.dimensions()->content();
-    Line line(shown.line()->height(), content.width(), static_cast<std::int32_t>(m_lines.size()));
+    const float height = shown.line()->height();
+    const auto index = static_cast<std::int32_t>(m_lines.size());
+    const float y = m_lines.empty() ? content.y() : m_lines.back().bottom();
+    if (m_spareLines.empty()) {
+        m_lines.emplace_back(height, content.width(), index);
+    } else {
+        m_lines.push_back(std::move(m_spareLines.back()));
+        m_spareLines.pop_back();
+        m_lines.back().reuse(height, content.width(), index);
+    }
+    Line& line = m_lines.back();
     line.setX(content.x());
-    line.setY(m_lines.empty() ? content.y() : m_lines.back().bottom());
-    m_lines.push_back(std::move(line));
-    return m_lines.back();
+    line.setY(y);
+    return line;
 }
 
 Line* TagBase::lastLine() {
@@ -45,6 +54,10 @@ void TagBase::removeLastLine() {
 }
 
 void TagBase::clearLines() {
+    for (Line& line : m_lines) {
+        line.releaseItems();
+        m_spareLines.push_back(std::move(line));
+    }
     m_lines.clear();
     m_pendingBegins.clear();
     m_pendingEnds.clear();

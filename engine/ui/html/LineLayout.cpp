@@ -199,7 +199,7 @@ bool placeBlock(TagBase& tag, TagBase& holder, BlockBase* previous) {
         holder.newLine();
     collapseMargins(tag, holder, previous);
     Line& line = *holder.lastLine();
-    const Dimensions& box = *tag.style()->dimensions();
+    Dimensions& box = *tag.style()->dimensions();
     StyleRect& content = *box.content();
     const StyleRect& holderContent = *holder.style()->dimensions()->content();
     content.setX(holderContent.x() + box.leftOffsets());
@@ -218,7 +218,7 @@ bool placeInline(TagBase& tag, TagBase& holder, const PassState& pass) {
     Line* line = holder.lastLine();
     if (!line || pass.endsWithBr(holder, *line))
         line = &holder.newLine();
-    const Dimensions& box = *tag.style()->dimensions();
+    Dimensions& box = *tag.style()->dimensions();
     StyleRect& content = *box.content();
     content.setX(line->right() + box.leftOffsets());
     content.setY(line->y());
@@ -240,7 +240,7 @@ bool placeInlineBlock(TagBase& tag, TagBase& holder, const PassState& pass) {
     Line* line = holder.lastLine();
     if (pass.endsWithBr(holder, *line))
         line = &holder.newLine();
-    const Dimensions& box = *tag.style()->dimensions();
+    Dimensions& box = *tag.style()->dimensions();
     StyleRect& content = *box.content();
     const bool explicitWidth = content.hasExplicitWidth();
     if (!line->isEmpty() && !explicitWidth)
@@ -414,8 +414,7 @@ std::shared_ptr<Border> makePiece(const TagBase& tag, const Line& line, Border::
                                       : line.contentRight();
     const BlockRect rect(left, top - box.topPaddingBorder(), right - left,
                          fontHeight + box.verticalPaddingBorder());
-    return std::make_shared<Border>(rect, *box.borderWidths(), style.border(), style.background(),
-                                    line.index(), piece);
+    return std::make_shared<Border>(rect, *box.borderWidths(), tag.style(), line.index(), piece);
 }
 
 void buildFragments(TagBase& holder) {

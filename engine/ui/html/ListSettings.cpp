@@ -18,9 +18,6 @@ constexpr Keyword kStyles[] = {
 
 } // namespace
 
-ListSettings::ListSettings()
-    : m_marker(std::make_shared<Word>()) {}
-
 void ListSettings::parse(std::string_view text) {
     m_declared = findKeyword(kStyles, text).value_or(ListStyle::Default);
 }
@@ -31,21 +28,34 @@ void ListSettings::resolve(std::int32_t parentValue, std::int32_t parentTagType)
         value = m_declared == ListStyle::Inherit ? parentValue : m_declared;
     else if (parentTagType == TagType::Ul || parentTagType == TagType::Ol)
         value = parentValue;
-    // The first resolution builds the marker too: a "default" item outside a list shows a bullet.
-    if (value == m_value && m_markerBuilt)
+    // The first resolution sets the marker's style too: a "default" item outside a list shows a bullet.
+    if (value == m_value && m_resolved)
         return;
     m_value = value;
-    rebuildMarker();
+    switch (value) {
+    case ListStyle::Default:
+    case ListStyle::Disc:
+    case ListStyle::None:
+    case ListStyle::Square:
+    case ListStyle::Decimal:
+        break;
+    default:
+        getLogger().error("Unhandled list style type: {}", value);
+        return;
+    }
+    m_resolved = true;
+    m_markerStyle = value;
+    m_marker.reset();
 }
 
-void ListSettings::rebuildMarker() {
+const std::shared_ptr<Word>& ListSettings::marker() const {
+    if (m_marker)
+        return m_marker;
     std::string text;
-    switch (m_value) {
+    switch (m_markerStyle) {
     case ListStyle::Default:
     case ListStyle::Disc:
         text = "\u2022 ";
-        break;
-    case ListStyle::None:
         break;
     case ListStyle::Square:
         text = "\u25AA ";
@@ -54,11 +64,10 @@ void ListSettings::rebuildMarker() {
         text = std::to_string(m_ordinal) + ". ";
         break;
     default:
-        getLogger().error("Unhandled list style type: {}", m_value);
-        return;
+        break;
     }
     m_marker = makeWord(text);
-    m_markerBuilt = true;
+    return m_marker;
 }
 
 } // namespace F2::html

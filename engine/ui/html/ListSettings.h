@@ -16,8 +16,6 @@ struct ListStyle {
 // word that the line layout puts before the item.
 class ListSettings {
 public:
-    ListSettings();
-
     // A text outside the table declares "default".
     void parse(std::string_view text);
     // Default takes the parent's style inside a "ul" or "ol" and is 0 elsewhere; Inherit the parent's. The
@@ -28,16 +26,18 @@ public:
     std::int32_t ordinal() const { return m_ordinal; }
     std::int32_t value() const { return m_value; }
     std::int32_t declared() const { return m_declared; }
-    const std::shared_ptr<Word>& marker() const { return m_marker; }
+    // Made when first asked for after the style changed (every tag resolves one, few show it); empty until
+    // a style is resolved.
+    const std::shared_ptr<Word>& marker() const;
 
 private:
-    void rebuildMarker();
-
     std::int32_t m_ordinal = 0;
     std::int32_t m_value = ListStyle::Default;
     std::int32_t m_declared = ListStyle::Default;
-    std::shared_ptr<Word> m_marker;
-    bool m_markerBuilt = false;
+    // The style the marker shows: -1 for none yet.
+    std::int32_t m_markerStyle = -1;
+    bool m_resolved = false;
+    mutable std::shared_ptr<Word> m_marker;
 };
 
 } // namespace F2::html

@@ -151,7 +151,7 @@ void drawTag(TagBase& tag, Canvas& canvas) {
     const bool overlays = DebugSwitches::renderOverlays();
     if (isBlockLevel(display)) {
         fillRect(canvas, style.dimensions()->borderBox(), style.background()->value());
-        drawBorders(canvas, *style.makeBorder(0));
+        drawBorders(canvas, *StyleClass::makeBorder(tag.style(), 0));
         renderMedia(canvas, tag);
     }
     for (const Line& line : tag.lines()) {

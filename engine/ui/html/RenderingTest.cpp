@@ -184,11 +184,9 @@ TEST_F(RenderingTest, EachLinesBackgroundPiecesAreDrawnBeforeItsText) {
     span->style()->background()->set(kBlue);
     setColor(*span, kWhite);
     span->addFragment(std::make_shared<Border>(BlockRect(20.0f, 10.0f, 60.0f, 30.0f), StyleEdge(),
-                                               span->style()->border(), span->style()->background(), 0,
-                                               Border::Piece::First));
+                                               span->style(), 0, Border::Piece::First));
     span->addFragment(std::make_shared<Border>(BlockRect(0.0f, 50.0f, 60.0f, 30.0f), StyleEdge(),
-                                               span->style()->border(), span->style()->background(), 1,
-                                               Border::Piece::Last));
+                                               span->style(), 1, Border::Piece::Last));
     // The pieces are the holder's to draw: an inline tag is never visited.
     for (const auto& fragment : span->fragments())
         p->addFragment(fragment);

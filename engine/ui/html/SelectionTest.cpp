@@ -305,7 +305,7 @@ TEST_F(SelectionTest, CollectsTheTextBlocksOfEveryLineInOrder) {
     const std::shared_ptr<TextBlock> expected[] = {a, b, c, d};
     for (std::size_t i = 0; i < found.size(); ++i) {
         EXPECT_EQ(found[i].first.lock(), expected[i]) << i;
-        EXPECT_EQ(found[i].second, expected[i]->rect()) << i;
+        EXPECT_EQ(found[i].second, expected[i]->sharedRect()) << i;
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 
 namespace F2::html {
 
@@ -16,15 +15,13 @@ struct BorderStyle {
 // border shows whatever its width.
 class StyleBorder {
 public:
-    StyleBorder();
-
-    const std::shared_ptr<F2::Color>& color(int side) const { return m_colors[side]; }
+    const F2::Color* color(int side) const { return &m_colors[side]; }
     std::int32_t style(int side) const { return m_styles[side]; }
-    void setColor(int side, F2::Color color) { *m_colors[side] = color; }
+    void setColor(int side, F2::Color color) { m_colors[side] = color; }
     void setStyle(int side, std::int32_t style) { m_styles[side] = style; }
 
 private:
-    std::array<std::shared_ptr<F2::Color>, 4> m_colors;
+    std::array<F2::Color, 4> m_colors{};
     std::array<std::int32_t, 4> m_styles{};
 };
 

@@ -92,9 +92,12 @@ void applyPairs(TagBase& tag, const PropertyMap& pairs, States states) {
         const Setter setter = findSetter(name);
         if (!setter)
             continue;
-        if (states == States::Both)
-            setter(*tag.styleAt(0), value);
-        setter(*tag.styleAt(1), value);
+        if (states == States::HoverOnly) {
+            setter(tag.editStyle(1), value);
+            continue;
+        }
+        for (int state = 0; state < tag.styleCount(); ++state)
+            setter(*tag.styleAt(state), value);
     }
 }
 

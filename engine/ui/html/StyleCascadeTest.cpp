@@ -14,6 +14,7 @@
 #include "engine/ui/html/testing/DocumentFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace F2::html {
 namespace {
@@ -58,6 +59,24 @@ TEST_F(StyleCascade, HoverClassesStyleOnlyTheHoverState) {
     EXPECT_EQ(colorOf("<a class=warn href=x>t</a>", TagType::A, 1), kGreen);
 }
 
+TEST_F(StyleCascade, TheHoverStateSharesTheNormalStyleUntilAHoverRuleChangesIt) {
+    addCssClass(m_classes, "warn", {{"color", "blue"}});
+    addCssClass(m_classes, "warn:hover", {{"color", "green"}});
+    const auto document = build("<p>t<span class=warn style='font-weight:bold'>w</span><a href=x>l</a></p>");
+    const TagBase& paragraph = *find(*document->root(), TagType::P);
+    EXPECT_EQ(paragraph.styleCount(), 1);
+    EXPECT_EQ(paragraph.styleAt(0), paragraph.styleAt(1));
+    EXPECT_EQ(find(*document->root(), TagType::A)->styleCount(), 1) << "the links hover entry sets nothing";
+    const TagBase& warn = *find(*document->root(), TagType::Span);
+    ASSERT_EQ(warn.styleCount(), 2);
+    EXPECT_EQ(warn.styleAt(0)->color()->declared(), kBlue);
+    EXPECT_EQ(warn.styleAt(1)->color()->declared(), kGreen);
+    for (int state = 0; state < 2; ++state) {
+        EXPECT_EQ(warn.styleAt(state)->font()->declaredWeight(), FontWeight::Bold)
+            << "a rule after the split reaches both states";
+    }
+}
+
 TEST_F(StyleCascade, TheBuiltInDefaultsComeFirstInBothStates) {
     const auto document =
         build("<h1>t</h1><a href=x>l</a><code>c</code><ul><li>a<ul><li>b</li></ul></li></ul>");
@@ -100,7 +119,7 @@ TEST_F(StyleCascade, StructureRulesTrimNestedListsAndHideAVideosContent) {
     const TagBase& fallback = *find(*document->root(), TagType::P);
     for (int state = 0; state < 2; ++state) {
         EXPECT_EQ(fallback.styleAt(state)->display(), Display::None);
-        EXPECT_EQ(fallback.styleAt(state)->displayStack(), std::deque<std::int32_t>{Display::Block});
+        EXPECT_EQ(fallback.styleAt(state)->displayStack(), std::vector<std::int32_t>{Display::Block});
     }
 }
 

@@ -41,19 +41,14 @@ constexpr F2::Color kOpaqueBlack{0, 0, 0, 255};
 } // namespace
 
 StyleClass::StyleClass()
-    : m_dimensions(std::make_shared<Dimensions>())
-    , m_background(std::make_shared<Color>(kTransparent, Color::Mode::Own))
-    , m_color(std::make_shared<Color>(kOpaqueBlack, Color::Mode::Inherit))
-    , m_font(std::make_shared<FontSettings>())
-    , m_line(std::make_shared<LineSettings>())
-    , m_textAlign(std::make_shared<TextAlign>())
-    , m_verticalAlign(std::make_shared<VerticalAlign>())
-    , m_border(std::make_shared<StyleBorder>())
-    , m_cursor(std::make_shared<Cursor>())
-    , m_wordSettings(std::make_shared<WordSettings>())
-    , m_list(std::make_shared<ListSettings>()) {}
+    : m_background(kTransparent, Color::Mode::Own)
+    , m_color(kOpaqueBlack, Color::Mode::Inherit) {}
 
 StyleClass::~StyleClass() = default;
+
+std::shared_ptr<StyleClass> StyleClass::clone() const {
+    return std::shared_ptr<StyleClass>(new StyleClass(*this));
+}
 
 void StyleClass::setDisplay(std::string_view text) {
     if (const auto display = findKeyword(kDisplays, text)) {
@@ -103,20 +98,21 @@ void StyleClass::setBorderSide(int side, std::string_view text) {
     const float widthValue = width ? std::max(0.0f, styleNumber(width->number)) : 0.0f;
     const std::int32_t unit = width ? StyleEdge::unitOf(width->word) : LengthUnit::Px;
     const F2::Color color = parseColorString(colorText);
-    StyleEdge& widths = *m_dimensions->borderWidths();
+    StyleEdge& widths = *m_dimensions.borderWidths();
     for (int s = 0; s < 4; ++s) {
         if (side >= 0 && s != side)
             continue;
         widths.setValue(s, widthValue);
         widths.setUnit(s, unit);
-        m_border->setColor(s, color);
-        m_border->setStyle(s, style.value_or(BorderStyle::Solid));
+        m_border.setColor(s, color);
+        m_border.setStyle(s, style.value_or(BorderStyle::Solid));
     }
 }
 
-std::shared_ptr<Border> StyleClass::makeBorder(std::int32_t lineIndex) const {
-    return std::make_shared<Border>(m_dimensions->borderBox(), *m_dimensions->borderWidths(), m_border,
-                                    m_background, lineIndex);
+std::shared_ptr<Border> StyleClass::makeBorder(const std::shared_ptr<StyleClass>& style,
+                                               std::int32_t lineIndex) {
+    const Dimensions& box = style->m_dimensions;
+    return std::make_shared<Border>(box.borderBox(), *box.borderWidths(), style, lineIndex);
 }
 
 } // namespace F2::html

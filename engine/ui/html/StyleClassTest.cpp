@@ -10,9 +10,31 @@
 #include "engine/ui/html/StyleRect.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 namespace F2::html {
 namespace {
+
+TEST(StyleClass, AClonesRecordsAreItsOwn) {
+    StyleClass style;
+    style.setBorder("2px dotted red");
+    style.setDisplay("block");
+    style.pushDisplay();
+    style.setDisplayValue(Display::None);
+    const std::shared_ptr<StyleClass> copy = style.clone();
+    EXPECT_EQ(copy->dimensions()->borderWidths()->value(StyleEdge::kTop), 2.0f);
+    EXPECT_EQ(*copy->border()->color(StyleEdge::kTop), (F2::Color{255, 0, 0, 255}));
+    EXPECT_EQ(copy->display(), Display::None);
+    EXPECT_EQ(copy->displayStack(), std::vector<std::int32_t>{Display::Block});
+    copy->setBorder("1px solid blue");
+    copy->color()->set(F2::Color{0, 0, 255, 255});
+    copy->popDisplay();
+    EXPECT_EQ(style.dimensions()->borderWidths()->value(StyleEdge::kTop), 2.0f);
+    EXPECT_EQ(*style.border()->color(StyleEdge::kTop), (F2::Color{255, 0, 0, 255}));
+    EXPECT_EQ(style.color()->declared(), (F2::Color{0, 0, 0, 255}));
+    EXPECT_EQ(style.display(), Display::None);
+}
 
 TEST(StyleClass, ReadsBordersOfAWidthAStyleAndAColourInAnyOrder) {
     const struct {
@@ -84,7 +106,8 @@ TEST(StyleClass, StartsWithOwnTransparentBackgroundAndInheritedBlackText) {
 }
 
 TEST(StyleClass, ItsOwnBoxIsTheBorderBoxWithItsWidthsColoursAndBackground) {
-    StyleClass style;
+    auto owner = std::make_shared<StyleClass>();
+    StyleClass& style = *owner;
     StyleRect& content = *style.dimensions()->content();
     content.setX(20.0f);
     content.setY(30.0f);
@@ -93,17 +116,22 @@ TEST(StyleClass, ItsOwnBoxIsTheBorderBoxWithItsWidthsColoursAndBackground) {
     style.dimensions()->padding()->setComputed(StyleEdge::kLeft, 5.0f);
     style.dimensions()->borderWidths()->setComputed(StyleEdge::kLeft, 2.0f);
     style.dimensions()->margin()->setComputed(StyleEdge::kLeft, 100.0f);
-    const auto border = style.makeBorder(0);
+    const auto border = StyleClass::makeBorder(owner, 0);
     EXPECT_EQ(border->rect()->x(), 13.0f);
     EXPECT_EQ(border->rect()->width(), 107.0f);
     EXPECT_EQ(border->widths()->computed(StyleEdge::kLeft), 2.0f);
-    EXPECT_EQ(border->style(), style.border());
-    EXPECT_EQ(border->background(), style.background());
+    EXPECT_EQ(border->style().get(), style.border());
+    EXPECT_EQ(border->background().get(), style.background());
 
-    const Border last(*border->rect(), *style.dimensions()->borderWidths(), style.border(),
-                      style.background(), 2, Border::Piece::Last);
+    const Border last(*border->rect(), *style.dimensions()->borderWidths(), owner, 2, Border::Piece::Last);
     EXPECT_EQ(last.widths()->computed(StyleEdge::kLeft), 0.0f) << "the piece comes from the left";
     EXPECT_EQ(last.lineIndex(), 2);
+
+    // The boxes keep the style they share alive.
+    const std::weak_ptr<StyleClass> watched = owner;
+    owner.reset();
+    EXPECT_FALSE(watched.expired());
+    EXPECT_EQ(border->background()->value(), (F2::Color{0, 0, 0, 0}));
 }
 
 } // namespace

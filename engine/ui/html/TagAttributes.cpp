@@ -23,12 +23,12 @@ const std::unordered_map<std::string_view, Setter>& attributes() {
     static const std::unordered_map<std::string_view, Setter> table = {
         {"width",
          [](TagBase& tag, std::string_view, std::string_view value) {
-             for (int state = 0; state < 2; ++state)
+             for (int state = 0; state < tag.styleCount(); ++state)
                  tag.styleAt(state)->dimensions()->content()->setWidth(value);
          }},
         {"height",
          [](TagBase& tag, std::string_view, std::string_view value) {
-             for (int state = 0; state < 2; ++state)
+             for (int state = 0; state < tag.styleCount(); ++state)
                  tag.styleAt(state)->dimensions()->content()->setHeight(value);
          }},
         {"id", [](TagBase& tag, std::string_view, std::string_view value) { tag.setId(std::string(value)); }},

@@ -24,10 +24,18 @@ TagBase::TagBase(std::int32_t tagType)
 
 TagBase::TagBase(std::int32_t tagType, std::int32_t blockType)
     : BlockBase(blockType)
-    , m_styles{std::make_shared<StyleClass>(), std::make_shared<StyleClass>()}
-    , m_tagType(tagType) {}
+    , m_tagType(tagType) {
+    m_styles[0] = std::make_shared<StyleClass>();
+    m_styles[1] = m_styles[0];
+}
 
 TagBase::~TagBase() = default;
+
+StyleClass& TagBase::editStyle(int state) {
+    if (m_styles[0] == m_styles[1])
+        m_styles[1] = m_styles[0]->clone();
+    return *styleAt(state);
+}
 
 std::int32_t TagBase::display() const {
     return style()->display();

@@ -56,6 +56,11 @@ public:
     // The style in use and the style of a state (0 normal, 1 hover).
     const std::shared_ptr<StyleClass>& style() const { return m_styles[m_styleState]; }
     const std::shared_ptr<StyleClass>& styleAt(int state) const { return m_styles[state == 1 ? 1 : 0]; }
+    // The two states share one style until one of them is changed alone (most tags have no hover rule):
+    // a change to both goes to styleAt(0) up to styleAt(styleCount() - 1); editStyle gives a state's own
+    // style for a change to it alone.
+    int styleCount() const { return m_styles[0] == m_styles[1] ? 1 : 2; }
+    StyleClass& editStyle(int state);
     std::int32_t tagType() const { return m_tagType; }
     std::int32_t styleState() const { return m_styleState; }
     std::int32_t requestedState() const { return m_requestedState; }
@@ -119,6 +124,8 @@ protected:
     std::int32_t m_requestedState = 0;
     std::int32_t m_tagType;
     std::vector<Line> m_lines;
+    // Lines of the last pass that the next one fills again (their item lists keep their room).
+    std::vector<Line> m_spareLines;
     std::vector<std::shared_ptr<InlineSpace>> m_pendingBegins;
     std::vector<std::shared_ptr<InlineSpace>> m_pendingEnds;
     std::vector<std::shared_ptr<Border>> m_fragments;

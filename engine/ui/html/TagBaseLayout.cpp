@@ -59,7 +59,7 @@ void TagBase::setLineHeight(float height) {
 }
 
 void TagBase::setX(float x) {
-    const Dimensions& box = *style()->dimensions();
+    Dimensions& box = *style()->dimensions();
     const float dx = x + box.leftOffsets() - box.content()->x();
     if (isBlockLevel(display())) {
         // The lines move with the box, so that a narrower block aligned in its line keeps its text.
@@ -71,7 +71,7 @@ void TagBase::setX(float x) {
 }
 
 void TagBase::finishTag() {
-    const Dimensions& box = *style()->dimensions();
+    Dimensions& box = *style()->dimensions();
     StyleRect& content = *box.content();
     const std::int32_t shown = display();
     if (!content.hasExplicitWidth() && shown == Display::InlineBlock) {

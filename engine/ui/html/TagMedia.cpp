@@ -32,7 +32,7 @@ bool isFailed(const ContentMedia* content) {
 void restoreHiddenDisplays(const BlockBase& block) {
     for (const auto& child : block.children()) {
         if (TagBase* tag = asTag(child.get())) {
-            for (int state = 0; state < 2; ++state)
+            for (int state = 0; state < tag->styleCount(); ++state)
                 tag->styleAt(state)->popDisplay();
         }
         restoreHiddenDisplays(*child);
@@ -177,7 +177,7 @@ void TagMedia::setLineHeight(float height) {
         TagBase::setLineHeight(height);
         return;
     }
-    const Dimensions& box = *style()->dimensions();
+    Dimensions& box = *style()->dimensions();
     const float boxHeight = box.outerHeight();
     std::int32_t alignment = VerticalAlignment::Bottom;
     if (const TagBase* parentTag = asTag(parentBlock()))

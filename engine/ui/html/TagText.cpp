@@ -39,7 +39,8 @@ std::shared_ptr<TextBlock> TagText::takeSpareBlock() {
     while (m_nextSpare < m_spareBlocks.size()) {
         std::shared_ptr<BlockBase>& spare = m_spareBlocks[m_nextSpare++];
         // A block or rectangle still held elsewhere (a selection's list of blocks) must not change under it.
-        if (spare.use_count() == 1 && spare->rect().use_count() == 1 && spare->type() == BlockType::TextBlock)
+        if (spare.use_count() == 1 && spare->sharedRect().use_count() == 1 &&
+            spare->type() == BlockType::TextBlock)
             return std::static_pointer_cast<TextBlock>(std::move(spare));
     }
     return nullptr;

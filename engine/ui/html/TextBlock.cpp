@@ -13,7 +13,7 @@ namespace F2::html {
 
 TextBlock::TextBlock(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::int32_t lastGlyph,
                      float lineTop, const std::shared_ptr<BlockBase>& parent)
-    : BlockBase(BlockType::TextBlock)
+    : BlockBase(BlockType::TextBlock, RectKind::Shared)
     , m_firstGlyph(firstGlyph)
     , m_lastGlyph(lastGlyph)
     , m_word(std::move(word)) {
@@ -22,7 +22,7 @@ TextBlock::TextBlock(std::shared_ptr<Word> word, std::int32_t firstGlyph, std::i
 }
 
 TextBlock::TextBlock(std::shared_ptr<Word> word, float lineTop, const std::shared_ptr<BlockBase>& parent)
-    : BlockBase(BlockType::TextBlock)
+    : BlockBase(BlockType::TextBlock, RectKind::Shared)
     , m_firstGlyph(0)
     , m_lastGlyph(word->lastGlyphIndex())
     , m_word(std::move(word)) {

@@ -76,10 +76,16 @@ void Word::setAllSelected(bool selected) {
 
 std::vector<std::shared_ptr<Word>> splitIntoWords(const std::string& text) {
     std::vector<std::shared_ptr<Word>> words;
-    // A word takes its bytes when it is closed, its glyphs' offsets made relative to its first one; a
-    // whitespace word keeps no text.
-    const auto close = [&text](Word& word) {
-        if (word.isWhitespace() || !word.m_text.empty())
+    // The open word's glyphs gather here and go to the word in one piece when it is closed.
+    std::vector<Glyph> glyphs;
+    bool openIsWhitespace = false;
+    // A word takes its glyphs and bytes when it is closed, its glyphs' offsets made relative to its first
+    // one; a whitespace word keeps no text.
+    const auto close = [&text, &words, &glyphs] {
+        Word& word = *words.back();
+        word.m_glyphs.assign(glyphs.begin(), glyphs.end());
+        glyphs.clear();
+        if (word.isWhitespace())
             return;
         const std::int32_t start = word.m_glyphs.front().begin;
         const std::int32_t stop = word.m_glyphs.back().end;
@@ -91,30 +97,29 @@ std::vector<std::shared_ptr<Word>> splitIntoWords(const std::string& text) {
     };
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    Word* last = nullptr;
     for (const char* it = begin; it < end;) {
         const char* const at = it;
         const char32_t codePoint = nextCodePoint(it, end);
         const Glyph glyph{static_cast<std::int32_t>(at - begin), static_cast<std::int32_t>(it - begin),
                           static_cast<std::uint32_t>(codePoint)};
         const bool whitespace = isWhiteSpaceCodePoint(codePoint);
-        if (whitespace && last && last->isWhitespace())
+        const bool open = !glyphs.empty();
+        if (whitespace && open && openIsWhitespace)
             continue;
-        if (!whitespace && last && !last->isWhitespace() &&
-            !isHyphenCodePoint(last->m_glyphs.back().codePoint)) {
-            last->m_glyphs.push_back(glyph);
+        if (!whitespace && open && !openIsWhitespace && !isHyphenCodePoint(glyphs.back().codePoint)) {
+            glyphs.push_back(glyph);
             continue;
         }
-        if (last)
-            close(*last);
+        if (open)
+            close();
         auto word = std::make_shared<Word>();
         word->m_index = static_cast<std::int32_t>(words.size());
-        word->m_glyphs.push_back(glyph);
-        last = word.get();
         words.push_back(std::move(word));
+        glyphs.push_back(glyph);
+        openIsWhitespace = whitespace;
     }
-    if (last)
-        close(*last);
+    if (!glyphs.empty())
+        close();
     return words;
 }
 

@@ -24,7 +24,7 @@ struct HandLaidTree {
     static std::shared_ptr<TagBase> tag(std::int32_t tagType, std::int32_t display,
                                         const std::shared_ptr<TagBase>& parent = nullptr) {
         auto made = std::make_shared<TagBase>(tagType);
-        for (int state = 0; state < 2; ++state) {
+        for (int state = 0; state < made->styleCount(); ++state) {
             made->styleAt(state)->setDisplayValue(display);
             made->styleAt(state)->font()->setInitialSize(-16.0f, FontSizeUnit::Px);
         }
