@@ -8,6 +8,7 @@
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/markup/AttributeBundles.h"
 #include "engine/ui/markup/TemplateStore.h"
+#include "engine/ui/widgets/Hints.h"
 #include "engine/ui/widgets/UIControl.h"
 
 namespace F2 {
@@ -28,7 +29,39 @@ UIBuilder* UIBuilder::instance() {
     return builder;
 }
 
-UIBuilder::UIBuilder() = default;
+UIBuilder::UIBuilder() {
+    setHintMarkupBuilder([](UIElement* parent, const std::string& source, bool isTemplate,
+                            const char* partName, UIElement*& part) {
+        UIBuilder* builder = instance();
+        UILayout layout;
+        layout.bind(partName, part);
+        if (isTemplate) {
+            if (!builder->hasTemplate(source))
+                return false;
+            builder->applyTemplateRootStyle(source, parent);
+            builder->buildTemplate(parent, layout, source);
+            return true;
+        }
+        if (!builder->m_parser.buildFromFile(parent, source))
+            return false;
+        layout.bindElements(parent);
+        return true;
+    });
+    UIControl::setTemplatePartBuilder([](UIControl& control, const char* partName, UIElement*& part) {
+        UILayout layout;
+        layout.bind(partName, part);
+        return instance()->buildControlTemplate(control, layout);
+    });
+}
+
+bool UIBuilder::buildControlTemplate(UIControl& control, UILayout& layout) {
+    const std::string name = control.templateName();
+    if (name.empty() || !hasTemplate(name))
+        return false;
+    applyTemplateRootStyle(name, &control);
+    buildTemplate(&control, layout, name);
+    return true;
+}
 UIBuilder::~UIBuilder() = default;
 
 void UIBuilder::build(UIElement* parent, UILayout& layout) {

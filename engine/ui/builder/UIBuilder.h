@@ -27,6 +27,9 @@ public:
     void build(UIElement* parent, UILayout& layout);
     void buildTemplate(UIElement* parent, UILayout& layout, const std::string& name);
     bool hasTemplate(const std::string& name);
+    // When the control's template name is known: applies the template's root style to the control, builds
+    // the template into it and binds the layout's names. False, with nothing built, otherwise.
+    bool buildControlTemplate(UIControl& control, UILayout& layout);
     // "applyTemplateRootStyle root == nullptr" for a null root.
     bool applyTemplateRootStyle(const std::string& name, UIElement* root);
     bool applyAttributeText(UIElement* element, std::string_view text);

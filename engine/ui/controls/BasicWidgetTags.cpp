@@ -2,6 +2,7 @@
 
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/controls/CompositeWidgetTags.h"
+#include "engine/ui/controls/FormBasicTags.h"
 #include "engine/ui/controls/ScrollWidgetTags.h"
 #include "engine/ui/controls/TextWidgetTags.h"
 #include "engine/ui/controls/UIButton.h"
@@ -27,6 +28,7 @@ void registerBasicWidgets() {
     registerCompositeWidgets();
     registerTextWidgets();
     registerScrollWidgets();
+    registerFormBasicWidgets();
 }
 
 } // namespace F2

@@ -8,8 +8,8 @@ std::optional<UString> ConstantProvider::text() const {
     return std::nullopt;
 }
 
-std::optional<std::int64_t> ConstantProvider::number() const {
-    if (const auto* number = std::get_if<std::int64_t>(&m_value))
+std::optional<double> ConstantProvider::number() const {
+    if (const auto* number = std::get_if<double>(&m_value))
         return *number;
     return std::nullopt;
 }

@@ -11,17 +11,17 @@ class ConstantProvider : public BasicValueProvider {
 public:
     explicit ConstantProvider(UString text)
         : m_value(std::move(text)) {}
-    explicit ConstantProvider(std::int64_t number)
+    explicit ConstantProvider(double number)
         : m_value(number) {}
     explicit ConstantProvider(bool flag)
         : m_value(flag) {}
 
     std::optional<UString> text() const override;
-    std::optional<std::int64_t> number() const override;
+    std::optional<double> number() const override;
     std::optional<bool> flag() const override;
 
 private:
-    std::variant<UString, std::int64_t, bool> m_value;
+    std::variant<UString, double, bool> m_value;
 };
 
 } // namespace F2::validation

@@ -5,13 +5,7 @@
 namespace F2 {
 
 bool buildControlParts(UIControl& control, UILayout& layout) {
-    UIBuilder* builder = UIBuilder::instance();
-    const std::string name = control.templateName();
-    if (name.empty() || !builder->hasTemplate(name))
-        return false;
-    builder->applyTemplateRootStyle(name, &control);
-    builder->buildTemplate(&control, layout, name);
-    return true;
+    return UIBuilder::instance()->buildControlTemplate(control, layout);
 }
 
 AttributeRegistry* newControlAttributeTable() {

@@ -75,6 +75,64 @@ protected:
     PointerRouter router;
 };
 
+// Button parts named "bText" in built markup: which element the bound button pointer ends with (by its
+// width), and how many mismatches were reported.
+TEST_F(UIButtonTest, AButtonPartTakesTheLastButtonOfItsNameInBreadthFirstOrder) {
+    const struct {
+        const char* markup;
+        float width; // 0: none
+        int mismatches;
+    } cases[] = {
+        {"button(bText) w=1; {}", 1, 0},
+        {"panel(bText) w=1; {}", 0, 1},
+        {"button(bText) w=1; {} panel() { button(bText) w=2; {} }", 2, 0}, // the grandchild comes later
+        {"panel() { button(bText) w=2; {} } button(bText) w=1; {}", 2, 0},
+        {"button(bText) w=1; {} button(bText) w=3; {}", 3, 0}, // the later sibling
+        {"button(bText) w=1; {} panel() { panel(bText) w=2; {} }", 1, 1},
+        {"panel(other) w=1; {}", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        auto* parent = new UIElement();
+        root->appendChild(parent);
+        UILayout layout;
+        UIButton held;
+        UIButton* text = &held; // a bound pointer is cleared at once
+        UIButton* second = nullptr;
+        layout.bind("bText", text);
+        EXPECT_EQ(text, nullptr);
+        layout.bind("bText", second);
+        layout.setText(c.markup);
+        log.clear();
+        UIBuilder::instance()->build(parent, layout);
+        if (c.width > 0) {
+            ASSERT_NE(text, nullptr);
+            EXPECT_FLOAT_EQ(text->getWidth(), c.width);
+        } else {
+            EXPECT_EQ(text, nullptr);
+        }
+        EXPECT_EQ(second, nullptr) << "a name bound twice sets only its first pointer";
+        int reported = 0;
+        for (const std::string& line : log.errors())
+            reported +=
+                line.find("Trying to assign and object 'bText' of type 'F2::UIElement' to the pointer of "
+                          "type 'F2::UIButton'") != std::string::npos;
+        EXPECT_EQ(reported, c.mismatches);
+    }
+
+    // The element the request is built under is handed over like the built ones.
+    auto* named = new UIButton();
+    named->setName("bText");
+    root->appendChild(named);
+    UILayout layout;
+    UIButton* text = nullptr;
+    layout.bind("bText", text);
+    layout.setText("panel() {}");
+    UIBuilder::instance()->build(named, layout);
+    EXPECT_EQ(text, named);
+    EXPECT_TRUE(layout.allBound());
+}
+
 TEST_F(UIButtonTest, PartsAreBoundByNameAndClassBeforeTheMarkupChildren) {
     ButtonFrame* frame = buildFrame();
     ASSERT_NE(frame, nullptr);

@@ -55,13 +55,29 @@ TEST(Validation, StatusesOfTheValidatorsTheTextBoxUses) {
         {"two places", twoPlaces, "12 3", StatusInvalid}, // but not inside it
         {"two places", twoPlaces, "+1", StatusInvalid},
         {"signed", signedTwo, "-1.25", StatusValid},
+        {"signed", signedTwo, "-12.50", StatusValid},
+        {"signed", signedTwo, "+.5", StatusValid},
+        {"signed", signedTwo, "7.", StatusValid},
+        {"signed", signedTwo, "  -3  ", StatusValid},
+        {"signed", signedTwo, "1.234", StatusInvalid},
+        {"signed", signedTwo, "1..2", StatusInvalid},
+        {"signed", signedTwo, "1.2.3", StatusInvalid},
+        {"signed", signedTwo, "1-2", StatusInvalid},
+        {"signed", signedTwo, "1 2", StatusInvalid},
+        {"signed", signedTwo, "- 1", StatusInvalid}, // a space after the sign ends the number
         {"signed", signedTwo, "1-", StatusInvalid},
         {"signed", signedTwo, "--1", StatusInvalid},
         {"email", email, "", StatusNothing},
         {"email", email, "\t\n", StatusNothing},
         {"email", email, "not an address at all", StatusIntermediate},
+        {"email", email, "user@example.com", StatusIntermediate}, // never acceptable: the box never refuses
+        {"email", email, "user@example.", StatusIntermediate},
         {"phone", international, "", StatusNothing},
         {"phone", international, "+44 (20) 7946-0958", StatusValid},
+        {"phone", international, "+7 (912) 555-12-34", StatusValid},
+        {"phone", international, "(123", StatusValid}, // an open bracket is not invalid
+        {"phone", international, "(12)(3)", StatusInvalid},
+        {"phone", international, "12(3)", StatusValid},
         {"phone", international, "-1", StatusInvalid},
         {"phone", international, "1+2", StatusInvalid},
         {"phone", international, "()", StatusInvalid}, // a bracket closes only after a digit
@@ -70,6 +86,7 @@ TEST(Validation, StatusesOfTheValidatorsTheTextBoxUses) {
         {"local phone", local, "(495) 123", StatusValid},
         {"local phone", local, "8 (495) 123", StatusInvalid},
         {"local phone", local, "+7 495", StatusInvalid},
+        {"local phone", local, "495-12", StatusValid},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " \"" + c.text + "\"");
@@ -96,9 +113,14 @@ TEST(Validation, ProvidersAnswerOnlyForTheKindTheyHold) {
     EXPECT_EQ(text.text()->toUtf8(), "7");
     EXPECT_FALSE(text.number());
     EXPECT_FALSE(text.flag());
-    const ConstantProvider number(std::int64_t{7});
+    const ConstantProvider number(2.75);
     EXPECT_FALSE(number.text());
-    EXPECT_EQ(number.number(), 7);
+    EXPECT_EQ(number.number(), 2.75) << "a 64-bit float";
+    EXPECT_EQ(ConstantProvider(9007199254740993.0).number(), 9007199254740993.0);
+    EXPECT_FALSE(number.flag());
+    const ConstantProvider flag(true);
+    EXPECT_EQ(flag.flag(), true);
+    EXPECT_FALSE(flag.number());
 
     test::TestUIEnvironment environment;
     {

@@ -66,7 +66,9 @@ void styleScrollArea(UIElement* e, const std::string& templateName) {
         auto* bar = new UIScrollBar(UIScrollBar::Vertical);
         const std::string name = templateName.empty() ? std::string("scroll_bar_vertical") : templateName;
         bar->setTemplateName(name);
-        UIBuilder::instance()->parser().buildFromTemplate(bar, name, true);
+        // The builder, made here if need be, builds the bar's parts.
+        UIBuilder::instance();
+        bar->buildParts();
         bar->events().click.set([](UIElement*) { return true; });
         ThemeManager::styleScrollBar(bar);
         parent->appendChild(bar);

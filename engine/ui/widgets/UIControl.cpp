@@ -9,6 +9,8 @@ namespace {
 
 const bool g_registered = (UIControl::registerAttributes(), true);
 
+UIControl::TemplatePartBuilder g_templatePartBuilder = nullptr;
+
 } // namespace
 
 void UIControl::registerAttributes() {
@@ -32,6 +34,15 @@ void UIControl::copyPropertiesFrom(UIControl& other) {
     UIElement::copyPropertiesFrom(other);
     if (&other != this)
         m_templateName = other.m_templateName;
+}
+
+void UIControl::setTemplatePartBuilder(TemplatePartBuilder builder) {
+    g_templatePartBuilder = builder;
+}
+
+bool UIControl::buildTemplateWithPart(const char* partName, UIElement*& part) {
+    part = nullptr;
+    return g_templatePartBuilder && g_templatePartBuilder(*this, partName, part);
 }
 
 void UIControl::rebuildParts() {

@@ -32,6 +32,13 @@ public:
     // Re-creates item children from the control's data; only controls with items override it.
     virtual void refreshContent() {}
 
+    // Builds the control's template into it (its root style first), handing the element named `partName`
+    // to `part`; false, with nothing built, when no builder is installed or it does not know the template.
+    // The builder layer installs itself, so that controls of this floor can build their parts.
+    using TemplatePartBuilder = bool (*)(UIControl& control, const char* partName, UIElement*& part);
+    static void setTemplatePartBuilder(TemplatePartBuilder builder);
+    bool buildTemplateWithPart(const char* partName, UIElement*& part);
+
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
 

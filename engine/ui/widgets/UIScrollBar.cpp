@@ -1,6 +1,10 @@
 #include "engine/ui/widgets/UIScrollBar.h"
 
+#include "engine/renderer/MVTouchState.h"
+#include "engine/text/StringUtils.h"
 #include "engine/ui/animation/AnimationBuilders.h"
+#include "engine/ui/element/AttributeRegistry.h"
+#include "engine/ui/layout/ElementClassRegistry.h"
 #include "engine/ui/widgets/ScrollThumb.h"
 
 #include <algorithm>
@@ -8,27 +12,128 @@
 
 namespace F2 {
 
+namespace {
+
+const bool g_registered = (UIScrollBar::registerClass(), true);
+
+} // namespace
+
+void UIScrollBar::registerClass() {
+    static const bool done = [] {
+        ElementClassInfo& record = registerElementClass<UIScrollBar>(kRecordName);
+        record.base = &elementClassInfo<UIControl>();
+        record.attributes = &attributeTable();
+        return true;
+    }();
+    (void)done;
+    (void)g_registered;
+}
+
+AttributeRegistry& UIScrollBar::attributeTable() {
+    static AttributeRegistry* table = [] {
+        auto* created = new AttributeRegistry();
+        created->registerAttribute(
+            "alwaysVisible",
+            [](UIElement* e, std::string_view v) {
+                if (auto* bar = dynamic_cast<UIScrollBar*>(e))
+                    bar->setAlwaysVisible(stringToBool(v));
+                return true;
+            },
+            [](UIElement* e) {
+                auto* bar = dynamic_cast<UIScrollBar*>(e);
+                return std::string(bar && bar->alwaysVisible() ? "true" : "false");
+            });
+        created->fallbackSetter = &UIControl::setAttributeFallback;
+        created->fallbackGetter = &UIControl::getAttributeFallback;
+        return created;
+    }();
+    return *table;
+}
+
 UIScrollBar::UIScrollBar(std::int32_t orientation)
     : m_orientation(orientation) {
     registerTrackedDrawing<UIScrollBar>();
     if (orientation == Vertical)
-        m_templateName = "scroll_bar_vertical";
+        setTemplateName("scroll_bar_vertical");
     else if (orientation == Horizontal)
-        m_templateName = "scroll_bar_horizontal";
+        setTemplateName("scroll_bar_horizontal");
+    makeThumb();
+    stopAnimations();
+    setOpacity(0.0f);
+    // Drags go on outside the bar, so the bar hears every pointer move and release of the window.
+    MVTouchState* touch = MVTouchState::instance();
+    m_moveListenerId = touch->addMoveListener([this](float x, float y) {
+        if (m_pressed)
+            dragTo(x, y);
+    });
+    m_releaseListenerId = touch->addUpListener([this](float, float) {
+        if (m_pressed)
+            pointerReleased();
+    });
+}
+
+UIScrollBar::~UIScrollBar() {
+    MVTouchState* touch = MVTouchState::instance();
+    touch->removeMoveListener(m_moveListenerId);
+    touch->removeUpListener(m_releaseListenerId);
+    if (m_scrollTarget)
+        m_scrollTarget->detachScrollBar(this);
+}
+
+bool UIScrollBar::setAttribute(std::string_view name, std::string_view value) {
+    return attributeTable().set(name, this, value);
+}
+
+std::string UIScrollBar::getAttribute(const std::string& name) const {
+    return attributeTable().get(name, const_cast<UIScrollBar*>(this));
+}
+
+// The thumb of a bar whose template has none (or that no builder has built yet).
+void UIScrollBar::makeThumb() {
     m_thumb = new UIElement();
     m_thumb->setName("bBar");
-    if (orientation == Vertical)
+    m_minThumbLength = 10.0f;
+    if (m_orientation == Vertical)
         m_thumb->setSize(5.0f, m_minThumbLength);
     else
         m_thumb->setSize(m_minThumbLength, 5.0f);
     appendChild(m_thumb);
-    stopAnimations();
-    setOpacity(0.0f);
 }
 
-UIScrollBar::~UIScrollBar() {
-    if (m_scrollTarget)
-        m_scrollTarget->detachScrollBar(this);
+void UIScrollBar::buildParts() {
+    UIElement* part = nullptr;
+    if (!buildTemplateWithPart("bBar", part))
+        return;
+    if (part && part != m_thumb) {
+        if (m_thumb)
+            m_thumb->deleteLater();
+        m_thumb = part;
+    }
+    if (!m_thumb)
+        makeThumb();
+    m_minThumbLength = m_orientation == Horizontal ? m_thumb->getWidth() : m_thumb->getHeight();
+    if (!m_alwaysVisible) {
+        stopAnimations();
+        setOpacity(0.0f);
+        m_fadeState = Hidden;
+    }
+}
+
+void UIScrollBar::rebuildParts() {
+    removeAllChildren();
+    m_thumb = nullptr;
+    buildParts();
+    if (!m_thumb)
+        makeThumb();
+}
+
+float UIScrollBar::thumbLength() const {
+    return m_orientation == Horizontal ? m_thumb->width() : m_thumb->height();
+}
+
+float UIScrollBar::barLength() const {
+    auto* self = const_cast<UIScrollBar*>(this);
+    return m_orientation == Horizontal ? self->getWidth() : self->getHeight();
 }
 
 bool UIScrollBar::layoutUnsettled() const {
@@ -39,24 +144,99 @@ bool UIScrollBar::layoutUnsettled() const {
 void UIScrollBar::setFraction(double fraction) {
     if (layoutUnsettled() || !m_thumb)
         return;
-    const auto f = static_cast<float>(fraction);
+    const float at = ScrollThumb::offset(barLength(), thumbLength(), static_cast<float>(fraction));
     if (m_orientation == Horizontal)
-        m_thumb->setXImmediately(ScrollThumb::offset(getWidth(), m_thumb->width(), f));
+        m_thumb->setXImmediately(at);
     else
-        m_thumb->setYImmediately(ScrollThumb::offset(getHeight(), m_thumb->height(), f));
+        m_thumb->setYImmediately(at);
 }
 
 void UIScrollBar::setPageSize(double viewport, double content) {
     if (layoutUnsettled() || !m_thumb)
         return;
     const float ratio = std::max(1.0f, static_cast<float>(content / viewport));
-    const float length = m_orientation == Horizontal ? getWidth() : getHeight();
     const float thumb =
-        ScrollThumb::length(length, std::isfinite(ratio) ? 1.0f / ratio : 0.0f, m_minThumbLength);
+        ScrollThumb::length(barLength(), std::isfinite(ratio) ? 1.0f / ratio : 0.0f, m_minThumbLength);
     if (m_orientation == Horizontal)
         m_thumb->setWidthImmediately(thumb);
     else
         m_thumb->setHeightImmediately(thumb);
+}
+
+void UIScrollBar::onPress(float x, float y) {
+    m_pressed = true;
+    if (!m_thumb)
+        return;
+    // The press in the bar's own coordinates against the thumb across the whole bar.
+    const float along = m_orientation == Horizontal ? x : y;
+    const float start = m_orientation == Horizontal ? m_thumb->x() : m_thumb->y();
+    m_grabbed = along >= start && along <= start + thumbLength();
+    m_grabOffset = m_grabbed ? along - (start + 0.5f * thumbLength()) : 0.0f;
+}
+
+void UIScrollBar::onPointerEnter(float, float) {
+    m_hovered = true;
+    fadeIn();
+}
+
+void UIScrollBar::endHover() {
+    m_hovered = false;
+    if (!m_pressed)
+        fadeOut(true);
+}
+
+void UIScrollBar::pointerReleased() {
+    m_pressed = false;
+    if (!m_hovered)
+        fadeOut(true);
+}
+
+void UIScrollBar::dragTo(float x, float y) {
+    if (!m_thumb)
+        return;
+    const bool horizontal = m_orientation == Horizontal;
+    const float length = barLength();
+    const float thumb = thumbLength();
+    const auto place = [&](float at) {
+        if (horizontal)
+            m_thumb->setXImmediately(at);
+        else
+            m_thumb->setYImmediately(at);
+    };
+    if (m_scrollTarget) {
+        // Attached: the thumb's centre follows the pointer.
+        const renderer::canvas::RectF bar = getGlobalRect(false);
+        float at = (horizontal ? x - bar.left : y - bar.top) - 0.5f * thumb;
+        if (at < 0.0f)
+            at = 0.0f;
+        else if (at > length - thumb)
+            at = length - thumb;
+        place(at);
+        const double fraction = static_cast<double>(at) / static_cast<double>(length - thumb);
+        if (std::isfinite(fraction)) {
+            if (horizontal)
+                m_scrollTarget->scrollToFractionX(fraction);
+            else
+                m_scrollTarget->scrollToFractionY(fraction);
+        }
+        return;
+    }
+    // Free: a bar under a parent measures in the window; one its owner places without a parent measures
+    // from the owner's origin, less its own position there.
+    float along;
+    if (parent()) {
+        const renderer::canvas::RectF bar = getGlobalRect(false);
+        along = horizontal ? x - bar.left : y - bar.top;
+    } else {
+        along = horizontal ? x - m_dragOrigin.x - this->x() : y - m_dragOrigin.y - this->y();
+    }
+    if (m_grabbed)
+        along -= m_grabOffset;
+    const float half = 0.5f * thumb;
+    const float centre = thumb >= length ? half : std::clamp(along, half, length - half);
+    place(centre - half);
+    const float travel = std::max(0.0f, length - thumb);
+    positionChanged.emit(travel > 0.0f ? (centre - half) / travel : 0.0f);
 }
 
 void UIScrollBar::setAlwaysVisible(bool on) {
