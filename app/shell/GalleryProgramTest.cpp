@@ -1,0 +1,255 @@
+#include "app/shell/ApplicationVoz.h"
+#include "app/shell/GalleryScreen.h"
+#include "app/shell/StartupSwitches.h"
+#include "app/shell/testing/ProgramFixture.h"
+#include "engine/media/IVideoCapture.h"
+#include "engine/media/TestPatternCapture.h"
+#include "engine/ui/controls/BasicWidgetTags.h"
+#include "engine/ui/controls/UICheckBox.h"
+#include "engine/ui/controls/UIRadioButton.h"
+#include "engine/ui/element/TooltipState.h"
+#include "engine/ui/forms/ComboBox.h"
+#include "engine/ui/forms/LeanListbox.h"
+#include "engine/ui/forms/UISelectorPicker.h"
+#include "engine/ui/rich/UIWebCamera.h"
+#include "engine/ui/views/UIViewManager.h"
+#include "engine/ui/widgets/Hints.h"
+#include "engine/ui/widgets/UIScrollBar.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace F2 {
+namespace {
+
+using renderer::canvas::RectF;
+
+constexpr int kGalleryWidth = 1024;
+constexpr int kGalleryHeight = 768;
+// Glyph and image edges that another driver rounds differently; the widgets themselves are fixed.
+constexpr double kPixelShareTolerance = 0.0005;
+
+// The text zbarimg reads from the QR code of a PNG; empty when it reads none.
+std::string readQrCode(const std::string& png) {
+    const std::string command = "zbarimg --raw -q '" + png + "' 2>/dev/null";
+    std::string text;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        std::array<char, 256> chunk{};
+        while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), pipe))
+            text += chunk.data();
+        ::pclose(pipe);
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+bool zbarimgInstalled() {
+    return std::system("command -v zbarimg >/dev/null 2>&1") == 0;
+}
+
+// The gallery in the running program with the dark theme, in a 1024 x 768 window, driven by SDL events.
+// The camera has no device, so its test pattern shows.
+class GalleryProgramTest : public test::ProgramFixture {
+protected:
+    void SetUp() override {
+        ::setenv("ZR_CAMERA_DEVICE", "/nonexistent/video0", 1);
+        ProgramFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        registerBasicWidgets();
+    }
+    void TearDown() override {
+        ProgramFixture::TearDown();
+        ::unsetenv("ZR_CAMERA_DEVICE");
+    }
+    void closeScreens() override {
+        if (m_screen)
+            UIViewManager::instance().closeView(m_screen.get());
+        m_screen.reset();
+    }
+
+    GalleryScreen& openGallery() {
+        EXPECT_TRUE(resizeWindow(kGalleryWidth, kGalleryHeight));
+        m_screen = std::make_unique<GalleryScreen>();
+        EXPECT_TRUE(m_screen->build("black"));
+        UIViewManager::instance().addView(m_screen.get());
+        UIViewManager::instance().openView(m_screen.get());
+        frames(2);
+        return *m_screen;
+    }
+    template <class T = UIElement> T* part(const char* name) {
+        auto* found = dynamic_cast<T*>(m_screen->element().findChild(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    static RectF rectOf(UIElement* element) { return element->getGlobalRect(false); }
+    static std::array<int, 2> centreOf(UIElement* element) {
+        const RectF r = rectOf(element);
+        return {static_cast<int>((r.left + r.right) / 2), static_cast<int>((r.top + r.bottom) / 2)};
+    }
+    void clickOn(UIElement* element) {
+        const auto [x, y] = centreOf(element);
+        click(x, y);
+        frames(2);
+    }
+    // The hint of the element's tooltip after the pointer rests on it, null when none shows.
+    UIElement* hoverForHint(UIElement* target) {
+        const auto [x, y] = centreOf(target);
+        motion(x - 1, y);
+        motion(x, y);
+        frames(20);
+        return TooltipState::instance().owner() == target ? shownHint(TooltipState::instance().hint())
+                                                          : nullptr;
+    }
+
+    std::unique_ptr<GalleryScreen> m_screen;
+};
+
+TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReferenceWithAReadableQrCode) {
+    GalleryScreen& gallery = openGallery();
+
+    // The check box and its comment.
+    auto* check = part<UICheckBox>("galleryCheck");
+    ASSERT_FALSE(check->isChecked());
+    clickOn(check);
+    EXPECT_TRUE(check->isChecked());
+
+    // Five radio buttons, one checked at a time.
+    std::vector<UIRadioButton*> radios;
+    for (int i = 0; i < 5; ++i)
+        radios.push_back(part<UIRadioButton>(("galleryRadio" + std::to_string(i)).c_str()));
+    const auto checkedOnes = [&] {
+        std::vector<int> on;
+        for (int i = 0; i < 5; ++i)
+            if (radios[i]->isChecked())
+                on.push_back(i);
+        return on;
+    };
+    EXPECT_EQ(checkedOnes(), std::vector<int>{1}) << "as the markup says";
+    for (int pick : {3, 0, 4}) {
+        clickOn(radios[pick]);
+        EXPECT_EQ(checkedOnes(), std::vector<int>{pick});
+    }
+
+    // The combo box opens its list over the view; a click on an item makes it current and closes it.
+    New::ComboBox* combo = gallery.comboBox();
+    ASSERT_EQ(combo->currentIndex(), 3);
+    clickOn(combo);
+    ASSERT_TRUE(combo->isOpen());
+    Dfc::View* fifth = combo->list()->viewAt(5);
+    ASSERT_NE(fifth, nullptr);
+    clickOn(fifth);
+    EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(combo->currentIndex(), 5);
+
+    // The string picker opens below its header; a click on an item picks it and closes it.
+    auto* picker = part<UISelectorPicker<std::string>>("galleryPickerString");
+    clickOn(picker->bExpand);
+    ASSERT_TRUE(picker->isOpen());
+    ASSERT_GE(picker->itemElements().size(), 6u);
+    clickOn(picker->itemElements()[1].get());
+    EXPECT_FALSE(picker->isOpen());
+    EXPECT_EQ(picker->value, "Area");
+
+    // The wheel scrolls the list box; with items hidden at both ends both edges fade.
+    New::LeanListbox* list = gallery.listBox();
+    const auto [listX, listY] = centreOf(list);
+    motion(listX, listY);
+    for (int i = 0; i < 3; ++i)
+        wheel(listX, listY, -3.0f);
+    frames(30);
+    EXPECT_LT(list->scrollOffsetY(), 0.0f) << "scrolled down";
+    EXPECT_GT(list->firstRealized(), 0u);
+    EXPECT_GT(list->scrollOffsetY() + list->contentHeight(), list->getHeight()) << "more below";
+
+    // The attached bar scrolls its panel: a drag of its thumb to the bar's end shows the last line.
+    UIElement* scrolled = part("galleryScrolled");
+    UIScrollBar* attached = scrolled->verticalScrollBar();
+    ASSERT_NE(attached, nullptr);
+    const RectF attachedRect = rectOf(attached);
+    const auto [thumbX, thumbY] = centreOf(attached->thumb());
+    motion(thumbX, thumbY);
+    button(thumbX, thumbY, true);
+    drag({{thumbX, thumbY + 10}, {thumbX, static_cast<int>(attachedRect.bottom) + 20}});
+    button(thumbX, static_cast<int>(attachedRect.bottom) + 20, false);
+    frames(2);
+    EXPECT_FLOAT_EQ(scrolled->scrollOffsetY(), scrolled->getHeight() - scrolled->contentHeight());
+
+    // The free bar reports the fraction of its thumb: half-way along the bar is one half.
+    auto* free = part<UIScrollBar>("galleryFreeBar");
+    EXPECT_EQ(free->scrolledElement(), nullptr);
+    std::vector<float> fractions;
+    auto keep = free->positionChanged.connect([&](float f) { fractions.push_back(f); });
+    const RectF freeRect = rectOf(free);
+    const auto [freeX, freeY] = centreOf(free->thumb());
+    const int middle = static_cast<int>((freeRect.left + freeRect.right) / 2);
+    motion(freeX, freeY);
+    button(freeX, freeY, true);
+    drag({{freeX + 20, freeY}, {middle, freeY}});
+    button(middle, freeY, false);
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_NEAR(fractions.back(), 0.5f, 0.02f);
+
+    // A hint near each edge turns away from it and stays on the screen.
+    const RectF screen{0.0f, 0.0f, float(kGalleryWidth), float(kGalleryHeight)};
+    const struct {
+        const char* target;
+        bool (*placed)(const RectF& hint, const RectF& target);
+    } hints[] = {
+        {"galleryHintTop", [](const RectF& h, const RectF& t) { return h.top >= t.bottom; }},
+        {"galleryHintBottom", [](const RectF& h, const RectF& t) { return h.bottom <= t.top; }},
+        {"galleryHintLeft", [](const RectF& h, const RectF& t) { return h.left >= t.right; }},
+        {"galleryHintRight", [](const RectF& h, const RectF& t) { return h.right <= t.left; }},
+    };
+    for (const auto& h : hints) {
+        SCOPED_TRACE(h.target);
+        UIElement* target = part(h.target);
+        UIElement* hint = hoverForHint(target);
+        ASSERT_NE(hint, nullptr);
+        const RectF hintRect = rectOf(hint);
+        EXPECT_TRUE(h.placed(hintRect, rectOf(target)));
+        EXPECT_GE(hintRect.left, screen.left);
+        EXPECT_GE(hintRect.top, screen.top);
+        EXPECT_LE(hintRect.right, screen.right);
+        EXPECT_LE(hintRect.bottom, screen.bottom);
+    }
+
+    // The camera's pattern moves on its own thread: for the capture it stops and shows its first frame.
+    auto* camera = part<UIWebCamera>("galleryCamera");
+    ASSERT_EQ(camera->openStatus(), 0);
+    ASSERT_NE(camera->capture(), nullptr);
+    camera->capture()->stop();
+    constexpr std::uint32_t kPatternWidth = 160, kPatternHeight = 120;
+    std::vector<std::uint8_t> pattern(std::size_t{kPatternWidth} * kPatternHeight * 4);
+    media::TestPatternCapture::render(pattern.data(), kPatternWidth, kPatternHeight, 0);
+    camera->deliverFrame(pattern.data(), kPatternWidth, kPatternHeight);
+    frames(2);
+
+    EXPECT_TRUE(matchesReference("gallery.png", kPixelShareTolerance));
+    if (!zbarimgInstalled()) {
+        GTEST_SKIP() << "zbarimg is missing (Debian zbar-tools): the QR code is not read back";
+    }
+    EXPECT_EQ(readQrCode((m_home.path() / "gallery.png").string()), GalleryScreen::qrText);
+}
+
+TEST_F(GalleryProgramTest, TheScreenSwitchOpensTheGalleryInPlaceOfTheFirstScreen) {
+    startupSwitches().screen = "gallery";
+    auto application = std::make_unique<ApplicationVoz>(*m_core);
+    application->run();
+    startupSwitches().screen.clear();
+    EXPECT_EQ(application->firstScreen(), nullptr);
+    ASSERT_NE(application->galleryScreen(), nullptr);
+    EXPECT_EQ(UIViewManager::instance().currentView(), application->galleryScreen());
+    frames(2);
+    EXPECT_EQ(application->galleryScreen()->listBox()->items(), &application->galleryScreen()->instruments());
+    application.reset();
+}
+
+} // namespace
+} // namespace F2
