@@ -11,6 +11,7 @@
 #include "engine/ui/forms/ComboBox.h"
 #include "engine/ui/forms/LeanListbox.h"
 #include "engine/ui/forms/UISelectorPicker.h"
+#include "engine/ui/rich/UIGridColorPicker.h"
 #include "engine/ui/rich/UIWebCamera.h"
 #include "engine/ui/views/UIViewManager.h"
 #include "engine/ui/widgets/Hints.h"
@@ -31,8 +32,9 @@ using renderer::canvas::RectF;
 
 constexpr int kGalleryWidth = 1024;
 constexpr int kGalleryHeight = 768;
-// Glyph and image edges that another driver rounds differently; the widgets themselves are fixed.
-constexpr double kPixelShareTolerance = 0.0005;
+// Glyph and image edges that another driver rounds differently (78 pixels); one changed letter of the QR
+// code's text alone changes 600.
+constexpr double kPixelShareTolerance = 0.0001;
 
 // The text zbarimg reads from the QR code of a PNG; empty when it reads none.
 std::string readQrCode(const std::string& png) {
@@ -196,16 +198,45 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
     ASSERT_FALSE(fractions.empty());
     EXPECT_NEAR(fractions.back(), 0.5f, 0.02f);
 
-    // A hint near each edge turns away from it and stays on the screen.
+    // A click on the colour grid selects the swatch under it and announces its colour.
+    auto* grid = part<UIGridColorPicker>("galleryGrid");
+    std::vector<Color> picked;
+    auto keepPicked = grid->colorSelected.connect([&](Color c) { picked.push_back(c); });
+    const RectF gridRect = rectOf(grid);
+    const int cellWidth = static_cast<int>(gridRect.right - gridRect.left) / 8;
+    const int cellHeight = static_cast<int>(gridRect.bottom - gridRect.top) / 3;
+    click(static_cast<int>(gridRect.left) + cellWidth * 5 + cellWidth / 2,
+          static_cast<int>(gridRect.top) + cellHeight * 2 + cellHeight / 2);
+    frames(30);
+    EXPECT_EQ(grid->selectedRow(), 2);
+    EXPECT_EQ(grid->selectedCol(), 5);
+    ASSERT_EQ(picked.size(), 1u);
+    EXPECT_EQ(picked[0], grid->colors()[2 * 8 + 5]);
+
+    // A hint near each edge turns away from it and stays on the screen; its arrow sticks out of the side
+    // that faces the target, within the target's span.
     const RectF screen{0.0f, 0.0f, float(kGalleryWidth), float(kGalleryHeight)};
     const struct {
         const char* target;
         bool (*placed)(const RectF& hint, const RectF& target);
+        bool (*pointing)(const RectF& arrow, const RectF& hint, const RectF& target);
     } hints[] = {
-        {"galleryHintTop", [](const RectF& h, const RectF& t) { return h.top >= t.bottom; }},
-        {"galleryHintBottom", [](const RectF& h, const RectF& t) { return h.bottom <= t.top; }},
-        {"galleryHintLeft", [](const RectF& h, const RectF& t) { return h.left >= t.right; }},
-        {"galleryHintRight", [](const RectF& h, const RectF& t) { return h.right <= t.left; }},
+        {"galleryHintTop", [](const RectF& h, const RectF& t) { return h.top >= t.bottom; },
+         [](const RectF& a, const RectF& h, const RectF& t) {
+             return a.top < h.top && a.left >= t.left && a.right <= t.right;
+         }},
+        {"galleryHintBottom", [](const RectF& h, const RectF& t) { return h.bottom <= t.top; },
+         [](const RectF& a, const RectF& h, const RectF& t) {
+             return a.bottom > h.bottom && a.left >= t.left && a.right <= t.right;
+         }},
+        {"galleryHintLeft", [](const RectF& h, const RectF& t) { return h.left >= t.right; },
+         [](const RectF& a, const RectF& h, const RectF& t) {
+             return a.left < h.left && a.top >= t.top && a.bottom <= t.bottom;
+         }},
+        {"galleryHintRight", [](const RectF& h, const RectF& t) { return h.right <= t.left; },
+         [](const RectF& a, const RectF& h, const RectF& t) {
+             return a.right > h.right && a.top >= t.top && a.bottom <= t.bottom;
+         }},
     };
     for (const auto& h : hints) {
         SCOPED_TRACE(h.target);
@@ -218,7 +249,23 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
         EXPECT_GE(hintRect.top, screen.top);
         EXPECT_LE(hintRect.right, screen.right);
         EXPECT_LE(hintRect.bottom, screen.bottom);
+        UIElement* arrow = nullptr;
+        for (std::size_t i = 0; i < hint->childCount(); ++i) {
+            UIElement* child = hint->childAt(i);
+            if (child->isVisible() && child->name() != "content" && child->className().str() != "__meta")
+                arrow = child;
+        }
+        ASSERT_NE(arrow, nullptr) << "one arrow leaves the hidden set";
+        EXPECT_TRUE(h.pointing(rectOf(arrow), hintRect, rectOf(target)));
     }
+
+    // The frame shows the attached bar, shown while the pointer was over its panel and fading out only
+    // a while after it left, and the right edge's hint.
+    const auto [scrolledX, scrolledY] = centreOf(scrolled);
+    motion(scrolledX, scrolledY);
+    frames(20);
+    ASSERT_NE(hoverForHint(part("galleryHintRight")), nullptr);
+    EXPECT_EQ(attached->fadeState(), UIScrollBar::FadeOutPending);
 
     // The camera's pattern moves on its own thread: for the capture it stops and shows its first frame.
     auto* camera = part<UIWebCamera>("galleryCamera");
