@@ -79,5 +79,23 @@ TEST_F(HintsDrawTest, AHintBesideAButtonAtEachEdgeShowsItsFrameTextAndArrow) {
     }
 }
 
+TEST_F(HintsDrawTest, AnErrorHintShowsItsTextInWhiteOverTheRedFrame) {
+    UIElement* field = buildAs<UIElement>("panel() x=100; y=100; w=160; h=30; {}");
+    drawn();
+    const HintId id = showErrorHint(UString::fromUtf8("Required"), field, 7, 5'000'000'000, 0);
+    UIElement* hint = shownHint(id);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->className().str(), "hint_frame_error");
+    UIElement* text = hint->findChild("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->className().str(), "contentText");
+    EXPECT_EQ(text->getColor(), (Color{255, 255, 255, 255}));
+    const renderer::api::PixelData frame = drawn();
+    const auto box = hint->getGlobalRect(false);
+    const auto corner =
+        GlCanvasFixture::pixel(frame, static_cast<int>(box.left + 3), static_cast<int>(box.top + 3));
+    EXPECT_GT(corner[0], corner[2] + 60) << "red";
+}
+
 } // namespace
 } // namespace F2

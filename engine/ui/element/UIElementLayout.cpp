@@ -630,6 +630,9 @@ void UIElement::doLayout() {
         writeLayout(m_height, m_maxHeight);
 
     measureContent();
+    // Again with the content just measured: the bars would otherwise show the last layout's content until
+    // something lays the element out once more.
+    syncScrollBars();
 
     afterLayout();
     if (m_layoutCallback)

@@ -80,9 +80,6 @@ TEST_F(ScrollBarTest, AnAttachedBarScrollsItsElementToTheFractionOfTheDrag) {
     view->attachScrollBar(attached);
     EXPECT_EQ(attached->scrolledElement(), view);
     frame(0);
-    // The element syncs its bars as its layout begins, from the content it measured the time before.
-    view->invalidateLayout();
-    frame(0);
     EXPECT_FLOAT_EQ(attached->thumb()->height(), 20.0f);
 
     const struct {
