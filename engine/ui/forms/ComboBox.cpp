@@ -240,7 +240,7 @@ void ComboBox::buildOverlay() {
         root = this->root();
     root->appendChild(overlay);
     overlay->appendChild(m_list);
-    m_list->addStyleClass(kListClass);
+    m_list->setClass(kListClass);
     auto* frame = new UIElement();
     UIElement::applyStyleText(frame, kFrameAttributes);
     overlay->appendChild(frame);
@@ -282,6 +282,9 @@ void ComboBox::computeGeometry() {
     m_list->setHeight(popup);
     placeOverlay();
     m_list->onUpdate();
+    // Its content measured now: until then an attached scroll bar takes the list for one that fits and would
+    // undo a scroll made before the next frame.
+    m_list->updateLayout();
 }
 
 void ComboBox::placeOverlay() {

@@ -1,7 +1,6 @@
-#include "engine/ui/controls/testing/DeviceFixture.h"
 #include "engine/ui/forms/ComboBox.h"
-#include "engine/ui/forms/FormWidgetTags.h"
-#include "engine/ui/widgets/Hints.h"
+#include "engine/ui/forms/testing/FormsDeviceFixture.h"
+#include "engine/ui/forms/testing/RowFactory.h"
 
 #include <gtest/gtest.h>
 
@@ -10,46 +9,11 @@ namespace {
 
 using renderer::canvastest::GlCanvasFixture;
 
-// Rows filled with their colour: red and green in turn.
-class StripeFactory : public Dfc::ViewFactory {
-public:
-    class Stripe : public Dfc::View {
-    public:
-        void drawContent(renderer::Canvas& canvas) override {
-            canvas.fillRect({0.0f, 0.0f, width(), height()});
-        }
-    };
-    std::unique_ptr<Dfc::View> create(Dfc::ModelBase* item, New::ItemsControl*) override {
-        auto view = std::make_unique<Stripe>();
-        view->model = item;
-        view->setWidthMode(SizeFill);
-        view->setHeight(24.0f);
-        const bool red = m_next++ % 2 == 0;
-        view->setColor(red ? 255 : 0, red ? 0 : 255, 0, 255);
-        return view;
-    }
-
-private:
-    int m_next = 0;
-};
-
-class ComboBoxDrawTest : public DeviceFixture {
+class ComboBoxDrawTest : public FormsDeviceFixture {
 protected:
-    void SetUp() override {
-        DeviceFixture::SetUp();
-        if (IsSkipped())
-            return;
-        registerFormWidgets();
-        setHintRoot(root);
-    }
-    void TearDown() override {
-        setHintRoot(nullptr);
-        DeviceFixture::TearDown();
-    }
-
     std::vector<std::unique_ptr<Dfc::ModelBase>> store;
     Dfc::ModelVector items;
-    StripeFactory factory;
+    RowFactory factory{{Color{255, 0, 0, 255}, Color{0, 255, 0, 255}}};
 };
 
 // The open list is drawn over the view below the combo box, clipped to its height; closed, it is gone.
@@ -72,7 +36,8 @@ TEST_F(ComboBoxDrawTest, TheOpenListIsDrawnBelowTheComboBox) {
     const float listTop = combo->list()->getGlobalRect(false).top;
     EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 12), red) << "item 0";
     EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 36), green) << "item 1";
-    EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 195), red) << "item 8, cut at 200";
+    EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 175), green)
+        << "item 7, above the bottom fade";
     EXPECT_EQ(GlCanvasFixture::pixel(open, 150, int(listTop) + 215), black) << "below the list";
     combo->close();
     const renderer::api::PixelData closed = drawn();

@@ -4,6 +4,7 @@
 #include "engine/renderer/MVScreen.h"
 #include "engine/ui/forms/testing/FormsFixture.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
+#include "engine/ui/widgets/UIScrollBar.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -81,6 +82,38 @@ TEST_F(ComboBoxTest, ClickOpensScrollsPicksAndCloses) {
     EXPECT_EQ(log, (std::vector<std::string>{"opened", "activated22", "current22", "closed"}));
     ASSERT_EQ(combo->header()->childCount(), 1u);
     EXPECT_EQ(combo->header()->firstChild()->name().str(), "item22");
+}
+
+// The theme gives the open list its thin scroll bar inside the popup: the pointer over the list shows it, and
+// its thumb stands at the list's scrolled fraction as the wheel scrolls it.
+TEST_F(ComboBoxTest, TheListHasAThemedScrollBarThatFollowsScrolling) {
+    ComboBox* combo = makeCombo(50);
+    open(combo);
+    New::LeanListbox* list = combo->list();
+    UIScrollBar* bar = list->verticalScrollBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->parent(), combo->overlay());
+    EXPECT_EQ(bar->templateName(), "scroll_bar_thin_vertical_inbox");
+    const auto [x, y] = itemCentre(combo, 2);
+    hover(x, y);
+    router.endFrame();
+    run(400);
+    EXPECT_EQ(bar->fadeState(), UIScrollBar::Shown);
+    EXPECT_FLOAT_EQ(bar->opacity(), 1.0f);
+
+    const float overflow = list->contentHeight() - list->getHeight();
+    ASSERT_GT(overflow, 0.0f);
+    float last = 0.0f;
+    for (int step = 0; step < 3; ++step) {
+        wheel(-1.0f);
+        run(100);
+        const float fraction = -list->scrollOffsetY() / overflow;
+        ASSERT_GT(fraction, last) << "the wheel scrolls the list down";
+        last = fraction;
+        UIElement* thumb = bar->thumb();
+        EXPECT_NEAR(thumb->y() / (bar->getHeight() - thumb->getHeight()), fraction, 1e-3)
+            << "the thumb at the list's fraction";
+    }
 }
 
 // An item's handler that closes the combo box and swaps its items while the list's click is being handled.

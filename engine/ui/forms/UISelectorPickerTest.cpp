@@ -2,6 +2,7 @@
 
 #include "engine/ui/controls/UIButton.h"
 #include "engine/ui/forms/testing/FormsFixture.h"
+#include "engine/ui/forms/testing/PickerTemplates.h"
 
 #include <gtest/gtest.h>
 
@@ -218,6 +219,56 @@ TEST_F(UISelectorPickerTest, CloneActsOnItself) {
     frame(0);
     EXPECT_EQ(copy->value, 5);
     EXPECT_EQ(picker->value, 4);
+}
+
+// A picker of every template of the pack, through markup: a drop-down one opens and shows its items below
+// its header, an always-open one shows them at once; a clicked item becomes the value and is rebuilt from the
+// "_selected" template.
+TEST_F(UISelectorPickerTest, EveryPackTemplateOpensShowsItsItemsAndSelects) {
+    for (const PickerTemplateCase& c : kPickerTemplates) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(UIBuilder::instance()->hasTemplate(c.name));
+        EXPECT_TRUE(UIBuilder::instance()->hasTemplate(std::string(c.name) + "_item"));
+        EXPECT_TRUE(UIBuilder::instance()->hasTemplate(std::string(c.name) + "_selected"));
+        auto* picker = buildAs<UIControl>(pickerMarkup(c, "x=50; y=50; w=220;"));
+        ASSERT_NE(picker, nullptr);
+        frame(0);
+        UIElement* expand = picker->findChild("bExpand");
+        const bool dropDown = expand != nullptr;
+        if (dropDown) {
+            ASSERT_NE(picker->findChild("bCurrentValue"), nullptr);
+            EXPECT_FALSE(picker->findChild("pItems")->isVisible()) << "closed at first";
+            click(expand);
+            frame(0);
+        }
+        UIElement* container = picker->findChild("pItems");
+        if (!container)
+            container = picker;
+        ASSERT_TRUE(container->isVisible());
+        const auto header = dropDown ? expand->getGlobalRect(false) : picker->getGlobalRect(false);
+        const std::vector<UIElement*> shown = pickerItems(picker);
+        ASSERT_EQ(shown.size(), 3u);
+        for (UIElement* item : shown) {
+            const auto rect = item->getGlobalRect(false);
+            EXPECT_TRUE(item->isVisible());
+            EXPECT_GT(rect.right - rect.left, 4.0f);
+            EXPECT_GT(rect.bottom - rect.top, 4.0f);
+            if (dropDown)
+                EXPECT_GE(rect.top, header.bottom) << "the list opens below the header";
+        }
+        EXPECT_EQ(shown[0]->className().str(), "picker_item_selected") << "the first item is the value";
+        click(shown[2]);
+        frame(0);
+        frame(0);
+        EXPECT_EQ(picker->getAttribute("value"), c.chosen);
+        EXPECT_EQ(container->isVisible(), !dropDown) << "a choice closes a drop-down list only";
+        const std::vector<UIElement*> rebuilt = pickerItems(picker);
+        ASSERT_EQ(rebuilt.size(), 3u);
+        EXPECT_EQ(rebuilt[2]->className().str(), "picker_item_selected");
+        EXPECT_EQ(rebuilt[0]->className().str(), "picker_item");
+        picker->deleteLater();
+        frame(0);
+    }
 }
 
 } // namespace

@@ -81,6 +81,10 @@ protected:
         input.pushKey(code, false, ++m_keyTime * 1'000'000);
         input.processEvents();
     }
+    void wheel(float delta) {
+        InputState::instance().pushWheel(delta);
+        InputState::instance().processEvents();
+    }
     void clickPoint(float x, float y) {
         press(x, y);
         release(x, y);
