@@ -2,6 +2,7 @@
 #include "app/shell/GalleryScreen.h"
 #include "app/shell/StartupSwitches.h"
 #include "app/shell/testing/ProgramFixture.h"
+#include "engine/base/MVMessageQueueImpl.h"
 #include "engine/media/IVideoCapture.h"
 #include "engine/media/TestPatternCapture.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
@@ -65,6 +66,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registerBasicWidgets();
+        // Images of the pack that are not in an atlas (the list box's fades) come back through the bus.
+        m_core->setMessageQueue(m_bus);
     }
     void TearDown() override {
         ProgramFixture::TearDown();
@@ -110,6 +113,7 @@ protected:
                                                           : nullptr;
     }
 
+    std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("test");
     std::unique_ptr<GalleryScreen> m_screen;
 };
 
