@@ -5,6 +5,7 @@
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/media/IVideoCapture.h"
 #include "engine/media/TestPatternCapture.h"
+#include "engine/text/MVLocalization.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/controls/UICheckBox.h"
 #include "engine/ui/controls/UIRadioButton.h"
@@ -66,6 +67,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         registerBasicWidgets();
+        // The pickers' captions are keys of the interface language, as in the program.
+        MVLocalization::instance().loadStartupLanguage();
         // Images of the pack that are not in an atlas (the list box's fades) come back through the bus.
         m_core->setMessageQueue(m_bus);
     }
@@ -161,7 +164,7 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
     ASSERT_GE(picker->itemElements().size(), 6u);
     clickOn(picker->itemElements()[1].get());
     EXPECT_FALSE(picker->isOpen());
-    EXPECT_EQ(picker->value, "Area");
+    EXPECT_EQ(picker->value, "5 min");
 
     // The wheel scrolls the list box; with items hidden at both ends both edges fade.
     New::LeanListbox* list = gallery.listBox();
