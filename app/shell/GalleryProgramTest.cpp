@@ -3,7 +3,6 @@
 #include "app/shell/StartupSwitches.h"
 #include "app/shell/testing/ProgramFixture.h"
 #include "engine/base/MVMessageQueueImpl.h"
-#include "engine/media/IVideoCapture.h"
 #include "engine/media/TestPatternCapture.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
@@ -13,6 +12,9 @@
 #include "engine/ui/forms/ComboBox.h"
 #include "engine/ui/forms/LeanListbox.h"
 #include "engine/ui/forms/UISelectorPicker.h"
+#include "engine/ui/rich/UIAnimatedSprite.h"
+#include "engine/ui/rich/UICollapsibleLabel.h"
+#include "engine/ui/rich/UIElidedLabel.h"
 #include "engine/ui/rich/UIGridColorPicker.h"
 #include "engine/ui/rich/UIWebCamera.h"
 #include "engine/ui/views/UIViewManager.h"
@@ -20,11 +22,13 @@
 #include "engine/ui/widgets/UIScrollBar.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace F2 {
@@ -122,6 +126,25 @@ protected:
 
 TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReferenceWithAReadableQrCode) {
     GalleryScreen& gallery = openGallery();
+
+    // What the markup alone sets up: the sprite from its description in the pack, the labels' cut texts,
+    // the camera on its test pattern.
+    auto* sprite = part<UIAnimatedSprite>("gallerySprite");
+    EXPECT_TRUE(sprite->isPlaying());
+    EXPECT_EQ(sprite->getAttribute("textures"),
+              "gallery/pulse1 gallery/pulse2 gallery/pulse3 gallery/pulse4");
+    auto* collapsible = part<UICollapsibleLabel>("galleryCollapsible");
+    EXPECT_FALSE(collapsible->isExpanded());
+    EXPECT_TRUE(collapsible->canExpand());
+    EXPECT_TRUE(part<UIElidedLabel>("galleryElided")->isElided());
+    auto* camera = part<UIWebCamera>("galleryCamera");
+    auto* source = dynamic_cast<media::TestPatternCapture*>(camera->capture());
+    ASSERT_NE(source, nullptr);
+    // The pattern runs on its own thread in real time; the application clock stays put meanwhile.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (source->framesDelivered() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_GT(source->framesDelivered(), 0u);
 
     // The check box and its comment.
     auto* check = part<UICheckBox>("galleryCheck");
@@ -275,10 +298,7 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
     EXPECT_EQ(attached->fadeState(), UIScrollBar::FadeOutPending);
 
     // The camera's pattern moves on its own thread: for the capture it stops and shows its first frame.
-    auto* camera = part<UIWebCamera>("galleryCamera");
-    ASSERT_EQ(camera->openStatus(), 0);
-    ASSERT_NE(camera->capture(), nullptr);
-    camera->capture()->stop();
+    source->stop();
     constexpr std::uint32_t kPatternWidth = 160, kPatternHeight = 120;
     std::vector<std::uint8_t> pattern(std::size_t{kPatternWidth} * kPatternHeight * 4);
     media::TestPatternCapture::render(pattern.data(), kPatternWidth, kPatternHeight, 0);
