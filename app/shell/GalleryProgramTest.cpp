@@ -289,13 +289,16 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
         EXPECT_TRUE(h.pointing(rectOf(arrow), hintRect, rectOf(target)));
     }
 
-    // The frame shows the attached bar, shown while the pointer was over its panel and fading out only
-    // a while after it left, and the right edge's hint.
+    // The frame shows the combo box open over the view, the attached bar, shown while the pointer was over
+    // its panel and fading out only a while after it left, and the right edge's hint.
+    clickOn(combo);
+    ASSERT_TRUE(combo->isOpen());
     const auto [scrolledX, scrolledY] = centreOf(scrolled);
     motion(scrolledX, scrolledY);
     frames(20);
     ASSERT_NE(hoverForHint(part("galleryHintRight")), nullptr);
     EXPECT_EQ(attached->fadeState(), UIScrollBar::FadeOutPending);
+    EXPECT_TRUE(combo->isOpen()) << "moves close it not";
 
     // The camera's pattern moves on its own thread: for the capture it stops and shows its first frame.
     source->stop();
