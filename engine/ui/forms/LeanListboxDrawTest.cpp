@@ -1,9 +1,7 @@
-#include "engine/ui/forms/ComboBox.h"
 #include "engine/ui/forms/LeanListbox.h"
 #include "engine/ui/forms/testing/FormsDeviceFixture.h"
 #include "engine/ui/forms/testing/RowFactory.h"
 #include "engine/ui/themes/ThemeManager.h"
-#include "engine/ui/widgets/UIScrollBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +23,8 @@ protected:
             items.append(store.back().get());
         }
     }
-    New::LeanListbox* buildList(const std::string& attributes = "") {
-        UIBuilder::instance()->parser().buildFromText(root, "listbox(list) x=50; y=50; w=200; h=200; " +
-                                                                attributes + " {}");
+    New::LeanListbox* buildList() {
+        UIBuilder::instance()->parser().buildFromText(root, "listbox(list) x=50; y=50; w=200; h=200; {}");
         auto* list = dynamic_cast<New::LeanListbox*>(root->findChild("list"));
         if (list) {
             list->setItemFactory(&factory);
