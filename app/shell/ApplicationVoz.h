@@ -9,6 +9,7 @@ namespace F2 {
 
 class AppCoreCommon;
 class FirstScreen;
+class GalleryScreen;
 class HtmlDemoScreen;
 
 // The application object. It is created once the message-queue service is registered, does the
@@ -37,6 +38,8 @@ public:
     FirstScreen* firstScreen() const { return m_firstScreen.get(); }
     // The demo screen the "screen" switch opened instead; null without one.
     HtmlDemoScreen* demoScreen() const { return m_demoScreen.get(); }
+    // The widget gallery the "screen" switch opened instead; null without one.
+    GalleryScreen* galleryScreen() const { return m_galleryScreen.get(); }
 
 private:
     AppCoreCommon& m_core;
@@ -46,6 +49,7 @@ private:
     std::uint64_t m_framesWorked = 0;
     std::unique_ptr<FirstScreen> m_firstScreen;
     std::unique_ptr<HtmlDemoScreen> m_demoScreen;
+    std::unique_ptr<GalleryScreen> m_galleryScreen;
 };
 
 } // namespace F2

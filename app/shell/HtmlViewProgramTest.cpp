@@ -31,10 +31,9 @@ namespace F2 {
 namespace {
 
 // A captured frame matches its reference when at most this share of its pixels (46 of 640 x 720) differ from
-// it by more than kChannelTolerance in some channel: another driver may round an edge of a glyph or an image
+// it by more than the channel tolerance: another driver may round an edge of a glyph or an image
 // differently, while the list markers of the demo alone make about 100 such pixels.
 constexpr double kPixelShareTolerance = 0.0001;
-constexpr int kChannelTolerance = 16;
 constexpr int kDemoHeight = 720;
 
 std::string trimmed(const std::string& text) {
@@ -101,62 +100,10 @@ protected:
         }
         return std::nullopt;
     }
-    // The window takes the size; false when the screen does not follow within 100 frames.
-    bool resizeWindow(int width, int height) {
-        SDL_SetWindowSize(SDL_GetWindowFromID(m_windowId), width, height);
-        for (int i = 0; i < 100; ++i) {
-            if (MVScreen::instance()->width() == float(width) &&
-                MVScreen::instance()->height() == float(height))
-                return true;
-            frames();
-        }
-        return false;
-    }
     void copyShortcut() {
         key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
         tap(SDL_SCANCODE_C, SDLK_c);
         key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
-    }
-
-    // The frame against app/shell/testdata/<name>; with ZR_UPDATE_REFERENCE_IMAGES set the frame becomes the
-    // reference instead.
-    ::testing::AssertionResult matchesReference(const std::string& name) {
-        const renderer::Image shot = capturePng(name);
-        const std::filesystem::path reference =
-            std::filesystem::path(ZR_SOURCE_DIR) / "app" / "shell" / "testdata" / name;
-        const std::filesystem::path actual = std::filesystem::path(ZR_BINARY_DIR) / ("actual_" + name);
-        std::error_code error;
-        std::filesystem::copy_file(m_home.path() / name, actual,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (std::getenv("ZR_UPDATE_REFERENCE_IMAGES")) {
-            std::filesystem::create_directories(reference.parent_path(), error);
-            std::filesystem::copy_file(m_home.path() / name, reference,
-                                       std::filesystem::copy_options::overwrite_existing, error);
-            if (error)
-                return ::testing::AssertionFailure()
-                       << "cannot write " << reference << ": " << error.message();
-            return ::testing::AssertionSuccess() << "reference written";
-        }
-        const renderer::Image expected(reference.string());
-        if (expected.width() != shot.width() || expected.height() != shot.height())
-            return ::testing::AssertionFailure() << "no reference of the frame's size at " << reference;
-        const auto& a = shot.pixels();
-        const auto& b = expected.pixels();
-        std::size_t differing = 0;
-        for (std::size_t at = 0; at + 3 < a.size() && at + 3 < b.size(); at += 4) {
-            for (std::size_t c = 0; c < 4; ++c) {
-                if (std::abs(int(a[at + c]) - int(b[at + c])) > kChannelTolerance) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-        const double share = double(differing) / (double(shot.width()) * double(shot.height()));
-        if (share > kPixelShareTolerance)
-            return ::testing::AssertionFailure()
-                   << differing << " pixels (" << share * 100.0 << " %) differ from " << reference
-                   << "; the frame is at " << actual;
-        return ::testing::AssertionSuccess();
     }
 
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("test");
@@ -184,7 +131,7 @@ TEST_F(HtmlViewProgramTest, TheDemoAt600And400MatchesItsReferences) {
         EXPECT_FLOAT_EQ(view->getWidth(), width);
         EXPECT_FLOAT_EQ(view->getHeight(), view->document()->contentHeight());
         ASSERT_TRUE(settleMedia(*view)) << "the placeholders fade once the pack's images are there";
-        EXPECT_TRUE(matchesReference(name));
+        EXPECT_TRUE(matchesReference(name, kPixelShareTolerance));
         closeScreens();
         frames(2);
     }
