@@ -2,6 +2,7 @@
 
 #include "app/shell/FirstScreen.h"
 #include "app/shell/HtmlDemoScreen.h"
+#include "app/shell/ModelsDemoScreen.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
@@ -10,9 +11,29 @@
 #include "engine/text/UString.h"
 #include "engine/ui/views/UIViewManager.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
 namespace F2 {
+
+namespace {
+
+// Builds a demo screen and opens it on the view manager; one that cannot be built is closed and dropped.
+template <class Screen> bool openDemoScreen(std::unique_ptr<Screen>& screen, const std::string& theme) {
+    screen = std::make_unique<Screen>();
+    UIViewManager& views = UIViewManager::instance();
+    views.addView(screen.get());
+    if (screen->build(theme)) {
+        views.openView(screen.get());
+        return true;
+    }
+    views.closeView(screen.get());
+    screen.reset();
+    return false;
+}
+
+} // namespace
 
 ApplicationVoz::ApplicationVoz(AppCoreCommon& core, StartupConfig stored)
     : m_core(core)
@@ -28,6 +49,8 @@ ApplicationVoz::~ApplicationVoz() {
         UIViewManager::instance().closeView(m_firstScreen.get());
     if (m_demoScreen)
         UIViewManager::instance().closeView(m_demoScreen.get());
+    if (m_modelsScreen)
+        UIViewManager::instance().closeView(m_modelsScreen.get());
 }
 
 void ApplicationVoz::run() {
@@ -35,23 +58,20 @@ void ApplicationVoz::run() {
     m_running = true;
     setUpLocalisation();
     // Screens take the theme the user chose last ("theme" of "cfg.dat"), else the first listed.
+    const std::string theme = m_stored.stringValue("theme");
     if (startupSwitches().screen == "html") {
-        m_demoScreen = std::make_unique<HtmlDemoScreen>();
-        UIViewManager& views = UIViewManager::instance();
-        views.addView(m_demoScreen.get());
-        if (m_demoScreen->build(m_stored.stringValue("theme"))) {
-            views.openView(m_demoScreen.get());
+        if (openDemoScreen(m_demoScreen, theme))
             return;
-        }
-        views.closeView(m_demoScreen.get());
-        m_demoScreen.reset();
+    } else if (startupSwitches().screen == "models") {
+        if (openDemoScreen(m_modelsScreen, theme))
+            return;
     } else if (!startupSwitches().screen.empty()) {
         getLogger().warn("Unknown screen '{}'; opening the first screen", startupSwitches().screen);
     }
     m_firstScreen = std::make_unique<FirstScreen>();
     UIViewManager& views = UIViewManager::instance();
     views.addView(m_firstScreen.get());
-    m_firstScreen->build(m_stored.stringValue("theme"));
+    m_firstScreen->build(theme);
     m_firstScreen->onLayout();
     views.openView(m_firstScreen.get());
 }

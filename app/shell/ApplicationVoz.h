@@ -10,6 +10,7 @@ namespace F2 {
 class AppCoreCommon;
 class FirstScreen;
 class HtmlDemoScreen;
+class ModelsDemoScreen;
 
 // The application object. It is created once the message-queue service is registered, does the
 // application's share of every frame, and ends the application when the core exits.
@@ -37,6 +38,8 @@ public:
     FirstScreen* firstScreen() const { return m_firstScreen.get(); }
     // The demo screen the "screen" switch opened instead; null without one.
     HtmlDemoScreen* demoScreen() const { return m_demoScreen.get(); }
+    // The item-views demo screen ("-screen models"); null without it.
+    ModelsDemoScreen* modelsScreen() const { return m_modelsScreen.get(); }
 
 private:
     AppCoreCommon& m_core;
@@ -46,6 +49,7 @@ private:
     std::uint64_t m_framesWorked = 0;
     std::unique_ptr<FirstScreen> m_firstScreen;
     std::unique_ptr<HtmlDemoScreen> m_demoScreen;
+    std::unique_ptr<ModelsDemoScreen> m_modelsScreen;
 };
 
 } // namespace F2

@@ -18,8 +18,6 @@
 #include "engine/ui/views/UIViewManager.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -118,47 +116,6 @@ protected:
         key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
     }
 
-    // The frame against app/shell/testdata/<name>; with ZR_UPDATE_REFERENCE_IMAGES set the frame becomes the
-    // reference instead.
-    ::testing::AssertionResult matchesReference(const std::string& name) {
-        const renderer::Image shot = capturePng(name);
-        const std::filesystem::path reference =
-            std::filesystem::path(ZR_SOURCE_DIR) / "app" / "shell" / "testdata" / name;
-        const std::filesystem::path actual = std::filesystem::path(ZR_BINARY_DIR) / ("actual_" + name);
-        std::error_code error;
-        std::filesystem::copy_file(m_home.path() / name, actual,
-                                   std::filesystem::copy_options::overwrite_existing, error);
-        if (std::getenv("ZR_UPDATE_REFERENCE_IMAGES")) {
-            std::filesystem::create_directories(reference.parent_path(), error);
-            std::filesystem::copy_file(m_home.path() / name, reference,
-                                       std::filesystem::copy_options::overwrite_existing, error);
-            if (error)
-                return ::testing::AssertionFailure()
-                       << "cannot write " << reference << ": " << error.message();
-            return ::testing::AssertionSuccess() << "reference written";
-        }
-        const renderer::Image expected(reference.string());
-        if (expected.width() != shot.width() || expected.height() != shot.height())
-            return ::testing::AssertionFailure() << "no reference of the frame's size at " << reference;
-        const auto& a = shot.pixels();
-        const auto& b = expected.pixels();
-        std::size_t differing = 0;
-        for (std::size_t at = 0; at + 3 < a.size() && at + 3 < b.size(); at += 4) {
-            for (std::size_t c = 0; c < 4; ++c) {
-                if (std::abs(int(a[at + c]) - int(b[at + c])) > kChannelTolerance) {
-                    ++differing;
-                    break;
-                }
-            }
-        }
-        const double share = double(differing) / (double(shot.width()) * double(shot.height()));
-        if (share > kPixelShareTolerance)
-            return ::testing::AssertionFailure()
-                   << differing << " pixels (" << share * 100.0 << " %) differ from " << reference
-                   << "; the frame is at " << actual;
-        return ::testing::AssertionSuccess();
-    }
-
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("test");
     std::shared_ptr<void> m_linkHandler;
     std::vector<std::pair<std::string, bool>> m_opened;
@@ -184,7 +141,7 @@ TEST_F(HtmlViewProgramTest, TheDemoAt600And400MatchesItsReferences) {
         EXPECT_FLOAT_EQ(view->getWidth(), width);
         EXPECT_FLOAT_EQ(view->getHeight(), view->document()->contentHeight());
         ASSERT_TRUE(settleMedia(*view)) << "the placeholders fade once the pack's images are there";
-        EXPECT_TRUE(matchesReference(name));
+        EXPECT_TRUE(matchesReference(name, kPixelShareTolerance, kChannelTolerance));
         closeScreens();
         frames(2);
     }

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
@@ -231,6 +232,49 @@ protected:
         EXPECT_TRUE(written) << "no PNG came back";
         return renderer::Image(path);
     }
+    // The frame against app/shell/testdata/<name>: it matches when at most `pixelShare` of its pixels differ
+    // from the reference by more than `channelTolerance` in some channel. With ZR_UPDATE_REFERENCE_IMAGES set
+    // the frame becomes the reference instead.
+    ::testing::AssertionResult matchesReference(const std::string& name, double pixelShare,
+                                                int channelTolerance) {
+        const renderer::Image shot = capturePng(name);
+        const std::filesystem::path reference =
+            std::filesystem::path(ZR_SOURCE_DIR) / "app" / "shell" / "testdata" / name;
+        const std::filesystem::path actual = std::filesystem::path(ZR_BINARY_DIR) / ("actual_" + name);
+        std::error_code error;
+        std::filesystem::copy_file(m_home.path() / name, actual,
+                                   std::filesystem::copy_options::overwrite_existing, error);
+        if (std::getenv("ZR_UPDATE_REFERENCE_IMAGES")) {
+            std::filesystem::create_directories(reference.parent_path(), error);
+            std::filesystem::copy_file(m_home.path() / name, reference,
+                                       std::filesystem::copy_options::overwrite_existing, error);
+            if (error)
+                return ::testing::AssertionFailure()
+                       << "cannot write " << reference << ": " << error.message();
+            return ::testing::AssertionSuccess() << "reference written";
+        }
+        const renderer::Image expected(reference.string());
+        if (expected.width() != shot.width() || expected.height() != shot.height())
+            return ::testing::AssertionFailure() << "no reference of the frame's size at " << reference;
+        const auto& a = shot.pixels();
+        const auto& b = expected.pixels();
+        std::size_t differing = 0;
+        for (std::size_t at = 0; at + 3 < a.size() && at + 3 < b.size(); at += 4) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                if (std::abs(int(a[at + c]) - int(b[at + c])) > channelTolerance) {
+                    ++differing;
+                    break;
+                }
+            }
+        }
+        const double share = double(differing) / (double(shot.width()) * double(shot.height()));
+        if (share > pixelShare)
+            return ::testing::AssertionFailure()
+                   << differing << " pixels (" << share * 100.0 << " %) differ from " << reference
+                   << "; the frame is at " << actual;
+        return ::testing::AssertionSuccess();
+    }
+
     // RGBA of a pixel of a captured frame.
     static std::vector<int> pixelAt(const renderer::Image& image, int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * image.width() + x) * 4;
