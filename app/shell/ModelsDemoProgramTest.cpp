@@ -288,6 +288,8 @@ TEST_F(ModelsDemoProgramTest, TheWheelAndFlingsScrollEachViewKineticallyAndMakeN
     const std::uint64_t cellsMade = TreeCellFactory::createdCount();
     const std::size_t rowElements = tree->rowElementCount();
     const std::size_t live = UIElement::liveCount();
+    ASSERT_GT(listMade, 0u) << "the counters count";
+    ASSERT_GT(cellsMade, 0u);
     for (int pass = 0; pass < 3; ++pass)
         scrollAll();
     EXPECT_EQ(demo.list()->defaultFactory()->createdCount(), listMade);
