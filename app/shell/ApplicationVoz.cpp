@@ -19,7 +19,7 @@ namespace F2 {
 
 namespace {
 
-// Builds a demo screen and opens it on the view manager; one that cannot be built is closed and dropped.
+// Builds the demo screen and opens it on the view manager; a screen that cannot be built is dropped.
 template <class Screen> bool openDemoScreen(std::unique_ptr<Screen>& screen, const std::string& theme) {
     screen = std::make_unique<Screen>();
     UIViewManager& views = UIViewManager::instance();
@@ -58,15 +58,16 @@ void ApplicationVoz::run() {
     m_running = true;
     setUpLocalisation();
     // Screens take the theme the user chose last ("theme" of "cfg.dat"), else the first listed.
+    const std::string& screen = startupSwitches().screen;
     const std::string theme = m_stored.stringValue("theme");
-    if (startupSwitches().screen == "html") {
+    if (screen == "html") {
         if (openDemoScreen(m_demoScreen, theme))
             return;
-    } else if (startupSwitches().screen == "models") {
+    } else if (screen == "models") {
         if (openDemoScreen(m_modelsScreen, theme))
             return;
-    } else if (!startupSwitches().screen.empty()) {
-        getLogger().warn("Unknown screen '{}'; opening the first screen", startupSwitches().screen);
+    } else if (!screen.empty()) {
+        getLogger().warn("Unknown screen '{}'; opening the first screen", screen);
     }
     m_firstScreen = std::make_unique<FirstScreen>();
     UIViewManager& views = UIViewManager::instance();

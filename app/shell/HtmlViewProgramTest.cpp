@@ -18,6 +18,8 @@
 #include "engine/ui/views/UIViewManager.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -29,10 +31,9 @@ namespace F2 {
 namespace {
 
 // A captured frame matches its reference when at most this share of its pixels (46 of 640 x 720) differ from
-// it by more than kChannelTolerance in some channel: another driver may round an edge of a glyph or an image
+// it by more than the channel tolerance: another driver may round an edge of a glyph or an image
 // differently, while the list markers of the demo alone make about 100 such pixels.
 constexpr double kPixelShareTolerance = 0.0001;
-constexpr int kChannelTolerance = 16;
 constexpr int kDemoHeight = 720;
 
 std::string trimmed(const std::string& text) {
@@ -99,17 +100,6 @@ protected:
         }
         return std::nullopt;
     }
-    // The window takes the size; false when the screen does not follow within 100 frames.
-    bool resizeWindow(int width, int height) {
-        SDL_SetWindowSize(SDL_GetWindowFromID(m_windowId), width, height);
-        for (int i = 0; i < 100; ++i) {
-            if (MVScreen::instance()->width() == float(width) &&
-                MVScreen::instance()->height() == float(height))
-                return true;
-            frames();
-        }
-        return false;
-    }
     void copyShortcut() {
         key(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true);
         tap(SDL_SCANCODE_C, SDLK_c);
@@ -141,7 +131,7 @@ TEST_F(HtmlViewProgramTest, TheDemoAt600And400MatchesItsReferences) {
         EXPECT_FLOAT_EQ(view->getWidth(), width);
         EXPECT_FLOAT_EQ(view->getHeight(), view->document()->contentHeight());
         ASSERT_TRUE(settleMedia(*view)) << "the placeholders fade once the pack's images are there";
-        EXPECT_TRUE(matchesReference(name, kPixelShareTolerance, kChannelTolerance));
+        EXPECT_TRUE(matchesReference(name, kPixelShareTolerance));
         closeScreens();
         frames(2);
     }

@@ -421,7 +421,7 @@ TEST_F(ModelsDemoProgramTest, TheScreenMatchesItsReference) {
     tree->expandIndex(markets.index(0, 0, markets.index(0, 0)), false);
     frames(4);
     ASSERT_TRUE(settleTree(tree));
-    EXPECT_TRUE(matchesReference("models_demo.png", 0.0005, 16));
+    EXPECT_TRUE(matchesReference("models_demo.png", 0.0005));
 }
 
 } // namespace

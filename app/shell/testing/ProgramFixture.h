@@ -5,6 +5,7 @@
 #include "engine/core/AppCoreWindows.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/platform/SdlWindow.h"
+#include "engine/renderer/MVScreen.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/images/Image.h"
 #include "engine/ui/element/UIElement.h"
@@ -232,11 +233,22 @@ protected:
         EXPECT_TRUE(written) << "no PNG came back";
         return renderer::Image(path);
     }
+    // The window takes the size; false when the screen does not follow within 100 frames.
+    bool resizeWindow(int width, int height) {
+        SDL_SetWindowSize(SDL_GetWindowFromID(m_windowId), width, height);
+        for (int i = 0; i < 100; ++i) {
+            if (MVScreen::instance()->width() == float(width) &&
+                MVScreen::instance()->height() == float(height))
+                return true;
+            frames();
+        }
+        return false;
+    }
     // The frame against app/shell/testdata/<name>: it matches when at most `pixelShare` of its pixels differ
-    // from the reference by more than `channelTolerance` in some channel. With ZR_UPDATE_REFERENCE_IMAGES set
-    // the frame becomes the reference instead.
-    ::testing::AssertionResult matchesReference(const std::string& name, double pixelShare,
-                                                int channelTolerance) {
+    // from the reference by more than 16 in some channel. With ZR_UPDATE_REFERENCE_IMAGES set the frame
+    // becomes the reference instead. The frame is kept beside the build as actual_<name>.
+    ::testing::AssertionResult matchesReference(const std::string& name, double pixelShare) {
+        constexpr int kChannelTolerance = 16;
         const renderer::Image shot = capturePng(name);
         const std::filesystem::path reference =
             std::filesystem::path(ZR_SOURCE_DIR) / "app" / "shell" / "testdata" / name;
@@ -261,7 +273,7 @@ protected:
         std::size_t differing = 0;
         for (std::size_t at = 0; at + 3 < a.size() && at + 3 < b.size(); at += 4) {
             for (std::size_t c = 0; c < 4; ++c) {
-                if (std::abs(int(a[at + c]) - int(b[at + c])) > channelTolerance) {
+                if (std::abs(int(a[at + c]) - int(b[at + c])) > kChannelTolerance) {
                     ++differing;
                     break;
                 }
@@ -274,7 +286,6 @@ protected:
                    << "; the frame is at " << actual;
         return ::testing::AssertionSuccess();
     }
-
     // RGBA of a pixel of a captured frame.
     static std::vector<int> pixelAt(const renderer::Image& image, int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(y) * image.width() + x) * 4;
