@@ -3,6 +3,7 @@
 #include "app/shell/FirstScreen.h"
 #include "app/shell/GalleryScreen.h"
 #include "app/shell/HtmlDemoScreen.h"
+#include "app/shell/ModelsDemoScreen.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
@@ -51,6 +52,8 @@ ApplicationVoz::~ApplicationVoz() {
         UIViewManager::instance().closeView(m_demoScreen.get());
     if (m_galleryScreen)
         UIViewManager::instance().closeView(m_galleryScreen.get());
+    if (m_modelsScreen)
+        UIViewManager::instance().closeView(m_modelsScreen.get());
 }
 
 void ApplicationVoz::run() {
@@ -65,6 +68,9 @@ void ApplicationVoz::run() {
             return;
     } else if (screen == "gallery") {
         if (openDemoScreen(m_galleryScreen, theme))
+            return;
+    } else if (screen == "models") {
+        if (openDemoScreen(m_modelsScreen, theme))
             return;
     } else if (!screen.empty()) {
         getLogger().warn("Unknown screen '{}'; opening the first screen", screen);

@@ -11,6 +11,7 @@ class AppCoreCommon;
 class FirstScreen;
 class GalleryScreen;
 class HtmlDemoScreen;
+class ModelsDemoScreen;
 
 // The application object. It is created once the message-queue service is registered, does the
 // application's share of every frame, and ends the application when the core exits.
@@ -40,6 +41,8 @@ public:
     HtmlDemoScreen* demoScreen() const { return m_demoScreen.get(); }
     // The widget gallery the "screen" switch opened instead; null without one.
     GalleryScreen* galleryScreen() const { return m_galleryScreen.get(); }
+    // The item-views demo screen ("-screen models"); null without it.
+    ModelsDemoScreen* modelsScreen() const { return m_modelsScreen.get(); }
 
 private:
     AppCoreCommon& m_core;
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<FirstScreen> m_firstScreen;
     std::unique_ptr<HtmlDemoScreen> m_demoScreen;
     std::unique_ptr<GalleryScreen> m_galleryScreen;
+    std::unique_ptr<ModelsDemoScreen> m_modelsScreen;
 };
 
 } // namespace F2
