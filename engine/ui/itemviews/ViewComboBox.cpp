@@ -518,6 +518,7 @@ void ViewComboBox::openList(DropDirection direction) {
         return;
     if (unusable(getGlobalRect(false)))
         return;
+    syncClosed();
     m_openDirection = direction;
     m_lastDirection = direction;
     // The holder comes first: the list is placed in its coordinates.
@@ -560,8 +561,12 @@ void ViewComboBox::installListHooks(UIElement* holder) {
     combobox::List* list = m_list;
     m_list->events().frame.assign(kListFrameKey, [list] {
         ViewComboBox* owner = ownerOf(list);
-        if (!owner || !visibleInTree(owner))
-            list->setVisible(false);
+        if (owner && visibleInTree(owner))
+            return true;
+        list->setVisible(false);
+        // A hidden combo box gets no updates of its own to notice it.
+        if (owner)
+            owner->syncClosed();
         return true;
     });
 }
@@ -647,6 +652,11 @@ void ViewComboBox::closeList() {
     turnExpand(0.0f);
     if (wasVisible)
         listShown(false);
+}
+
+void ViewComboBox::syncClosed() {
+    if (m_open && !m_list->isVisible())
+        markClosed();
 }
 
 void ViewComboBox::markClosed() {
@@ -767,8 +777,7 @@ void ViewComboBox::onUpdate() {
     const RectF rect = getGlobalRect(false);
     if (unusable(rect))
         closeList();
-    if (m_open && !m_list->isVisible())
-        markClosed();
+    syncClosed();
     ViewItemsList* view = listView();
     if (m_list->isVisible() && m_scrollPending) {
         const ViewRect visible = view->visibleRect();

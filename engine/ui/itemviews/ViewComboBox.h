@@ -166,6 +166,8 @@ private:
     UIElement* findListsHolder();
     void installListHooks(UIElement* holder);
     void turnExpand(float degrees);
+    // Turns a list hidden from outside into the closed state.
+    void syncClosed();
     void markClosed();
     void stepCurrent(int delta);
 

@@ -12,6 +12,8 @@
 #include "engine/ui/models/ModelSortFilterProxy.h"
 #include "engine/ui/styles/testing/StylePackContext.h"
 
+#include <algorithm>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -185,6 +187,130 @@ TEST_F(ViewComboBoxTest, AListThatFitsNowhereIsCutToTheScreenAndCentred) {
     EXPECT_EQ(placed.position, (vec2f{-100.0f, -50.0f}));
     EXPECT_EQ(placed.size, (vec2f{1000.0f, 800.0f}));
     EXPECT_EQ(placed.direction, ViewComboBox::UpLeft) << "the last direction of the fallback order";
+}
+
+// The list's rows take at most maxItems rows and maxListSize; simplified measuring counts whole rows of
+// row 0's height, accurate measuring adds the rows while they fit (row 0 always).
+TEST_F(ViewComboBoxTest, TheListIsAsHighAsItsFirstRowsWithinTheLimits) {
+    struct Case {
+        const char* what;
+        std::vector<float> heights;
+        int measuring;
+        int maxItems;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"simplified, whole rows under the limit", std::vector<float>(12, 30.0f), ViewItemsList::Simplified,
+         5, 90},
+        {"accurate, rows while they fit", {40, 40, 40}, ViewItemsList::Accurate, 5, 80},
+        {"accurate, a first row over the limit", {150, 20}, ViewItemsList::Accurate, 5, 100},
+        {"simplified, a first row over the limit", {150, 20}, ViewItemsList::Simplified, 5, 0},
+        {"at most maxItems rows", {20, 20, 20, 20}, ViewItemsList::Accurate, 2, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ViewComboBox* combo = makeCombo(20.0f, 20.0f, std::vector<std::string>(c.heights.size(), "row"));
+        for (std::size_t i = 0; i < c.heights.size(); ++i)
+            combo->model()->setData(combo->model()->index(static_cast<int>(i), 0), ModelValue(c.heights[i]),
+                                    "height");
+        combo->setListMeasuring(c.measuring);
+        combo->setMaxItems(c.maxItems);
+        combo->setMaxListSize(100.0f);
+        click(50.0f, 30.0f);
+        ASSERT_TRUE(combo->isOpen());
+        EXPECT_EQ(combo->listView()->height(), c.expected);
+        EXPECT_EQ(listRect(combo).height(), c.expected + 8.0f);
+        delete combo;
+    }
+}
+
+// While open the list follows the combo box, scrolled to the current item on opening; it closes when the
+// combo box is hidden or shrinks to nothing.
+TEST_F(ViewComboBoxTest, TheOpenListFollowsItsComboBoxAndClosesWhenItGoesAway) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i)
+        texts.push_back(fmt::format("item {}", i));
+    ViewComboBox* combo = makeCombo(20.0f, 20.0f, texts);
+    combo->setCurrentRow(15, true);
+    std::vector<bool> shown;
+    auto keep = combo->listShown.connect([&](bool on) { shown.push_back(on); });
+    click(50.0f, 30.0f);
+    step();
+    ASSERT_TRUE(combo->isOpen());
+    const std::vector<int> rowsShown = combo->listView()->shownRows();
+    EXPECT_NE(std::find(rowsShown.begin(), rowsShown.end(), 15), rowsShown.end())
+        << "scrolled to the current item";
+    EXPECT_EQ(combo->listView()->height(), 100.0f) << "five rows of 20";
+
+    combo->setPosition(60.0f, 200.0f);
+    step();
+    EXPECT_EQ(listRect(combo), (RectF{60.0f, 220.0f, 160.0f, 328.0f}));
+
+    combo->setVisible(false);
+    step();
+    step();
+    EXPECT_FALSE(combo->list()->isVisible()) << "the list's own hook hides it with its owner";
+    EXPECT_FALSE(combo->isOpen());
+    combo->setVisible(true);
+    click(70.0f, 210.0f);
+    ASSERT_TRUE(combo->isOpen());
+    combo->setSize(0.0f, 0.0f);
+    step();
+    EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true, false}));
+}
+
+// With a popup layer in the tree, lists go into a holder under the popups, or above them for combo boxes
+// inside a popup.
+TEST_F(ViewComboBoxTest, ListsOfComboBoxesInPopupsStandAboveThePopups) {
+    auto* main = new UIElement();
+    main->setSize(400.0f, 400.0f);
+    auto* layer = new UIElement();
+    layer->setNameString("pPopupLayer");
+    layer->setSize(400.0f, 400.0f);
+    root->appendChild(main);
+    root->appendChild(layer);
+    ViewComboBox* plain = makeCombo(20.0f, 20.0f);
+    main->appendChild(plain);
+    ViewComboBox* inPopup = makeCombo(200.0f, 20.0f);
+    layer->appendChild(inPopup);
+    drawn();
+    click(50.0f, 30.0f);
+    ASSERT_TRUE(plain->isOpen());
+    UIElement* below = root->findChild("comboboxListsHolder");
+    ASSERT_NE(below, nullptr);
+    EXPECT_EQ(plain->list()->parent(), below);
+    EXPECT_EQ(root->indexOfChild(below) + 1, root->indexOfChild(layer));
+    click(250.0f, 30.0f);
+    ASSERT_TRUE(inPopup->isOpen());
+    UIElement* above = root->findChild("comboboxListsHolderPopup");
+    ASSERT_NE(above, nullptr);
+    EXPECT_EQ(inPopup->list()->parent(), above);
+    EXPECT_EQ(root->indexOfChild(layer) + 1, root->indexOfChild(above));
+    EXPECT_EQ(listRect(inPopup), (RectF{200.0f, 40.0f, 300.0f, 108.0f}));
+}
+
+TEST_F(ViewComboBoxTest, TheDefaultFactoriesShowTheItemTextAndMarkTheCurrentRow) {
+    auto* combo = new ViewComboBox();
+    combo->setPosition(20.0f, 20.0f);
+    combo->setSize(100.0f, 20.0f);
+    combo->setListAnimation(false);
+    root->appendChild(combo);
+    combo->setItems({ModelValue(std::string("one")), ModelValue(std::string("two"))}, "display");
+    combo->setCurrentRow(1, true);
+    drawn();
+    ASSERT_NE(combo->header()->shownElement(), nullptr);
+    ASSERT_NE(combo->header()->shownElement()->firstChild(), nullptr);
+    EXPECT_EQ(combo->header()->shownElement()->firstChild()->text(), "two");
+    click(50.0f, 30.0f);
+    step();
+    ASSERT_TRUE(combo->isOpen());
+    for (int row = 0; row < 2; ++row) {
+        UIElement* element = combo->listView()->elementOfRow(row);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->firstChild()->text(), row == 0 ? "one" : "two");
+        EXPECT_EQ(element->firstChild()->hasStyleClass("comboboxDefaultItemSelected"), row == 1);
+    }
 }
 
 TEST_F(ViewComboBoxTest, AClickOnARowPicksItAndClosesTheList) {
