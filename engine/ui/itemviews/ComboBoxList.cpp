@@ -50,7 +50,7 @@ List::List()
 }
 
 List::~List() {
-    if (m_searchBox && holdsFocus(m_searchBox))
+    if (UIElement* box = searchBox(); box && holdsFocus(box))
         focusSearchBox(false);
 }
 
@@ -58,11 +58,11 @@ void List::setSearchBoxTemplate(const std::string& name) {
     if (name == m_searchBoxTemplate)
         return;
     m_searchBoxTemplate = name;
-    if (m_searchBox) {
-        if (holdsFocus(m_searchBox))
+    if (UIElement* old = searchBox()) {
+        if (holdsFocus(old))
             focusSearchBox(false);
-        m_searchBox->deleteLater();
-        m_searchBox = nullptr;
+        old->deleteLater();
+        m_searchBox = ElementRef();
     }
     m_view->setPosition(kMargin, kMargin);
     if (name.empty())
@@ -72,7 +72,7 @@ void List::setSearchBoxTemplate(const std::string& name) {
         logger().error("Failed to find template '{}' for the search box.", name);
         return;
     }
-    m_searchBox = box;
+    m_searchBox = box->ref();
     box->setPosition(kMargin, kMargin);
     m_view->setPosition(kMargin, box->getHeight() + kMargin);
     appendChild(box);
@@ -80,12 +80,13 @@ void List::setSearchBoxTemplate(const std::string& name) {
 }
 
 void List::focusSearchBox(bool take) {
-    if (!m_searchBox)
+    UIElement* box = searchBox();
+    if (!box)
         return;
-    UIElement* target = keyTakerIn(m_searchBox);
-    if (!target)
-        target = m_searchBox;
     if (take) {
+        UIElement* target = keyTakerIn(box);
+        if (!target)
+            target = box;
         UIElement* focused = UIElement::focusedElement();
         if (focused && focused != target) {
             m_focusedBefore = focused->ref();
@@ -94,9 +95,13 @@ void List::focusSearchBox(bool take) {
         target->setFocus();
         return;
     }
-    target->removeFocus();
-    if (UIElement* before = m_focusedBefore.get())
-        before->setFocus();
+    // The focus goes back only from the search box: when something else took it meanwhile (another combo
+    // box opening), it stays there.
+    if (holdsFocus(box)) {
+        UIElement::focusedElement()->removeFocus();
+        if (UIElement* before = m_focusedBefore.get())
+            before->setFocus();
+    }
     m_focusedBefore = ElementRef();
 }
 

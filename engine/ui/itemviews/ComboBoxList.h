@@ -20,7 +20,7 @@ public:
 
     ViewItemsList* view() const { return m_view; }
     UIElement* frame() const { return m_frame; }
-    UIElement* searchBox() const { return m_searchBox; }
+    UIElement* searchBox() const { return m_searchBox.get(); }
     const std::string& searchBoxTemplate() const { return m_searchBoxTemplate; }
 
     // An empty name drops the search box; a name that does not instantiate leaves the list without one.
@@ -31,7 +31,8 @@ public:
 private:
     ViewItemsList* m_view = nullptr;
     UIElement* m_frame = nullptr;
-    UIElement* m_searchBox = nullptr;
+    // A child: a tree destroyed children first may already have taken it.
+    ElementRef m_searchBox;
     ElementRef m_focusedBefore;
     std::string m_searchBoxTemplate;
 };

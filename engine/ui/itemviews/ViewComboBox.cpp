@@ -7,6 +7,7 @@
 #include "engine/ui/controls/ControlParts.h"
 #include "engine/ui/itemviews/ComboBoxFactories.h"
 #include "engine/ui/itemviews/ComboBoxList.h"
+#include "engine/ui/itemviews/DestroyTree.h"
 #include "engine/ui/itemviews/ViewFrame.h"
 #include "engine/ui/itemviews/ViewItemsList.h"
 #include "engine/ui/models/ModelItemsList.h"
@@ -35,6 +36,7 @@ constexpr float kListMargin = 4.0f;
 // Keys of the hooks a combo box leaves on the lists holder and on its list.
 constexpr std::int32_t kHolderPressKey = 1777;
 constexpr std::int32_t kListFrameKey = 1778;
+constexpr std::int32_t kListLostKey = 1779;
 
 constexpr std::array<const char*, 8> kDirectionNames = {"upright",  "rightup",  "rightdown", "downright",
                                                         "downleft", "leftdown", "leftup",    "upleft"};
@@ -188,8 +190,6 @@ ViewComboBox::Placement ViewComboBox::placeList(const RectF& owner, vec2f size, 
 
 ViewComboBox::ViewComboBox()
     : m_listAnimation(ViewItemsList::uiAnimationsEnabled())
-    , m_list(new combobox::List())
-    , m_listRef(m_list->ref())
     , m_header(new ViewFrame())
     , m_separatorHolder(new UIElement())
     , m_expand(new UIElement())
@@ -202,26 +202,18 @@ ViewComboBox::ViewComboBox()
     m_header->setHeightMode(SizeFill);
     m_header->addStyleClass("comboboxDefaultHeader");
     m_header->setTrackGeometry(true);
-    m_list->setVisible(false);
     m_placeholderFrame = static_cast<ViewFrame*>(m_header->clone());
     m_placeholderFrame->setDefaultFactory(m_header->defaultFactory());
     m_placeholderFrame->setNameString("vcbPlaceholder");
     m_placeholderFrame->setVisible(false);
     m_expand->addStyleClass("comboboxDefaultExpand");
-    ownerMap()[m_list] = ref();
-    m_itemClicked = listView()->itemClicked.connect([this](const ModelIndex& index) {
-        const ModelIndex source =
-            m_proxy && index.model() == m_proxy.get() ? m_proxy->mapToSource(index) : index;
-        setCurrentIndex(source, true);
-        itemActivated(source);
-    });
     m_separatorHolder->setWidthMode(SizeFixed);
     m_separatorHolder->setHeightMode(SizeAuto);
     auto* separator = new UIElement();
     separator->addStyleClass("comboboxDefaultListSeparator");
     m_separatorHolder->appendChild(separator);
     ThemeManager::instance()->applyStyle(m_separatorHolder);
-    listView()->setSeparator(1, m_separatorHolder);
+    makeList();
     appendChild(m_header);
     appendChild(m_placeholderFrame);
     appendChild(m_expand);
@@ -233,11 +225,60 @@ ViewComboBox::~ViewComboBox() {
     m_proxyConnections.clear();
     m_modelConnections.clear();
     // The list stands outside the combo box's subtree; one already queued by its holder's deletion is left
-    // to the queue.
-    if (UIElement* list = m_listRef.get(); list && !list->dead())
-        delete list;
+    // to the queue. Both go with their children at once: the deleter may not run again.
+    if (UIElement* list = m_listRef.get()) {
+        list->destroyHandlers().remove(kListLostKey);
+        if (!list->dead())
+            destroyTree(list);
+    }
     m_list = nullptr;
-    delete m_separatorHolder;
+    destroyTree(m_separatorHolder);
+}
+
+// The list lives in a holder of the tree, which may be destroyed before the combo box: a combo box that
+// stays then makes a new list like the old one.
+void ViewComboBox::makeList() {
+    m_list = new combobox::List();
+    m_listRef = m_list->ref();
+    m_list->setVisible(false);
+    ownerMap()[m_list] = ref();
+    ViewItemsList* view = listView();
+    if (m_listFactory)
+        view->setDefaultFactory(m_listFactory);
+    for (const auto& [row, factory] : m_listRowFactories)
+        view->setRowFactory(row, factory);
+    view->setMeasuring(m_listMeasuring);
+    view->setSeparator(1, m_separatorHolder);
+    if (!m_listClass.empty())
+        replaceClasses(view, m_listClass, true);
+    if (!m_listBgClass.empty())
+        replaceClasses(m_list, m_listBgClass, true);
+    m_list->setSearchBoxTemplate(m_searchBoxTemplate);
+    m_itemClicked = view->itemClicked.connect([this](const ModelIndex& index) {
+        const ModelIndex source =
+            m_proxy && index.model() == m_proxy.get() ? m_proxy->mapToSource(index) : index;
+        setCurrentIndex(source, true);
+        itemActivated(source);
+    });
+    const std::shared_ptr<ModelBase> shown = m_proxy ? std::shared_ptr<ModelBase>(m_proxy) : m_model;
+    if (shown) {
+        view->setModel(shown);
+        if (ModelSelection* selection = view->selection())
+            selection->setFollowChanges(true);
+        selectCurrent();
+    }
+    const ElementRef self = ref();
+    m_list->destroyHandlers().assign(kListLostKey, [self](UIElement* list) {
+        auto* combo = static_cast<ViewComboBox*>(self.get());
+        if (!combo || combo->dead() || combo->m_list != list)
+            return true;
+        ownerMap().erase(combo->m_list);
+        const bool wasOpen = combo->m_open;
+        combo->makeList();
+        if (wasOpen)
+            combo->markClosed();
+        return true;
+    });
 }
 
 void ViewComboBox::registerClass() {
@@ -469,7 +510,8 @@ void ViewComboBox::setHeaderFactory(std::shared_ptr<ViewFactoryBase> factory) {
 }
 
 void ViewComboBox::setListFactory(std::shared_ptr<ViewFactoryBase> factory) {
-    listView()->setDefaultFactory(std::move(factory));
+    m_listFactory = std::move(factory);
+    listView()->setDefaultFactory(m_listFactory);
 }
 
 void ViewComboBox::setPlaceholderFactory(std::shared_ptr<ViewFactoryBase> factory) {
@@ -478,6 +520,7 @@ void ViewComboBox::setPlaceholderFactory(std::shared_ptr<ViewFactoryBase> factor
 }
 
 void ViewComboBox::setListRowFactory(int row, std::shared_ptr<ViewFactoryBase> factory) {
+    m_listRowFactories[row] = factory;
     listView()->setRowFactory(row, std::move(factory));
 }
 
@@ -488,9 +531,11 @@ void ViewComboBox::setListWidthType(int type, float width) {
 
 void ViewComboBox::setListMeasuring(int mode) {
     listView()->setMeasuring(mode);
+    m_listMeasuring = listView()->measuring();
 }
 
 void ViewComboBox::setSearchBoxTemplate(const std::string& name) {
+    m_searchBoxTemplate = name;
     m_list->setSearchBoxTemplate(name);
 }
 
@@ -784,6 +829,8 @@ void ViewComboBox::onUpdate() {
         if (!visible.isEmpty() && (visible.width() != 0.0f || visible.height() != 0.0f)) {
             UIElement::updateTree(view);
             view->scrollTo(mapToList(currentIndex()), m_scrollOffset, true);
+            // The list may stand before the combo box in the tree: its rows take the scroll this frame.
+            UIElement::updateTree(view);
             if (m_animateAfterScroll)
                 view->animateAppearance(m_appearanceDelay, m_appearanceStep);
             m_scrollPending = false;
@@ -900,6 +947,7 @@ AttributeRegistry& ViewComboBox::attributeTable() {
         t->registerAttribute(
             "listBgClass",
             [](E e, V v) {
+                comboOf(e)->m_listBgClass = std::string(v);
                 replaceClasses(comboOf(e)->m_list, v, true);
                 return true;
             },
@@ -908,6 +956,7 @@ AttributeRegistry& ViewComboBox::attributeTable() {
             "listClass",
             [](E e, V v) {
                 ViewComboBox* combo = comboOf(e);
+                combo->m_listClass = std::string(v);
                 replaceClasses(combo->listView(), v, true);
                 ThemeManager::instance()->applyStyle(combo->m_list);
                 return true;

@@ -8,6 +8,7 @@
 #include "engine/ui/widgets/UIControl.h"
 #include "engine/ui/widgets/Vec2.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -155,6 +156,7 @@ public:
     UIElement* clone() override;
 
 private:
+    void makeList();
     void connectModel();
     void connectProxy();
     void followCurrent();
@@ -203,6 +205,13 @@ private:
     std::shared_ptr<ModelBase> m_model;
     std::shared_ptr<ModelSortFilterProxy> m_proxy;
     ModelIndexPersistent m_current;
+    // What a list made again after its holder went takes over from the lost one.
+    std::shared_ptr<ViewFactoryBase> m_listFactory;
+    std::map<int, std::shared_ptr<ViewFactoryBase>> m_listRowFactories;
+    int m_listMeasuring = 0;
+    std::string m_searchBoxTemplate;
+    std::string m_listClass;
+    std::string m_listBgClass;
     std::vector<connection> m_modelConnections;
     std::vector<connection> m_proxyConnections;
     connection m_itemClicked;

@@ -288,6 +288,46 @@ TEST_F(ViewComboBoxTest, ListsOfComboBoxesInPopupsStandAboveThePopups) {
     EXPECT_EQ(inPopup->list()->parent(), above);
     EXPECT_EQ(root->indexOfChild(layer) + 1, root->indexOfChild(above));
     EXPECT_EQ(listRect(inPopup), (RectF{200.0f, 40.0f, 300.0f, 108.0f}));
+    click(250.0f, 74.0f);
+    EXPECT_EQ(headerText(inPopup), "b");
+    click(50.0f, 30.0f);
+    click(50.0f, 74.0f);
+    EXPECT_EQ(headerText(plain), "b");
+
+    // A combo box drawn after the holder: its list scrolled on opening takes clicks in the next frame.
+    ViewComboBox* late = makeCombo(20.0f, 200.0f);
+    root->appendChild(late);
+    click(50.0f, 210.0f);
+    ASSERT_TRUE(late->isOpen());
+    EXPECT_EQ(late->list()->parent(), below);
+    click(50.0f, 254.0f);
+    EXPECT_EQ(headerText(late), "b");
+}
+
+// The holder belongs to the tree, not to the combo boxes: when it goes, a combo box that stays makes a
+// new list with the same model, factory and measuring.
+TEST_F(ViewComboBoxTest, AComboBoxWhoseHolderWentMakesANewList) {
+    auto* layer = new UIElement();
+    layer->setNameString("pPopupLayer");
+    root->appendChild(layer);
+    ViewComboBox* combo = makeCombo(20.0f, 20.0f);
+    combo->setListMeasuring(ViewItemsList::Accurate);
+    click(50.0f, 30.0f);
+    ASSERT_TRUE(combo->isOpen());
+    std::vector<bool> shown;
+    auto keep = combo->listShown.connect([&](bool on) { shown.push_back(on); });
+    root->findChild("comboboxListsHolder")->deleteLater();
+    UIElement::deletePending();
+    UIElement::deletePending();
+    step();
+    EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(shown, std::vector<bool>{false});
+    click(50.0f, 30.0f);
+    ASSERT_TRUE(combo->isOpen());
+    EXPECT_EQ(combo->listView()->measuring(), ViewItemsList::Accurate);
+    EXPECT_EQ(combo->listView()->defaultFactory(), rows);
+    click(50.0f, 74.0f);
+    EXPECT_EQ(headerText(combo), "b");
 }
 
 TEST_F(ViewComboBoxTest, TheDefaultFactoriesShowTheItemTextAndMarkTheCurrentRow) {
@@ -431,12 +471,25 @@ TEST_F(ViewComboBoxTest, TheSearchBoxDrivesTheOwnersProxyFilter) {
         EXPECT_EQ(combo->currentRow(), 3) << "the picked row is the bound model's";
         EXPECT_EQ(headerText(combo), "grape");
         EXPECT_TRUE(combo->hasFocus()) << "the focus went back on closing";
+
+        // A list closed because another combo box opened leaves the focus where the other one put it.
+        ViewComboBox* other = makeCombo(200.0f, 20.0f);
+        other->setSearchBoxTemplate("viewcombo_test_search");
+        click(50.0f, 30.0f);
+        ASSERT_TRUE(search->hasFocus());
+        click(250.0f, 30.0f);
+        ASSERT_TRUE(other->isOpen());
+        EXPECT_FALSE(combo->isOpen());
+        EXPECT_TRUE(other->searchBox()->findChild("tbSearch")->hasFocus());
+        delete other;
+        // Destroyed while something else holds the focus: the list must not ask its freed search box.
+        combo->setFocus();
         delete combo;
     }
     AppContext::setCurrent(saved);
 }
 
-TEST_F(ViewComboBoxTest, ARefusedFilterModelLeavesTheListOnTheModel) {
+TEST_F(ViewComboBoxTest, TheListShowsAFilterModelOnlyOverTheBoundModel) {
     auto* combo = new ViewComboBox();
     root->appendChild(combo);
     combo->setFilterModel(std::make_shared<TextFilterProxy>());
@@ -445,6 +498,13 @@ TEST_F(ViewComboBoxTest, ARefusedFilterModelLeavesTheListOnTheModel) {
     combo->setFilterModel(std::make_shared<TextFilterProxy>(std::make_shared<ModelItemsList>()));
     EXPECT_EQ(combo->filterModel(), nullptr);
     EXPECT_EQ(combo->list()->view()->model(), combo->model());
+    auto proxy = std::make_shared<TextFilterProxy>(combo->model());
+    combo->setFilterModel(proxy);
+    EXPECT_EQ(combo->list()->view()->model(), proxy);
+    EXPECT_TRUE(combo->list()->view()->selection()->isSelected(proxy->index(0, 0)));
+    combo->setFilterModel(nullptr);
+    EXPECT_EQ(combo->list()->view()->model(), combo->model());
+    EXPECT_TRUE(combo->list()->view()->selection()->isSelected(combo->model()->index(0, 0)));
 }
 
 // Models are shared: one its owner drops stays with the combo box, and goes when the combo box does.
