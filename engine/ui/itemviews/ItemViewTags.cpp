@@ -1,5 +1,6 @@
 #include "engine/ui/itemviews/ItemViewTags.h"
 
+#include "engine/ui/itemviews/ViewComboBox.h"
 #include "engine/ui/itemviews/ViewFrame.h"
 #include "engine/ui/itemviews/ViewItemsList.h"
 
@@ -8,6 +9,7 @@ namespace F2 {
 void registerItemViews() {
     ViewItemsList::registerClass();
     ViewFrame::registerClass();
+    ViewComboBox::registerClass();
 }
 
 } // namespace F2

@@ -8,16 +8,20 @@
 
 namespace F2 {
 
-namespace {
-
-bool selectedIn(const ViewFactoryRequest& request) {
+bool isSelectedInView(const ViewFactoryRequest& request) {
     if (!request.view || !request.view->selection())
         return false;
     return request.index.model() == request.view->model().get() &&
            request.view->selection()->isSelected(request.index);
 }
 
-} // namespace
+ItemStyleOptions itemStateOptions(const ViewFactoryRequest& request) {
+    ItemStyleOptions options;
+    options.selected = isSelectedInView(request);
+    options.alternateRow = request.oddRow;
+    options.alternateColumn = request.oddColumn;
+    return options;
+}
 
 UIElement* ViewFactoryDefault::newElement() {
     return new UIButton();
@@ -30,10 +34,7 @@ void ViewFactoryDefault::fillElement(const ViewFactoryRequest& request, UIElemen
         element->setFontScale(request.view->fontScale());
     element->setTextAlign("left");
     applyItemText(element, request.index);
-    ItemStyleOptions options;
-    options.selected = selectedIn(request);
-    options.alternateRow = request.oddRow;
-    options.alternateColumn = request.oddColumn;
+    ItemStyleOptions options = itemStateOptions(request);
     options.classes = {"defaultTextClass"};
     options.disabledClasses = {"defaultTextClassDisabled"};
     applyItemStyle(element, request.index, options, false);
@@ -51,10 +52,7 @@ UIElement* ViewFactoryTemplate::newElement() {
 }
 
 void ViewFactoryTemplate::fillElement(const ViewFactoryRequest& request, UIElement* element) {
-    ItemStyleOptions options;
-    options.selected = selectedIn(request);
-    options.alternateRow = request.oddRow;
-    options.alternateColumn = request.oddColumn;
+    ItemStyleOptions options = itemStateOptions(request);
     applyItemStyle(element, request.index, options, true);
     element->bindModel(request.index, false);
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "engine/ui/itemviews/ItemRoleBinding.h"
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 
 namespace F2 {
+
+// Whether the requesting view's selection holds the requested index.
+bool isSelectedInView(const ViewFactoryRequest& request);
+// Style options carrying the requested item's selected and alternate row and column state.
+ItemStyleOptions itemStateOptions(const ViewFactoryRequest& request);
 
 // The factory every view uses unless told otherwise: a plain button that fills its cell and shows the
 // item's text, styled "defaultTextClass" (or "defaultTextClassDisabled") unless the model styles it.
