@@ -915,6 +915,8 @@ private:
     bool m_textAlignSet = false;
     float m_contentHeight = 0.0f;
     float m_contentWidth = 0.0f;
+    // False until the first layout measures the content: the bars cannot tell before whether it fits.
+    bool m_contentMeasured = false;
     float m_scrollOffsetX = 0.0f;
     float m_scrollOffsetY = 0.0f;
     std::unique_ptr<Tooltip> m_tooltip;
