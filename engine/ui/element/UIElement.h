@@ -415,11 +415,8 @@ public:
     float contentHeight() const { return m_contentHeight; }
     float scrollOffsetX() const { return m_scrollOffsetX; }
     float scrollOffsetY() const { return m_scrollOffsetY; }
-    void setScrollOffset(float x, float y) {
-        m_scrollOffsetX = x;
-        m_scrollOffsetY = y;
-        invalidateDrawing();
-    }
+    // Attached bars follow at once.
+    void setScrollOffset(float x, float y);
     bool scrollsVertically() const { return m_scrollVertical; }
     bool scrollsHorizontally() const { return m_scrollHorizontal; }
     bool scrolls() const { return m_scrollVertical || m_scrollHorizontal; }

@@ -390,6 +390,13 @@ void UIElement::detachScrollBar(UIScrollBar* bar) {
         m_scrollBars->horizontal = nullptr;
 }
 
+void UIElement::setScrollOffset(float x, float y) {
+    m_scrollOffsetX = x;
+    m_scrollOffsetY = y;
+    invalidateDrawing();
+    syncScrollBars();
+}
+
 void UIElement::syncScrollBars() {
     // Unmeasured content would pass for content that fits and undo a scroll made before the first layout.
     if (!m_scrollBars || !m_contentMeasured)

@@ -1,5 +1,6 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/MVTouchState.h"
+#include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/widgets/UIScrollBar.h"
@@ -103,6 +104,24 @@ TEST_F(UIElementScrollTest, AScrollBeforeTheFirstLayoutIsKeptUnlessTheContentFit
         EXPECT_EQ(view->verticalScrollBar()->isEnabled(), c.barEnabled);
         if (c.barEnabled)
             EXPECT_FLOAT_EQ(thumbFraction(view), 0.6f);
+    }
+}
+
+// Whoever sets the offset (a list bringing an item into view, a scroll animation) moves the thumb with it at
+// once, not at the next wheel, drag or layout.
+TEST_F(UIElementScrollTest, SettingTheOffsetMovesTheThumbAtOnce) {
+    UIElement* view = list(300);
+    for (const float offset : {-100.0f, -200.0f, -50.0f, 0.0f}) {
+        view->setScrollOffset(0, offset);
+        EXPECT_FLOAT_EQ(thumbFraction(view), -offset / 200.0f) << offset;
+    }
+
+    view->addAnimation(ScrollAnimation(400.0f, 0.0f, -200.0f).build());
+    for (int step = 0; step < 3; ++step) {
+        env.advance(100);
+        view->advanceAnimations();
+        ASSERT_LT(view->scrollOffsetY(), 0.0f);
+        EXPECT_FLOAT_EQ(thumbFraction(view), -view->scrollOffsetY() / 200.0f) << "step " << step;
     }
 }
 
