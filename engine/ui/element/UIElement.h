@@ -415,11 +415,8 @@ public:
     float contentHeight() const { return m_contentHeight; }
     float scrollOffsetX() const { return m_scrollOffsetX; }
     float scrollOffsetY() const { return m_scrollOffsetY; }
-    void setScrollOffset(float x, float y) {
-        m_scrollOffsetX = x;
-        m_scrollOffsetY = y;
-        invalidateDrawing();
-    }
+    // Attached bars follow at once.
+    void setScrollOffset(float x, float y);
     bool scrollsVertically() const { return m_scrollVertical; }
     bool scrollsHorizontally() const { return m_scrollHorizontal; }
     bool scrolls() const { return m_scrollVertical || m_scrollHorizontal; }
@@ -915,6 +912,8 @@ private:
     bool m_textAlignSet = false;
     float m_contentHeight = 0.0f;
     float m_contentWidth = 0.0f;
+    // False until the first layout measures the content: the bars cannot tell before whether it fits.
+    bool m_contentMeasured = false;
     float m_scrollOffsetX = 0.0f;
     float m_scrollOffsetY = 0.0f;
     std::unique_ptr<Tooltip> m_tooltip;

@@ -330,6 +330,7 @@ void UIElement::measureContent() {
     }
     m_contentWidth = maxX - minX;
     m_contentHeight = maxY - minY;
+    m_contentMeasured = true;
     if ((m_scrollVertical && m_height > m_contentHeight) ||
         (m_scrollHorizontal && m_width > m_contentWidth)) {
         invalidateDrawing();
@@ -389,13 +390,21 @@ void UIElement::detachScrollBar(UIScrollBar* bar) {
         m_scrollBars->horizontal = nullptr;
 }
 
+void UIElement::setScrollOffset(float x, float y) {
+    m_scrollOffsetX = x;
+    m_scrollOffsetY = y;
+    invalidateDrawing();
+    syncScrollBars();
+}
+
 void UIElement::syncScrollBars() {
-    if (!m_scrollBars)
+    // Unmeasured content would pass for content that fits and undo a scroll made before the first layout.
+    if (!m_scrollBars || !m_contentMeasured)
         return;
     if (UIScrollBar* bar = m_scrollBars->horizontal) {
         const float width = getWidth();
-        bar->setPosition(-m_scrollOffsetX / (m_contentWidth - width));
         bar->setRange(width, m_contentWidth);
+        bar->setPosition(-m_scrollOffsetX / (m_contentWidth - width));
         if (m_contentWidth <= width && bar->isEnabled()) {
             bar->reset();
             invalidateDrawing();
@@ -405,8 +414,8 @@ void UIElement::syncScrollBars() {
     }
     if (UIScrollBar* bar = m_scrollBars->vertical) {
         const float height = getHeight();
-        bar->setPosition(-m_scrollOffsetY / (m_contentHeight - height));
         bar->setRange(height, m_contentHeight);
+        bar->setPosition(-m_scrollOffsetY / (m_contentHeight - height));
         if (m_contentHeight <= height && bar->isEnabled()) {
             bar->reset();
             invalidateDrawing();

@@ -517,6 +517,7 @@ void UIElement::copyPropertiesFrom(UIElement& other) {
     m_maxHeight = other.m_maxHeight;
     m_contentWidth = other.m_contentWidth;
     m_contentHeight = other.m_contentHeight;
+    m_contentMeasured = other.m_contentMeasured;
     m_scrollOffsetX = other.m_scrollOffsetX;
     m_scrollOffsetY = other.m_scrollOffsetY;
 

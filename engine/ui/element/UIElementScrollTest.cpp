@@ -1,5 +1,6 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/renderer/MVTouchState.h"
+#include "engine/ui/animation/AnimationBuilders.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/widgets/UIScrollBar.h"
@@ -13,8 +14,9 @@ namespace {
 
 class UIElementScrollTest : public test::ElementFixture {
 protected:
-    // A vertically scrolling list 100 high whose content is `content` high, with a scroll bar unless asked.
-    UIElement* list(float content, bool withBar = true) {
+    // A vertically scrolling list 100 high whose content is `content` high, with a scroll bar unless asked,
+    // laid out and drawn unless asked.
+    UIElement* list(float content, bool withBar = true, bool drawn = true) {
         UIElement* view = add(root, 10, 10, 200, 100, "list");
         view->setAttribute("scroll", "vertical");
         add(view, 0, 0, 200, content, "content");
@@ -24,8 +26,15 @@ protected:
             root->appendChild(bar);
             view->attachScrollBar(bar);
         }
-        drawFrame();
+        if (drawn)
+            drawFrame();
         return view;
+    }
+    // Where the thumb of an element's bar stands, as a fraction of its travel.
+    static float thumbFraction(UIElement* view) {
+        UIScrollBar* bar = view->verticalScrollBar();
+        UIElement* thumb = bar->thumb();
+        return thumb->y() / (bar->getHeight() - thumb->getHeight());
     }
     bool wheel(float delta, float x = 50, float y = 50) {
         MVTouchState::instance()->m_wheelDelta = delta;
@@ -76,6 +85,44 @@ TEST_F(UIElementScrollTest, FractionsThatAreNotFiniteAreRefusedWithALogLine) {
     view->scrollToFractionY(0.0);
     EXPECT_EQ(view->scrollOffsetX(), -200.0f);
     EXPECT_EQ(view->scrollOffsetY(), 0.0f);
+}
+
+// A list scrolled as soon as it is made, before any layout has measured its content, keeps the scroll
+// through its first layout unless the content turns out to fit; the bar then shows where it stands.
+TEST_F(UIElementScrollTest, AScrollBeforeTheFirstLayoutIsKeptUnlessTheContentFits) {
+    struct Case {
+        float content;
+        float kept;
+        bool barEnabled;
+    };
+    for (const Case& c : {Case{300, -120, true}, Case{80, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << "content " << c.content);
+        UIElement* view = list(c.content, true, false);
+        view->setScrollOffset(0, -120);
+        drawFrame();
+        EXPECT_EQ(view->scrollOffsetY(), c.kept);
+        EXPECT_EQ(view->verticalScrollBar()->isEnabled(), c.barEnabled);
+        if (c.barEnabled)
+            EXPECT_FLOAT_EQ(thumbFraction(view), 0.6f);
+    }
+}
+
+// Whoever sets the offset (a list bringing an item into view, a scroll animation) moves the thumb with it at
+// once, not at the next wheel, drag or layout.
+TEST_F(UIElementScrollTest, SettingTheOffsetMovesTheThumbAtOnce) {
+    UIElement* view = list(300);
+    for (const float offset : {-100.0f, -200.0f, -50.0f, 0.0f}) {
+        view->setScrollOffset(0, offset);
+        EXPECT_FLOAT_EQ(thumbFraction(view), -offset / 200.0f) << offset;
+    }
+
+    view->addAnimation(ScrollAnimation(400.0f, 0.0f, -200.0f).build());
+    for (int step = 0; step < 3; ++step) {
+        env.advance(100);
+        view->advanceAnimations();
+        ASSERT_LT(view->scrollOffsetY(), 0.0f);
+        EXPECT_FLOAT_EQ(thumbFraction(view), -view->scrollOffsetY() / 200.0f) << "step " << step;
+    }
 }
 
 TEST_F(UIElementScrollTest, TheWheelScrollsAndInertiaFadesWithTheFrames) {

@@ -282,9 +282,6 @@ void ComboBox::computeGeometry() {
     m_list->setHeight(popup);
     placeOverlay();
     m_list->onUpdate();
-    // Its content measured now: until then an attached scroll bar takes the list for one that fits and would
-    // undo a scroll made before the next frame.
-    m_list->updateLayout();
 }
 
 void ComboBox::placeOverlay() {
