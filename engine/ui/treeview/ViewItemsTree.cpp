@@ -8,10 +8,12 @@
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/element/AttributeRegistry.h"
+#include "engine/ui/itemviews/ViewFactoryDefault.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
 #include "engine/ui/models/ModelSelection.h"
 #include "engine/ui/treeview/ModelHeader.h"
 #include "engine/ui/treeview/ViewFactoryDefaultHeader.h"
+#include "engine/ui/treeview/ViewFactoryTreeCell.h"
 #include "engine/ui/widgets/LayoutKeywords.h"
 
 #include <algorithm>
@@ -335,7 +337,7 @@ std::string ViewItemsTree::UIRow::getAttribute(const std::string& name) const {
 
 ViewItemsTree::ViewItemsTree()
     : m_viewHeader(new ViewHeader(static_cast<ViewHeader::Owner&>(*this), ModelIndex()))
-    , m_defaultFactory(std::make_shared<TreeCellFactoryDefault>())
+    , m_defaultFactory(std::make_shared<ViewFactoryTreeCell>())
     , m_defaultHeaderFactory(std::make_shared<ViewFactoryDefaultHeader>()) {
     registerClass();
     m_connections.push_back(m_viewHeader->layoutChanged.connect([this] { onColumnsChanged(); }));
@@ -447,27 +449,27 @@ void ViewItemsTree::setSort(int column, ModelBase::SortOrder order) {
         m_headerModel->setSort(column, order);
 }
 
-void ViewItemsTree::registerFactory(const std::string& name, std::shared_ptr<TreeCellFactory> factory) {
+void ViewItemsTree::registerFactory(const std::string& name, std::shared_ptr<ViewFactoryBase> factory) {
     m_factories[name] = std::move(factory);
 }
 
-void ViewItemsTree::setDefaultFactory(std::shared_ptr<TreeCellFactory> factory) {
+void ViewItemsTree::setDefaultFactory(std::shared_ptr<ViewFactoryBase> factory) {
     if (factory)
         m_defaultFactory = std::move(factory);
 }
 
-std::shared_ptr<TreeCellFactory> ViewItemsTree::factoryByName(const std::string& name) {
+std::shared_ptr<ViewFactoryBase> ViewItemsTree::factoryByName(const std::string& name) {
     const auto found = m_factories.find(name);
     if (found != m_factories.end())
         return found->second;
     if (!UIBuilder::instance()->hasTemplate(name))
         return nullptr;
-    auto made = std::make_shared<TreeCellFactoryTemplate>(name);
+    auto made = std::make_shared<ViewFactoryTemplate>(name);
     m_factories[name] = made;
     return made;
 }
 
-std::shared_ptr<TreeCellFactory> ViewItemsTree::factoryForIndex(const ModelIndex& index) {
+std::shared_ptr<ViewFactoryBase> ViewItemsTree::factoryForIndex(const ModelIndex& index) {
     const ModelValue named = index.data("template");
     if (!named.isEmpty()) {
         if (auto factory = factoryByName(named.toString()))
@@ -698,19 +700,17 @@ void ViewItemsTree::writeJson(json::JsonStringBuilder& builder) {
 std::optional<float> ViewItemsTree::measureItemWidth(const ModelIndex& index, float width, float height) {
     if (!index.isValid())
         return std::nullopt;
-    const std::shared_ptr<TreeCellFactory> factory = factoryForIndex(index);
-    TreeCellContext context;
-    context.flags = TreeCellContext::Measuring;
-    context.view = this;
-    context.index = index;
-    context.width = width;
-    context.height = height;
-    UIElement* element = factory->element(context);
+    const std::shared_ptr<ViewFactoryBase> factory = factoryForIndex(index);
+    ViewFactoryRequest request;
+    request.kind = MeasureCell;
+    request.index = index;
+    request.cellSize = {width, height};
+    UIElement* element = factory->createElement(request);
     if (!element)
         return std::nullopt;
     element->setSize(width, height);
     const float measured = element->getWidth();
-    factory->giveBack(element);
+    factory->releaseElement(element);
     return measured;
 }
 

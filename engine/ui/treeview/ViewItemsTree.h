@@ -6,8 +6,8 @@
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/ui/element/ElementRef.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/models/ModelBase.h"
-#include "engine/ui/treeview/TreeCellFactory.h"
 #include "engine/ui/treeview/TreeScroller.h"
 #include "engine/ui/treeview/ViewHeader.h"
 #include "engine/ui/widgets/Vec2.h"
@@ -41,10 +41,13 @@ public:
     class UIRow;
     enum ScrollOffset : int { Begin = 0, Middle = 1, End = 2 };
     enum MeasuringMode : int { Simplified = 0, Accurate = 1 };
+    // The kind of the requests the tree gives its cell factories: 1 refreshes a bound cell in place, and 2 is
+    // added while a cell is made or refreshed to be measured.
+    enum CellRequest : int { BindCell = 0, RefreshCell = 1, MeasureCell = 2 };
 
     struct CellEntry {
         UIElement* element = nullptr;
-        std::shared_ptr<TreeCellFactory> factory;
+        std::shared_ptr<ViewFactoryBase> factory;
         bool hovered = false;
     };
     struct RowEntry {
@@ -111,10 +114,11 @@ public:
     ViewHeader& viewHeader() { return *m_viewHeader; }
     void setSort(int column, ModelBase::SortOrder order);
     // Cells whose index names a factory by its "template" data use it; others use the default factory.
-    void registerFactory(const std::string& name, std::shared_ptr<TreeCellFactory> factory);
-    void setDefaultFactory(std::shared_ptr<TreeCellFactory> factory);
-    std::shared_ptr<TreeCellFactory> factoryByName(const std::string& name);
-    std::shared_ptr<TreeCellFactory> factoryForIndex(const ModelIndex& index);
+    void registerFactory(const std::string& name, std::shared_ptr<ViewFactoryBase> factory);
+    void setDefaultFactory(std::shared_ptr<ViewFactoryBase> factory);
+    std::shared_ptr<ViewFactoryBase> factoryByName(const std::string& name);
+    std::shared_ptr<ViewFactoryBase> factoryForIndex(const ModelIndex& index);
+    const std::shared_ptr<ViewFactoryBase>& defaultFactory() const { return m_defaultFactory; }
 
     void expand(const ModelIndex& index);
     void expandIndex(const ModelIndex& index, bool animate);
@@ -228,7 +232,7 @@ private:
     vec2f measureCell(int modelRow, int modelColumn, const ModelIndex& parent);
     float measureIndex(const ModelIndex& index, int row);
     vec2f sizeHint(const ModelIndex& index);
-    TreeCellContext cellContext(const ModelIndex& index, int flags, UIElement* parent, int row);
+    ViewFactoryRequest cellRequest(const ModelIndex& index, int kind, UIElement* owner, int row);
     void releaseCell(CellEntry& cell);
     void releaseRow(RowEntry& row);
     void detachCells(UIElement* rowElement);
@@ -309,9 +313,9 @@ private:
     std::vector<UIElement*> m_childrenList;
     ElementRef m_fades[4];
     std::int32_t m_fadeSizes[4] = {0, 0, 0, 0};
-    std::shared_ptr<TreeCellFactory> m_defaultFactory;
+    std::shared_ptr<ViewFactoryBase> m_defaultFactory;
     std::shared_ptr<ViewFactoryDefaultHeader> m_defaultHeaderFactory;
-    std::unordered_map<std::string, std::shared_ptr<TreeCellFactory>> m_factories;
+    std::unordered_map<std::string, std::shared_ptr<ViewFactoryBase>> m_factories;
     std::shared_ptr<ModelHeader> m_headerModel;
     vec2f m_lastPointer{-1.0f, -1.0f};
     vec2f m_origin;

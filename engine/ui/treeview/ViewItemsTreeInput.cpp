@@ -74,7 +74,7 @@ void ViewItemsTree::rebuildHeader() {
     m_header.cells.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const int c = m_viewHeader->logicalColumn(i);
-        std::shared_ptr<TreeCellFactory> factory = m_defaultHeaderFactory;
+        std::shared_ptr<ViewFactoryBase> factory = m_defaultHeaderFactory;
         const ModelValue named = m_model->headerData(c, "template");
         if (!named.isEmpty()) {
             const std::string name = named.toString();
@@ -83,14 +83,14 @@ void ViewItemsTree::rebuildHeader() {
             else
                 getLogger().error("Failed to get header factory with template '{}'.", name);
         }
-        TreeCellContext context;
-        context.view = this;
-        context.parent = header;
-        context.index = m_headerModel->index(0, c);
-        context.oddColumn = isOddColumn(c);
-        context.width = static_cast<float>(m_viewHeader->columnWidth(i));
-        context.height = static_cast<float>(m_viewHeader->headerHeight());
-        UIElement* element = factory->element(context);
+        ViewFactoryRequest request;
+        request.kind = BindCell;
+        request.owner = header;
+        request.index = m_headerModel->index(0, c);
+        request.oddColumn = isOddColumn(c);
+        request.cellSize = {static_cast<float>(m_viewHeader->columnWidth(i)),
+                            static_cast<float>(m_viewHeader->headerHeight())};
+        UIElement* element = factory->createElement(request);
         if (!element)
             continue;
         CellEntry& cell = m_header.cells[static_cast<std::size_t>(i)];

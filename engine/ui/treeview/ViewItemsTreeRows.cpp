@@ -152,11 +152,10 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
             return bound->getHeight();
     }
     const vec2f hint = sizeHint(index);
-    const std::shared_ptr<TreeCellFactory> factory = factoryForIndex(index);
-    TreeCellContext context = cellContext(index, TreeCellContext::Measuring, nullptr, row);
-    context.width = hint.x;
-    context.height = hint.y;
-    UIElement* element = factory->element(context);
+    const std::shared_ptr<ViewFactoryBase> factory = factoryForIndex(index);
+    ViewFactoryRequest request = cellRequest(index, MeasureCell, nullptr, row);
+    request.cellSize = hint;
+    UIElement* element = factory->createElement(request);
     if (!element)
         return hint.y;
     // A dimension the hint leaves at 0 is the element's own.
@@ -167,7 +166,7 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
     element->setStyleStateFlag(StyleRecord::Expanded, isExpanded(index));
     element->updateLayout();
     const float height = element->getHeight();
-    factory->giveBack(element);
+    factory->releaseElement(element);
     return height;
 }
 
@@ -293,8 +292,14 @@ void ViewItemsTree::releaseCell(CellEntry& cell) {
         cell.hovered = false;
         cell.element->leaveHover();
     }
+    // A pooled element keeps no marks of the row it left, nor a subscription to its index.
+    if (cell.element->parentElement())
+        cell.element->removeFromParent();
+    cell.element->setStyleStateFlag(StyleRecord::Selected, false);
+    cell.element->setStyleStateFlag(StyleRecord::Expanded, false);
+    cell.element->unbindModel();
     if (cell.factory)
-        cell.factory->giveBack(cell.element);
+        cell.factory->releaseElement(cell.element);
     cell.element = nullptr;
     cell.factory.reset();
 }
@@ -355,20 +360,20 @@ void ViewItemsTree::bindRows(int first, int end) {
     }
 }
 
-TreeCellContext ViewItemsTree::cellContext(const ModelIndex& index, int flags, UIElement* parent, int row) {
-    TreeCellContext context;
-    context.flags = flags;
-    context.view = this;
-    context.parent = parent;
-    context.index = index;
-    context.oddRow = isOddRow(row);
-    context.oddColumn = isOddColumn(index.column());
-    context.expanded = isExpanded(index);
-    context.width = static_cast<float>(m_viewHeader->columnWidth(m_viewHeader->visualColumn(index.column())));
-    context.height = row >= 0 && row < static_cast<int>(m_rows.size())
-                         ? m_rows[static_cast<std::size_t>(row)].height
-                         : 0.0f;
-    return context;
+ViewFactoryRequest ViewItemsTree::cellRequest(const ModelIndex& index, int kind, UIElement* owner, int row) {
+    ViewFactoryRequest request;
+    request.kind = kind;
+    request.owner = owner;
+    request.index = index;
+    request.oddRow = isOddRow(row);
+    request.oddColumn = isOddColumn(index.column());
+    request.expanded = isExpanded(index);
+    request.cellSize.x =
+        static_cast<float>(m_viewHeader->columnWidth(m_viewHeader->visualColumn(index.column())));
+    request.cellSize.y = row >= 0 && row < static_cast<int>(m_rows.size())
+                             ? m_rows[static_cast<std::size_t>(row)].height
+                             : 0.0f;
+    return request;
 }
 
 UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring, int row) {
@@ -381,12 +386,10 @@ UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring, i
         entry.element = acquireRowElement();
         entry.element->styleRecord().styleParent = parent ? parent : this;
     }
-    cell->factory->setContext(cellContext(
-        index, TreeCellContext::Refresh | (measuring ? TreeCellContext::Measuring : 0), entry.element, row));
-    cell->factory->updateElement(cell->element);
-    cell->factory->layoutElement(cell->element);
     cell->element->setStyleStateFlag(StyleRecord::Expanded, isExpanded(index));
-    cell->factory->styleElement(cell->element);
+    cell->factory->refillElement(
+        cellRequest(index, RefreshCell | (measuring ? MeasureCell : BindCell), entry.element, row),
+        cell->element);
     return cell->element;
 }
 
@@ -397,7 +400,7 @@ UIElement* ViewItemsTree::bindCell(const ModelIndex& index, bool measuring, int 
     if (!cell)
         return nullptr;
     releaseCell(*cell);
-    std::shared_ptr<TreeCellFactory> factory = factoryForIndex(index);
+    std::shared_ptr<ViewFactoryBase> factory = factoryForIndex(index);
     RowEntry& entry = m_rows[static_cast<std::size_t>(row)];
     if (!entry.element) {
         entry.element = acquireRowElement();
@@ -405,7 +408,7 @@ UIElement* ViewItemsTree::bindCell(const ModelIndex& index, bool measuring, int 
         entry.element->styleRecord().styleParent = parent ? parent : this;
     }
     UIElement* element =
-        factory->element(cellContext(index, measuring ? TreeCellContext::Measuring : 0, entry.element, row));
+        factory->createElement(cellRequest(index, measuring ? MeasureCell : BindCell, entry.element, row));
     if (!element)
         return nullptr;
     cell->element = element;

@@ -380,11 +380,11 @@ TEST_F(ViewItemsTreeTest, ScrollingReusesRowAndCellElementsAndCreatesNoneInStead
         }
     };
     pass();
-    const std::uint64_t created = TreeCellFactory::createdCount();
+    const std::uint64_t created = tree->defaultFactory()->createdCount();
     const std::size_t rowElements = tree->rowElementCount();
     rangeChanges = 0;
     pass();
-    EXPECT_EQ(TreeCellFactory::createdCount(), created);
+    EXPECT_EQ(tree->defaultFactory()->createdCount(), created);
     EXPECT_EQ(tree->rowElementCount(), rowElements);
     EXPECT_GT(rangeChanges, 100);
     // A move inside the same rows changes no range.
