@@ -6,6 +6,7 @@
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/ui/element/ElementRef.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/itemviews/ViewBase.h"
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/models/ModelBase.h"
 #include "engine/ui/treeview/TreeScroller.h"
@@ -36,7 +37,7 @@ struct Sprite;
 // rebuilds. The header row comes from the header model's data, pinned columns stay at their edge while the
 // content scrolls sideways, and newly expanded rows appear with a staggered animation. Holds its model by
 // shared pointer. Main thread only.
-class ViewItemsTree : public UIElement, private ViewHeader::Owner {
+class ViewItemsTree : public ViewBase, private ViewHeader::Owner {
 public:
     class UIRow;
     enum ScrollOffset : int { Begin = 0, Middle = 1, End = 2 };
@@ -107,35 +108,35 @@ public:
     static bool uiAnimationsEnabled();
 
     // --- Model binding (structure)
-    void setModel(const std::shared_ptr<ModelBase>& model);
-    const std::shared_ptr<ModelBase>& model() const { return m_model; }
-    ModelSelection* selection() const { return m_selection.get(); }
+    void setModel(std::shared_ptr<ModelBase> model) override;
     const std::shared_ptr<ModelHeader>& headerModel() const { return m_headerModel; }
     ViewHeader& viewHeader() { return *m_viewHeader; }
     void setSort(int column, ModelBase::SortOrder order);
-    // Cells whose index names a factory by its "template" data use it; others use the default factory.
-    void registerFactory(const std::string& name, std::shared_ptr<ViewFactoryBase> factory);
-    void setDefaultFactory(std::shared_ptr<ViewFactoryBase> factory);
-    std::shared_ptr<ViewFactoryBase> factoryByName(const std::string& name);
-    std::shared_ptr<ViewFactoryBase> factoryForIndex(const ModelIndex& index);
-    const std::shared_ptr<ViewFactoryBase>& defaultFactory() const { return m_defaultFactory; }
 
     void expand(const ModelIndex& index);
     void expandIndex(const ModelIndex& index, bool animate);
     void collapse(const ModelIndex& index);
-    bool isExpanded(const ModelIndex& index) const;
+    bool isExpanded(const ModelIndex& index) override;
     bool hasChildren(const ModelIndex& index) const;
     int rowOf(ModelIndex index) const;
     ModelIndex rowIndex(int row, int column) const;
     ModelIndex indexAt(int row, int shownColumn);
-    renderer::canvas::RectF visualRect(const ModelIndex& index);
-    vec2f contentSize() const { return {static_cast<float>(m_contentWidth), m_contentHeight}; }
+    // The cell's rectangle in content coordinates; empty when the cell is not shown.
+    renderer::canvas::RectF cellRect(const ModelIndex& index);
+    ItemRect visualRect(const ModelIndex& index) override;
+    vec2f contentSize() override { return {static_cast<float>(m_contentWidth), m_contentHeight}; }
     const renderer::canvas::RectF& viewport() const { return m_viewport; }
-    int firstVisibleRow() const { return m_firstVisibleRow; }
+    ViewRect visibleRect() override {
+        return {m_viewport.left, m_viewport.top, m_viewport.right, m_viewport.bottom};
+    }
+    int firstVisibleRow() override { return m_firstVisibleRow; }
+    int lastVisibleRow() override { return m_endVisibleRow - 1; }
     int endVisibleRow() const { return m_endVisibleRow; }
-    int firstVisibleColumn() const { return m_firstVisibleColumn; }
+    int firstVisibleColumn() override { return m_firstVisibleColumn; }
+    int lastVisibleColumn() override { return m_endVisibleColumn - 1; }
     int endVisibleColumn() const { return m_endVisibleColumn; }
     std::vector<UIElement*> visibleItems() const;
+    std::vector<UIElement*> visibleElements() override { return visibleItems(); }
     // The header row element, the bound row elements of rows [0, end visible row), then the children.
     const std::vector<UIElement*>& children();
     void rebindVisibleRows();
@@ -160,8 +161,14 @@ public:
 
     // --- Drawing and scrolling
     float setViewport(vec2f position, bool stopScroller);
+    void setScrollPosition(vec2f position, bool stopScroller) override {
+        setViewport(position, stopScroller);
+    }
     void scrollTo(const ModelIndex& index, int offset, bool stopScroller);
-    void resetItems();
+    void scrollTo(const ModelIndex& index, F2::ScrollOffset offset, bool stopScroller) override {
+        scrollTo(index, static_cast<int>(offset), stopScroller);
+    }
+    void resetItems() override;
     TreeScroller& scroller() { return m_scroller; }
     vec2f contentOrigin() const { return m_origin; }
     const std::vector<ItemAnimation>& itemAnimations() const { return m_animations; }
@@ -170,7 +177,7 @@ public:
     const ModelIndex hoveredIndex() const;
     const ModelIndex pressedIndex() const;
     void setHoveredIndex(const ModelIndex& index);
-    bool dispatchPointer(vec2f position, int kind);
+    bool dispatchPointer(vec2f position, int kind) override;
     // Opens a text editor over the cell, kept bound while it is open; committing writes "display".
     bool openEditor(const ModelIndex& index);
     void closeEditor(bool commit);
@@ -203,7 +210,7 @@ private:
     friend struct TreeAttributes;
 
     // ViewHeader::Owner
-    std::shared_ptr<ModelBase> headerModelSource() const override { return m_model; }
+    std::shared_ptr<ModelBase> headerModelSource() const override { return model(); }
     std::optional<float> measureItemWidth(const ModelIndex& index, float width, float height) override;
 
     // Structure
@@ -270,9 +277,6 @@ private:
     void keepLive(bool on);
     bool forwardToElement(UIElement* element, vec2f position, int kind);
 
-    std::shared_ptr<ModelBase> m_model;
-    std::unique_ptr<ModelSelection> m_selection;
-    std::vector<connection> m_modelConnections;
     std::vector<connection> m_connections;
     ModelIndexPersistent m_root;
     HeaderRow m_header;
@@ -313,9 +317,7 @@ private:
     std::vector<UIElement*> m_childrenList;
     ElementRef m_fades[4];
     std::int32_t m_fadeSizes[4] = {0, 0, 0, 0};
-    std::shared_ptr<ViewFactoryBase> m_defaultFactory;
     std::shared_ptr<ViewFactoryDefaultHeader> m_defaultHeaderFactory;
-    std::unordered_map<std::string, std::shared_ptr<ViewFactoryBase>> m_factories;
     std::shared_ptr<ModelHeader> m_headerModel;
     vec2f m_lastPointer{-1.0f, -1.0f};
     vec2f m_origin;

@@ -71,9 +71,9 @@ void ViewItemsTree::onUpdate() {
     }
     advanceItemAnimations();
     updateFades();
-    if (!m_rows.empty() && m_scroller.isMoving() && count - m_endVisibleRow < 5 && m_model &&
-        m_model->canFetchMore(rootIndex()))
-        m_model->fetchMore(rootIndex());
+    if (!m_rows.empty() && m_scroller.isMoving() && count - m_endVisibleRow < 5 && model() &&
+        model()->canFetchMore(rootIndex()))
+        model()->fetchMore(rootIndex());
     // The element layer takes hover off cells the pointer left; in row mode the whole row keeps it.
     if (m_hovered.isValid())
         setCellHover(m_hovered.index(), true);
@@ -273,16 +273,16 @@ void ViewItemsTree::updateVisibleRange() {
 }
 
 void ViewItemsTree::fetchMoreFor(int row) {
-    if (!m_model)
+    if (!model())
         return;
     for (int r = row; r >= 0 && r < static_cast<int>(m_rows.size());
          r = m_rows[static_cast<std::size_t>(r)].parentRow) {
         const ModelIndex index = m_rows[static_cast<std::size_t>(r)].index;
-        if (m_model->canFetchMore(index))
-            m_model->fetchMore(index);
+        if (model()->canFetchMore(index))
+            model()->fetchMore(index);
     }
-    if (m_model->canFetchMore(rootIndex()))
-        m_model->fetchMore(rootIndex());
+    if (model()->canFetchMore(rootIndex()))
+        model()->fetchMore(rootIndex());
 }
 
 void ViewItemsTree::releaseRows(int first, int end) {
@@ -390,7 +390,7 @@ void ViewItemsTree::drawRowBackground(renderer::Canvas& canvas, int row, Backgro
             const bool marked =
                 kind == HoverBackground
                     ? entry.cells[c].hovered
-                    : m_selection && m_selection->isSelected(entry.index.sibling(
+                    : selection() && selection()->isSelected(entry.index.sibling(
                                          entry.index.row(), m_viewHeader->logicalColumn(shown)));
             if (!marked)
                 continue;
@@ -506,7 +506,7 @@ void ViewItemsTree::drawContent(renderer::Canvas& canvas) {
                        m_backgrounds[kind].image;
             };
             bool done = false;
-            if (m_selection && m_selection->isRowSelected(row.index) &&
+            if (selection() && selection()->isRowSelected(row.index) &&
                 has(SelectionBackground, UIRow::SelectionColor)) {
                 drawRowBackground(canvas, r, SelectionBackground);
                 done = m_hoverModeRow;
@@ -551,7 +551,7 @@ void ViewItemsTree::drawOverlay(renderer::Canvas& canvas) {
     UIElement* editor = m_editor.get();
     if (!editor)
         return;
-    const RectF cell = visualRect(m_editorIndex.index());
+    const RectF cell = cellRect(m_editorIndex.index());
     if (!cell.isEmpty()) {
         editor->setPositionImmediately(cell.left - m_viewport.left + m_origin.x,
                                        cell.top - m_viewport.top + m_origin.y);
@@ -659,7 +659,7 @@ float ViewItemsTree::setViewport(vec2f position, bool stopScroller) {
 void ViewItemsTree::scrollTo(const ModelIndex& index, int offset, bool stopScroller) {
     if (m_viewport.isEmpty())
         return;
-    const RectF cell = visualRect(index);
+    const RectF cell = cellRect(index);
     if (cell.isEmpty())
         return;
     const float vw = m_viewport.width();

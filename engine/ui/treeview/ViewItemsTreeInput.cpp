@@ -53,9 +53,9 @@ void ViewItemsTree::rebuildHeader() {
         detachCells(header);
         releaseHeaderCells();
     }
-    if (!m_model || !m_headerModel)
+    if (!model() || !m_headerModel)
         return;
-    if (m_model->headerData(0, "display").isEmpty() && m_model->headerData(0, "template").isEmpty())
+    if (model()->headerData(0, "display").isEmpty() && model()->headerData(0, "template").isEmpty())
         return;
     if (!m_header.element) {
         m_header.element = acquireRowElement();
@@ -75,7 +75,7 @@ void ViewItemsTree::rebuildHeader() {
     for (int i = 0; i < n; ++i) {
         const int c = m_viewHeader->logicalColumn(i);
         std::shared_ptr<ViewFactoryBase> factory = m_defaultHeaderFactory;
-        const ModelValue named = m_model->headerData(c, "template");
+        const ModelValue named = model()->headerData(c, "template");
         if (!named.isEmpty()) {
             const std::string name = named.toString();
             if (auto found = factoryByName(name))
@@ -351,7 +351,7 @@ ModelIndex ViewItemsTree::editorIndex() const {
 
 bool ViewItemsTree::openEditor(const ModelIndex& index) {
     closeEditor(false);
-    const renderer::canvas::RectF cell = visualRect(index);
+    const renderer::canvas::RectF cell = cellRect(index);
     if (cell.isEmpty())
         return false;
     auto* editor = new UITextBox();
@@ -374,8 +374,8 @@ void ViewItemsTree::closeEditor(bool commit) {
     m_editorConnections.clear();
     const ModelIndex index = m_editorIndex.index();
     m_editorIndex = ModelIndex();
-    if (commit && index.isValid() && m_model)
-        m_model->setData(index, ModelValue(editor->text()), "display");
+    if (commit && index.isValid() && model())
+        model()->setData(index, ModelValue(editor->text()), "display");
     editor->removeFocus();
     editor->deleteLater();
     invalidateDrawing();

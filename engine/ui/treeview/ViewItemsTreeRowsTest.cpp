@@ -96,11 +96,11 @@ TEST_F(ViewItemsTreeRowsTest, VisualRectMeasuresFarRowsOnDemand) {
     auto model = rows(400);
     bind(model);
     EXPECT_LT(tree->measuredRowCount(), 400);
-    const renderer::canvas::RectF rect = tree->visualRect(model->index(350, 1));
+    const renderer::canvas::RectF rect = tree->cellRect(model->index(350, 1));
     EXPECT_GE(tree->measuredRowCount(), 351);
     EXPECT_EQ(rect.top, 350.0f * 24.0f);
     EXPECT_EQ(rect.left, tree->viewHeader().columnX(1));
-    EXPECT_TRUE(tree->visualRect(ModelIndex()).isEmpty());
+    EXPECT_TRUE(tree->cellRect(ModelIndex()).isEmpty());
 }
 
 TEST_F(ViewItemsTreeRowsTest, RowElementsAreNamedInOrderAndTheLastReleasedIsTakenFirst) {
