@@ -9,6 +9,7 @@
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/element/AttributeRegistry.h"
 #include "engine/ui/itemviews/ViewFactoryDefault.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
 #include "engine/ui/models/ModelSelection.h"
 #include "engine/ui/treeview/ModelHeader.h"
@@ -343,6 +344,10 @@ ViewItemsTree::ViewItemsTree()
     , m_defaultHeaderFactory(std::make_shared<ViewFactoryDefaultHeader>()) {
     registerClass();
     setDefaultFactory(std::make_shared<ViewFactoryTreeCell>());
+    m_scroller = new ViewScroller(this);
+    m_scroller->setMode(ViewScroller::None);
+    // Rows are not in the child list, so the tree sees every press, move and release itself.
+    followOwnDrags();
     m_connections.push_back(m_viewHeader->layoutChanged.connect([this] { onColumnsChanged(); }));
     struct FadeSetup {
         SizeMode width;
@@ -386,6 +391,8 @@ ViewItemsTree::~ViewItemsTree() {
     m_modelConnections.clear();
     m_connections.clear();
     m_headerModel.reset();
+    delete m_scroller;
+    m_scroller = nullptr;
 }
 
 // --- Model binding ---------------------------------------------------------------------------------------
@@ -654,6 +661,7 @@ void ViewItemsTree::rebindVisibleRows() {
 
 void ViewItemsTree::styleApplied() {
     m_rowsRebuild = true;
+    m_scroller->restyleBars();
 }
 
 void ViewItemsTree::writeJson(json::JsonStringBuilder& builder) {

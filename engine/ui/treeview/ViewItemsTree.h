@@ -9,7 +9,6 @@
 #include "engine/ui/itemviews/ViewBase.h"
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/models/ModelBase.h"
-#include "engine/ui/treeview/TreeScroller.h"
 #include "engine/ui/treeview/ViewHeader.h"
 #include "engine/ui/widgets/Vec2.h"
 
@@ -169,7 +168,6 @@ public:
         scrollTo(index, static_cast<int>(offset), stopScroller);
     }
     void resetItems() override;
-    TreeScroller& scroller() { return m_scroller; }
     vec2f contentOrigin() const { return m_origin; }
     const std::vector<ItemAnimation>& itemAnimations() const { return m_animations; }
 
@@ -276,6 +274,9 @@ private:
     void advanceItemAnimations();
     void keepLive(bool on);
     bool forwardToElement(UIElement* element, vec2f position, int kind);
+    // Drags the content once a pressed pointer has moved past a few units along a scrolling axis; true while
+    // it drags (the event goes to no cell then).
+    bool followDrag(vec2f position, int kind);
 
     std::vector<connection> m_connections;
     ModelIndexPersistent m_root;
@@ -303,7 +304,6 @@ private:
     renderer::canvas::RectF m_previousViewport;
     std::int32_t m_defaultRowHeight = 0;
     std::unique_ptr<ViewHeader> m_viewHeader;
-    TreeScroller m_scroller;
     renderer::canvas::Pen m_rowSeparator;
     std::int32_t m_rowSeparatorWidth = 0;
     renderer::canvas::Pen m_columnSeparator;
@@ -320,6 +320,8 @@ private:
     std::shared_ptr<ViewFactoryDefaultHeader> m_defaultHeaderFactory;
     std::shared_ptr<ModelHeader> m_headerModel;
     vec2f m_lastPointer{-1.0f, -1.0f};
+    vec2f m_dragAnchor;
+    bool m_dragArmed = false;
     vec2f m_origin;
     bool m_rowsRebuild = false;
     bool m_animated = true;

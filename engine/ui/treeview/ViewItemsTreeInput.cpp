@@ -5,6 +5,7 @@
 #include "engine/text/UString.h"
 #include "engine/ui/controls/UITextBox.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/treeview/ModelHeader.h"
 #include "engine/ui/treeview/ViewFactoryDefaultHeader.h"
 #include "engine/ui/treeview/ViewItemsTree.h"
@@ -191,7 +192,8 @@ const ModelIndex ViewItemsTree::pressedIndex() const {
 
 bool ViewItemsTree::dispatchPointer(vec2f position, int kind) {
     m_lastPointer = position;
-    if (m_scroller.handlePointer(position, kind)) {
+    // The bars take their own events, and while the content is dragged no cell sees the pointer.
+    if (m_scroller->dispatchMouse(position, kind) || followDrag(position, kind)) {
         setHoveredIndex(ModelIndex());
         return true;
     }
@@ -223,6 +225,31 @@ bool ViewItemsTree::dispatchPointer(vec2f position, int kind) {
     return false;
 }
 
+bool ViewItemsTree::followDrag(vec2f position, int kind) {
+    constexpr float kDragThreshold = 5.0f;
+    switch (kind) {
+    case PointerPress:
+        m_dragArmed = true;
+        m_dragAnchor = position;
+        return false;
+    case PointerDrag: {
+        if (dragScrolling())
+            return dragMove(position);
+        const float dx = allowsHorizontalDrag() ? position.x - m_dragAnchor.x : 0.0f;
+        const float dy = allowsVerticalDrag() ? position.y - m_dragAnchor.y : 0.0f;
+        if (!m_dragArmed || std::hypot(dx, dy) <= kDragThreshold)
+            return false;
+        dragStart(m_dragAnchor);
+        return dragMove(position);
+    }
+    case PointerRelease:
+        m_dragArmed = false;
+        return dragEnd();
+    default:
+        return false;
+    }
+}
+
 void ViewItemsTree::onPress(float x, float y) {
     dispatchPointer({x, y}, PointerPress);
     m_pressed = m_hovered.index();
@@ -244,7 +271,7 @@ void ViewItemsTree::onPointerEnter(float x, float y) {
 
 void ViewItemsTree::onPointerLeave() {
     m_lastPointer = {-1.0f, -1.0f};
-    m_scroller.pointerLeft();
+    m_scroller->fadeBars();
     setHoveredIndex(ModelIndex());
     if (m_header.hovered)
         clearHeaderHover();
@@ -258,8 +285,8 @@ void ViewItemsTree::onWheel(renderer::canvas::PointF point, float delta) {
     float step = m_defaultRowHeight >= 1 ? static_cast<float>(m_defaultRowHeight)
                                          : static_cast<float>(m_rows.front().height);
     if (std::fabs(step) < kEpsilon)
-        step = m_scroller.maximumStep();
-    m_scroller.wheel(step, -delta);
+        step = m_scroller->maxStep();
+    m_scroller->addWheel(step, -delta);
 }
 
 void ViewItemsTree::onDeactivated() {
