@@ -471,7 +471,7 @@ TEST_F(ViewItemsTreeTest, AttributesReadBack) {
 }
 
 // Each case builds a tree from markup with its attributes and reads one back: the tree's own attributes,
-// and those of the item views it shares (animations, fetching).
+// and those of the item views it shares (animations, fetching, the scroller's settings).
 TEST_F(ViewItemsTreeTest, MarkupAttributesReadBackThroughTheBuilder) {
     struct Case {
         const char* attributes;
@@ -500,6 +500,8 @@ TEST_F(ViewItemsTreeTest, MarkupAttributesReadBackThroughTheBuilder) {
         {"animationAll=true", "animationAll", "true"},
         {"animationAll=true; animationRemove=false", "animationAll", "false"},
         {"animationTimeChange=0.5", "animationTimeChange", "0.5"},
+        {"scrollMaxStep=12", "scrollMaxStep", "12"},
+        {"scrollDecrease=-1", "scrollDecrease", "0"},
     };
     int built = 0;
     for (const Case& c : cases) {
