@@ -34,8 +34,9 @@ struct Sprite;
 // inside the viewport have elements (rows from a pool, cells from their factories), so scrolling creates
 // nothing once the pools are filled. Model changes only set the rows-rebuild flag; the next frame's update
 // rebuilds. The header row comes from the header model's data, pinned columns stay at their edge while the
-// content scrolls sideways, and newly expanded rows appear with a staggered animation. Holds its model by
-// shared pointer. Main thread only.
+// content scrolls sideways, and newly expanded rows appear with a staggered animation. As an item view it
+// binds its model (by shared pointer) and selection, takes its cell factories, scroller and drags from the
+// view base, and its editor stays its own. Main thread only.
 class ViewItemsTree : public ViewBase, private ViewHeader::Owner {
 public:
     class UIRow;
