@@ -28,6 +28,7 @@ namespace {
 
 constexpr float kTiny = 0x1p-22f;
 constexpr float kPageTiny = 0x1p-23f;
+constexpr int kDragClaimKey = 10777;
 constexpr int kDragKey = 10778;
 
 ViewBase* viewOf(UIElement* element) {
@@ -138,26 +139,43 @@ ViewBase::ViewBase()
     // record follows only drags without a mouse button).
     EventHandlers& handlers = events();
     handlers.touchDragStart.assign(kDragKey, [this](UIElement*, float x, float y) {
-        m_dragScrolling = true;
-        m_dragLast = {x, y};
-        m_dragVelocity = {};
-        return false;
+        return dragStart({x, y});
     });
     handlers.touchDragMove.assign(kDragKey, [this](UIElement*, float x, float y) {
-        if (!m_dragScrolling)
-            return false;
-        const float factor = MVTouchState::instance()->m_dragFactor;
-        const float dx = allowsHorizontalDrag() ? (m_dragLast.x - x) * factor : 0.0f;
-        const float dy = allowsVerticalDrag() ? (m_dragLast.y - y) * factor : 0.0f;
-        m_dragLast = {x, y};
-        return dragScroll(dx, dy, true);
+        return dragMove({x, y});
     });
-    handlers.touchDragEnd.assign(kDragKey, [this](UIElement*, float, float) {
-        if (!m_dragScrolling)
-            return false;
-        m_dragScrolling = false;
-        return dragScroll(0.0f, 0.0f, false);
-    });
+    handlers.touchDragEnd.assign(kDragKey, [this](UIElement*, float, float) { return dragEnd(); });
+}
+
+void ViewBase::followOwnDrags() {
+    EventHandlers& handlers = events();
+    handlers.touchDragStart.remove(kDragKey);
+    handlers.touchDragMove.remove(kDragKey);
+    handlers.touchDragEnd.remove(kDragKey);
+}
+
+bool ViewBase::dragStart(vec2f position) {
+    m_dragScrolling = true;
+    m_dragLast = position;
+    m_dragVelocity = {};
+    return false;
+}
+
+bool ViewBase::dragMove(vec2f position) {
+    if (!m_dragScrolling)
+        return false;
+    const float factor = MVTouchState::instance()->m_dragFactor;
+    const float dx = allowsHorizontalDrag() ? (m_dragLast.x - position.x) * factor : 0.0f;
+    const float dy = allowsVerticalDrag() ? (m_dragLast.y - position.y) * factor : 0.0f;
+    m_dragLast = position;
+    return dragScroll(dx, dy, true);
+}
+
+bool ViewBase::dragEnd() {
+    if (!m_dragScrolling)
+        return false;
+    m_dragScrolling = false;
+    return dragScroll(0.0f, 0.0f, false);
 }
 
 ViewBase::~ViewBase() {
@@ -486,6 +504,15 @@ void ViewBase::setItemStyleState(UIElement* element, std::int16_t index, std::in
 void ViewBase::markStylesDirty() {
     styleRecord().needsRestyle = true;
     invalidateDrawing();
+}
+
+void ViewBase::claimDrag(bool on) {
+    if (on) {
+        if (!events().drag.contains(kDragClaimKey))
+            events().drag.assign(kDragClaimKey, [](UIElement*, float, float) { return true; });
+    } else if (eventsIfAny() && eventsIfAny()->drag.contains(kDragClaimKey)) {
+        events().drag.remove(kDragClaimKey);
+    }
 }
 
 void ViewBase::refreshHover() {

@@ -150,6 +150,12 @@ public:
     bool dragScroll(float dx, float dy, bool dragging);
     // Whether the pointer drags the content now.
     bool dragScrolling() const { return m_dragScrolling; }
+    // The drag handler's steps, from the pointer dispatch's drag lists or from a view that follows its own
+    // pointer: a drag starts at a point, moves the content by the pointer's movement, and flings it at the
+    // end.
+    bool dragStart(vec2f position);
+    bool dragMove(vec2f position);
+    bool dragEnd();
 
     bool setAttribute(std::string_view name, std::string_view value) override;
     std::string getAttribute(const std::string& name) const override;
@@ -188,6 +194,12 @@ protected:
     void refreshHover();
     virtual bool dispatchPointer(vec2f position, int kind) { return false; }
     void markStylesDirty();
+    // While claimed, pointer drags over the view stop at it (for its drag handler) instead of reaching the
+    // elements under it.
+    void claimDrag(bool on);
+    // For a view that sees every press, move and release itself and calls the drag steps from there: the
+    // pointer dispatch's drag lists no longer call them.
+    void followOwnDrags();
 
     ViewScroller* m_scroller = nullptr;
     std::vector<connection> m_modelConnections;

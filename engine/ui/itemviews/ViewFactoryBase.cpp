@@ -71,12 +71,18 @@ UIElement* ViewFactoryBase::createElement(const ViewFactoryRequest& request) {
     }
     m_inUse.insert(element);
     element->setOwner(request.owner);
+    refillElement(request, element);
+    elementCreated(element, request.index);
+    return element;
+}
+
+void ViewFactoryBase::refillElement(const ViewFactoryRequest& request, UIElement* element) {
+    if (!element)
+        return;
     element->setFillCellSize(request.cellSize.x, request.cellSize.y);
     fillElement(request, element);
     layoutElement(element);
     styleElement(element);
-    elementCreated(element, request.index);
-    return element;
 }
 
 void ViewFactoryBase::releaseElement(UIElement* element) {

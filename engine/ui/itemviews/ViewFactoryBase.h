@@ -52,6 +52,8 @@ public:
     // A pooled element, else a new one (null when newElement makes none: nothing else happens then), filled,
     // laid out and styled for the request.
     UIElement* createElement(const ViewFactoryRequest& request);
+    // Fills, lays out and styles again an element this factory handed out, for a changed request.
+    void refillElement(const ViewFactoryRequest& request, UIElement* element);
     // Back into the pool: animations finished, hover and press cleared, owner dropped. Neither hidden nor
     // detached; the view does that.
     void releaseElement(UIElement* element);

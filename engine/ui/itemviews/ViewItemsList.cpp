@@ -649,12 +649,7 @@ void ViewItemsList::frameLayout() {
             remeasureItem(*item);
     }
     const vec2f content = contentSize();
-    if (m_claimDrag || content.x > width() || content.y > height()) {
-        if (!events().drag.contains(kDragClaimKey))
-            events().drag.assign(kDragClaimKey, [](UIElement*, float, float) { return true; });
-    } else if (eventsIfAny() && eventsIfAny()->drag.contains(kDragClaimKey)) {
-        events().drag.remove(kDragClaimKey);
-    }
+    claimDrag(m_claimDrag || content.x > width() || content.y > height());
     if (!(m_visibleRect == m_lastVisibleRect)) {
         m_lastVisibleRect = m_visibleRect;
         visibleRectChanged(m_visibleRect, ViewRect{0.0f, 0.0f, content.x, content.y});

@@ -6,50 +6,63 @@ ModelItemsTree::ModelItemsTree()
     : m_root(makeRootItem()) {}
 
 bool ModelItemsTree::inTree(const ModelTreeItemBase* node) const {
-    std::shared_ptr<ModelTreeItemBase> up = node->parent();
-    while (up) {
-        if (up == m_root)
+    for (const ModelTreeItemBase* up = node->liveParent(); up; up = up->liveParent()) {
+        if (up == m_root.get())
             return true;
-        up = up->parent();
     }
     return false;
 }
 
 std::shared_ptr<ModelTreeItemBase> ModelItemsTree::itemOf(const ModelIndex& index) const {
+    ModelTreeItemBase* node = liveItemOf(index);
+    return node ? node->shared_from_this() : nullptr;
+}
+
+ModelTreeItemBase* ModelItemsTree::liveItemOf(const ModelIndex& index) const {
     if (!index.isValid())
-        return m_root;
+        return m_root.get();
     if (index.model() != this || !index.internalPointer())
         return nullptr;
-    const auto it = m_issued.find(index.internalPointer());
-    if (it == m_issued.end())
+    // Views ask about the node of the index they were just given: the last entry issued answers that
+    // without a search.
+    const Issued* entry = m_lastIssued;
+    if (!entry || entry->first != index.internalPointer()) {
+        const auto it = m_issued.find(index.internalPointer());
+        if (it == m_issued.end())
+            return nullptr;
+        entry = &*it;
+    }
+    // The entry is the node's own while the node lives (indexOf keeps it so), and the model runs on one
+    // thread: an unexpired entry is the node at that address.
+    if (entry->second.expired())
         return nullptr;
-    auto node = it->second.lock();
-    if (!node || !inTree(node.get()))
-        return nullptr;
-    return node;
+    auto* node = static_cast<ModelTreeItemBase*>(const_cast<void*>(entry->first));
+    return inTree(node) ? node : nullptr;
 }
 
 ModelIndex ModelItemsTree::indexOf(const std::shared_ptr<ModelTreeItemBase>& node, int row,
                                    int column) const {
-    auto& issued = m_issued[node.get()];
-    // A freed node's address may be reused by a new node: the entry then follows the new one.
-    if (issued.expired() || issued.lock() != node)
-        issued = node;
+    const auto [entry, added] = m_issued.try_emplace(node.get(), node);
+    // A freed node's address may be reused by a new node: the entry then follows the new one. Entries are
+    // compared by owner, which needs no share of either.
+    if (!added && (entry->second.owner_before(node) || node.owner_before(entry->second)))
+        entry->second = node;
+    m_lastIssued = &*entry;
     return createIndex(row, column, node.get());
 }
 
 int ModelItemsTree::rowCount(const ModelIndex& parent) const {
-    const auto node = itemOf(parent);
+    const ModelTreeItemBase* node = liveItemOf(parent);
     return node ? node->rowCount() : 0;
 }
 
 int ModelItemsTree::columnCount(const ModelIndex& parent) const {
-    const auto node = itemOf(parent);
+    const ModelTreeItemBase* node = liveItemOf(parent);
     return node ? node->columnCount() : 0;
 }
 
 ModelIndex ModelItemsTree::index(int row, int column, const ModelIndex& parent) const {
-    const auto node = itemOf(parent);
+    const ModelTreeItemBase* node = liveItemOf(parent);
     if (!node || row < 0 || row >= node->rowCount() || column >= node->columnCount())
         return ModelIndex();
     const auto cell = node->child(row, column);
@@ -72,7 +85,7 @@ ModelIndex ModelItemsTree::parent(const ModelIndex& index) const {
 ModelValue ModelItemsTree::data(const ModelIndex& index, std::string_view role) const {
     if (!index.isValid())
         return ModelValue();
-    const auto node = itemOf(index);
+    const ModelTreeItemBase* node = liveItemOf(index);
     return node ? node->data(role) : ModelValue();
 }
 
@@ -102,10 +115,11 @@ bool ModelItemsTree::removeRows(int row, int count, const ModelIndex& parent) {
     if (!node || count < 1 || row < 0 || node->rowCount() < row + count)
         return false;
     beginRemoveRows(parent, row, row + count - 1);
-    detach(*node, row, row + count - 1, 0, node->columnCount() - 1);
+    std::vector<const void*> removed;
+    detach(*node, row, row + count - 1, 0, node->columnCount() - 1, removed);
     const bool done = node->removeRows(row, count);
     endRemoveRows(parent, row, row + count - 1);
-    forgetReleased();
+    forgetReleased(removed);
     return done;
 }
 
@@ -124,10 +138,11 @@ bool ModelItemsTree::removeColumns(int column, int count, const ModelIndex& pare
     if (!node || node->rowCount() < 1 || count < 1 || column < 0 || node->columnCount() < column + count)
         return false;
     beginRemoveColumns(parent, column, column + count - 1);
-    detach(*node, 0, node->rowCount() - 1, column, column + count - 1);
+    std::vector<const void*> removed;
+    detach(*node, 0, node->rowCount() - 1, column, column + count - 1, removed);
     const bool done = node->removeColumns(column, count);
     endRemoveColumns(parent, column, column + count - 1);
-    forgetReleased();
+    forgetReleased(removed);
     return done;
 }
 
@@ -199,21 +214,45 @@ bool ModelItemsTree::moveColumns(const ModelIndex& sourceParent, int sourceColum
 void ModelItemsTree::clear() {
     beginResetModel();
     m_root = makeRootItem();
+    m_lastIssued = nullptr;
     m_issued.clear();
     endResetModel();
 }
 
+namespace {
+
+void listSubtree(const ModelTreeItemBase& node, std::vector<const void*>& out) {
+    out.push_back(&node);
+    for (int r = 0; r < node.rowCount(); ++r)
+        for (int c = 0; c < node.columnCount(); ++c)
+            if (const auto cell = node.child(r, c))
+                listSubtree(*cell, out);
+}
+
+} // namespace
+
 void ModelItemsTree::detach(const ModelTreeItemBase& node, int firstRow, int lastRow, int firstColumn,
-                            int lastColumn) {
+                            int lastColumn, std::vector<const void*>& removed) {
     // A removed node that someone still holds is out of the tree: its indexes must not answer.
     for (int r = firstRow; r <= lastRow; ++r)
         for (int c = firstColumn; c <= lastColumn; ++c)
-            if (const auto cell = node.child(r, c))
+            if (const auto cell = node.child(r, c)) {
                 cell->setParent(nullptr);
+                listSubtree(*cell, removed);
+            }
 }
 
-void ModelItemsTree::forgetReleased() {
+void ModelItemsTree::forgetReleased(const std::vector<const void*>& removed) {
+    m_lastIssued = nullptr;
+    for (const void* address : removed) {
+        const auto it = m_issued.find(address);
+        if (it != m_issued.end() && it->second.expired())
+            m_issued.erase(it);
+    }
+    if (m_issued.size() < 2 * m_issuedAfterSweep)
+        return;
     std::erase_if(m_issued, [](const auto& entry) { return entry.second.expired(); });
+    m_issuedAfterSweep = m_issued.size();
 }
 
 } // namespace F2

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace F2 {
 
@@ -43,13 +44,23 @@ public:
 private:
     ModelIndex indexOf(const std::shared_ptr<ModelTreeItemBase>& node, int row, int column) const;
     bool inTree(const ModelTreeItemBase* node) const;
+    // itemOf without taking a share of the node: for answers read from the node at once.
+    ModelTreeItemBase* liveItemOf(const ModelIndex& index) const;
+    // Takes the removed cells out of the tree and lists their subtrees' nodes.
     static void detach(const ModelTreeItemBase& node, int firstRow, int lastRow, int firstColumn,
-                       int lastColumn);
-    void forgetReleased();
+                       int lastColumn, std::vector<const void*>& removed);
+    // Forgets the entries of the removed nodes that are gone; nodes someone held past their removal go in a
+    // sweep of the whole table once it has doubled since the last sweep.
+    void forgetReleased(const std::vector<const void*>& removed);
 
     std::shared_ptr<ModelTreeItem> m_root;
     // The nodes indexes were made for, so that a stale index is recognised without touching freed memory.
-    mutable std::unordered_map<const void*, std::weak_ptr<ModelTreeItemBase>> m_issued;
+    using IssuedMap = std::unordered_map<const void*, std::weak_ptr<ModelTreeItemBase>>;
+    using Issued = IssuedMap::value_type;
+    mutable IssuedMap m_issued;
+    // The entry of the last index made; entries stay in place until erased.
+    mutable const Issued* m_lastIssued = nullptr;
+    std::size_t m_issuedAfterSweep = 0;
 };
 
 } // namespace F2

@@ -83,6 +83,35 @@ TEST(ModelItemsTree, AStaleIndexNeverReachesItsRemovedNode) {
     }
 }
 
+// Rows come and go one at a time (the freed nodes' addresses may be taken again by new ones) while one
+// removed node is held by a caller past its removal: an index reads nothing once its row is removed, a new
+// row's index reads its own node.
+TEST(ModelItemsTree, RemovedRowsReadNothingWhileRowsComeAndGo) {
+    ModelItemsTree model;
+    model.insertRows(0, 50);
+    model.insertColumns(0, 1);
+    const ModelIndex heldIndex = model.index(3, 0);
+    std::shared_ptr<ModelTreeItemBase> held = model.itemOf(heldIndex);
+    for (int round = 0; round < 400; ++round) {
+        const int row = round % 50;
+        const ModelIndex gone = model.index(row, 0);
+        ASSERT_TRUE(model.removeRows(row, 1));
+        EXPECT_TRUE(model.data(gone, "display").isEmpty()) << round;
+        EXPECT_EQ(model.itemOf(gone), nullptr) << round;
+        if (held && round >= 3) {
+            EXPECT_EQ(model.itemOf(heldIndex), nullptr) << round;
+            EXPECT_EQ(model.rowCount(heldIndex), 0) << round;
+        }
+        ASSERT_TRUE(model.insertRows(row, 1));
+        const ModelIndex fresh = model.index(row, 0);
+        ASSERT_TRUE(model.setData(fresh, round, "display"));
+        EXPECT_EQ(model.data(fresh, "display").toInt(-1), round);
+        if (round == 200)
+            held.reset();
+    }
+    EXPECT_EQ(model.rowCount(), 50);
+}
+
 TEST(ModelItemsTree, MovesCompleteOrChangeNothing) {
     ModelItemsTree model;
     model.insertRows(0, 3);

@@ -33,10 +33,16 @@ public:
     virtual std::pair<int, int> position() const = 0;
     virtual Node parent() const { return m_parent.lock(); }
 
-    void setParent(const Node& parent) { m_parent = parent; }
+    void setParent(const Node& parent) {
+        m_parent = parent;
+        m_parentAddress = parent.get();
+    }
+    // The parent set by setParent while it lives, without taking a share of it (one thread at a time).
+    ModelTreeItemBase* liveParent() const { return m_parent.expired() ? nullptr : m_parentAddress; }
 
 private:
     std::weak_ptr<ModelTreeItemBase> m_parent;
+    ModelTreeItemBase* m_parentAddress = nullptr;
 };
 
 } // namespace F2

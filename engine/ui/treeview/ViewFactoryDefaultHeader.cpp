@@ -1,49 +1,34 @@
 #include "engine/ui/treeview/ViewFactoryDefaultHeader.h"
 
 #include "engine/ui/builder/UIBuilder.h"
+#include "engine/ui/builder/UILayout.h"
 #include "engine/ui/element/UIElement.h"
-
-#include <string>
+#include "engine/ui/itemviews/ItemRoleBinding.h"
 
 namespace F2 {
 
-void applyTreeItemData(UIElement* element, const ModelIndex& index, bool oddRow, bool oddColumn,
-                       bool selected, bool header) {
-    if (!element || !index.isValid())
-        return;
-    const bool enabled = index.data("enabled").toBool(true);
-    element->setStyleStateFlag(StyleRecord::Disabled, !enabled);
-    const char* suffix = !enabled ? "_disabled" : selected ? "_selected" : "";
-    auto read = [&](const std::string& role) {
-        if (*suffix) {
-            const ModelValue special = index.data(role + suffix);
-            if (!special.isEmpty())
-                return special.toString();
-        }
-        return index.data(role).toString();
-    };
-    std::string classes = read("classes");
-    if (oddRow) {
-        const std::string alt = index.data("alt_row_classes").toString();
-        classes += alt.empty() ? "" : " " + alt;
-    }
-    if (oddColumn) {
-        const std::string alt = index.data("alt_col_classes").toString();
-        classes += alt.empty() ? "" : " " + alt;
-    }
-    if (!classes.empty() || !header)
-        element->setClassesAttribute(classes);
-    for (const std::string& attributes :
-         {read("attributes"), oddRow ? index.data("alt_row_attributes").toString() : std::string(),
-          oddColumn ? index.data("alt_col_attributes").toString() : std::string()}) {
-        if (!attributes.empty())
-            UIBuilder::instance()->applyAttributeText(element, attributes);
-    }
+const std::string& ViewFactoryDefaultHeader::name() const {
+    return ViewFactoryBase::name();
 }
 
-void ViewFactoryDefaultHeader::updateElement(UIElement* element) {
-    applyTreeItemData(element, m_context.index, m_context.oddRow, m_context.oddColumn, false, true);
-    element->applyBindings(m_context.index);
+UIElement* ViewFactoryDefaultHeader::newElement() {
+    UIBuilder* builder = UIBuilder::instance();
+    if (!builder->hasTemplate(kTemplate))
+        return nullptr;
+    // The template's root may give no attributes of its own; its elements are built all the same.
+    auto* element = new UIElement();
+    builder->applyTemplateRootStyle(kTemplate, element);
+    UILayout layout;
+    builder->buildTemplate(element, layout, kTemplate);
+    return element;
+}
+
+void ViewFactoryDefaultHeader::fillElement(const ViewFactoryRequest& request, UIElement* element) {
+    ItemStyleOptions options;
+    options.alternateRow = request.oddRow;
+    options.alternateColumn = request.oddColumn;
+    applyItemStyle(element, request.index, options, true);
+    element->applyBindings(request.index);
 }
 
 } // namespace F2

@@ -1,26 +1,24 @@
 #pragma once
 
-#include "engine/ui/treeview/TreeCellFactory.h"
+#include "engine/ui/itemviews/ViewFactoryDefault.h"
 
 namespace F2 {
 
-// The tree's factory of header cells whose header data names no template: cells built from the layout
-// template "modelview_header_left", given the header index's item data in header form (no default classes
-// or attributes) and bound to it. The template decides sizes and alignment.
-class ViewFactoryDefaultHeader : public TreeCellFactoryTemplate {
+// The tree's factory of header cells whose header data names no template: plain elements filled from the
+// layout template "modelview_header_left" (its root's attributes and all its elements), given the header
+// index's item style without default classes or attributes (the element keeps its own when the data gives
+// none) and bound to the index. The template decides sizes and alignment.
+class ViewFactoryDefaultHeader : public ViewFactoryTemplate {
 public:
     static constexpr const char* kTemplate = "modelview_header_left";
 
     ViewFactoryDefaultHeader()
-        : TreeCellFactoryTemplate(kTemplate) {}
-    std::string name() const override { return {}; }
-    void updateElement(UIElement* element) override;
-};
+        : ViewFactoryTemplate(kTemplate) {}
+    const std::string& name() const override;
 
-// The item data roles of an index applied to an element: "classes" and "attributes" and their "_selected",
-// "_disabled", "alt_row_" and "alt_col_" forms, by the item's state. In header form an index without such
-// data leaves the element's classes as they are.
-void applyTreeItemData(UIElement* element, const ModelIndex& index, bool oddRow, bool oddColumn,
-                       bool selected, bool header);
+protected:
+    void fillElement(const ViewFactoryRequest& request, UIElement* element) override;
+    UIElement* newElement() override;
+};
 
 } // namespace F2

@@ -8,10 +8,13 @@
 #include "engine/renderer/images/AtlasManager.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/element/AttributeRegistry.h"
+#include "engine/ui/itemviews/ViewFactoryDefault.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/layout/ElementClassRegistry.h"
 #include "engine/ui/models/ModelSelection.h"
 #include "engine/ui/treeview/ModelHeader.h"
 #include "engine/ui/treeview/ViewFactoryDefaultHeader.h"
+#include "engine/ui/treeview/ViewFactoryTreeCell.h"
 #include "engine/ui/widgets/LayoutKeywords.h"
 
 #include <algorithm>
@@ -286,11 +289,12 @@ void ViewItemsTree::registerClass() {
 
 namespace {
 
-// A class table whose unknown names go to the element's table; made once, kept until exit.
-AttributeRegistry* elementBasedTable(void (*fill)(AttributeRegistry&)) {
+// A class table whose unknown names go to its base class's table; made once, kept until exit.
+AttributeRegistry* tableOver(void (*fill)(AttributeRegistry&), AttributeRegistry::FallbackSetter setter,
+                             AttributeRegistry::FallbackGetter getter) {
     auto* created = new AttributeRegistry();
-    created->fallbackSetter = &AttributeRegistry::setOnElement;
-    created->fallbackGetter = &AttributeRegistry::getFromElement;
+    created->fallbackSetter = setter;
+    created->fallbackGetter = getter;
     fill(*created);
     return created;
 }
@@ -298,12 +302,14 @@ AttributeRegistry* elementBasedTable(void (*fill)(AttributeRegistry&)) {
 } // namespace
 
 AttributeRegistry& ViewItemsTree::attributeTable() {
-    static AttributeRegistry* table = elementBasedTable(&TreeAttributes::registerTree);
+    static AttributeRegistry* table = tableOver(
+        &TreeAttributes::registerTree, &ViewBase::setAttributeFallback, &ViewBase::getAttributeFallback);
     return *table;
 }
 
 AttributeRegistry& ViewItemsTree::UIRow::attributeTable() {
-    static AttributeRegistry* table = elementBasedTable(&TreeAttributes::registerRow);
+    static AttributeRegistry* table = tableOver(
+        &TreeAttributes::registerRow, &AttributeRegistry::setOnElement, &AttributeRegistry::getFromElement);
     return *table;
 }
 
@@ -335,9 +341,13 @@ std::string ViewItemsTree::UIRow::getAttribute(const std::string& name) const {
 
 ViewItemsTree::ViewItemsTree()
     : m_viewHeader(new ViewHeader(static_cast<ViewHeader::Owner&>(*this), ModelIndex()))
-    , m_defaultFactory(std::make_shared<TreeCellFactoryDefault>())
     , m_defaultHeaderFactory(std::make_shared<ViewFactoryDefaultHeader>()) {
     registerClass();
+    setDefaultFactory(std::make_shared<ViewFactoryTreeCell>());
+    m_scroller = new ViewScroller(this);
+    m_scroller->setMode(ViewScroller::None);
+    // Rows are not in the child list, so the tree sees every press, move and release itself.
+    followOwnDrags();
     m_connections.push_back(m_viewHeader->layoutChanged.connect([this] { onColumnsChanged(); }));
     struct FadeSetup {
         SizeMode width;
@@ -381,27 +391,28 @@ ViewItemsTree::~ViewItemsTree() {
     m_modelConnections.clear();
     m_connections.clear();
     m_headerModel.reset();
+    delete m_scroller;
+    m_scroller = nullptr;
 }
 
 // --- Model binding ---------------------------------------------------------------------------------------
 
-void ViewItemsTree::setModel(const std::shared_ptr<ModelBase>& model) {
-    if (model == m_model)
+void ViewItemsTree::setModel(std::shared_ptr<ModelBase> model) {
+    if (model == ViewBase::model())
         return;
     m_connections.clear();
     m_connections.push_back(m_viewHeader->layoutChanged.connect([this] { onColumnsChanged(); }));
     m_modelConnections.clear();
     closeEditor(false);
-    m_model = model;
-    m_selection = model ? std::make_unique<ModelSelection>(model) : nullptr;
+    ViewBase::setModel(model);
     m_root = ModelIndex();
     m_rowsRebuild = true;
-    if (m_selection) {
-        m_selection->setFollowChanges(true);
+    if (ModelSelection* bound = selection()) {
+        bound->setFollowChanges(true);
         // Selected cells and rows carry the selected style state: the shown rows take it at the next frame.
         const auto rebind = [this](const ModelIndex&, const ModelIndex&) { rebindVisibleRows(); };
-        m_modelConnections.push_back(m_selection->selected.connect(rebind));
-        m_modelConnections.push_back(m_selection->unselected.connect(rebind));
+        m_modelConnections.push_back(bound->selected.connect(rebind));
+        m_modelConnections.push_back(bound->unselected.connect(rebind));
     }
     m_viewHeader->setRoot(ModelIndex());
     resetItems();
@@ -447,35 +458,6 @@ void ViewItemsTree::setSort(int column, ModelBase::SortOrder order) {
         m_headerModel->setSort(column, order);
 }
 
-void ViewItemsTree::registerFactory(const std::string& name, std::shared_ptr<TreeCellFactory> factory) {
-    m_factories[name] = std::move(factory);
-}
-
-void ViewItemsTree::setDefaultFactory(std::shared_ptr<TreeCellFactory> factory) {
-    if (factory)
-        m_defaultFactory = std::move(factory);
-}
-
-std::shared_ptr<TreeCellFactory> ViewItemsTree::factoryByName(const std::string& name) {
-    const auto found = m_factories.find(name);
-    if (found != m_factories.end())
-        return found->second;
-    if (!UIBuilder::instance()->hasTemplate(name))
-        return nullptr;
-    auto made = std::make_shared<TreeCellFactoryTemplate>(name);
-    m_factories[name] = made;
-    return made;
-}
-
-std::shared_ptr<TreeCellFactory> ViewItemsTree::factoryForIndex(const ModelIndex& index) {
-    const ModelValue named = index.data("template");
-    if (!named.isEmpty()) {
-        if (auto factory = factoryByName(named.toString()))
-            return factory;
-    }
-    return m_defaultFactory;
-}
-
 ModelIndex ViewItemsTree::rootIndex() const {
     return m_root.index();
 }
@@ -497,7 +479,7 @@ bool ViewItemsTree::inExpandedSet(const ModelIndex& index) const {
 
 void ViewItemsTree::onRowsAboutToBeRemoved(const ModelIndex& parent, int first, int last) {
     for (int r = first; r <= last; ++r) {
-        const ModelIndex index = m_model->index(r, 0, parent);
+        const ModelIndex index = model()->index(r, 0, parent);
         if (persistentListRemove(m_expandedSet, index))
             collapsed.emit(index);
     }
@@ -550,7 +532,7 @@ void ViewItemsTree::expand(const ModelIndex& index) {
 }
 
 void ViewItemsTree::expandIndex(const ModelIndex& index, bool animate) {
-    if (!index.isValid() || index.model() != m_model.get() || !hasChildren(index))
+    if (!index.isValid() || index.model() != model().get() || !hasChildren(index))
         return;
     const ModelIndex first = columnZero(index);
     persistentListInsertUnique(m_expandedSet, first);
@@ -575,18 +557,18 @@ void ViewItemsTree::collapse(const ModelIndex& index) {
     persistentListRemove(m_pendingAppearance, first);
 }
 
-bool ViewItemsTree::isExpanded(const ModelIndex& index) const {
+bool ViewItemsTree::isExpanded(const ModelIndex& index) {
     return inExpandedSet(columnZero(index));
 }
 
 bool ViewItemsTree::hasChildren(const ModelIndex& index) const {
-    if (!m_model || !m_viewHeader->isColumnVisible(index.column()))
+    if (!model() || !m_viewHeader->isColumnVisible(index.column()))
         return false;
     // Children hang under the row's column-0 cell, whatever column the index names.
     const ModelIndex first = columnZero(index);
-    if (m_model->rowCount(first) > 0)
+    if (model()->rowCount(first) > 0)
         return true;
-    return m_model->canFetchMore(first);
+    return model()->canFetchMore(first);
 }
 
 // --- Queries ---------------------------------------------------------------------------------------------
@@ -621,7 +603,12 @@ ModelIndex ViewItemsTree::indexAt(int row, int shownColumn) {
     return rowIndex(row, m_viewHeader->logicalColumn(shownColumn));
 }
 
-renderer::canvas::RectF ViewItemsTree::visualRect(const ModelIndex& index) {
+ItemRect ViewItemsTree::visualRect(const ModelIndex& index) {
+    const renderer::canvas::RectF rect = cellRect(index);
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+renderer::canvas::RectF ViewItemsTree::cellRect(const ModelIndex& index) {
     const renderer::canvas::RectF none;
     if (!index.isValid() || !m_viewHeader->isColumnVisible(index.column()))
         return none;
@@ -674,6 +661,7 @@ void ViewItemsTree::rebindVisibleRows() {
 
 void ViewItemsTree::styleApplied() {
     m_rowsRebuild = true;
+    m_scroller->restyleBars();
 }
 
 void ViewItemsTree::writeJson(json::JsonStringBuilder& builder) {
@@ -698,19 +686,17 @@ void ViewItemsTree::writeJson(json::JsonStringBuilder& builder) {
 std::optional<float> ViewItemsTree::measureItemWidth(const ModelIndex& index, float width, float height) {
     if (!index.isValid())
         return std::nullopt;
-    const std::shared_ptr<TreeCellFactory> factory = factoryForIndex(index);
-    TreeCellContext context;
-    context.flags = TreeCellContext::Measuring;
-    context.view = this;
-    context.index = index;
-    context.width = width;
-    context.height = height;
-    UIElement* element = factory->element(context);
+    const std::shared_ptr<ViewFactoryBase> factory = factoryFor(index);
+    ViewFactoryRequest request;
+    request.kind = MeasureCell;
+    request.index = index;
+    request.cellSize = {width, height};
+    UIElement* element = factory->createElement(request);
     if (!element)
         return std::nullopt;
     element->setSize(width, height);
     const float measured = element->getWidth();
-    factory->giveBack(element);
+    factory->releaseElement(element);
     return measured;
 }
 

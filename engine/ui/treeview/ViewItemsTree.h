@@ -6,9 +6,9 @@
 #include "engine/renderer/canvas/RectF.h"
 #include "engine/ui/element/ElementRef.h"
 #include "engine/ui/element/UIElement.h"
+#include "engine/ui/itemviews/ViewBase.h"
+#include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/models/ModelBase.h"
-#include "engine/ui/treeview/TreeCellFactory.h"
-#include "engine/ui/treeview/TreeScroller.h"
 #include "engine/ui/treeview/ViewHeader.h"
 #include "engine/ui/widgets/Vec2.h"
 
@@ -34,17 +34,21 @@ struct Sprite;
 // inside the viewport have elements (rows from a pool, cells from their factories), so scrolling creates
 // nothing once the pools are filled. Model changes only set the rows-rebuild flag; the next frame's update
 // rebuilds. The header row comes from the header model's data, pinned columns stay at their edge while the
-// content scrolls sideways, and newly expanded rows appear with a staggered animation. Holds its model by
-// shared pointer. Main thread only.
-class ViewItemsTree : public UIElement, private ViewHeader::Owner {
+// content scrolls sideways, and newly expanded rows appear with a staggered animation. As an item view it
+// binds its model (by shared pointer) and selection, takes its cell factories, scroller and drags from the
+// view base, and its editor stays its own. Main thread only.
+class ViewItemsTree : public ViewBase, private ViewHeader::Owner {
 public:
     class UIRow;
     enum ScrollOffset : int { Begin = 0, Middle = 1, End = 2 };
     enum MeasuringMode : int { Simplified = 0, Accurate = 1 };
+    // The kind of the requests the tree gives its cell factories: 1 refreshes a bound cell in place, and 2 is
+    // added while a cell is made or refreshed to be measured.
+    enum CellRequest : int { BindCell = 0, RefreshCell = 1, MeasureCell = 2 };
 
     struct CellEntry {
         UIElement* element = nullptr;
-        std::shared_ptr<TreeCellFactory> factory;
+        std::shared_ptr<ViewFactoryBase> factory;
         bool hovered = false;
     };
     struct RowEntry {
@@ -104,34 +108,35 @@ public:
     static bool uiAnimationsEnabled();
 
     // --- Model binding (structure)
-    void setModel(const std::shared_ptr<ModelBase>& model);
-    const std::shared_ptr<ModelBase>& model() const { return m_model; }
-    ModelSelection* selection() const { return m_selection.get(); }
+    void setModel(std::shared_ptr<ModelBase> model) override;
     const std::shared_ptr<ModelHeader>& headerModel() const { return m_headerModel; }
     ViewHeader& viewHeader() { return *m_viewHeader; }
     void setSort(int column, ModelBase::SortOrder order);
-    // Cells whose index names a factory by its "template" data use it; others use the default factory.
-    void registerFactory(const std::string& name, std::shared_ptr<TreeCellFactory> factory);
-    void setDefaultFactory(std::shared_ptr<TreeCellFactory> factory);
-    std::shared_ptr<TreeCellFactory> factoryByName(const std::string& name);
-    std::shared_ptr<TreeCellFactory> factoryForIndex(const ModelIndex& index);
 
     void expand(const ModelIndex& index);
     void expandIndex(const ModelIndex& index, bool animate);
     void collapse(const ModelIndex& index);
-    bool isExpanded(const ModelIndex& index) const;
+    bool isExpanded(const ModelIndex& index) override;
     bool hasChildren(const ModelIndex& index) const;
     int rowOf(ModelIndex index) const;
     ModelIndex rowIndex(int row, int column) const;
     ModelIndex indexAt(int row, int shownColumn);
-    renderer::canvas::RectF visualRect(const ModelIndex& index);
-    vec2f contentSize() const { return {static_cast<float>(m_contentWidth), m_contentHeight}; }
+    // The cell's rectangle in content coordinates; empty when the cell is not shown.
+    renderer::canvas::RectF cellRect(const ModelIndex& index);
+    ItemRect visualRect(const ModelIndex& index) override;
+    vec2f contentSize() override { return {static_cast<float>(m_contentWidth), m_contentHeight}; }
     const renderer::canvas::RectF& viewport() const { return m_viewport; }
-    int firstVisibleRow() const { return m_firstVisibleRow; }
+    ViewRect visibleRect() override {
+        return {m_viewport.left, m_viewport.top, m_viewport.right, m_viewport.bottom};
+    }
+    int firstVisibleRow() override { return m_firstVisibleRow; }
+    int lastVisibleRow() override { return m_endVisibleRow - 1; }
     int endVisibleRow() const { return m_endVisibleRow; }
-    int firstVisibleColumn() const { return m_firstVisibleColumn; }
+    int firstVisibleColumn() override { return m_firstVisibleColumn; }
+    int lastVisibleColumn() override { return m_endVisibleColumn - 1; }
     int endVisibleColumn() const { return m_endVisibleColumn; }
     std::vector<UIElement*> visibleItems() const;
+    std::vector<UIElement*> visibleElements() override { return visibleItems(); }
     // The header row element, the bound row elements of rows [0, end visible row), then the children.
     const std::vector<UIElement*>& children();
     void rebindVisibleRows();
@@ -156,9 +161,14 @@ public:
 
     // --- Drawing and scrolling
     float setViewport(vec2f position, bool stopScroller);
+    void setScrollPosition(vec2f position, bool stopScroller) override {
+        setViewport(position, stopScroller);
+    }
     void scrollTo(const ModelIndex& index, int offset, bool stopScroller);
-    void resetItems();
-    TreeScroller& scroller() { return m_scroller; }
+    void scrollTo(const ModelIndex& index, F2::ScrollOffset offset, bool stopScroller) override {
+        scrollTo(index, static_cast<int>(offset), stopScroller);
+    }
+    void resetItems() override;
     vec2f contentOrigin() const { return m_origin; }
     const std::vector<ItemAnimation>& itemAnimations() const { return m_animations; }
 
@@ -166,7 +176,7 @@ public:
     const ModelIndex hoveredIndex() const;
     const ModelIndex pressedIndex() const;
     void setHoveredIndex(const ModelIndex& index);
-    bool dispatchPointer(vec2f position, int kind);
+    bool dispatchPointer(vec2f position, int kind) override;
     // Opens a text editor over the cell, kept bound while it is open; committing writes "display".
     bool openEditor(const ModelIndex& index);
     void closeEditor(bool commit);
@@ -199,7 +209,7 @@ private:
     friend struct TreeAttributes;
 
     // ViewHeader::Owner
-    std::shared_ptr<ModelBase> headerModelSource() const override { return m_model; }
+    std::shared_ptr<ModelBase> headerModelSource() const override { return model(); }
     std::optional<float> measureItemWidth(const ModelIndex& index, float width, float height) override;
 
     // Structure
@@ -228,7 +238,7 @@ private:
     vec2f measureCell(int modelRow, int modelColumn, const ModelIndex& parent);
     float measureIndex(const ModelIndex& index, int row);
     vec2f sizeHint(const ModelIndex& index);
-    TreeCellContext cellContext(const ModelIndex& index, int flags, UIElement* parent, int row);
+    ViewFactoryRequest cellRequest(const ModelIndex& index, int kind, UIElement* owner, int row);
     void releaseCell(CellEntry& cell);
     void releaseRow(RowEntry& row);
     void detachCells(UIElement* rowElement);
@@ -265,10 +275,10 @@ private:
     void advanceItemAnimations();
     void keepLive(bool on);
     bool forwardToElement(UIElement* element, vec2f position, int kind);
+    // Drags the content once a pressed pointer has moved past a few units along a scrolling axis; true while
+    // it drags (the event goes to no cell then).
+    bool followDrag(vec2f position, int kind);
 
-    std::shared_ptr<ModelBase> m_model;
-    std::unique_ptr<ModelSelection> m_selection;
-    std::vector<connection> m_modelConnections;
     std::vector<connection> m_connections;
     ModelIndexPersistent m_root;
     HeaderRow m_header;
@@ -295,7 +305,6 @@ private:
     renderer::canvas::RectF m_previousViewport;
     std::int32_t m_defaultRowHeight = 0;
     std::unique_ptr<ViewHeader> m_viewHeader;
-    TreeScroller m_scroller;
     renderer::canvas::Pen m_rowSeparator;
     std::int32_t m_rowSeparatorWidth = 0;
     renderer::canvas::Pen m_columnSeparator;
@@ -309,11 +318,11 @@ private:
     std::vector<UIElement*> m_childrenList;
     ElementRef m_fades[4];
     std::int32_t m_fadeSizes[4] = {0, 0, 0, 0};
-    std::shared_ptr<TreeCellFactory> m_defaultFactory;
     std::shared_ptr<ViewFactoryDefaultHeader> m_defaultHeaderFactory;
-    std::unordered_map<std::string, std::shared_ptr<TreeCellFactory>> m_factories;
     std::shared_ptr<ModelHeader> m_headerModel;
     vec2f m_lastPointer{-1.0f, -1.0f};
+    vec2f m_dragAnchor;
+    bool m_dragArmed = false;
     vec2f m_origin;
     bool m_rowsRebuild = false;
     bool m_animated = true;

@@ -4,6 +4,7 @@
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/canvas/Canvas.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/models/ModelSelection.h"
 #include "engine/ui/treeview/ViewItemsTree.h"
 #include "engine/ui/widgets/FadeValue.h"
@@ -45,6 +46,8 @@ void ViewItemsTree::onUpdate() {
     m_viewHeader->setViewportWidth(static_cast<int>(getWidth()));
     m_contentWidth = m_viewHeader->totalWidth();
     m_origin.y = static_cast<float>(m_viewHeader->headerHeight());
+    // The scroller's bars and the drag handler's viewport start below the header.
+    setContentInsets(m_origin);
     if (m_rowsRebuild)
         rebuildRows();
     const int count = static_cast<int>(m_rows.size());
@@ -55,25 +58,26 @@ void ViewItemsTree::onUpdate() {
     const float h = getHeight() + 0.5f - m_origin.y;
     const bool wide = static_cast<float>(m_contentWidth) > w;
     const bool tall = m_contentHeight > h;
-    const int mode = wide && tall ? TreeScroller::Both
-                     : wide       ? TreeScroller::Horizontal
-                     : tall       ? TreeScroller::Vertical
-                                  : TreeScroller::None;
-    if (mode != m_scroller.mode())
-        m_scroller.setMode(mode);
+    const int mode = wide && tall ? ViewScroller::Both
+                     : wide       ? ViewScroller::Horizontal
+                     : tall       ? ViewScroller::Vertical
+                                  : ViewScroller::None;
+    if (mode != m_scroller->mode())
+        m_scroller->setMode(mode);
+    claimDrag(mode != ViewScroller::None);
     startPendingAppearance();
-    m_scroller.frameStep(m_viewport, contentSize());
-    keepLive(m_scroller.isMoving() || std::any_of(m_animations.begin(), m_animations.end(),
-                                                  [](const ItemAnimation& a) { return !a.idle(); }));
-    if (m_scroller.isMoving()) {
-        if (m_lastPointer.x >= 0.0f && m_lastPointer.y >= 0.0f && !m_scroller.dragging())
+    m_scroller->update();
+    keepLive(m_scroller->isMoving() || std::any_of(m_animations.begin(), m_animations.end(),
+                                                   [](const ItemAnimation& a) { return !a.idle(); }));
+    if (m_scroller->isMoving()) {
+        if (m_lastPointer.x >= 0.0f && m_lastPointer.y >= 0.0f && !dragScrolling())
             dispatchPointer(m_lastPointer, PointerHover);
     }
     advanceItemAnimations();
     updateFades();
-    if (!m_rows.empty() && m_scroller.isMoving() && count - m_endVisibleRow < 5 && m_model &&
-        m_model->canFetchMore(rootIndex()))
-        m_model->fetchMore(rootIndex());
+    if (!m_rows.empty() && m_scroller->isMoving() && count - m_endVisibleRow < 5 && model() &&
+        model()->canFetchMore(rootIndex()))
+        model()->fetchMore(rootIndex());
     // The element layer takes hover off cells the pointer left; in row mode the whole row keeps it.
     if (m_hovered.isValid())
         setCellHover(m_hovered.index(), true);
@@ -121,7 +125,7 @@ void ViewItemsTree::advanceItemAnimations() {
 
 void ViewItemsTree::applyScroll() {
     if (!m_viewport.isEmpty()) {
-        const vec2f v = m_scroller.velocity();
+        const vec2f v = m_scroller->velocity;
         m_viewport.left += v.x;
         m_viewport.right += v.x;
         m_viewport.top += v.y;
@@ -131,7 +135,7 @@ void ViewItemsTree::applyScroll() {
     const vec2f content = contentSize();
     if (m_viewport.isEmpty()) {
         m_viewport = {0.0f, 0.0f, size.x, size.y};
-        m_scroller.stop();
+        m_scroller->stop();
     } else {
         m_viewport.right = m_viewport.left + size.x;
         m_viewport.bottom = m_viewport.top + size.y;
@@ -273,16 +277,16 @@ void ViewItemsTree::updateVisibleRange() {
 }
 
 void ViewItemsTree::fetchMoreFor(int row) {
-    if (!m_model)
+    if (!model())
         return;
     for (int r = row; r >= 0 && r < static_cast<int>(m_rows.size());
          r = m_rows[static_cast<std::size_t>(r)].parentRow) {
         const ModelIndex index = m_rows[static_cast<std::size_t>(r)].index;
-        if (m_model->canFetchMore(index))
-            m_model->fetchMore(index);
+        if (model()->canFetchMore(index))
+            model()->fetchMore(index);
     }
-    if (m_model->canFetchMore(rootIndex()))
-        m_model->fetchMore(rootIndex());
+    if (model()->canFetchMore(rootIndex()))
+        model()->fetchMore(rootIndex());
 }
 
 void ViewItemsTree::releaseRows(int first, int end) {
@@ -317,9 +321,9 @@ void ViewItemsTree::setFade(int side, std::string_view value) {
 }
 
 void ViewItemsTree::updateFades() {
-    const int mode = m_scroller.mode();
-    const bool vertical = mode == TreeScroller::Vertical || mode == TreeScroller::Both;
-    const bool horizontal = mode == TreeScroller::Horizontal || mode == TreeScroller::Both;
+    const int mode = m_scroller->mode();
+    const bool vertical = mode == ViewScroller::Vertical || mode == ViewScroller::Both;
+    const bool horizontal = mode == ViewScroller::Horizontal || mode == ViewScroller::Both;
     const float distances[4] = {m_viewport.top, m_contentHeight - m_viewport.bottom, m_viewport.left,
                                 static_cast<float>(m_contentWidth) - m_viewport.right};
     for (int side = 0; side < 4; ++side) {
@@ -390,7 +394,7 @@ void ViewItemsTree::drawRowBackground(renderer::Canvas& canvas, int row, Backgro
             const bool marked =
                 kind == HoverBackground
                     ? entry.cells[c].hovered
-                    : m_selection && m_selection->isSelected(entry.index.sibling(
+                    : selection() && selection()->isSelected(entry.index.sibling(
                                          entry.index.row(), m_viewHeader->logicalColumn(shown)));
             if (!marked)
                 continue;
@@ -506,7 +510,7 @@ void ViewItemsTree::drawContent(renderer::Canvas& canvas) {
                        m_backgrounds[kind].image;
             };
             bool done = false;
-            if (m_selection && m_selection->isRowSelected(row.index) &&
+            if (selection() && selection()->isRowSelected(row.index) &&
                 has(SelectionBackground, UIRow::SelectionColor)) {
                 drawRowBackground(canvas, r, SelectionBackground);
                 done = m_hoverModeRow;
@@ -547,11 +551,11 @@ void ViewItemsTree::drawContent(renderer::Canvas& canvas) {
 }
 
 void ViewItemsTree::drawOverlay(renderer::Canvas& canvas) {
-    m_scroller.drawBars(canvas, m_viewport, contentSize(), {m_origin.x, m_origin.y, getWidth(), getHeight()});
+    m_scroller->draw(canvas);
     UIElement* editor = m_editor.get();
     if (!editor)
         return;
-    const RectF cell = visualRect(m_editorIndex.index());
+    const RectF cell = cellRect(m_editorIndex.index());
     if (!cell.isEmpty()) {
         editor->setPositionImmediately(cell.left - m_viewport.left + m_origin.x,
                                        cell.top - m_viewport.top + m_origin.y);
@@ -652,14 +656,14 @@ float ViewItemsTree::setViewport(vec2f position, bool stopScroller) {
     clampAxis(m_viewport.left, m_viewport.right, static_cast<float>(m_contentWidth));
     clampAxis(m_viewport.top, m_viewport.bottom, m_contentHeight);
     if (stopScroller)
-        m_scroller.stop();
+        m_scroller->stop();
     return shift;
 }
 
 void ViewItemsTree::scrollTo(const ModelIndex& index, int offset, bool stopScroller) {
     if (m_viewport.isEmpty())
         return;
-    const RectF cell = visualRect(index);
+    const RectF cell = cellRect(index);
     if (cell.isEmpty())
         return;
     const float vw = m_viewport.width();
@@ -684,7 +688,7 @@ void ViewItemsTree::scrollTo(const ModelIndex& index, int offset, bool stopScrol
         return;
     }
     if (stopScroller)
-        m_scroller.stop();
+        m_scroller->stop();
 }
 
 void ViewItemsTree::resetItems() {

@@ -5,6 +5,7 @@
 #include "engine/text/UString.h"
 #include "engine/ui/controls/UITextBox.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/treeview/ModelHeader.h"
 #include "engine/ui/treeview/ViewFactoryDefaultHeader.h"
 #include "engine/ui/treeview/ViewItemsTree.h"
@@ -53,9 +54,9 @@ void ViewItemsTree::rebuildHeader() {
         detachCells(header);
         releaseHeaderCells();
     }
-    if (!m_model || !m_headerModel)
+    if (!model() || !m_headerModel)
         return;
-    if (m_model->headerData(0, "display").isEmpty() && m_model->headerData(0, "template").isEmpty())
+    if (model()->headerData(0, "display").isEmpty() && model()->headerData(0, "template").isEmpty())
         return;
     if (!m_header.element) {
         m_header.element = acquireRowElement();
@@ -74,8 +75,8 @@ void ViewItemsTree::rebuildHeader() {
     m_header.cells.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
         const int c = m_viewHeader->logicalColumn(i);
-        std::shared_ptr<TreeCellFactory> factory = m_defaultHeaderFactory;
-        const ModelValue named = m_model->headerData(c, "template");
+        std::shared_ptr<ViewFactoryBase> factory = m_defaultHeaderFactory;
+        const ModelValue named = model()->headerData(c, "template");
         if (!named.isEmpty()) {
             const std::string name = named.toString();
             if (auto found = factoryByName(name))
@@ -83,14 +84,14 @@ void ViewItemsTree::rebuildHeader() {
             else
                 getLogger().error("Failed to get header factory with template '{}'.", name);
         }
-        TreeCellContext context;
-        context.view = this;
-        context.parent = header;
-        context.index = m_headerModel->index(0, c);
-        context.oddColumn = isOddColumn(c);
-        context.width = static_cast<float>(m_viewHeader->columnWidth(i));
-        context.height = static_cast<float>(m_viewHeader->headerHeight());
-        UIElement* element = factory->element(context);
+        ViewFactoryRequest request;
+        request.kind = BindCell;
+        request.owner = header;
+        request.index = m_headerModel->index(0, c);
+        request.oddColumn = isOddColumn(c);
+        request.cellSize = {static_cast<float>(m_viewHeader->columnWidth(i)),
+                            static_cast<float>(m_viewHeader->headerHeight())};
+        UIElement* element = factory->createElement(request);
         if (!element)
             continue;
         CellEntry& cell = m_header.cells[static_cast<std::size_t>(i)];
@@ -191,7 +192,8 @@ const ModelIndex ViewItemsTree::pressedIndex() const {
 
 bool ViewItemsTree::dispatchPointer(vec2f position, int kind) {
     m_lastPointer = position;
-    if (m_scroller.handlePointer(position, kind)) {
+    // The bars take their own events, and while the content is dragged no cell sees the pointer.
+    if (m_scroller->dispatchMouse(position, kind) || followDrag(position, kind)) {
         setHoveredIndex(ModelIndex());
         return true;
     }
@@ -223,6 +225,31 @@ bool ViewItemsTree::dispatchPointer(vec2f position, int kind) {
     return false;
 }
 
+bool ViewItemsTree::followDrag(vec2f position, int kind) {
+    constexpr float kDragThreshold = 5.0f;
+    switch (kind) {
+    case PointerPress:
+        m_dragArmed = true;
+        m_dragAnchor = position;
+        return false;
+    case PointerDrag: {
+        if (dragScrolling())
+            return dragMove(position);
+        const float dx = allowsHorizontalDrag() ? position.x - m_dragAnchor.x : 0.0f;
+        const float dy = allowsVerticalDrag() ? position.y - m_dragAnchor.y : 0.0f;
+        if (!m_dragArmed || std::hypot(dx, dy) <= kDragThreshold)
+            return false;
+        dragStart(m_dragAnchor);
+        return dragMove(position);
+    }
+    case PointerRelease:
+        m_dragArmed = false;
+        return dragEnd();
+    default:
+        return false;
+    }
+}
+
 void ViewItemsTree::onPress(float x, float y) {
     dispatchPointer({x, y}, PointerPress);
     m_pressed = m_hovered.index();
@@ -244,7 +271,7 @@ void ViewItemsTree::onPointerEnter(float x, float y) {
 
 void ViewItemsTree::onPointerLeave() {
     m_lastPointer = {-1.0f, -1.0f};
-    m_scroller.pointerLeft();
+    m_scroller->fadeBars();
     setHoveredIndex(ModelIndex());
     if (m_header.hovered)
         clearHeaderHover();
@@ -258,8 +285,8 @@ void ViewItemsTree::onWheel(renderer::canvas::PointF point, float delta) {
     float step = m_defaultRowHeight >= 1 ? static_cast<float>(m_defaultRowHeight)
                                          : static_cast<float>(m_rows.front().height);
     if (std::fabs(step) < kEpsilon)
-        step = m_scroller.maximumStep();
-    m_scroller.wheel(step, -delta);
+        step = m_scroller->maxStep();
+    m_scroller->addWheel(step, -delta);
 }
 
 void ViewItemsTree::onDeactivated() {
@@ -351,7 +378,7 @@ ModelIndex ViewItemsTree::editorIndex() const {
 
 bool ViewItemsTree::openEditor(const ModelIndex& index) {
     closeEditor(false);
-    const renderer::canvas::RectF cell = visualRect(index);
+    const renderer::canvas::RectF cell = cellRect(index);
     if (cell.isEmpty())
         return false;
     auto* editor = new UITextBox();
@@ -374,8 +401,8 @@ void ViewItemsTree::closeEditor(bool commit) {
     m_editorConnections.clear();
     const ModelIndex index = m_editorIndex.index();
     m_editorIndex = ModelIndex();
-    if (commit && index.isValid() && m_model)
-        m_model->setData(index, ModelValue(editor->text()), "display");
+    if (commit && index.isValid() && model())
+        model()->setData(index, ModelValue(editor->text()), "display");
     editor->removeFocus();
     editor->deleteLater();
     invalidateDrawing();

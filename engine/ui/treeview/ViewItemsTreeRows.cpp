@@ -37,7 +37,7 @@ void ViewItemsTree::rebuildRows() {
     m_rows.clear();
     m_measuredRowCount = m_firstVisibleRow = m_endVisibleRow = m_firstVisibleColumn = m_endVisibleColumn = -1;
     m_topLevelRowCount = 0;
-    if (m_model)
+    if (model())
         buildRows(-1);
     m_rowsRebuild = false;
     m_animations.resize(m_rows.size());
@@ -47,10 +47,10 @@ void ViewItemsTree::buildRows(int p) {
     const ModelIndex parent = p < 0 ? rootIndex() : m_rows[static_cast<std::size_t>(p)].index;
     if (p >= 0 && !parent.isValid())
         return;
-    if (m_model->canFetchMore(parent))
-        m_model->fetchMore(parent);
-    const int n = m_model->rowCount(parent);
-    const int columns = m_model->columnCount(parent);
+    if (model()->canFetchMore(parent))
+        model()->fetchMore(parent);
+    const int n = model()->rowCount(parent);
+    const int columns = model()->columnCount(parent);
     std::uint16_t depth = 0;
     if (p < 0) {
         for (RowEntry& row : m_rows)
@@ -71,7 +71,7 @@ void ViewItemsTree::buildRows(int p) {
             m_rows[static_cast<std::size_t>(previous)].hasNextSibling = true;
         previous = position;
         RowEntry& entry = m_rows[static_cast<std::size_t>(position)];
-        entry.index = m_model->index(j, 0, parent);
+        entry.index = model()->index(j, 0, parent);
         entry.parentRow = p;
         entry.depth = depth;
         entry.cells.resize(static_cast<std::size_t>(std::max(columns, 0)));
@@ -82,7 +82,7 @@ void ViewItemsTree::buildRows(int p) {
             buildRows(position);
             RowEntry& built = m_rows[static_cast<std::size_t>(position)];
             built.shownChildren =
-                static_cast<int>(m_rows.size() - before) > 0 ? m_model->rowCount(built.index) : 0;
+                static_cast<int>(m_rows.size() - before) > 0 ? model()->rowCount(built.index) : 0;
             built.hasChildren = built.shownChildren > 0;
             added += built.visibleDescendants;
         } else {
@@ -152,11 +152,10 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
             return bound->getHeight();
     }
     const vec2f hint = sizeHint(index);
-    const std::shared_ptr<TreeCellFactory> factory = factoryForIndex(index);
-    TreeCellContext context = cellContext(index, TreeCellContext::Measuring, nullptr, row);
-    context.width = hint.x;
-    context.height = hint.y;
-    UIElement* element = factory->element(context);
+    const std::shared_ptr<ViewFactoryBase> factory = factoryFor(index);
+    ViewFactoryRequest request = cellRequest(index, MeasureCell, nullptr, row);
+    request.cellSize = hint;
+    UIElement* element = factory->createElement(request);
     if (!element)
         return hint.y;
     // A dimension the hint leaves at 0 is the element's own.
@@ -167,24 +166,24 @@ float ViewItemsTree::measureIndex(const ModelIndex& index, int row) {
     element->setStyleStateFlag(StyleRecord::Expanded, isExpanded(index));
     element->updateLayout();
     const float height = element->getHeight();
-    factory->giveBack(element);
+    factory->releaseElement(element);
     return height;
 }
 
 vec2f ViewItemsTree::measureRow(int modelRow, const ModelIndex& parent, int row) {
     float height = 0.0f;
-    const int columns = m_model->columnCount(parent);
+    const int columns = model()->columnCount(parent);
     if (row < 0)
-        row = rowOf(m_model->index(modelRow, 0, parent));
+        row = rowOf(model()->index(modelRow, 0, parent));
     for (int c = 0; c < columns; ++c)
-        height = std::max(height, measureIndex(m_model->index(modelRow, c, parent), row));
+        height = std::max(height, measureIndex(model()->index(modelRow, c, parent), row));
     return {static_cast<float>(m_viewHeader->totalWidth()), height};
 }
 
 vec2f ViewItemsTree::measureCell(int modelRow, int modelColumn, const ModelIndex& parent) {
-    if (!m_model || !m_viewHeader->isColumnVisible(modelColumn))
+    if (!model() || !m_viewHeader->isColumnVisible(modelColumn))
         return {};
-    const ModelIndex index = m_model->index(modelRow, modelColumn, parent);
+    const ModelIndex index = model()->index(modelRow, modelColumn, parent);
     const float width =
         static_cast<float>(m_viewHeader->columnWidth(m_viewHeader->visualColumn(modelColumn)));
     return {width, measureIndex(index, rowOf(index))};
@@ -293,8 +292,14 @@ void ViewItemsTree::releaseCell(CellEntry& cell) {
         cell.hovered = false;
         cell.element->leaveHover();
     }
+    // A pooled element keeps no marks of the row it left, nor a subscription to its index.
+    if (cell.element->parentElement())
+        cell.element->removeFromParent();
+    cell.element->setStyleStateFlag(StyleRecord::Selected, false);
+    cell.element->setStyleStateFlag(StyleRecord::Expanded, false);
+    cell.element->unbindModel();
     if (cell.factory)
-        cell.factory->giveBack(cell.element);
+        cell.factory->releaseElement(cell.element);
     cell.element = nullptr;
     cell.factory.reset();
 }
@@ -337,7 +342,7 @@ void ViewItemsTree::bindRows(int first, int end) {
         UIElement* parent = ensureRowElement(row.parentRow);
         row.element->styleRecord().styleParent = parent ? parent : this;
         setRowStyle(row.element, i, isOddRow(i));
-        const bool rowSelected = m_selection && m_selection->isRowSelected(row.index);
+        const bool rowSelected = selection() && selection()->isRowSelected(row.index);
         for (int c = m_firstVisibleColumn; c >= 0 && c < m_endVisibleColumn; ++c) {
             const ModelIndex sibling = row.index.sibling(row.index.row(), m_viewHeader->logicalColumn(c));
             if (!sibling.isValid())
@@ -349,31 +354,31 @@ void ViewItemsTree::bindRows(int first, int end) {
             }
             row.element->appendChild(cell);
             cell->setStyleStateFlag(StyleRecord::Selected,
-                                    rowSelected && (m_selectionModeRow || m_selection->isSelected(sibling)));
+                                    rowSelected && (m_selectionModeRow || selection()->isSelected(sibling)));
         }
         row.element->setStyleStateFlag(StyleRecord::Selected, rowSelected && m_selectionModeRow);
     }
 }
 
-TreeCellContext ViewItemsTree::cellContext(const ModelIndex& index, int flags, UIElement* parent, int row) {
-    TreeCellContext context;
-    context.flags = flags;
-    context.view = this;
-    context.parent = parent;
-    context.index = index;
-    context.oddRow = isOddRow(row);
-    context.oddColumn = isOddColumn(index.column());
-    context.expanded = isExpanded(index);
-    context.width = static_cast<float>(m_viewHeader->columnWidth(m_viewHeader->visualColumn(index.column())));
-    context.height = row >= 0 && row < static_cast<int>(m_rows.size())
-                         ? m_rows[static_cast<std::size_t>(row)].height
-                         : 0.0f;
-    return context;
+ViewFactoryRequest ViewItemsTree::cellRequest(const ModelIndex& index, int kind, UIElement* owner, int row) {
+    ViewFactoryRequest request;
+    request.kind = kind;
+    request.owner = owner;
+    request.index = index;
+    request.oddRow = isOddRow(row);
+    request.oddColumn = isOddColumn(index.column());
+    request.expanded = isExpanded(index);
+    request.cellSize.x =
+        static_cast<float>(m_viewHeader->columnWidth(m_viewHeader->visualColumn(index.column())));
+    request.cellSize.y = row >= 0 && row < static_cast<int>(m_rows.size())
+                             ? m_rows[static_cast<std::size_t>(row)].height
+                             : 0.0f;
+    return request;
 }
 
 UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring, int row) {
     CellEntry* cell = cellAt(index, row);
-    if (!cell || !cell->element || factoryForIndex(index) != cell->factory)
+    if (!cell || !cell->element || factoryFor(index) != cell->factory)
         return nullptr;
     UIElement* parent = ensureRowElement(row);
     RowEntry& entry = m_rows[static_cast<std::size_t>(row)];
@@ -381,12 +386,10 @@ UIElement* ViewItemsTree::refreshCell(const ModelIndex& index, bool measuring, i
         entry.element = acquireRowElement();
         entry.element->styleRecord().styleParent = parent ? parent : this;
     }
-    cell->factory->setContext(cellContext(
-        index, TreeCellContext::Refresh | (measuring ? TreeCellContext::Measuring : 0), entry.element, row));
-    cell->factory->updateElement(cell->element);
-    cell->factory->layoutElement(cell->element);
     cell->element->setStyleStateFlag(StyleRecord::Expanded, isExpanded(index));
-    cell->factory->styleElement(cell->element);
+    cell->factory->refillElement(
+        cellRequest(index, RefreshCell | (measuring ? MeasureCell : BindCell), entry.element, row),
+        cell->element);
     return cell->element;
 }
 
@@ -397,7 +400,7 @@ UIElement* ViewItemsTree::bindCell(const ModelIndex& index, bool measuring, int 
     if (!cell)
         return nullptr;
     releaseCell(*cell);
-    std::shared_ptr<TreeCellFactory> factory = factoryForIndex(index);
+    std::shared_ptr<ViewFactoryBase> factory = factoryFor(index);
     RowEntry& entry = m_rows[static_cast<std::size_t>(row)];
     if (!entry.element) {
         entry.element = acquireRowElement();
@@ -405,7 +408,7 @@ UIElement* ViewItemsTree::bindCell(const ModelIndex& index, bool measuring, int 
         entry.element->styleRecord().styleParent = parent ? parent : this;
     }
     UIElement* element =
-        factory->element(cellContext(index, measuring ? TreeCellContext::Measuring : 0, entry.element, row));
+        factory->createElement(cellRequest(index, measuring ? MeasureCell : BindCell, entry.element, row));
     if (!element)
         return nullptr;
     cell->element = element;

@@ -11,11 +11,12 @@ namespace {
 using renderer::canvastest::GlCanvasFixture;
 
 // Cells as high as 24 units per line of their "lines" data.
-class LinesFactory : public TreeCellFactory {
-public:
-    UIElement* createElement() override { return new UIElement(); }
-    void updateElement(UIElement* element) override {
-        element->setSize(m_context.width, 24.0f * static_cast<float>(m_context.index.data("lines").toInt(1)));
+class LinesFactory : public ViewFactoryBase {
+protected:
+    UIElement* newElement() override { return new UIElement(); }
+    void fillElement(const ViewFactoryRequest& request, UIElement* element) override {
+        element->setSize(request.cellSize.x,
+                         24.0f * static_cast<float>(request.index.data("lines").toInt(1)));
     }
 };
 
@@ -76,14 +77,14 @@ TEST_F(ViewItemsTreeRowsTest, AccurateMeasuringTakesTheTallestCellAndFollowsData
 TEST_F(ViewItemsTreeRowsTest, DataChangesOfShownRowsRebindInPlaceWithoutARebuild) {
     auto model = rows(20);
     bind(model);
-    const std::uint64_t created = TreeCellFactory::createdCount();
+    const std::uint64_t created = tree->defaultFactory()->createdCount();
     UIElement* before = tree->rows()[3].cells[1].element;
     model->setData(model->index(3, 1), ModelValue(std::string("changed")), "display");
     EXPECT_FALSE(tree->rowsRebuildPending());
     frame();
     EXPECT_EQ(tree->rows()[3].cells[1].element, before);
     EXPECT_EQ(before->text(), "changed");
-    EXPECT_EQ(TreeCellFactory::createdCount(), created);
+    EXPECT_EQ(tree->defaultFactory()->createdCount(), created);
     // Rows not shown under a collapsed parent change nothing at all.
     model->addRows(model->index(5, 0), 2, 2, "c");
     frame();
@@ -95,11 +96,11 @@ TEST_F(ViewItemsTreeRowsTest, VisualRectMeasuresFarRowsOnDemand) {
     auto model = rows(400);
     bind(model);
     EXPECT_LT(tree->measuredRowCount(), 400);
-    const renderer::canvas::RectF rect = tree->visualRect(model->index(350, 1));
+    const renderer::canvas::RectF rect = tree->cellRect(model->index(350, 1));
     EXPECT_GE(tree->measuredRowCount(), 351);
     EXPECT_EQ(rect.top, 350.0f * 24.0f);
     EXPECT_EQ(rect.left, tree->viewHeader().columnX(1));
-    EXPECT_TRUE(tree->visualRect(ModelIndex()).isEmpty());
+    EXPECT_TRUE(tree->cellRect(ModelIndex()).isEmpty());
 }
 
 TEST_F(ViewItemsTreeRowsTest, RowElementsAreNamedInOrderAndTheLastReleasedIsTakenFirst) {

@@ -380,11 +380,11 @@ TEST_F(ViewItemsTreeTest, ScrollingReusesRowAndCellElementsAndCreatesNoneInStead
         }
     };
     pass();
-    const std::uint64_t created = TreeCellFactory::createdCount();
+    const std::uint64_t created = tree->defaultFactory()->createdCount();
     const std::size_t rowElements = tree->rowElementCount();
     rangeChanges = 0;
     pass();
-    EXPECT_EQ(TreeCellFactory::createdCount(), created);
+    EXPECT_EQ(tree->defaultFactory()->createdCount(), created);
     EXPECT_EQ(tree->rowElementCount(), rowElements);
     EXPECT_GT(rangeChanges, 100);
     // A move inside the same rows changes no range.
@@ -468,6 +468,63 @@ TEST_F(ViewItemsTreeTest, AttributesReadBack) {
     EXPECT_FALSE(row->m_overrides[ViewItemsTree::UIRow::SelectionColor]);
     EXPECT_EQ(row->getAttribute("separatorMargin"), "5,0,5,0");
     EXPECT_EQ(row->m_brushes[ViewItemsTree::HoverBackground].kind, renderer::canvas::Brush::Solid);
+}
+
+// Each case builds a tree from markup with its attributes and reads one back: the tree's own attributes,
+// and those of the item views it shares (animations, fetching, the scroller's settings).
+TEST_F(ViewItemsTreeTest, MarkupAttributesReadBackThroughTheBuilder) {
+    struct Case {
+        const char* attributes;
+        const char* name;
+        const char* readBack;
+    };
+    const Case cases[] = {
+        {"", "selectionMode", "cell"},
+        {"", "hoverMode", "cell"},
+        {"", "animated", "true"},
+        {"", "sortingEnabled", "false"},
+        {"", "measuring", "simplified"},
+        {"", "defaultRowHeight", "0"},
+        {"", "separatorMargin", "0,0,0,0"},
+        {"measuring=ACCURATE", "measuring", "simplified"},
+        {"defaultRowHeight=31px", "defaultRowHeight", "31"},
+        {"separatorMargin=4", "separatorMargin", "4,4,4,4"},
+        {"hoverMargin=1,2", "hoverMargin", "1,2,1,2"},
+        {"selectionMargin=1,2,3", "selectionMargin", "0,0,0,0"},
+        {"expandedMargin=1,2,3,4", "expandedMargin", "1,2,3,4"},
+        {"expandedBackgroundColor=#FF0000", "expandedBackgroundColor", ""},
+        {"headerHeight=18", "headerHeight", "18"},
+        {"sortingEnabled=1", "sortingEnabled", "true"},
+        {"animated=false", "animated", "false"},
+        {"fetchThreshold=5", "fetchThreshold", "5"},
+        {"animationAll=true", "animationAll", "true"},
+        {"animationAll=true; animationRemove=false", "animationAll", "false"},
+        {"animationTimeChange=0.5", "animationTimeChange", "0.5"},
+        {"scrollMaxStep=12", "scrollMaxStep", "12"},
+        {"scrollDecrease=-1", "scrollDecrease", "0"},
+    };
+    int built = 0;
+    for (const Case& c : cases) {
+        const std::string name = "t" + std::to_string(built++);
+        UIBuilder::instance()->parser().buildFromText(root, "ViewItemsTree(" + name + ") " + c.attributes +
+                                                                (*c.attributes ? "; " : "") + "{}");
+        auto* made = dynamic_cast<ViewItemsTree*>(root->findChild(name));
+        ASSERT_NE(made, nullptr) << c.attributes;
+        EXPECT_EQ(made->getAttribute(c.name), c.readBack) << c.attributes;
+    }
+
+    // A pen text that does not parse keeps the previous separator, for the tree and for a row.
+    UIBuilder::instance()->parser().buildFromText(
+        root, "ViewItemsTree(pens) rowSeparator=pen(#FF0000, 2); rowSeparator=nonsense; {}");
+    auto* pens = dynamic_cast<ViewItemsTree*>(root->findChild("pens"));
+    ASSERT_NE(pens, nullptr);
+    EXPECT_EQ(pens->rowSeparator().width, 2.0f);
+    EXPECT_EQ(pens->rowSeparator().style, renderer::canvas::Pen::Solid);
+    UIBuilder::instance()->parser().buildFromText(root, "view_tree_row(plain) rowSeparator=nonsense; {}");
+    auto* row = dynamic_cast<ViewItemsTree::UIRow*>(root->findChild("plain"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_FALSE(row->m_overrides[ViewItemsTree::UIRow::Separator]);
+    EXPECT_EQ(row->getAttribute("hoverBackgroundColor"), "");
 }
 
 } // namespace

@@ -83,7 +83,7 @@ void BM_ScrollFrame(benchmark::State& state) {
     }
     float top = 0.0f;
     int bound = 0;
-    const std::uint64_t createdBefore = TreeCellFactory::createdCount();
+    const std::uint64_t createdBefore = s.tree->defaultFactory()->createdCount();
     auto keep = s.tree->visibleRowsChanged.connect([&](int, int) { ++bound; });
     for (auto _ : state) {
         top += 37.0f;
@@ -93,7 +93,7 @@ void BM_ScrollFrame(benchmark::State& state) {
         s.frame();
     }
     state.counters["created"] =
-        benchmark::Counter(static_cast<double>(TreeCellFactory::createdCount() - createdBefore),
+        benchmark::Counter(static_cast<double>(s.tree->defaultFactory()->createdCount() - createdBefore),
                            benchmark::Counter::kAvgIterations);
     state.counters["rangeChanges"] =
         benchmark::Counter(static_cast<double>(bound), benchmark::Counter::kAvgIterations);

@@ -19,14 +19,16 @@ namespace F2::test {
 
 // Cells that fill their rectangle with a colour by column (the index's "color" data when it has one), so
 // that read-back pixels show which column is drawn where.
-class ColumnSwatchFactory : public TreeCellFactory {
+class ColumnSwatchFactory : public ViewFactoryBase {
 public:
     static constexpr std::uint32_t kColours[] = {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u,
                                                  0xFF00FFFFu, 0xFFFF00FFu, 0xFFFFFF00u};
-    UIElement* createElement() override { return new Swatch(); }
-    void updateElement(UIElement* element) override {
-        element->setSize(m_context.width, m_context.height > 0.0f ? m_context.height : 24.0f);
-        const std::uint32_t c = kColours[m_context.index.column() % 6];
+
+protected:
+    UIElement* newElement() override { return new Swatch(); }
+    void fillElement(const ViewFactoryRequest& request, UIElement* element) override {
+        element->setSize(request.cellSize.x, request.cellSize.y > 0.0f ? request.cellSize.y : 24.0f);
+        const std::uint32_t c = kColours[request.index.column() % 6];
         element->setColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF, 0xFF);
     }
 };
