@@ -3,8 +3,10 @@
 #include "app/shell/StartupSwitches.h"
 #include "app/shell/testing/ProgramFixture.h"
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/testing/LogCapture.h"
 #include "engine/media/TestPatternCapture.h"
 #include "engine/text/MVLocalization.h"
+#include "engine/text/UString.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/controls/UICheckBox.h"
 #include "engine/ui/controls/UIRadioButton.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/rich/UIElidedLabel.h"
 #include "engine/ui/rich/UIGridColorPicker.h"
 #include "engine/ui/rich/UIWebCamera.h"
+#include "engine/ui/themes/ThemeManager.h"
 #include "engine/ui/views/UIViewManager.h"
 #include "engine/ui/widgets/Hints.h"
 #include "engine/ui/widgets/UIScrollBar.h"
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -120,12 +124,30 @@ protected:
                                                           : nullptr;
     }
 
+    static bool isColour(const renderer::Image& image, float x, float y, Color want) {
+        const auto& pixels = image.pixels();
+        const std::size_t at = (std::size_t(y) * image.width() + std::size_t(x)) * 4;
+        return at + 2 < pixels.size() && std::abs(pixels[at] - want.r) <= 3 &&
+               std::abs(pixels[at + 1] - want.g) <= 3 && std::abs(pixels[at + 2] - want.b) <= 3;
+    }
+    // The hint frames' colour (hint_frame).
+    static bool isFrameColour(const renderer::Image& image, float x, float y) {
+        return isColour(image, x, y, Color{0x2A, 0x30, 0x38, 0xFF});
+    }
+    static bool isPanelColour(const renderer::Image& image, float x, float y) {
+        return isColour(image, x, y, ThemeManager::instance()->currentTheme->panelColor);
+    }
+
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("test");
     std::unique_ptr<GalleryScreen> m_screen;
 };
 
 TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReferenceWithAReadableQrCode) {
+    std::optional<test::LogCapture> log(std::in_place);
     GalleryScreen& gallery = openGallery();
+    // The markup, its templates and the pack's images build without a complaint.
+    EXPECT_EQ(log->warnings(), std::vector<std::string>{});
+    log.reset();
 
     // What the markup alone sets up: the sprite from its description in the pack, the labels' cut texts,
     // the camera on its test pattern.
@@ -137,6 +159,13 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
     EXPECT_FALSE(collapsible->isExpanded());
     EXPECT_TRUE(collapsible->canExpand());
     EXPECT_TRUE(part<UIElidedLabel>("galleryElided")->isElided());
+    // The tail line, narrowed by the padding kept beside it, is cut with an ellipsis, not through a word.
+    bool tailElided = false;
+    auto keepTail = collapsible->textLayoutForDrawing().elisionChanged.connect(
+        [&](bool elided) { tailElided = tailElided || elided; });
+    collapsible->invalidateDrawing();
+    frames(2);
+    EXPECT_TRUE(tailElided);
     auto* camera = part<UIWebCamera>("galleryCamera");
     auto* source = dynamic_cast<media::TestPatternCapture*>(camera->capture());
     ASSERT_NE(source, nullptr);
@@ -286,7 +315,14 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
                 arrow = child;
         }
         ASSERT_NE(arrow, nullptr) << "one arrow leaves the hidden set";
-        EXPECT_TRUE(h.pointing(rectOf(arrow), hintRect, rectOf(target)));
+        const RectF arrowRect = rectOf(arrow);
+        EXPECT_TRUE(h.pointing(arrowRect, hintRect, rectOf(target)));
+        // The frame and its arrow are drawn in the frame's colour, over whatever lies under them.
+        const renderer::Image shot = capturePng("hint.png");
+        EXPECT_TRUE(isFrameColour(shot, hintRect.right - 4, hintRect.bottom - 4)) << "the frame";
+        EXPECT_TRUE(isFrameColour(shot, (arrowRect.left + arrowRect.right) / 2,
+                                  (arrowRect.top + arrowRect.bottom) / 2))
+            << "the arrow";
     }
 
     // The frame shows the combo box open over the view, the attached bar, shown while the pointer was over
@@ -299,6 +335,24 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
     ASSERT_NE(hoverForHint(part("galleryHintRight")), nullptr);
     EXPECT_EQ(attached->fadeState(), UIScrollBar::FadeOutPending);
     EXPECT_TRUE(combo->isOpen()) << "moves close it not";
+    // The open list sits on its overlay's panel: beside the items the backing shows, not the view.
+    const RectF overlayRect = rectOf(combo->list()->parent());
+    const RectF listRect = rectOf(combo->list());
+    const renderer::Image open = capturePng("combo.png");
+    EXPECT_TRUE(isPanelColour(open, overlayRect.left + 3, (listRect.top + listRect.bottom) / 2));
+
+    // The other three edges' hints join the right one in the frame, shown as their tooltips show them.
+    const struct {
+        const char* target;
+        int side;
+    } others[] = {{"galleryHintTop", 2}, {"galleryHintBottom", 7}, {"galleryHintLeft", 4}};
+    for (const auto& other : others) {
+        UIElement* target = part(other.target);
+        EXPECT_NE(showTextHintForElement(UString::fromUtf8(target->getAttribute("tooltipText")), target,
+                                         other.side, 3'600'000'000'000, "hint_frame", 0),
+                  0u);
+    }
+    frames(2);
 
     // The camera's pattern moves on its own thread: for the capture it stops and shows its first frame.
     source->stop();
@@ -309,6 +363,7 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
     frames(2);
 
     EXPECT_TRUE(matchesReference("gallery.png", kPixelShareTolerance));
+    hideAllHints(true);
     if (!zbarimgInstalled()) {
         GTEST_SKIP() << "zbarimg is missing (Debian zbar-tools): the QR code is not read back";
     }

@@ -1,6 +1,7 @@
 #include "engine/base/AppContext.h"
 #include "engine/io/EmbeddedPack.h"
 #include "engine/io/testing/TempDir.h"
+#include "engine/json/JsonText.h"
 #include "engine/renderer/MVRenderer.h"
 #include "engine/renderer/TextLayout.h"
 #include "engine/renderer/TextLines.h"
@@ -107,6 +108,36 @@ TEST_P(SpritePixelTest, ANinePatchFromADescriptionKeepsItsCornersAndStretchesIts
     }
     // Outside the rectangle nothing is drawn.
     EXPECT_EQ(pixel(data, 41, 12)[1], 0);
+}
+
+// The built-in white takes the texture of the batch it joins, and finds white at the lookup block every atlas
+// texture begins with: drawn after an item of any atlas of the program's pack it comes out in the brush's
+// colour.
+TEST_P(SpritePixelTest, TheBuiltInWhiteDrawnAfterAnItemOfEachShippedAtlasShowsTheBrushColour) {
+    if (!startWith({}))
+        GTEST_SKIP() << "no OpenGL 3.3 context here";
+    renderer::AtlasManager manager(device);
+    const auto description = io::embeddedResourcePack().entryBytes("atlasses.json");
+    const json::JsonValue atlases =
+        json::parseString(std::string(reinterpret_cast<const char*>(description.data()), description.size()));
+    ASSERT_TRUE(atlases.isObject());
+    constexpr std::uint32_t kBrush = 0xFF38302Au; // 42, 48, 56, as a hint frame
+    for (const auto& [atlas, items] : atlases.asObject()) {
+        SCOPED_TRACE(atlas);
+        const renderer::Sprite* item = nullptr;
+        for (const json::JsonValue& entry : items.asArray())
+            if (!item && entry.get("name").asString() != "LOOKUP")
+                item = manager.getImage(entry.get("name").asString());
+        ASSERT_NE(item, nullptr);
+        canvas->setBrush(renderer::canvas::Brush::solid(0xFFFFFFFFu));
+        canvas->drawSprite(*item, {0, 0, 8, 8});
+        canvas->setBrush(renderer::canvas::Brush::solid(kBrush));
+        canvas->drawSprite(*manager.getImage("white"), {16, 16, 48, 48});
+        const Rgba frame = pixel(render(0xFF000000u), 32, 32);
+        EXPECT_NEAR(frame[0], 42, 2);
+        EXPECT_NEAR(frame[1], 48, 2);
+        EXPECT_NEAR(frame[2], 56, 2);
+    }
 }
 
 // The emoji of a line come from the bitmap font's atlas image, in their own colours.

@@ -14,6 +14,7 @@
 #include "engine/renderer/images/Image.h"
 #include "engine/renderer/images/ImageSizeRules.h"
 #include "engine/renderer/images/ImageThumbnails.h"
+#include "engine/text/Timer.h"
 
 #include <thread>
 
@@ -55,8 +56,10 @@ void ImageLoader::handOver(const Completion& completion, std::unique_ptr<Image> 
         return;
     }
     MVMessageQueueImpl* bus = AppContext::messageQueue();
-    if (!bus)
+    if (!bus) {
+        getLogger().error("Loaded image dropped: the message queue to the main thread is gone");
         return;
+    }
     // The bus's tasks are copyable functions, so the image travels in a shared holder.
     auto holder = std::make_shared<std::unique_ptr<Image>>(std::move(image));
     bus->pushTask([completion, holder, available] { completion(std::move(*holder), available); });
@@ -89,6 +92,14 @@ std::string ImageLoader::localPathFor(const std::string& name) {
 
 void ImageLoader::loadImageAsync(const std::string& name, Completion completion, std::int32_t width,
                                  std::int32_t height, std::int32_t sizeFlags) {
+    // Without the bus no worker could hand the image back: the request fails on this thread's timers, still
+    // after the call, so that the caller sees its failed state instead of waiting for ever.
+    if (!AppContext::messageQueue()) {
+        getLogger().error("Failed to load image async '{}': no message queue to hand it to the main thread",
+                          name);
+        Timer::singleShot(0, [completion = std::move(completion)] { completion(nullptr, false); });
+        return;
+    }
     dispatchImageLoad(expandResourcePath(name), std::move(completion), width, height, true, sizeFlags);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/renderer/images/testing/FakeThumbnails.h"
 #include "engine/renderer/images/testing/ImageFixtures.h"
 #include "engine/renderer/images/testing/ImageServer.h"
+#include "engine/text/Timer.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -75,6 +76,39 @@ TEST_F(ImageLoaderTest, FilesOfEveryFormatDecodeOnWorkersAndArriveOnTheMainThrea
     EXPECT_TRUE(fromPack.image->isUsable());
     EXPECT_FALSE(fromPack.available);
     EXPECT_TRUE(m_log.errors().empty());
+}
+
+// A context like the program's before its bus exists: no worker could hand an image back.
+class BusLessContext : public AppContext {
+public:
+    BusLessContext() { AppContext::setCurrent(this); }
+    ~BusLessContext() override { AppContext::clearCurrent(this); }
+
+protected:
+    ResourceManager* contextResources() override { return &m_resources; }
+    MVMessageQueueImpl* contextMessageQueue() override { return nullptr; }
+
+private:
+    ResourceManager m_resources{nullptr};
+};
+
+TEST_F(ImageLoaderTest, WithoutAMessageQueueARequestFailsOnTheMainThreadAfterTheCall) {
+    const std::string file = write("a.png", testing::encodePng(gradient(4, 4), 4, 4));
+    BusLessContext busLess;
+    Delivery delivery;
+    ImageLoader::loadImageAsync(file, [&](std::unique_ptr<Image> image, bool available) {
+        delivery.image = std::move(image);
+        delivery.available = available;
+        delivery.thread = std::this_thread::get_id();
+        delivery.arrived = true;
+    });
+    EXPECT_FALSE(delivery.arrived) << "never inside the call";
+    EXPECT_TRUE(m_log.hasError("Failed to load image async '" + file + "': no message queue"));
+    Timer::tick(0);
+    ASSERT_TRUE(delivery.arrived);
+    EXPECT_EQ(delivery.image, nullptr);
+    EXPECT_FALSE(delivery.available);
+    EXPECT_EQ(delivery.thread, std::this_thread::get_id());
 }
 
 TEST_F(ImageLoaderTest, DamagedAndMissingFilesArriveEmpty) {

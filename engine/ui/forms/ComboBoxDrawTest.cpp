@@ -1,6 +1,7 @@
 #include "engine/ui/forms/ComboBox.h"
 #include "engine/ui/forms/testing/FormsDeviceFixture.h"
 #include "engine/ui/forms/testing/RowFactory.h"
+#include "engine/ui/themes/ThemeManager.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,34 @@ TEST_F(ComboBoxDrawTest, TheOpenListIsDrawnBelowTheComboBox) {
     combo->close();
     const renderer::api::PixelData closed = drawn();
     EXPECT_EQ(GlCanvasFixture::pixel(closed, 150, int(listTop) + 12), black);
+}
+
+// The list's overlay is a rounded panel of the theme's panel colour from the pack's "rect" image, framed by
+// "btn_hollow": around the items, where the list leaves it free, the backing shows instead of the view.
+TEST_F(ComboBoxDrawTest, TheOpenListSitsOnThePanelOfTheTheme) {
+    for (int i = 0; i < 3; ++i) {
+        store.push_back(std::make_unique<Dfc::ModelBase>());
+        items.append(store.back().get());
+    }
+    UIBuilder::instance()->parser().buildFromText(root, "combobox(combo) x=50; y=50; w=200; h=30; {}");
+    auto* combo = dynamic_cast<New::ComboBox*>(root->findChild("combo"));
+    ASSERT_NE(combo, nullptr);
+    combo->setItemFactory(&factory);
+    combo->setItems(&items);
+    drawn();
+    combo->open();
+    const renderer::api::PixelData open = drawn();
+    UIElement* overlay = combo->list()->parent();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_NE(overlay->backgroundSprite(), nullptr) << "the pack has the image " << overlay->backgroundName();
+    const auto list = combo->list()->getGlobalRect(false);
+    const auto box = overlay->getGlobalRect(false);
+    ASSERT_GT(list.left - box.left, 3.0f) << "the list leaves a margin of backing";
+    const Color panel = ThemeManager::instance()->currentTheme->panelColor;
+    const auto backing = GlCanvasFixture::pixel(open, int(box.left + 3), int((list.top + list.bottom) / 2));
+    EXPECT_NEAR(backing[0], panel.r, 3);
+    EXPECT_NEAR(backing[1], panel.g, 3);
+    EXPECT_NEAR(backing[2], panel.b, 3);
 }
 
 } // namespace

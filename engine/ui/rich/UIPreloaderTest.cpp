@@ -1,5 +1,6 @@
 #include "engine/ui/rich/UIPreloader.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/ui/rich/testing/RichFixture.h"
 
 #include <cmath>
@@ -53,6 +54,16 @@ TEST_F(PreloaderTest, TheArcGrowsAndShrinksAsItTurns) {
     env.advance(500);
     UIElement::updateTree(root);
     EXPECT_NEAR(p->arcGap(), 0.55f, 0.02f) << "no steps while hidden";
+}
+
+TEST_F(PreloaderTest, ThePacksTemplateGivesItsColourWithoutAnError) {
+    test::LogCapture log;
+    auto* p = build<UIPreloader>("preloader(p) w=30; h=30; color=#FF0000; {}");
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(log.warnings().empty()) << log.warnings().front();
+    EXPECT_EQ(p->getColor(), (Color{255, 255, 255, 255}))
+        << "the template's root style comes after the markup's";
+    EXPECT_EQ(p->backgroundName(), "black");
 }
 
 TEST_F(PreloaderTest, ATrackAndABrightArcOfOneMinusTheGap) {
