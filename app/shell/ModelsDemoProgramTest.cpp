@@ -81,7 +81,7 @@ protected:
     }
     bool settleTree(ViewItemsTree* tree) {
         return settle([tree] {
-            if (tree->scroller().isMoving())
+            if (tree->scroller()->isMoving())
                 return true;
             const auto& animations = tree->itemAnimations();
             return std::any_of(animations.begin(), animations.end(), [](const auto& a) { return !a.idle(); });
@@ -90,8 +90,8 @@ protected:
     // The middle of a tree cell in tree coordinates.
     static std::array<float, 2> cellMiddle(ViewItemsTree* tree, const ModelIndex& index) {
         const auto cell = tree->visualRect(index);
-        return {cell.left - tree->viewport().left + tree->contentOrigin().x + cell.width() / 2,
-                cell.top - tree->viewport().top + tree->contentOrigin().y + cell.height() / 2};
+        return {cell.x0 - tree->viewport().left + tree->contentOrigin().x + cell.size().x / 2,
+                cell.y0 - tree->viewport().top + tree->contentOrigin().y + cell.size().y / 2};
     }
     void clickAt(UIElement* element, float x, float y) {
         const auto [px, py] = at(element, x, y);
@@ -285,7 +285,7 @@ TEST_F(ModelsDemoProgramTest, TheWheelAndFlingsScrollEachViewKineticallyAndMakeN
 
     const std::uint64_t listMade = demo.list()->defaultFactory()->createdCount();
     const std::uint64_t filteredMade = demo.filteredList()->defaultFactory()->createdCount();
-    const std::uint64_t cellsMade = TreeCellFactory::createdCount();
+    const std::uint64_t cellsMade = tree->defaultFactory()->createdCount();
     const std::size_t rowElements = tree->rowElementCount();
     const std::size_t live = UIElement::liveCount();
     ASSERT_GT(listMade, 0u) << "the counters count";
@@ -294,7 +294,7 @@ TEST_F(ModelsDemoProgramTest, TheWheelAndFlingsScrollEachViewKineticallyAndMakeN
         scrollAll();
     EXPECT_EQ(demo.list()->defaultFactory()->createdCount(), listMade);
     EXPECT_EQ(demo.filteredList()->defaultFactory()->createdCount(), filteredMade);
-    EXPECT_EQ(TreeCellFactory::createdCount(), cellsMade);
+    EXPECT_EQ(tree->defaultFactory()->createdCount(), cellsMade);
     EXPECT_EQ(tree->rowElementCount(), rowElements);
     EXPECT_EQ(UIElement::liveCount(), live) << "no element made or destroyed anywhere";
 }

@@ -115,8 +115,8 @@ bool ModelsDemoScreen::build(const std::string& theme) {
 
     for (ViewItemsList* list : {m_list, m_filteredList})
         list->setDefaultFactory(std::make_shared<ViewFactoryTemplate>(kRowTemplate));
-    m_tree->setDefaultFactory(std::make_shared<TreeCellFactoryTemplate>(kCellTemplate));
-    m_tree->registerFactory(kHeaderTemplate, std::make_shared<TreeCellFactoryTemplate>(kHeaderTemplate));
+    m_tree->setDefaultFactory(std::make_shared<ViewFactoryTemplate>(kCellTemplate));
+    m_tree->registerFactory(std::make_shared<ViewFactoryTemplate>(kHeaderTemplate));
 
     makeInstruments();
     m_list->setModel(m_instruments);

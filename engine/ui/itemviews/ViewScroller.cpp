@@ -1,5 +1,6 @@
 #include "engine/ui/itemviews/ViewScroller.h"
 
+#include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/itemviews/DestroyTree.h"
 #include "engine/ui/itemviews/ViewBase.h"
 #include "engine/ui/themes/ThemeManager.h"
@@ -33,6 +34,14 @@ void ViewScroller::rebuildBars() {
     m_heldBar = nullptr;
     m_verticalBar = new UIScrollBar(UIScrollBar::Vertical);
     m_horizontalBar = new UIScrollBar(UIScrollBar::Horizontal);
+    // The bars' track and thumb come from their templates; the builder, made here if need be, builds them.
+    UIBuilder::instance();
+    for (UIScrollBar* bar : {m_verticalBar, m_horizontalBar}) {
+        bar->buildParts();
+        // The scroller sizes the bars itself, whatever the template's root asks.
+        bar->setWidthMode(SizeFixed);
+        bar->setHeightMode(SizeFixed);
+    }
     m_verticalBar->setMaxWidth(kDefaultThickness);
     m_verticalBar->setWidth(kDefaultThickness);
     m_horizontalBar->setMaxHeight(kDefaultThickness);
@@ -223,8 +232,12 @@ void ViewScroller::fadeBars() {
 }
 
 void ViewScroller::restyleBars() {
+    ThemeManager* themes = ThemeManager::instance();
     for (UIScrollBar* bar : {m_verticalBar, m_horizontalBar}) {
-        ThemeManager::instance()->applyStyle(bar);
+        themes->applyStyle(bar);
+        // The theme colours the thumb and hides the track until the pointer is over the bar.
+        if (themes->currentTheme)
+            ThemeManager::styleScrollBar(bar);
         bar->requestLayout(false, true);
     }
 }

@@ -1,11 +1,13 @@
 #include "engine/ui/treeview/ViewItemsTree.h"
 
 #include "engine/base/testing/LogCapture.h"
+#include "engine/ui/itemviews/ViewScroller.h"
 #include "engine/ui/models/ModelSortFilterProxy.h"
 #include "engine/ui/models/testing/ModelTester.h"
 #include "engine/ui/models/testing/RandomModelRun.h"
 #include "engine/ui/treeview/ModelHeader.h"
 #include "engine/ui/treeview/testing/TreeFixture.h"
+#include "engine/ui/widgets/UIScrollBar.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -327,6 +329,30 @@ TEST_F(ViewItemsTreeTest, PinnedColumnsStayAtTheLeftWhileScrollingSideways) {
     EXPECT_LT(tree->viewport().left, 100.0f);
     const int row = tree->firstVisibleRow();
     EXPECT_EQ(tree->rows()[row].cells[0].element->getGlobalRect(false).left, 0.0f);
+}
+
+// Content taller and wider than the rows area shows both scroll bars, built from their templates and styled
+// by the theme, over the rows at the right and bottom edges.
+TEST_F(ViewItemsTreeTest, ContentLargerThanTheRowsAreaDrawsBothScrollBars) {
+    auto model = threeLevels(20, 0, 0, 6);
+    for (int c = 0; c < 6; ++c)
+        model->setHeader(c, "header_column_width", ModelValue(120));
+    tree->setDefaultFactory(std::make_shared<test::ColumnSwatchFactory>());
+    bind(model);
+    frames(40); // the bars fade in
+    EXPECT_EQ(tree->scroller()->mode(), ViewScroller::Both);
+    const auto pixels = frame();
+    const auto cell = [&](int x, int y, int column) {
+        return near(GlCanvasFixture::pixel(pixels, x, y), test::ColumnSwatchFactory::kColours[column]);
+    };
+    // Each thumb covers the start of its bar, as long as the shown part is of the content; the track beyond
+    // it stays hidden over the rows.
+    EXPECT_FALSE(cell(396, 60, 3)) << "vertical thumb";
+    EXPECT_TRUE(cell(396, 250, 3)) << "vertical track";
+    EXPECT_TRUE(cell(380, 60, 3)) << "left of the vertical bar";
+    EXPECT_FALSE(cell(60, 296, 0)) << "horizontal thumb";
+    EXPECT_TRUE(cell(300, 296, 2)) << "horizontal track";
+    EXPECT_TRUE(cell(60, 280, 0)) << "above the horizontal bar";
 }
 
 TEST_F(ViewItemsTreeTest, StretchedColumnsShareTheWidthAndColumnLinesDrawOnlyWithTheirOwnPen) {
