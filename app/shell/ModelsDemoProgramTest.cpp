@@ -208,8 +208,9 @@ TEST_F(ModelsDemoProgramTest, ASidewaysDragScrollsTheColumnsAndThePinnedOnesStay
     EXPECT_FLOAT_EQ(header.columnX(last), float(header.columnWidth(name))) << "the next column scrolled";
 }
 
-// The wheel starts every view moving, and it goes on moving after the wheel's frame; the tree also flings
-// on past where a drag let go. Once the pools hold a screen's worth, further scrolling makes no element.
+// The wheel starts every view moving, and it goes on moving after the wheel's frame; a mouse drag moves
+// every view and its fling goes on past where the drag let go. Once the pools hold a screen's worth, further
+// scrolling makes no element.
 TEST_F(ModelsDemoProgramTest, TheWheelAndFlingsScrollEachViewKineticallyAndMakeNoElementOnceWarm) {
     ModelsDemoScreen& demo = openDemo();
     ViewItemsTree* tree = demo.tree();
@@ -229,28 +230,22 @@ TEST_F(ModelsDemoProgramTest, TheWheelAndFlingsScrollEachViewKineticallyAndMakeN
         std::function<float()> position;
         std::function<bool()> settle;
         std::function<void(float)> place;
-        // The lists of a screen take no mouse drags yet: the current view's elements get the pointer in the
-        // pass that skips the touch-drag lists the item views scroll by.
-        bool drags;
     };
     const std::vector<Scrolled> views = {
         {"list", demo.list(), [&] { return demo.list()->visibleRect().y0; },
          [&] { return settleList(demo.list()); },
          [&](float y) {
              demo.list()->setScrollPosition({0.0f, y}, true);
-         },
-         false},
+         }},
         {"filtered list", demo.filteredList(), [&] { return demo.filteredList()->visibleRect().y0; },
          [&] { return settleList(demo.filteredList()); },
          [&](float y) {
              demo.filteredList()->setScrollPosition({0.0f, y}, true);
-         },
-         false},
+         }},
         {"tree", tree, [&] { return tree->viewport().top; }, [&] { return settleTree(tree); },
          [&](float y) {
              tree->setViewport({0.0f, y}, true);
-         },
-         true},
+         }},
     };
     const auto scrollAll = [&] {
         for (const Scrolled& view : views) {
@@ -268,8 +263,6 @@ TEST_F(ModelsDemoProgramTest, TheWheelAndFlingsScrollEachViewKineticallyAndMakeN
             EXPECT_GT(view.position(), before + 10.0f) << "the wheel scrolled down";
             EXPECT_LT(view.position(), before + 2000.0f) << "by one step";
             EXPECT_GT(view.position(), wheeled) << "and the content went on moving after its frame";
-            if (!view.drags)
-                continue;
             view.place(1000.0f);
             frames();
             const float dragged = view.position();

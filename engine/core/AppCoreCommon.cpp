@@ -212,8 +212,14 @@ AppCoreCommon::AppCoreCommon()
             // The on-screen keyboard lies over every view and takes its events first.
             if (m_virtualKeyboardMode && m_virtualKeyboard->routePointer(x, y, kind, index))
                 return;
-            if (const UIViewManager* views = UIViewManager::existingInstance(); views && views->currentView())
-                m_pointerRouter.setMainRoot(&views->currentView()->element());
+            // The current view's tree goes in the overlay pass, the one that also runs the touch-drag lists
+            // that item views scroll by.
+            if (const UIViewManager* views = UIViewManager::existingInstance();
+                views && views->currentView()) {
+                UIElement* viewRoot = &views->currentView()->element();
+                if (m_pointerRouter.overlayRoot() != viewRoot)
+                    m_pointerRouter.setOverlayRoot(viewRoot);
+            }
             m_pointerRouter.route(x, y, kind, index);
         });
         // Keys go to the focused element unless a secondary window that holds it is inactive; with no

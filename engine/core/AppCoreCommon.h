@@ -214,9 +214,11 @@ public:
     // Between frames: takes the platform's pending events for the next frame's input stage.
     virtual void pumpEvents() {}
 
-    // The element tree pointer input is routed into: the current view's root element while a view is
-    // current, else the root set here; and an overlay root asked when the main tree does not take an event
-    // (either may be null). The owner clears them before the roots go.
+    // The element trees pointer input is routed into: the main root set here first, then, when that did not
+    // take an event, the current view's root element (while a view is current; else the overlay root set
+    // here) in the pass that also tracks pressed elements and runs their touch-drag lists. Either may be
+    // null; the owner clears them before the roots go. elementRoot answers the current view's root while a
+    // view is current.
     void setElementRoot(UIElement* root);
     UIElement* elementRoot() const;
     void setOverlayRoot(UIElement* root);

@@ -122,6 +122,49 @@ TEST_F(AppCoreViewsTest, InputThenNextFrameThenViewsBottomUpWithDelayedCallsBefo
     views.closeView(&covered);
 }
 
+// The window's pointer events reach the current view's elements in the pass that runs the touch-drag lists
+// (the item views scroll by them), and a press released without moving is still a click.
+TEST_F(AppCoreViewsTest, PointerDragsOnTheCurrentViewReachItsTouchDragLists) {
+    UIViewManager& views = UIViewManager::instance();
+    ProbeView view("screen", log);
+    views.openView(&view);
+    UIElement* target = view.probe;
+    target->setSize(200.0f, 200.0f);
+    std::vector<std::string> seen;
+    const auto record = [&seen](const char* what) {
+        return [&seen, what](UIElement*, float, float y) {
+            seen.push_back(std::string(what) + " " + std::to_string(static_cast<int>(y)));
+            return false;
+        };
+    };
+    target->events().touchDragStart.set(record("start"));
+    target->events().touchDragMove.set(record("move"));
+    target->events().touchDragEnd.set(record("end"));
+    core.processFrame();
+
+    InputState& input = InputState::instance();
+    input.pushPointer(50.0f, 150.0f, 0, false);
+    input.pushButton(InputState::ButtonLeft, true);
+    for (const float y : {130.0f, 110.0f, 90.0f})
+        input.pushPointer(50.0f, y, 0, true);
+    input.pushButton(InputState::ButtonLeft, false);
+    core.processFrame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"start 150", "move 110", "move 90", "end 90"}));
+
+    seen.clear();
+    target->events().click.set([&seen](UIElement*) {
+        seen.push_back("click");
+        return true;
+    });
+    env.advance(1000);
+    input.pushPointer(60.0f, 60.0f, 0, false);
+    input.pushButton(InputState::ButtonLeft, true);
+    input.pushButton(InputState::ButtonLeft, false);
+    core.processFrame();
+    EXPECT_EQ(seen, std::vector<std::string>{"click"});
+    views.closeView(&view);
+}
+
 // A window that grows past a size query's bound leaves the query's rules: the queries are evaluated again,
 // and a changed result restyles the open views. Not the other way round: only a change is reported.
 TEST_F(AppCoreViewsTest, AScreenSizeChangeEvaluatesTheMediaQueriesAgain) {
