@@ -6,6 +6,7 @@
 #include "app/shell/MainElementTree.h"
 #include "app/shell/StartupConfig.h"
 #include "app/shell/StartupSwitches.h"
+#include "app/shell/ViewEffects.h"
 #include "engine/base/Logger.h"
 #include "engine/core/AppCoreWindows.h"
 #include "engine/core/AppInfo.h"
@@ -16,6 +17,7 @@
 #include "engine/platform/SystemInfo.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/forms/ComboBox.h"
 #include "engine/ui/forms/FormWidgetTags.h"
 #include "engine/ui/html/HtmlViewTags.h"
 #include "engine/ui/itemviews/ItemViewTags.h"
@@ -189,6 +191,7 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     registerBasicWidgets();
     registerRichWidgets();
     registerFormWidgets();
+    New::DefaultComboBoxAnimator::setItemsEntrance(animateChildrenFlipIn);
     registerTreeView();
     registerHtmlView();
     registerItemViews();

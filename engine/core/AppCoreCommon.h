@@ -249,7 +249,8 @@ public:
     std::string readResource(const std::string& name);
     bool hasResource(const std::string& name);
 
-    static bool animationsEnabled() { return true; }
+    static bool animationsEnabled() { return s_animationsEnabled; }
+    static void setAnimationsEnabled(bool on) { s_animationsEnabled = on; }
     static int platformKind();
 
     // The steady clock, in milliseconds, that delayed tasks are measured with; replaceable in tests.
@@ -271,6 +272,7 @@ protected:
     bool contextAddFrameCallback(std::unique_ptr<FrameCallback>& callback) override;
 
 private:
+    static inline bool s_animationsEnabled = true;
     struct DelayedTask {
         std::int64_t dueMs = 0;
         std::uint64_t sequence = 0;

@@ -24,16 +24,28 @@ constexpr const char* kFrameAttributes = "w=fill; h=fill; bg=btn_hollow 9patch:1
 constexpr const char* kOverlayAttributes =
     "class=bordered_panel2; bg=rect 9patch:10,10,10,10 scale:2x; shader=vertexcoloradd;";
 
+DefaultComboBoxAnimator::ItemsEntrance& itemsEntrance() {
+    static DefaultComboBoxAnimator::ItemsEntrance entrance;
+    return entrance;
+}
+
 bool isWithin(const UIElement* element, const UIElement* ancestor) {
     return element && ancestor && (element == ancestor || ancestor->isAncestorOf(element));
 }
 
 } // namespace
 
+void DefaultComboBoxAnimator::setItemsEntrance(ItemsEntrance entrance) {
+    itemsEntrance() = std::move(entrance);
+}
+
 void DefaultComboBoxAnimator::show(UIElement* overlay) {
     ThemeManager::instance()->applyStyle(overlay);
     overlay->setVisible(true);
     overlay->setAlphaImmediately(1.0f);
+    if (itemsEntrance())
+        if (UIElement* items = overlay->firstChild())
+            itemsEntrance()(items, 0.0, false);
 }
 
 void DefaultComboBoxAnimator::hide(UIElement* overlay) {

@@ -2,6 +2,7 @@
 
 #include "engine/ui/forms/LeanListbox.h"
 
+#include <functional>
 #include <memory>
 
 namespace F2::New {
@@ -104,9 +105,13 @@ private:
     bool m_pin = false;
 };
 
-// Styles and shows the overlay at once.
+// Styles and shows the overlay at once, then lets the item views enter through the effect the
+// application installs (container, start delay in ms, only children that fit).
 class DefaultComboBoxAnimator final : public ComboBox::Animator {
 public:
+    using ItemsEntrance = std::function<void(UIElement*, double, bool)>;
+    static void setItemsEntrance(ItemsEntrance entrance);
+
     void show(UIElement* overlay) override;
     void hide(UIElement* overlay) override;
 };

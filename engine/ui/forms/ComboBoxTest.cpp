@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <tuple>
+#include <vector>
 
 namespace F2::test {
 namespace {
@@ -294,6 +296,24 @@ TEST_F(ComboBoxTest, WithoutItemsNothingOpensOrChanges) {
     EXPECT_FALSE(combo->isOpen());
     EXPECT_EQ(events, 0);
     EXPECT_EQ(combo->overlay()->parent(), nullptr);
+}
+
+// Opening hands the overlay's first child, the list, to the installed entrance effect once.
+TEST_F(ComboBoxTest, OpeningRunsTheInstalledItemsEntrance) {
+    std::vector<std::tuple<UIElement*, double, bool>> calls;
+    New::DefaultComboBoxAnimator::setItemsEntrance(
+        [&calls](UIElement* container, double delay, bool onlyFitting) {
+            calls.emplace_back(container, delay, onlyFitting);
+        });
+    ComboBox* combo = makeCombo(5);
+    click(combo);
+    New::DefaultComboBoxAnimator::setItemsEntrance(nullptr);
+    ASSERT_TRUE(combo->isOpen());
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(std::get<0>(calls[0]), combo->overlay()->firstChild());
+    EXPECT_EQ(std::get<0>(calls[0]), combo->list());
+    EXPECT_EQ(std::get<1>(calls[0]), 0.0);
+    EXPECT_FALSE(std::get<2>(calls[0]));
 }
 
 } // namespace
