@@ -15,21 +15,30 @@ protected:
     std::vector<std::unique_ptr<Dfc::ModelBase>> store;
     Dfc::ModelVector items;
     RowFactory factory{{Color{255, 0, 0, 255}, Color{0, 255, 0, 255}}};
+
+    // A combo box of `count` items at (50, 50), drawn once closed and then opened; null when markup made
+    // none.
+    New::ComboBox* openCombo(int count) {
+        for (int i = 0; i < count; ++i) {
+            store.push_back(std::make_unique<Dfc::ModelBase>());
+            items.append(store.back().get());
+        }
+        UIBuilder::instance()->parser().buildFromText(root, "combobox(combo) x=50; y=50; w=200; h=30; {}");
+        auto* combo = dynamic_cast<New::ComboBox*>(root->findChild("combo"));
+        if (!combo)
+            return nullptr;
+        combo->setItemFactory(&factory);
+        combo->setItems(&items);
+        drawn();
+        combo->open();
+        return combo;
+    }
 };
 
 // The open list is drawn over the view below the combo box, clipped to its height; closed, it is gone.
 TEST_F(ComboBoxDrawTest, TheOpenListIsDrawnBelowTheComboBox) {
-    for (int i = 0; i < 40; ++i) {
-        store.push_back(std::make_unique<Dfc::ModelBase>());
-        items.append(store.back().get());
-    }
-    UIBuilder::instance()->parser().buildFromText(root, "combobox(combo) x=50; y=50; w=200; h=30; {}");
-    auto* combo = dynamic_cast<New::ComboBox*>(root->findChild("combo"));
+    New::ComboBox* combo = openCombo(40);
     ASSERT_NE(combo, nullptr);
-    combo->setItemFactory(&factory);
-    combo->setItems(&items);
-    drawn();
-    combo->open();
     const renderer::api::PixelData open = drawn();
     const auto red = GlCanvasFixture::rgba(0xFF0000FFu);
     const auto green = GlCanvasFixture::rgba(0xFF00FF00u);
@@ -48,17 +57,8 @@ TEST_F(ComboBoxDrawTest, TheOpenListIsDrawnBelowTheComboBox) {
 // The list's overlay is a rounded panel of the theme's panel colour from the pack's "rect" image, framed by
 // "btn_hollow": around the items, where the list leaves it free, the backing shows instead of the view.
 TEST_F(ComboBoxDrawTest, TheOpenListSitsOnThePanelOfTheTheme) {
-    for (int i = 0; i < 3; ++i) {
-        store.push_back(std::make_unique<Dfc::ModelBase>());
-        items.append(store.back().get());
-    }
-    UIBuilder::instance()->parser().buildFromText(root, "combobox(combo) x=50; y=50; w=200; h=30; {}");
-    auto* combo = dynamic_cast<New::ComboBox*>(root->findChild("combo"));
+    New::ComboBox* combo = openCombo(3);
     ASSERT_NE(combo, nullptr);
-    combo->setItemFactory(&factory);
-    combo->setItems(&items);
-    drawn();
-    combo->open();
     const renderer::api::PixelData open = drawn();
     UIElement* overlay = combo->list()->parent();
     ASSERT_NE(overlay, nullptr);
