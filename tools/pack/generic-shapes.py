@@ -14,7 +14,6 @@ import json
 import math
 from pathlib import Path
 
-SAMPLES = 4
 ORIGIN = 4
 GAP = 4
 ATLAS = "atlas_generic1"
@@ -34,15 +33,6 @@ SHAPES = [
     ("rect", 24, lambda x, y: rounded_box_distance(x, y, 24, 8) <= 0.0),
     ("btn_hollow", 36, lambda x, y: -2.0 <= rounded_box_distance(x, y, 36, 12) <= 0.0),
 ]
-
-
-def coverage(shape, px, py):
-    hits = 0
-    for sy in range(SAMPLES):
-        for sx in range(SAMPLES):
-            if shape(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES):
-                hits += 1
-    return round(255 * hits / (SAMPLES * SAMPLES))
 
 
 def main():
@@ -67,7 +57,7 @@ def main():
         for y in range(size):
             for x in range(size):
                 at = (y * width + left + x) * 4
-                pixels[at:at + 4] = bytes((0, 0, 0, coverage(shape, x, y)))
+                pixels[at:at + 4] = bytes((0, 0, 0, module.coverage(shape, x, y)))
         items.append({"name": name, "x": left, "y": 0, "w": size, "h": size})
         left += size + GAP
     (resources / (ATLAS + ".png")).write_bytes(module.png(width, height, pixels))
