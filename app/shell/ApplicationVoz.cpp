@@ -4,6 +4,7 @@
 #include "app/shell/GalleryScreen.h"
 #include "app/shell/HtmlDemoScreen.h"
 #include "app/shell/ModelsDemoScreen.h"
+#include "app/shell/SettingsDemoScreen.h"
 #include "app/shell/StartupSwitches.h"
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
@@ -21,11 +22,12 @@ namespace F2 {
 namespace {
 
 // Builds the demo screen and opens it on the view manager; a screen that cannot be built is dropped.
-template <class Screen> bool openDemoScreen(std::unique_ptr<Screen>& screen, const std::string& theme) {
+template <class Screen, typename... Extra>
+bool openDemoScreen(std::unique_ptr<Screen>& screen, const std::string& theme, const Extra&... extra) {
     screen = std::make_unique<Screen>();
     UIViewManager& views = UIViewManager::instance();
     views.addView(screen.get());
-    if (screen->build(theme)) {
+    if (screen->build(theme, extra...)) {
         views.openView(screen.get());
         return true;
     }
@@ -54,6 +56,8 @@ ApplicationVoz::~ApplicationVoz() {
         UIViewManager::instance().closeView(m_galleryScreen.get());
     if (m_modelsScreen)
         UIViewManager::instance().closeView(m_modelsScreen.get());
+    if (m_settingsScreen)
+        UIViewManager::instance().closeView(m_settingsScreen.get());
 }
 
 void ApplicationVoz::run() {
@@ -71,6 +75,10 @@ void ApplicationVoz::run() {
             return;
     } else if (screen == "models") {
         if (openDemoScreen(m_modelsScreen, theme))
+            return;
+    } else if (screen == "settings" || screen.starts_with("settings/")) {
+        const std::string page = screen.size() > 9 ? screen.substr(9) : std::string();
+        if (openDemoScreen(m_settingsScreen, theme, page))
             return;
     } else if (!screen.empty()) {
         getLogger().warn("Unknown screen '{}'; opening the first screen", screen);

@@ -12,6 +12,7 @@ class FirstScreen;
 class GalleryScreen;
 class HtmlDemoScreen;
 class ModelsDemoScreen;
+class SettingsDemoScreen;
 
 // The application object. It is created once the message-queue service is registered, does the
 // application's share of every frame, and ends the application when the core exits.
@@ -43,6 +44,8 @@ public:
     GalleryScreen* galleryScreen() const { return m_galleryScreen.get(); }
     // The item-views demo screen ("-screen models"); null without it.
     ModelsDemoScreen* modelsScreen() const { return m_modelsScreen.get(); }
+    // The settings demo screen ("-screen settings" or "-screen settings/<page>"); null without it.
+    SettingsDemoScreen* settingsScreen() const { return m_settingsScreen.get(); }
 
 private:
     AppCoreCommon& m_core;
@@ -54,6 +57,7 @@ private:
     std::unique_ptr<HtmlDemoScreen> m_demoScreen;
     std::unique_ptr<GalleryScreen> m_galleryScreen;
     std::unique_ptr<ModelsDemoScreen> m_modelsScreen;
+    std::unique_ptr<SettingsDemoScreen> m_settingsScreen;
 };
 
 } // namespace F2

@@ -30,7 +30,7 @@ struct StartupSwitches {
     std::string datacenterId;
     std::string testHost = "127.0.0.1";
     std::string testPort = "9680";
-    // A demo screen opened in place of the first screen ("html", "gallery" or "models"); empty for none.
+    // A demo screen opened in place of the first screen ("html", "gallery", "models", or "settings" with an optional "/<page>"); empty for none.
     std::string screen;
 };
 
