@@ -138,9 +138,10 @@ bool FeaturesService::start(ServiceRegistry& registry) {
     if (auto* messages = registry.get<IMessageQueueService>())
         m_bus = messages->queue();
     m_subscriber = std::make_unique<MVMessageSubscriber>(m_bus, "FeaturesService");
+    // The defaults first: they give the versions of the overrides stored without one.
+    resetToDefaults();
     if (developerMode())
         loadOverrides();
-    resetToDefaults();
     loadCache(false);
     if (m_bus) {
         m_bus->setDataHandler(

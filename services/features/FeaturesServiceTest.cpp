@@ -160,6 +160,15 @@ TEST_F(FeaturesServiceTest, AServerListGoesOverTheDefaultsAndEndsTheFeaturesStep
     EXPECT_NE(cache.find(R"({"name":"blitz-instrument","isEnabled":true,"status":"enabled","params":"{}"})"),
               std::string::npos);
 
+    // Elements that are no feature are skipped and logged; of two with one key the later stands.
+    test::LogCapture log;
+    record("SOCKET features", R"({"features":[5, "chat", {"name":"chat","status":"disabled"},
+        {"name":"chat","status":"disabled","version":1,"category":"platform-4","params":{}},
+        {"name":"chat","status":"enabled","version":1,"category":"platform-4","params":{}}]})");
+    EXPECT_TRUE(features.isEnabled("chat"));
+    EXPECT_EQ(log.errors().size(), 3u);
+    run();
+
     // A later list starts from the defaults again: what it no longer sends falls back.
     announced.clear();
     record("SOCKET features", R"({"features":[]})");
@@ -204,6 +213,8 @@ TEST_F(FeaturesServiceTest, ABrokenListAnswerTakesNothingAwayAndIsLogged) {
 
 TEST_F(FeaturesServiceTest, AnUpdateChangesOneFlagAndABrokenOneNothing) {
     FeaturesService& features = start();
+    record("SOCKET feature-updated", "{");
+    EXPECT_FALSE(features.isReady()); // a broken push is no list
     test::LogCapture log;
     record(
         "SOCKET feature-updated",
