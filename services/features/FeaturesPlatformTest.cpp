@@ -244,6 +244,12 @@ TEST_F(FeaturesPlatformTest, ANewRunStartsFromTheCacheAndTheHttpsListRenewsAStal
     EXPECT_TRUE(again.isReady());
 
     // The HTTPS list: an identity the platform no longer knows is dropped and the list asked for again.
+    // Without the socket the change reaches the client only through that list.
+    m_model->disconnectSocket();
+    ASSERT_TRUE(runUntil([&] {
+        return platform().control("GET", "/_demo/wsapi/subscriptions").find("feature-updated") ==
+               std::string::npos;
+    }));
     AppCoreCommon::localStorage()->setValue(FeaturesService::kIdentityKey, "stale-identity");
     platform().control("POST", "/_demo/features/update", R"({"name":"tickets","status":"disabled"})");
     test::LogCapture log;

@@ -6,6 +6,7 @@
 #include "engine/core/AppCore.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/LocalStorage.h"
+#include "engine/io/TrafficRecorder.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/JsonValue.h"
 #include "engine/ui/element/UIEnvironment.h"
@@ -96,6 +97,17 @@ template <typename Table> std::vector<std::shared_ptr<const VozFeatureData>> rec
     for (const auto& [key, record] : table)
         records.push_back(record);
     return records;
+}
+
+// The exchange of the request that a socket record answers, as succeeded or failed.
+void recordTraffic(const MVMessageData& record, bool succeeded) {
+    if (!record.payload || !trafficRecorderActive())
+        return;
+    TrafficRecord traffic;
+    traffic.setRequest(std::const_pointer_cast<NetworkTrafficEvent>(
+        std::static_pointer_cast<const NetworkTrafficEvent>(record.payload)));
+    traffic.setSucceeded(succeeded);
+    traffic.finish();
 }
 
 AppCore* dataFolderFiles() {
@@ -357,6 +369,7 @@ void FeaturesService::onFeaturesAnswer(const std::shared_ptr<const MVMessageData
     const std::string front = websocketFront();
     getLogger().trace(" front   {}     {}", front.empty() ? "undef" : front, text);
     const bool ok = applyFullList(text);
+    recordTraffic(*record, ok);
     if (!ok && !m_ready) {
         // The table stays as it is (the defaults, or the cached list): a broken answer takes nothing away.
         announceUnreceived();

@@ -4,6 +4,7 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/core/AppCoreWindows.h"
 #include "engine/core/LocalStorage.h"
+#include "engine/io/TrafficRecorder.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "services/commands/MVMessageData.h"
@@ -14,7 +15,10 @@
 #include "services/wsapi/VozAnalyticEvent.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -64,8 +68,9 @@ protected:
         services::applicationRegistry()->registerService(std::move(service));
         return *started;
     }
-    void record(const std::string& name, const std::string& text) {
-        m_bus->post<EventMVMessage>(makeCacheMessage("1", name, text, 2000, {}, nullptr));
+    void record(const std::string& name, const std::string& text,
+                std::shared_ptr<const void> traffic = nullptr) {
+        m_bus->post<EventMVMessage>(makeCacheMessage("1", name, text, 2000, {}, std::move(traffic)));
     }
     void run() { m_bus->processTasks(); }
     LocalStorage& storage() { return *AppCoreCommon::localStorage(); }
@@ -194,8 +199,16 @@ TEST_F(FeaturesServiceTest, ABrokenListAnswerTakesNothingAwayAndIsLogged) {
         std::vector<VozAnalyticEvent> flushed;
         auto analytics =
             m_bus->subscribe<EventAnalyticsFlush>([&](const VozAnalyticEvent& e) { flushed.push_back(e); });
-        record("SOCKET features", text);
+        const std::string csv = m_home.path().string() + "/traffic";
+        std::filesystem::remove(csv + ".csv");
+        ASSERT_TRUE(startTrafficRecorder(csv));
+        record("SOCKET features", text,
+               std::make_shared<NetworkTrafficEvent>("wss", 1, "127.0.0.1", "get-features", 1, 2, 10, 20));
+        stopTrafficRecorder();
         run();
+        std::ifstream recorded(csv + ".csv");
+        const std::string line((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(line, "get-features failed,127.0.0.1,wss,1,1,2,10,20,failed,\n");
         EXPECT_TRUE(features.isEnabled("blitz-instrument"));
         EXPECT_TRUE(features.isReady());
         EXPECT_EQ(initializations, 1);
