@@ -24,6 +24,7 @@
 #include "engine/ui/rich/RichWidgetTags.h"
 #include "engine/ui/treeview/TreeViewTags.h"
 #include "engine/ui/widgets/InputState.h"
+#include "services/features/FeaturesService.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 
@@ -208,6 +209,10 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
         return 1;
     }
     core.setMessageQueue(messageQueue->queue());
+    // Before anything asks whether a feature is on: until the platform's list comes, the flags answer from
+    // the last run's cached list or the built-in defaults.
+    if (!registry->registerService(std::make_unique<services::FeaturesService>()))
+        getLogger().error("Cannot start the feature flag service");
 
     auto application = std::make_shared<ApplicationVoz>(core, std::move(stored));
     core.setApplication(application, [app = application.get()] { app->exit(); });

@@ -223,8 +223,30 @@ async def _handle(state, api, connection, text):
         await _subscription(state, api, connection, kind, request_id, msg)
 
 
+async def push_event(state, name, microservice, msg, routing=None, everyone=False, status=None):
+    """Pushes an event to the sockets subscribed to it (every socket with `everyone`); the routing values
+    are `routing` when given, else the members of `msg`. Answers how many sockets it went to."""
+    api = state.wsapi
+    envelope = {"name": name, "msg": msg}
+    if microservice:
+        envelope["microserviceName"] = microservice
+    if status is not None:
+        envelope["status"] = int(status)
+    wire = wire_name(microservice, name)
+    values = msg if routing is None else routing
+    sent = 0
+    for connection in list(api.connections):
+        taken = any(entry["name"] == wire and routes_to(entry["routingFilters"], values)
+                    for entry in connection.subscriptions.values())
+        if taken or everyone:
+            await connection.send(state, envelope)
+            sent += 1
+    return sent
+
+
 def add_routes(app, state):
     api = Api()
+    state.wsapi = api
 
     async def serve(request):
         socket = web.WebSocketResponse(compress=True, autoping=True)
@@ -271,22 +293,9 @@ def add_routes(app, state):
 
     async def push(request):
         wanted = await request.json()
-        name = str(wanted["name"])
-        microservice = wanted.get("microserviceName") or ""
-        envelope = {"name": name, "msg": wanted.get("msg")}
-        if microservice:
-            envelope["microserviceName"] = microservice
-        if "status" in wanted:
-            envelope["status"] = int(wanted["status"])
-        wire = wire_name(microservice, name)
-        values = wanted.get("routing", wanted.get("msg"))
-        sent = 0
-        for connection in list(api.connections):
-            taken = any(entry["name"] == wire and routes_to(entry["routingFilters"], values)
-                        for entry in connection.subscriptions.values())
-            if taken or wanted.get("all"):
-                await connection.send(state, envelope)
-                sent += 1
+        sent = await push_event(state, str(wanted["name"]), wanted.get("microserviceName") or "", wanted.get("msg"),
+                                routing=wanted.get("routing"), everyone=bool(wanted.get("all")),
+                                status=wanted.get("status"))
         return web.json_response({"sockets": sent})
 
     async def subscriptions(_request):
