@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/cache/MarkupRisksItemData.h"
 #include "services/cache/VozModelCacheBase.h"
 #include "services/model/VozOptionType.h"
 
@@ -11,7 +12,6 @@
 
 namespace F2 {
 
-struct MarkupRisksItemData;
 struct VozLeveragesData;
 
 namespace json {

@@ -223,8 +223,31 @@ async def _handle(state, api, connection, text):
         await _subscription(state, api, connection, kind, request_id, msg)
 
 
+async def push_event(state, name, microservice, msg, routing, status=None, everyone=False, account=None):
+    """Sends an event to the sockets subscribed to its wire name whose routing filters take the routing
+    values (every socket with `everyone`), only those logged in with `account` when one is given; answers
+    how many sockets it went to."""
+    envelope = {"name": name, "msg": msg}
+    if microservice:
+        envelope["microserviceName"] = microservice
+    if status is not None:
+        envelope["status"] = int(status)
+    wire = wire_name(microservice, name)
+    sent = 0
+    for connection in list(state.wsapi.connections):
+        if account is not None and connection.account is not account:
+            continue
+        taken = any(entry["name"] == wire and routes_to(entry["routingFilters"], routing)
+                    for entry in connection.subscriptions.values())
+        if taken or everyone:
+            await connection.send(state, envelope)
+            sent += 1
+    return sent
+
+
 def add_routes(app, state):
     api = Api()
+    state.wsapi = api
 
     async def serve(request):
         socket = web.WebSocketResponse(compress=True, autoping=True)
@@ -271,22 +294,9 @@ def add_routes(app, state):
 
     async def push(request):
         wanted = await request.json()
-        name = str(wanted["name"])
-        microservice = wanted.get("microserviceName") or ""
-        envelope = {"name": name, "msg": wanted.get("msg")}
-        if microservice:
-            envelope["microserviceName"] = microservice
-        if "status" in wanted:
-            envelope["status"] = int(wanted["status"])
-        wire = wire_name(microservice, name)
-        values = wanted.get("routing", wanted.get("msg"))
-        sent = 0
-        for connection in list(api.connections):
-            taken = any(entry["name"] == wire and routes_to(entry["routingFilters"], values)
-                        for entry in connection.subscriptions.values())
-            if taken or wanted.get("all"):
-                await connection.send(state, envelope)
-                sent += 1
+        sent = await push_event(state, str(wanted["name"]), wanted.get("microserviceName") or "", wanted.get("msg"),
+                                wanted.get("routing", wanted.get("msg")), status=wanted.get("status"),
+                                everyone=bool(wanted.get("all")))
         return web.json_response({"sockets": sent})
 
     async def subscriptions(_request):
