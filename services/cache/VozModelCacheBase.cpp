@@ -11,24 +11,19 @@ VozModelCacheBase::VozModelCacheBase(std::string name, std::shared_ptr<MVMessage
     , modelMutex(std::move(mutex))
     , owner(cacheOwner) {}
 
-VozModelCacheBase::~VozModelCacheBase() {
-    if (!messageQueue)
-        return;
-    for (const std::string& name : m_dataNames)
-        messageQueue->setDataHandler(name, nullptr);
-}
+VozModelCacheBase::~VozModelCacheBase() = default;
 
 void VozModelCacheBase::bindData(const std::string& name, std::function<void(const MVMessageData&)> handler) {
     if (!messageQueue)
         return;
-    m_dataNames.push_back(name);
-    messageQueue->setDataHandler(name, [mutex = modelMutex, handler = std::move(handler)](
-                                           const std::shared_ptr<const MVMessageData>& record) {
-        if (!record)
-            return;
-        std::lock_guard lock(*mutex);
-        handler(*record);
-    });
+    messageQueue->setDataHandler(
+        name, [alive = std::weak_ptr<char>(m_alive), mutex = modelMutex,
+               handler = std::move(handler)](const std::shared_ptr<const MVMessageData>& record) {
+            if (!record || alive.expired())
+                return;
+            std::lock_guard lock(*mutex);
+            handler(*record);
+        });
 }
 
 } // namespace F2

@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <vector>
 
 namespace F2 {
 
@@ -20,7 +19,6 @@ class VozModelCacheBase {
 public:
     VozModelCacheBase(std::string name, std::shared_ptr<MVMessageQueueImpl> queue,
                       std::shared_ptr<std::recursive_mutex> mutex, VozModelCache* owner);
-    // Unbinds the data handlers this cache bound, so that the bus never calls into a cache that is gone.
     ~VozModelCacheBase();
     VozModelCacheBase(const VozModelCacheBase&) = delete;
     VozModelCacheBase& operator=(const VozModelCacheBase&) = delete;
@@ -31,7 +29,8 @@ public:
     VozModelCache* owner = nullptr;
 
 protected:
-    // Binds the data records named `name` to `handler`, run with the model mutex held.
+    // Binds the data records named `name` to `handler`, run with the model mutex held. The binding stays in
+    // the bus's table (a later cache may bind the name again) and does nothing once this cache is gone.
     void bindData(const std::string& name, std::function<void(const MVMessageData&)> handler);
     // Subscribes T, its handler run with the model mutex held.
     template <BusMessage T, typename F> void bindBus(F handler) {
@@ -52,7 +51,8 @@ protected:
     }
 
 private:
-    std::vector<std::string> m_dataNames;
+    // The data bindings hold it weakly: alive exactly as long as the cache.
+    std::shared_ptr<char> m_alive = std::make_shared<char>();
 };
 
 } // namespace F2

@@ -347,15 +347,19 @@ TEST_F(VozModelCacheTest, SocialProfilesKeepWhatALaterAnswerLacks) {
     EXPECT_FALSE(cache->socialProfiles.at(7)->main->isLoaded);
 }
 
-TEST_F(VozModelCacheTest, TheBindingsLiveAsLongAsTheCache) {
+TEST_F(VozModelCacheTest, TheBindingsDoNothingOnceTheCacheIsGone) {
     const auto bus = bench.bus();
     for (const char* name : {"SOCKET profile", "SOCKET currency-updated", "SOCKET forget-user-status-changed",
                              "SOCKET spread-markup-changed"})
         EXPECT_TRUE(bus->hasDataHandler(name)) << name;
+    // A second model takes the names over; the first one's end leaves them with the second.
+    auto second = std::make_unique<VozModelCache>(bus);
     cache.reset();
-    EXPECT_FALSE(bus->hasDataHandler("SOCKET profile"));
-    EXPECT_FALSE(bus->hasDataHandler("SOCKET available-leverages"));
-    bench.deliver("SOCKET profile", kProfile); // reaches nobody
+    bench.deliver("SOCKET profile", kProfile);
+    ASSERT_TRUE(second->userData);
+    second.reset();
+    bench.deliver("SOCKET profile", kProfile);
+    bench.deliver("SOCKET available-leverages", R"({"instrument_type":"cfd","leverages":[{"active_id":1}]})");
 }
 
 TEST_F(VozModelCacheTest, ForgetStatusAndTimescales) {

@@ -1,6 +1,7 @@
 // The model over the websocket login road of the demo platform: the CQRS bridge makes the query and the
 // commands, the answers reach the caches as records on the bus, and the query answers them.
 #include "engine/base/ProcessValues.h"
+#include "engine/base/testing/LogCapture.h"
 #include "engine/json/JsonText.h"
 #include "services/cache/ProfileCacheEvents.h"
 #include "services/cache/VozCurrencyInfoData.h"
@@ -38,6 +39,10 @@ json::JsonValue dataFile(const std::string& name) {
 TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutWipesTheSession) {
     WSAPIPlatformBench bench;
     ASSERT_TRUE(bench.platform.isRunning()) << "the demo platform did not start";
+    // Everything the road writes, at every level, for the check of personal data at the end.
+    const auto level = getLogger().level();
+    getLogger().set_level(spdlog::level::trace);
+    test::LogCapture log;
     setTargetWebSocketUrl(bench.platform.wsApiUrl());
     VozModelQueryX::install();
     bench.registry().registerService(std::make_unique<services::CQRSBridgeService>());
@@ -103,6 +108,12 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     EXPECT_EQ(query->currencies().size(), profileData.get("currencies").size());
     EXPECT_EQ(query->faqList().size(), profileData.get("faq").size());
     EXPECT_TRUE(query->vipManager() == nullptr);
+
+    getLogger().set_level(level);
+    for (const std::string& line : log.lines()) {
+        for (const char* key : {"email", "last_name", "name"})
+            EXPECT_EQ(line.find(expected.get(key).asString()), std::string::npos) << line;
+    }
 
     bench.stop();
     services::CQRSBridgeService::setQueryMaker(nullptr);
