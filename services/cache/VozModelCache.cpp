@@ -2,6 +2,7 @@
 
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
+#include "engine/io/TrafficRecorder.h"
 #include "engine/json/ErrorContext.h"
 #include "engine/json/JsonGetters.h"
 #include "engine/json/JsonText.h"
@@ -80,6 +81,19 @@ std::string unquote(const std::string& raw) {
     if (raw.size() > 2 && raw.front() == '"' && raw.back() == '"')
         return raw.substr(1, raw.size() - 2);
     return {};
+}
+
+// Books the answer's exchange (the request the websocket layer measured) in the traffic file.
+void recordExchange(const MVMessageData& message, bool succeeded) {
+    if (!message.payload || !trafficRecorderActive())
+        return;
+    TrafficRecord record;
+    record.setRequest(std::const_pointer_cast<NetworkTrafficEvent>(
+        std::static_pointer_cast<const NetworkTrafficEvent>(message.payload)));
+    record.setSucceeded(succeeded);
+    if (!succeeded)
+        record.setFailureText(message.data);
+    record.finish();
 }
 
 const services::IBalancesService* balances() {
@@ -430,6 +444,7 @@ void VozModelCache::onCurrenciesList(const MVMessageData& message) {
     getLogger().trace("onCurrenciesList: {}", summary(message));
     const JsonValue value = parseBody(message);
     const JsonValue& list = value.get("currencies");
+    recordExchange(message, list.isArray());
     if (!list.isArray()) {
         getLogger().error("{}: no currency list, ignored", summary(message));
     } else {
@@ -689,6 +704,7 @@ void VozModelCache::onUserProfileClient(const MVMessageData& message) {
         return;
     }
     const std::int64_t userId = root.get("user_id").asInt64();
+    recordExchange(message, root.get("isSuccessful").asBool());
     const std::shared_ptr<const VozSocialProfileData> previous = socialProfiles[userId];
     const std::shared_ptr<const VozSocialProfileMainData> before = previous ? previous->main : nullptr;
     auto profile = std::make_shared<VozSocialProfileData>();

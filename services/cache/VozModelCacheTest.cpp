@@ -2,6 +2,10 @@
 
 #include "engine/base/ProcessValues.h"
 #include "engine/base/testing/LogCapture.h"
+#include "engine/io/FileSystem.h"
+#include "engine/io/TrafficRecorder.h"
+#include "engine/io/testing/TempDir.h"
+#include "engine/text/Timer.h"
 #include "services/cache/ProfileCacheEvents.h"
 #include "services/cache/ProfileValues.h"
 #include "services/cache/UserForgetInfoData.h"
@@ -106,6 +110,34 @@ TEST_F(VozModelCacheTest, AFullProfileBuildsTheUserAndTheSettingsAndAPushOnlyUpd
     profile(changed);
     EXPECT_EQ(events, (std::vector<std::string>{"NicknameChanged", "ChangeEmailActivation",
                                                 "UserGroupChanged", "FullProfile", "ProfileReceived"}));
+}
+
+std::int64_t testTicks = 0;
+
+// A change of the user's group is saved with the settings five seconds later; a first group is not a change.
+TEST_F(VozModelCacheTest, AGroupChangeSavesTheSettingsLater) {
+    testTicks = Timer::nowTicks();
+    Timer::setClock([] { return testTicks; });
+    int saves = 0;
+    auto handler = bench.bus()->subscribe<EventSaveSettings>([&] { ++saves; });
+    auto profileOfGroup = [](int group) {
+        return R"({"isSuccessful":true,"result":{"id":7,"group_id":)" + std::to_string(group) + "}}";
+    };
+    profile(profileOfGroup(-1));
+    profile(profileOfGroup(5)); // from -1: no change
+    profile(profileOfGroup(7));
+    // No balances yet: each full profile asks for them.
+    EXPECT_EQ(events, (std::vector<std::string>{"InitBalances", "RegulatedChanged", "InitBalances",
+                                                "InitBalances", "UserGroupChanged"}));
+    testTicks += 4999 * 10000;
+    Timer::tick(0);
+    bench.bus()->processTasks();
+    EXPECT_EQ(saves, 0);
+    testTicks += 1 * 10000;
+    Timer::tick(0);
+    bench.bus()->processTasks();
+    EXPECT_EQ(saves, 1);
+    Timer::setClock(nullptr);
 }
 
 TEST_F(VozModelCacheTest, FailedProfileAnswersAskForRetriesAndChangeNothing) {
@@ -220,6 +252,26 @@ TEST_F(VozModelCacheTest, HostileListsLeaveTheCachesConsistent) {
     EXPECT_EQ(availability->status, "idle");
     EXPECT_EQ(availability->platform_id, -1);
     EXPECT_EQ(availability->selected_asset_type, VozOptionType::Unknown);
+}
+
+TEST_F(VozModelCacheTest, ListAnswersAreBookedInTheTrafficFile) {
+    test::TempDir dir;
+    ASSERT_TRUE(startTrafficRecorder(dir.file("traffic")));
+    auto request = [](const char* name) {
+        return std::make_shared<NetworkTrafficEvent>("websocket", 1, "h.example", name, 10, 25, 100, 2000);
+    };
+    bench.deliver("SOCKET currencies-list", R"({"currencies":[]})", {}, 2000, request("get-currencies-list"));
+    bench.deliver("SOCKET currencies-list", R"({"currencies":{}})", {}, 2000, request("get-currencies-list"));
+    bench.deliver("SOCKET user-profile-client", R"({"isSuccessful":false,"user_id":3})", {}, 2000,
+                  request("get-user-profile-client"));
+    stopTrafficRecorder();
+    const auto bytes = loadFile(dir.file("traffic") + ".csv");
+    EXPECT_EQ(
+        std::string(bytes.begin(), bytes.end()),
+        "get-currencies-list,h.example,websocket,1,10,25,100,2000,ok,\n"
+        "get-currencies-list,h.example,websocket,1,10,25,100,2000,failed,\"{\"\"currencies\"\":{}}\"\n"
+        "get-user-profile-client,h.example,websocket,1,10,25,100,2000,failed,\"{\"\"isSuccessful\"\":false,"
+        "\"\"user_id\"\":3}\"\n");
 }
 
 TEST_F(VozModelCacheTest, CurrenciesFollowTheUsersBalance) {

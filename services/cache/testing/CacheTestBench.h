@@ -60,8 +60,10 @@ public:
     // Hands a record to the data handler of its name, as the websocket layer's records arrive, then runs
     // what the handler queued.
     void deliver(const std::string& name, const std::string& data,
-                 const MVMessageData::Arguments& arguments = {}, std::uint32_t responseCode = 2000) {
-        bus()->post<EventMVMessage>(makeCacheMessage("1", name, data, responseCode, arguments, nullptr));
+                 const MVMessageData::Arguments& arguments = {}, std::uint32_t responseCode = 2000,
+                 std::shared_ptr<const void> payload = nullptr) {
+        bus()->post<EventMVMessage>(
+            makeCacheMessage("1", name, data, responseCode, arguments, std::move(payload)));
         bus()->processTasks();
     }
     void selectBalance(std::int64_t id, const std::string& currency) {
