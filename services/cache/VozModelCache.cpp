@@ -521,8 +521,9 @@ void VozModelCache::onFaq(const MVMessageData& message) {
         getLogger().error("Cannot parse faq items: {}", context.error());
         return;
     }
-    if (isFeatureEnabled("training-local-currency")) {
-        const std::string depositText = MVLocalization::instance().translate("desktop.faq.depositing_funds");
+    const std::string depositText = MVLocalization::instance().translate("desktop.faq.depositing_funds");
+    // Without a translation the server's answer stays.
+    if (isFeatureEnabled("training-local-currency") && !depositText.empty()) {
         for (const auto& section : sections) {
             const auto found =
                 std::find_if(section->questions.begin(), section->questions.end(), [](const auto& q) {

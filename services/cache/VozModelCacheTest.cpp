@@ -5,10 +5,12 @@
 #include "engine/io/FileSystem.h"
 #include "engine/io/TrafficRecorder.h"
 #include "engine/io/testing/TempDir.h"
+#include "engine/text/MVLocalization.h"
 #include "engine/text/Timer.h"
 #include "services/cache/ProfileCacheEvents.h"
 #include "services/cache/ProfileValues.h"
 #include "services/cache/UserForgetInfoData.h"
+#include "services/cache/VozArticleData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozFaqArticleData.h"
 #include "services/cache/VozFaqQuestionData.h"
@@ -412,6 +414,51 @@ TEST_F(VozModelCacheTest, TheBindingsDoNothingOnceTheCacheIsGone) {
     second.reset();
     bench.deliver("SOCKET profile", kProfile);
     bench.deliver("SOCKET available-leverages", R"({"instrument_type":"cfd","leverages":[{"active_id":1}]})");
+}
+
+TEST_F(VozModelCacheTest, HelpAnswersKeepOneArticlePerAliasAndLocaliseTheFaq) {
+    const std::string language = interfaceLanguage();
+    interfaceLanguage() = "en";
+    auto articles = [](const char* header) {
+        return std::string(
+                   R"({"isSuccessful":true,"result":{"articles":[{"alias":"fees","content":{"en":{"header":")") +
+               header +
+               R"(","text":"t"}}},{"alias":"de-only","content":{"de":{"header":"h"}}},{"alias":"none"}]}})";
+    };
+    bench.deliver("ANSWER api/article/list", articles("Fees"));
+    bench.deliver("ANSWER api/article/list", articles("Our fees"));
+    interfaceLanguage() = language;
+    ASSERT_EQ(cache->articles.size(), 1u);
+    EXPECT_EQ(cache->articles[0]->header.toUtf8(), "Our fees");
+
+    const char* faq = R"({"items":[{"id":1,"title":"Deposits","questions":[
+        {"id":330,"question":"a","answer":"server","meta":""},{"id":316,"question":"b","answer":"server","meta":""}]}]})";
+    bench.deliver("SOCKET faq", faq);
+    EXPECT_EQ(cache->faqArticles[0]->questions[0]->answer, "server");
+    bench.features->enabled.insert("training-local-currency");
+    bench.deliver("SOCKET faq", faq);
+    EXPECT_EQ(cache->faqArticles[0]->questions[0]->answer, "server"); // no translation
+    MVLocalization::instance().addMessage("desktop.faq.depositing_funds", "Deposit in your own currency");
+    bench.deliver("SOCKET faq", faq);
+    EXPECT_EQ(cache->faqArticles[0]->questions[0]->answer, "Deposit in your own currency");
+    EXPECT_EQ(cache->faqArticles[0]->questions[1]->answer, "server");
+}
+
+TEST_F(VozModelCacheTest, SmallAnswersAnnounceWhatTheyCarry) {
+    std::vector<std::string> told;
+    auto a = bench.bus()->subscribe<EventVipManagerRated>(
+        [&](bool ok) { told.push_back(ok ? "rated" : "not rated"); });
+    auto b = bench.bus()->subscribe<EventTicketsSystemMessageReceived>(
+        [&](const std::string& text) { told.push_back("ticket " + text); });
+    bench.deliver("ANSWER api/manager/rate", "{}");
+    bench.deliver("ANSWER api/manager/rate", R"({"isSuccessful":true})");
+    bench.deliver("ANSWER api/profile/privacy/v2", R"({"isSuccessful":false})");
+    bench.deliver("ANSWER api/profile/privacy/v2", R"({"isSuccessful":true})");
+    bench.deliver("ANSWER api/ticket/list", R"({"isSuccessful":1,"result":{"message":"x"}})");
+    bench.deliver("ANSWER api/ticket/list",
+                  R"({"isSuccessful":true,"result":{"message":"Closed on Sunday"}})");
+    EXPECT_EQ(told, (std::vector<std::string>{"not rated", "rated", "ticket Closed on Sunday"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"NicknameChanged"}));
 }
 
 TEST_F(VozModelCacheTest, ForgetStatusAndTimescales) {
