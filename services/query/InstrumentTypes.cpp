@@ -148,6 +148,14 @@ std::string lotUnitText(VozOptionType type, bool withLeadingSpace, bool plural) 
     return withLeadingSpace ? " " + text : text;
 }
 
+std::string quantityUnitName(VozOptionType type, std::int32_t activeId, bool withLeadingSpace, bool plural) {
+    if (activeId != 0 && isFeatureEnabled("count-in-units")) {
+        const auto details = findInstrumentDetails(type, activeId);
+        return details ? details->typeQtyLocalizationKey : std::string();
+    }
+    return lotUnitText(type, withLeadingSpace, plural);
+}
+
 bool isStopLevelPriceValid(const StopLevelRequest& r) {
     if (definitelyLess(r.price, 0))
         return false;

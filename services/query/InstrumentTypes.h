@@ -53,6 +53,9 @@ std::int32_t quantityDecimals(VozOptionType type, std::int32_t activeId);
 const std::vector<std::string>& lotPresets(VozOptionType type);
 // " lots" for marginal forex (translated, the leading space on request); empty for every other type.
 std::string lotUnitText(VozOptionType type, bool withLeadingSpace, bool plural);
+// With "count-in-units" on, the localisation key of the instrument's quantity unit (empty without
+// details); otherwise lotUnitText.
+std::string quantityUnitName(VozOptionType type, std::int32_t activeId, bool withLeadingSpace, bool plural);
 
 // A take-profit or stop-loss price against the quote: far enough from it on the right side.
 struct StopLevelRequest {

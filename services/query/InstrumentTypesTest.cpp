@@ -55,6 +55,7 @@ TEST(InstrumentTypesTest, PrecisionsAndQuantitiesComeFromTheAssetThroughTheQuery
         option->type = VozOptionType::MarginalCfd;
         auto details = std::make_shared<MarginalQtyInfoData>();
         details->qtyStep = BigDecimal::fromString("0.05");
+        details->typeQtyLocalizationKey = "desktop.units.shares";
         option->qtyInfo = details;
         asset->options.push_back(option);
         query->lockData().first->actives.push_back(asset);
@@ -70,6 +71,12 @@ TEST(InstrumentTypesTest, PrecisionsAndQuantitiesComeFromTheAssetThroughTheQuery
     EXPECT_EQ(lotPresets(VozOptionType::Cfd).back(), "2");
     EXPECT_EQ(lotUnitText(VozOptionType::Forex, true, true), "");
     EXPECT_EQ(lotUnitText(VozOptionType::MarginalForex, true, true).front(), ' ');
+    EXPECT_EQ(quantityUnitName(VozOptionType::MarginalCfd, 5, false, false), "");
+    bench.features->enabled.insert("count-in-units");
+    EXPECT_EQ(quantityUnitName(VozOptionType::MarginalCfd, 5, false, false), "desktop.units.shares");
+    EXPECT_EQ(quantityUnitName(VozOptionType::MarginalCfd, 6, false, false), "");
+    EXPECT_EQ(quantityUnitName(VozOptionType::MarginalForex, 0, false, false),
+              lotUnitText(VozOptionType::MarginalForex, false, false));
     services::CQRSBridgeService::setQueryMaker(nullptr);
 }
 
