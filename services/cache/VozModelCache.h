@@ -1,14 +1,11 @@
 #pragma once
 
-#include "engine/base/VozClock.h"
-#include "engine/json/JsonValue.h"
 #include "services/cache/VozModelCacheBase.h"
-#include "services/model/VozOptionType.h"
+#include "services/cache/VozTrackedPoints.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +14,11 @@
 
 namespace F2 {
 
+namespace json {
+class JsonValue;
+}
+
+enum class VozOptionType : std::int32_t;
 class VozModelCacheChat;
 class VozModelCacheInstruments;
 class VozModelCacheOTN;
@@ -41,25 +43,12 @@ public:
     std::unique_ptr<VozModelCacheChat> chatCache;
     std::unique_ptr<VozModelCacheOTN> activesCache;
 
-    // Written by the actives cache.
-    std::vector<std::shared_ptr<VozActiveData>> actives;
-    std::unordered_map<std::int32_t, std::shared_ptr<const std::string>> activeTexts;
-    std::unordered_map<std::int32_t, std::vector<std::shared_ptr<VozActiveData>>> activesByType;
-    std::unordered_set<std::int32_t> instrumentTypeSet;
-    bool buybackEnabled = false;
-
-    // The time points whose values are kept, and the values by id and time point.
-    struct TrackedPoints {
-        std::set<vizevod::VozClock::time_point> times;
-        std::map<std::int32_t, std::map<vizevod::VozClock::time_point, double>> values;
-    };
-
     std::shared_ptr<const VozUserData> userData;
     std::shared_ptr<const VozUserSettingsData> userSettings;
     std::shared_ptr<const VozContactInfoData> contactInfo;
     std::shared_ptr<const VozVipManagerContactInfoData> vipManagerContactInfo;
     std::vector<std::shared_ptr<VozFaqArticleData>> faqArticles;
-    TrackedPoints trackedPoints;
+    VozTrackedPoints trackedPoints;
     std::vector<std::pair<std::string, std::string>> timezones; // (localisation key, value)
     std::vector<std::shared_ptr<const VozArticleData>> articles;
     std::vector<std::string> generatedNicknames;
@@ -71,9 +60,15 @@ public:
     std::string clientSessionId;
     // The countries a user record is "listed" for; nothing fills it yet.
     std::unordered_set<std::int32_t> listedCountryIds;
-
     // The value kept for (id, time), or the fallback.
     double trackedValue(std::int32_t id, vizevod::VozClock::time_point time, double fallback) const;
+
+    // Written by the actives cache.
+    std::vector<std::shared_ptr<VozActiveData>> actives;
+    std::unordered_map<std::int32_t, std::shared_ptr<const std::string>> activeTexts;
+    std::unordered_map<std::int32_t, std::vector<std::shared_ptr<VozActiveData>>> activesByType;
+    std::unordered_set<std::int32_t> instrumentTypeSet;
+    bool buybackEnabled = false;
 
 private:
     void registerHandlers();
