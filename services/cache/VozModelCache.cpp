@@ -7,7 +7,9 @@
 #include "engine/json/JsonGetters.h"
 #include "engine/json/JsonText.h"
 #include "engine/net/local/MVNetwork.h"
+#include "engine/text/LocalizedMessage.h"
 #include "engine/text/MVLocalization.h"
+#include "engine/text/NumberFormat.h"
 #include "engine/text/StringUtils.h"
 #include "engine/text/Timer.h"
 #include "services/cache/FaqReaders.h"
@@ -521,20 +523,44 @@ void VozModelCache::onFaq(const MVMessageData& message) {
         getLogger().error("Cannot parse faq items: {}", context.error());
         return;
     }
-    const std::string depositText = MVLocalization::instance().translate("desktop.faq.depositing_funds");
-    // Without a translation the server's answer stays.
-    if (isFeatureEnabled("training-local-currency") && !depositText.empty()) {
-        for (const auto& section : sections) {
-            const auto found =
-                std::find_if(section->questions.begin(), section->questions.end(), [](const auto& q) {
-                    return q && (q->id == 316 || q->id == 330 || q->id == 344);
-                });
-            if (found != section->questions.end())
-                (*found)->answer = depositText;
-        }
-    }
+    localiseFaqAnswers(sections);
     faqArticles = std::move(sections);
     queue<EventFAQReceived>();
+}
+
+void VozModelCache::localiseFaqAnswers(const std::vector<std::shared_ptr<VozFaqArticleData>>& sections) {
+    const auto* balanceService = balances();
+    const bool localCurrency = isFeatureEnabled("training-local-currency");
+    const bool decreasable = balanceService && balanceService->isPracticeBalanceDecreasable();
+    if (!localCurrency && !decreasable)
+        return;
+    auto firstOf = [](const VozFaqArticleData& section, std::initializer_list<std::int32_t> ids) {
+        const auto found =
+            std::find_if(section.questions.begin(), section.questions.end(), [&](const auto& q) {
+                return q && std::find(ids.begin(), ids.end(), q->id) != ids.end();
+            });
+        return found == section.questions.end() ? nullptr : *found;
+    };
+    MVLocalization& texts = MVLocalization::instance();
+    const std::string depositText = texts.translate("desktop.faq.depositing_funds");
+    for (const auto& section : sections) {
+        // Without a translation the server's answer stays.
+        if (const auto deposit = firstOf(*section, {316, 330, 344});
+            deposit && localCurrency && !depositText.empty())
+            deposit->answer = depositText;
+        const auto topUp = firstOf(*section, {290, 302, 314, 840});
+        if (!topUp)
+            continue;
+        const auto practice = balanceService ? balanceService->practiceBalance() : nullptr;
+        if (!practice)
+            return;
+        if (!texts.hasKey("desktop.faq.top_up_practice"))
+            continue;
+        l10n::LocalizedMessage message(texts.findMessage("desktop.faq.top_up_practice"));
+        message.setArgument("value", ModelValue(formatCurrency(balanceService->practiceTopUpAmount(), false,
+                                                               practice->currency)));
+        topUp->answer = message.toString();
+    }
 }
 
 void VozModelCache::onArticles(const MVMessageData& message) {

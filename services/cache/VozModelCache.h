@@ -95,6 +95,8 @@ private:
     void onManagerRate(const MVMessageData& message);
     // Help.
     void onFaq(const MVMessageData& message);
+    // The client's own answers to the deposit and practice top-up questions.
+    void localiseFaqAnswers(const std::vector<std::shared_ptr<VozFaqArticleData>>& sections);
     void onArticles(const MVMessageData& message);
     // Account status, lists and small answers.
     void onForgetUserStatus(const MVMessageData& message);

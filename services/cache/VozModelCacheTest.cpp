@@ -442,6 +442,28 @@ TEST_F(VozModelCacheTest, HelpAnswersKeepOneArticlePerAliasAndLocaliseTheFaq) {
     bench.deliver("SOCKET faq", faq);
     EXPECT_EQ(cache->faqArticles[0]->questions[0]->answer, "Deposit in your own currency");
     EXPECT_EQ(cache->faqArticles[0]->questions[1]->answer, "server");
+
+    // The top-up question takes the practice balance's amount; without a practice balance the
+    // replacements stop at the first section that asks it.
+    bench.features->enabled.clear();
+    bench.balances->decreasable = true;
+    MVLocalization::instance().addMessage("desktop.faq.top_up_practice", "Top up with {value}");
+    const char* topUps =
+        R"({"items":[{"id":1,"title":"A","questions":[{"id":290,"question":"a","answer":"server","meta":""}]},
+        {"id":2,"title":"B","questions":[{"id":840,"question":"b","answer":"server","meta":""}]}]})";
+    int received = 0;
+    auto handler = bench.bus()->subscribe<EventFAQReceived>([&] { ++received; });
+    bench.deliver("SOCKET faq", topUps);
+    EXPECT_EQ(cache->faqArticles[0]->questions[0]->answer, "server");
+    EXPECT_EQ(received, 1);
+    auto practice = std::make_shared<BalanceRecord>();
+    practice->type = 4;
+    practice->currency = "USD";
+    bench.balances->practice = practice;
+    bench.balances->topUp = 10000;
+    bench.deliver("SOCKET faq", topUps);
+    EXPECT_EQ(cache->faqArticles[1]->questions[0]->answer.rfind("Top up with ", 0), 0u);
+    EXPECT_NE(cache->faqArticles[1]->questions[0]->answer.find("10"), std::string::npos);
 }
 
 TEST_F(VozModelCacheTest, SmallAnswersAnnounceWhatTheyCarry) {

@@ -32,6 +32,12 @@ public:
     virtual std::shared_ptr<const BalanceRecord> firstRealBalance() const { return nullptr; }
     // The list holds a margin balance.
     virtual bool hasMarginalBalance() const { return false; }
+    // The practice balance; null when the list has none.
+    virtual std::shared_ptr<const BalanceRecord> practiceBalance() const { return nullptr; }
+    // What a top-up adds to the practice balance.
+    virtual double practiceTopUpAmount() const { return 0; }
+    // The practice balance can be decreased (it is then not refilled as before).
+    virtual bool isPracticeBalanceDecreasable() const { return false; }
 };
 
 } // namespace F2::services

@@ -22,10 +22,16 @@ public:
     bool isEmpty() const override { return !current; }
     std::shared_ptr<const BalanceRecord> firstRealBalance() const override { return firstReal; }
     bool hasMarginalBalance() const override { return marginal; }
+    std::shared_ptr<const BalanceRecord> practiceBalance() const override { return practice; }
+    double practiceTopUpAmount() const override { return topUp; }
+    bool isPracticeBalanceDecreasable() const override { return decreasable; }
 
     std::shared_ptr<const BalanceRecord> current;
     std::shared_ptr<const BalanceRecord> firstReal;
     bool marginal = false;
+    std::shared_ptr<const BalanceRecord> practice;
+    double topUp = 0;
+    bool decreasable = false;
 };
 
 class FakeFeatures : public services::testing::FakeService<services::IFeaturesService> {
