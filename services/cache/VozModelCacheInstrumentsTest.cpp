@@ -70,6 +70,14 @@ TEST_F(VozModelCacheInstrumentsTest, LeveragesFollowTheUsersRegulation) {
                   R"({"instrument_type":"spaceship","leverages":[{"active_id":9}]})");
     EXPECT_EQ(cache->instrumentsCache->leverages.count(Key{VozOptionType::Unknown, 9}), 0u);
     EXPECT_TRUE(log.hasError("no known instrument_type"));
+    // Malformed pushes leave the leverages as they are.
+    for (const char* body : {"not json", R"({"instrument_type":"cfd","leverages":{"active_id":1}})",
+                             R"({"instrument_type":"cfd","leverages":[{"active_id":1.5,"regulated":[7]}]})"})
+        bench.deliver("SOCKET available-leverages", body);
+    EXPECT_EQ(cache->instrumentsCache->leverages.size(), 3u);
+    EXPECT_EQ(leverages(VozOptionType::Cfd, 1).leverages, (std::vector<std::int32_t>{500}));
+    EXPECT_TRUE(log.hasError("SOCKET available-leverages: not a JSON object"));
+    EXPECT_TRUE(log.hasError("an entry without an integer active_id"));
 }
 
 TEST_F(VozModelCacheInstrumentsTest, MarkupsOfTheUsersGroupAreRefilledInPlace) {
