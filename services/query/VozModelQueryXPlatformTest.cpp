@@ -19,6 +19,7 @@
 #include "services/wsapi/WebsocketSession.h"
 #include "services/wsapi/testing/WSAPIPlatformBench.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -88,11 +89,16 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     EXPECT_EQ(query->vipManager()->managerLanguages.size(), 3u);
 
     // The pushes: the profile's own, a currency the user follows, the leverages of an instrument type.
+    auto subscribed = [&](const std::string& name) {
+        const auto names = bench.platformSubscriptions();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    ASSERT_TRUE(bench.runUntil([&] { return subscribed("core.profile-changed"); }));
     bench.platform.control("POST", "/_demo/profile/changed",
                            R"({"token":"demo-test-ssid","changes":{"messages":4}})");
     ASSERT_TRUE(bench.runUntil([&] { return query->configurationUnchecked()->messages == 4; }));
     command.tradeRoom().requestCurrency("EUR");
-    ASSERT_TRUE(bench.runUntil([&] { return bench.platformSubscriptions().size() >= 2; }));
+    ASSERT_TRUE(bench.runUntil([&] { return subscribed("currency-updated"); }));
     bench.platform.control("POST", "/_demo/currencies/update", R"({"name":"EUR","rate_usd":1.2})");
     ASSERT_TRUE(bench.runUntil([&] { return query->findCurrencyByName("EUR")->rateUsd == 1.2; }));
     EXPECT_EQ(bench.push(R"({"name":"available-leverages","all":true,"msg":{"instrument_type":"forex",
