@@ -37,10 +37,11 @@ class ProfileDataTest(PlatformTestCase):
 
     async def test_changes_are_pushed_to_the_subscribed_sockets_of_their_account(self):
         seven = await self.socket(TEST_SSID)
-        await seven.subscribe("core.profile-changed")
-        await seven.subscribe("currency-updated", {"name": "EUR"})
         other = await self.socket("demo-test-ssid-2")
-        await other.subscribe("core.profile-changed")
+        for socket, name, filters in ((seven, "core.profile-changed", None), (seven, "currency-updated", {"name": "EUR"}),
+                                      (other, "core.profile-changed", None)):
+            request_id = await socket.subscribe(name, filters)
+            self.assertEqual((await socket.receive("result"))["request_id"], request_id)
 
         sent = await self.control("POST", "/_demo/profile/changed", {"token": TEST_SSID, "changes": {"messages": 4}})
         self.assertEqual(sent["sockets"], 1)
