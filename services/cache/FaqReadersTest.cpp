@@ -5,6 +5,7 @@
 #include "services/cache/VozFaqArticleData.h"
 #include "services/cache/VozFaqQuestionData.h"
 #include "services/cache/VozUserAvailabilityData.h"
+#include "services/cache/VozVipManagerCertificateData.h"
 #include "services/cache/VozVipManagerContactInfoData.h"
 
 #include <gtest/gtest.h>

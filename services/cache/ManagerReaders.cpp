@@ -1,7 +1,12 @@
 #include "services/cache/ManagerReaders.h"
 
+#include "services/cache/VozManaderWorkDaysData.h"
+#include "services/cache/VozVipManagerCertificateData.h"
 #include "services/cache/VozVipManagerContactInfoData.h"
 #include "services/cache/VozVipManagerData.h"
+#include "services/cache/VozVipManagerEducationMaterialData.h"
+#include "services/cache/VozVipManagerTrainingCategoryData.h"
+#include "services/cache/VozVipManagerTrainingSessionData.h"
 
 #include <charconv>
 #include <fmt/format.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/JsonValue.h"
+#include "services/cache/WorkTimeRange.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,16 +12,6 @@ namespace F2 {
 
 struct VozVipManagerContactInfoData;
 struct VozVipManagerData;
-
-// One range of days (numbers modulo 7) that share the same working hours.
-struct WorkTimeRange {
-    std::int32_t startHours = 0;
-    std::int32_t startMinutes = 0;
-    std::int32_t endHours = 0;
-    std::int32_t endMinutes = 0;
-    std::int32_t firstDay = 0;
-    std::int32_t lastDay = 0;
-};
 
 // The manager's working time, an object of day number to [start, end] ("09:00"), joined into ranges of
 // consecutive days with the same hours. Members of another shape are passed over.

@@ -8,35 +8,10 @@
 
 namespace F2 {
 
-struct VozVipManagerCertificateData {
-    std::string logo;
-    std::string title;
-    std::string description;
-};
-
-struct VozVipManagerTrainingSessionData {
-    std::int32_t id = 0;
-    std::int32_t categoryId = 0;
-    std::string title;
-    std::string description;
-    std::string logo;
-    std::int32_t duration = 0;
-};
-
-struct VozVipManagerTrainingCategoryData {
-    std::int32_t id = 0;
-    std::string title;
-    std::string logo;
-};
-
-struct VozVipManagerEducationMaterialData {
-    std::int32_t id = 0;
-    std::string title;
-    std::string description;
-    std::int32_t size = 0;
-    std::string url;
-    std::string logo;
-};
+struct VozVipManagerCertificateData;
+struct VozVipManagerEducationMaterialData;
+struct VozVipManagerTrainingCategoryData;
+struct VozVipManagerTrainingSessionData;
 
 // The personal manager's full card.
 struct VozVipManagerContactInfoData {
