@@ -6,6 +6,19 @@
 
 namespace F2::services {
 
+namespace {
+
+CQRSBridgeService::QueryMaker& queryMaker() {
+    static CQRSBridgeService::QueryMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void CQRSBridgeService::setQueryMaker(QueryMaker maker) {
+    queryMaker() = std::move(maker);
+}
+
 const std::vector<ContractId>& CQRSBridgeService::contracts() const {
     static const std::vector<ContractId> ids{contractId<ICQRSBridgeService>()};
     return ids;
@@ -13,7 +26,12 @@ const std::vector<ContractId>& CQRSBridgeService::contracts() const {
 
 bool CQRSBridgeService::start(ServiceRegistry& registry) {
     const auto* messages = registry.get<IMessageQueueService>();
-    m_command = std::make_shared<VozModelCommandX>(messages ? messages->queue() : nullptr);
+    const std::shared_ptr<MVMessageQueueImpl> queue = messages ? messages->queue() : nullptr;
+    m_command.reset();
+    m_query.reset();
+    if (queryMaker())
+        m_query = queryMaker()(queue);
+    m_command = std::make_shared<VozModelCommandX>(queue);
     return true;
 }
 

@@ -4,14 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace F2 {
 
 // One balance of the user, as the model reads it.
 struct BalanceRecord {
-    std::int32_t type = 0; // VozBalanceType; 2 is a tournament balance
+    std::int32_t type = 0; // VozBalanceType; 1 is a real balance, 2 a tournament balance
     double amount = 0;
     double bonusAmount = 0;
+    std::int64_t id = 0;
+    std::string currency; // the currency code ("USD")
+    bool isMarginal = false;
 };
 
 } // namespace F2
@@ -22,6 +26,18 @@ class IBalancesService : public IService {
 public:
     // The selected balance (the first one when none is selected); null when the user has none.
     virtual std::shared_ptr<const BalanceRecord> currentBalance() const = 0;
+    // No balance list has arrived yet.
+    virtual bool isEmpty() const { return !currentBalance(); }
+    // The first real balance of the list; null when there is none.
+    virtual std::shared_ptr<const BalanceRecord> firstRealBalance() const { return nullptr; }
+    // The list holds a margin balance.
+    virtual bool hasMarginalBalance() const { return false; }
+    // The practice balance; null when the list has none.
+    virtual std::shared_ptr<const BalanceRecord> practiceBalance() const { return nullptr; }
+    // What a top-up adds to the practice balance.
+    virtual double practiceTopUpAmount() const { return 0; }
+    // The practice balance can be decreased (it is then not refilled as before).
+    virtual bool isPracticeBalanceDecreasable() const { return false; }
 };
 
 } // namespace F2::services

@@ -25,7 +25,7 @@ import os
 
 from aiohttp import web
 
-from .answers import OK, is_int, member, refused
+from .answers import OK, is_int, member, refused, serve_for_accounts
 
 DATA = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "data", "accounts.json")
 
@@ -100,17 +100,9 @@ def _requests(accounts):
     }
 
 
-def _for_account(compute):
-    def answer(account, body):
-        return compute(account, body) if account is not None else refused("not logged in")
-
-    return answer
-
-
 def add_routes(app, state):
     accounts = state.accounts
-    for name, (answer_name, compute) in _requests(accounts).items():
-        state.requests[name] = (answer_name, _for_account(compute))
+    serve_for_accounts(state, _requests(accounts))
 
     async def control(request):
         if request.method == "POST" and (await request.json()).get("reset"):

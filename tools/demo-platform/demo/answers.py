@@ -19,3 +19,16 @@ def member(body, name, kind):
     """The body's member of that name when the body is an object and the member has that type, else None."""
     value = body.get(name) if isinstance(body, dict) else None
     return value if isinstance(value, kind) else None
+
+
+def serve_for_accounts(state, requests):
+    """Registers computed answers (wire name -> (answer name, function(account, body))) that only a socket
+    logged in with an account gets; any other socket is refused."""
+    def for_account(compute):
+        def answer(account, body):
+            return compute(account, body) if account is not None else refused("not logged in")
+
+        return answer
+
+    for name, (answer_name, compute) in requests.items():
+        state.requests[name] = (answer_name, for_account(compute))

@@ -223,10 +223,10 @@ async def _handle(state, api, connection, text):
         await _subscription(state, api, connection, kind, request_id, msg)
 
 
-async def push_event(state, name, microservice, msg, routing=None, everyone=False, status=None):
-    """Pushes an event to the sockets subscribed to it (every socket with `everyone`); the routing values
-    are `routing` when given, else the members of `msg`. Answers how many sockets it went to."""
-    api = state.wsapi
+async def push_event(state, name, microservice, msg, routing=None, status=None, everyone=False, account=None):
+    """Sends an event to the sockets subscribed to its wire name whose routing filters take the routing
+    values (`routing` when given, else the members of `msg`; every socket with `everyone`), only those
+    logged in with `account` when one is given; answers how many sockets it went to."""
     envelope = {"name": name, "msg": msg}
     if microservice:
         envelope["microserviceName"] = microservice
@@ -235,7 +235,9 @@ async def push_event(state, name, microservice, msg, routing=None, everyone=Fals
     wire = wire_name(microservice, name)
     values = msg if routing is None else routing
     sent = 0
-    for connection in list(api.connections):
+    for connection in list(state.wsapi.connections):
+        if account is not None and connection.account is not account:
+            continue
         taken = any(entry["name"] == wire and routes_to(entry["routingFilters"], values)
                     for entry in connection.subscriptions.values())
         if taken or everyone:

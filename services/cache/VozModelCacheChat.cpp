@@ -1,0 +1,19 @@
+#include "services/cache/VozModelCacheChat.h"
+
+#include "services/cache/ProfileCacheEvents.h"
+#include "services/cache/VozModelCache.h"
+
+namespace F2 {
+
+VozModelCacheChat::VozModelCacheChat(VozModelCache& cache)
+    : VozModelCacheBase("VozModelCacheChat", cache.messageQueue, cache.modelMutex, &cache) {}
+
+void VozModelCacheChat::reset() {
+    lastReadMessageIds.clear();
+    counters.clear();
+    loadedRooms.clear();
+    queue<EventChatClientManagerOnlineChanged>();
+    queue<EventSendChatMessageRestrictionUpdated>();
+}
+
+} // namespace F2

@@ -1,0 +1,263 @@
+#include "services/query/VozModelQueryX.h"
+
+#include "engine/text/UString.h"
+#include "services/cache/MarkupRisksItemData.h"
+#include "services/cache/VozActiveData.h"
+#include "services/cache/VozArticleData.h"
+#include "services/cache/VozCurrencyInfoData.h"
+#include "services/cache/VozModelCache.h"
+#include "services/cache/VozUserData.h"
+#include "services/commands/CQRSBridgeService.h"
+#include "services/model/IBalancesService.h"
+#include "services/registry/ServiceRegistry.h"
+
+#include <algorithm>
+
+namespace F2 {
+
+namespace {
+
+// The asset's first instrument of the type, or null.
+std::shared_ptr<VozOptionData> instrumentOf(const VozActiveData& active, VozOptionType type) {
+    for (const auto& option : active.options) {
+        if (option && option->type == type)
+            return option;
+    }
+    return nullptr;
+}
+
+template <class T, class Match>
+std::shared_ptr<const T> firstMatching(const std::vector<std::shared_ptr<const T>>& list, Match match) {
+    const auto found =
+        std::find_if(list.begin(), list.end(), [&](const auto& entry) { return entry && match(*entry); });
+    return found == list.end() ? nullptr : *found;
+}
+
+} // namespace
+
+VozModelQueryX::VozModelQueryX(std::shared_ptr<MVMessageQueueImpl> queue)
+    : m_cache(std::make_unique<VozModelCache>(std::move(queue))) {}
+
+VozModelQueryX::~VozModelQueryX() = default;
+
+std::pair<VozModelCache*, std::unique_lock<std::recursive_mutex>> VozModelQueryX::lockData() const {
+    return {m_cache.get(), std::unique_lock(*m_cache->modelMutex)};
+}
+
+std::shared_ptr<VozActiveData> VozModelQueryX::findActive(std::int32_t activeId) const {
+    const auto [model, lock] = lockData();
+    return findActiveById(model->actives, activeId);
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::allActives() const {
+    const auto [model, lock] = lockData();
+    return model->actives;
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::activesWithInstrument(VozOptionType type) const {
+    const auto [model, lock] = lockData();
+    const auto key = static_cast<std::int32_t>(type);
+    if (const auto found = model->activesByType.find(key); found != model->activesByType.end())
+        return found->second;
+    std::vector<std::shared_ptr<VozActiveData>> list;
+    for (const auto& active : model->actives) {
+        if (active && instrumentOf(*active, type))
+            list.push_back(active);
+    }
+    model->activesByType.emplace(key, list);
+    return list;
+}
+
+bool VozModelQueryX::hasActiveOfTypes(const std::vector<VozOptionType>& types) const {
+    const auto [model, lock] = lockData();
+    return std::any_of(model->actives.begin(), model->actives.end(), [&](const auto& active) {
+        return active && std::any_of(types.begin(), types.end(), [&](VozOptionType type) {
+                   return instrumentOf(*active, type) != nullptr;
+               });
+    });
+}
+
+std::shared_ptr<VozActiveData> VozModelQueryX::findActiveByCodes(const std::string& left,
+                                                                 const std::string& right,
+                                                                 VozOptionType type) const {
+    for (const auto& active : activesWithInstrument(type)) {
+        if (active->currencyLeftSide == left && active->currencyRightSide == right)
+            return active;
+    }
+    return nullptr;
+}
+
+std::vector<std::shared_ptr<VozActiveData>>
+VozModelQueryX::activesFiltered(VozOptionType type, const std::string& left, const std::string& right) const {
+    auto list = type == VozOptionType::Unknown ? allActives() : activesWithInstrument(type);
+    std::erase_if(list, [&](const auto& active) {
+        return !active || (!left.empty() && active->currencyLeftSide != left) ||
+               (!right.empty() && active->currencyRightSide != right);
+    });
+    return list;
+}
+
+bool VozModelQueryX::isInstrumentBuyback(std::int32_t activeId, VozOptionType type) const {
+    const auto [model, lock] = lockData();
+    if (!model->buybackEnabled)
+        return false;
+    const auto active = findActiveById(model->actives, activeId);
+    const auto instrument = active ? instrumentOf(*active, type) : nullptr;
+    return instrument && instrument->isBuyback;
+}
+
+std::shared_ptr<VozOptionData> VozModelQueryX::rolloverInstrument(std::int32_t activeId,
+                                                                  VozOptionType type) const {
+    if (type != VozOptionType::Binary && type != VozOptionType::Turbo)
+        return nullptr;
+    const auto active = findActive(activeId);
+    auto instrument = active ? instrumentOf(*active, type) : nullptr;
+    return instrument && instrument->rolloverEnabled ? instrument : nullptr;
+}
+
+std::shared_ptr<const VozUserData> VozModelQueryX::configuration() const {
+    const auto [model, lock] = lockData();
+    const auto* balances = services::getService<services::IBalancesService>();
+    if (!model->userData || !balances || !balances->currentBalance())
+        return nullptr;
+    return model->userData;
+}
+
+std::shared_ptr<const VozUserData> VozModelQueryX::configurationUnchecked() const {
+    const auto [model, lock] = lockData();
+    return model->userData;
+}
+
+std::shared_ptr<const VozUserSettingsData> VozModelQueryX::profile() const {
+    const auto [model, lock] = lockData();
+    return model->userSettings;
+}
+
+std::shared_ptr<const VozContactInfoData> VozModelQueryX::sharedMember() const {
+    const auto [model, lock] = lockData();
+    return model->contactInfo;
+}
+
+std::shared_ptr<const VozVipManagerContactInfoData> VozModelQueryX::vipManager() const {
+    const auto [model, lock] = lockData();
+    return model->vipManagerContactInfo;
+}
+
+bool VozModelQueryX::isConfigurationFeatureOn() const {
+    const auto user = configurationUnchecked();
+    return user && user->isRegulatedUser;
+}
+
+std::string VozModelQueryX::clientSessionId() const {
+    const auto [model, lock] = lockData();
+    return model->clientSessionId;
+}
+
+std::vector<std::shared_ptr<const VozCurrencyInfoData>> VozModelQueryX::currencies() const {
+    const auto [model, lock] = lockData();
+    return model->currencies;
+}
+
+std::shared_ptr<const VozCurrencyInfoData> VozModelQueryX::findCurrencyByName(const std::string& name) const {
+    const auto [model, lock] = lockData();
+    return firstMatching(model->currencies, [&](const VozCurrencyInfoData& c) { return c.name == name; });
+}
+
+std::shared_ptr<const VozCurrencyInfoData>
+VozModelQueryX::findCurrencyBySymbol(const std::string& symbol) const {
+    const auto [model, lock] = lockData();
+    return firstMatching(model->currencies, [&](const VozCurrencyInfoData& c) { return c.symbol == symbol; });
+}
+
+std::vector<std::pair<std::string, std::string>> VozModelQueryX::timezones() const {
+    const auto [model, lock] = lockData();
+    return model->timezones;
+}
+
+std::unordered_set<std::int32_t> VozModelQueryX::instrumentTypeSet() const {
+    const auto [model, lock] = lockData();
+    return model->instrumentTypeSet;
+}
+
+bool VozModelQueryX::hasInstrumentType(VozOptionType type) const {
+    const auto [model, lock] = lockData();
+    return model->instrumentTypeSet.count(static_cast<std::int32_t>(type)) != 0;
+}
+
+std::int32_t VozModelQueryX::lastTimescaleDuration(VozOptionType type) const {
+    const auto [model, lock] = lockData();
+    const auto found = model->lastTimescaleDurations.find(optionTypeToString(type));
+    return found == model->lastTimescaleDurations.end() ? -1 : found->second;
+}
+
+std::vector<std::string> VozModelQueryX::supportPhones(std::int32_t countryId) const {
+    const auto [model, lock] = lockData();
+    const auto found = model->supportPhones.find(countryId);
+    return found == model->supportPhones.end() ? std::vector<std::string>() : found->second;
+}
+
+std::shared_ptr<const VozSocialProfileData> VozModelQueryX::socialProfile(std::int64_t userId) const {
+    const auto [model, lock] = lockData();
+    const auto found = model->socialProfiles.find(userId);
+    return found == model->socialProfiles.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<const VozArticleData> VozModelQueryX::findArticle(const UString& alias) const {
+    const std::string key = alias.toUtf8();
+    const auto [model, lock] = lockData();
+    return firstMatching(model->articles, [&](const VozArticleData& a) { return a.alias.toUtf8() == key; });
+}
+
+std::vector<std::shared_ptr<VozFaqArticleData>> VozModelQueryX::faqList() const {
+    const auto [model, lock] = lockData();
+    return model->faqArticles;
+}
+
+std::vector<std::string> VozModelQueryX::generatedNicknames() const {
+    const auto [model, lock] = lockData();
+    return model->generatedNicknames;
+}
+
+void VozModelQueryX::trackPoint(vizevod::VozClock::time_point time) {
+    const auto [model, lock] = lockData();
+    model->trackedPoints.times.insert(time);
+}
+
+double VozModelQueryX::trackedValue(std::int32_t id, vizevod::VozClock::time_point time,
+                                    double fallback) const {
+    const auto [model, lock] = lockData();
+    return model->trackedValue(id, time, fallback);
+}
+
+std::shared_ptr<const VozLeveragesData> VozModelQueryX::leverages(VozOptionType type,
+                                                                  std::int32_t activeId) const {
+    const auto [model, lock] = lockData();
+    const auto& map = model->instrumentsCache->leverages;
+    const auto found = map.find(VozModelCacheInstruments::Key{type, activeId});
+    return found == map.end() ? nullptr : found->second;
+}
+
+VozModelCacheInstruments::MarkupList VozModelQueryX::markups(VozOptionType type,
+                                                             std::int32_t activeId) const {
+    const auto [model, lock] = lockData();
+    const auto& map = model->instrumentsCache->markups;
+    const auto found = map.find(VozModelCacheInstruments::Key{type, activeId});
+    return found == map.end() || !found->second ? VozModelCacheInstruments::MarkupList() : *found->second;
+}
+
+void VozModelQueryX::install() {
+    services::CQRSBridgeService::setQueryMaker([](std::shared_ptr<MVMessageQueueImpl> queue) {
+        return std::make_shared<VozModelQueryX>(std::move(queue));
+    });
+}
+
+std::shared_ptr<VozModelQueryX> modelQuery() {
+    const auto* bridge = services::getService<services::ICQRSBridgeService>();
+    return bridge ? bridge->modelQuery() : nullptr;
+}
+
+vizevod::VozClock::time_point serverTimeNow() {
+    return vizevod::VozClock::now();
+}
+
+} // namespace F2

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "engine/base/VozClock.h"
+#include "services/cache/VozModelCacheInstruments.h"
+#include "services/model/VozOptionType.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace F2 {
+
+class MVMessageQueueImpl;
+class UString;
+class VozModelCache;
+struct VozActiveData;
+struct VozArticleData;
+struct VozContactInfoData;
+struct VozCurrencyInfoData;
+struct VozFaqArticleData;
+struct VozLeveragesData;
+struct VozOptionData;
+struct VozSocialProfileData;
+struct VozUserData;
+struct VozUserSettingsData;
+struct VozVipManagerContactInfoData;
+
+// The read side of the application model, and its owner: it makes the profile cache (which makes the
+// other caches) over the bus. Every read takes the model mutex, copies what it hands out (shared
+// pointers or fresh containers) and lets go before it returns; a null pointer means nothing was found.
+class VozModelQueryX {
+public:
+    explicit VozModelQueryX(std::shared_ptr<MVMessageQueueImpl> queue);
+    ~VozModelQueryX();
+    VozModelQueryX(const VozModelQueryX&) = delete;
+    VozModelQueryX& operator=(const VozModelQueryX&) = delete;
+
+    // The model with its lock held; the lock's release unlocks. The mutex is recursive.
+    std::pair<VozModelCache*, std::unique_lock<std::recursive_mutex>> lockData() const;
+
+    // Assets.
+    std::shared_ptr<VozActiveData> findActive(std::int32_t activeId) const;
+    std::vector<std::shared_ptr<VozActiveData>> allActives() const;
+    // The assets with an instrument of the type, in order; the list is kept per type until the actives
+    // cache changes an asset.
+    std::vector<std::shared_ptr<VozActiveData>> activesWithInstrument(VozOptionType type) const;
+    bool hasActiveOfTypes(const std::vector<VozOptionType>& types) const;
+    // The first asset of the type whose two currency sides are these texts.
+    std::shared_ptr<VozActiveData> findActiveByCodes(const std::string& left, const std::string& right,
+                                                     VozOptionType type) const;
+    // The assets of the type (all for 0) whose currency sides equal every non-empty text.
+    std::vector<std::shared_ptr<VozActiveData>> activesFiltered(VozOptionType type, const std::string& left,
+                                                                const std::string& right) const;
+    // False while sell-back is not offered; else the flag of the asset's instrument of the type.
+    bool isInstrumentBuyback(std::int32_t activeId, VozOptionType type) const;
+    // For binary and turbo: the asset's instrument of that kind when its rollover is on.
+    std::shared_ptr<VozOptionData> rolloverInstrument(std::int32_t activeId, VozOptionType type) const;
+
+    // User and account.
+    // Null without a user record or while the balances service has no current balance.
+    std::shared_ptr<const VozUserData> configuration() const;
+    std::shared_ptr<const VozUserData> configurationUnchecked() const;
+    std::shared_ptr<const VozUserSettingsData> profile() const;
+    std::shared_ptr<const VozContactInfoData> sharedMember() const;
+    std::shared_ptr<const VozVipManagerContactInfoData> vipManager() const;
+    // Whether the user is regulated; false without a user.
+    bool isConfigurationFeatureOn() const;
+    std::string clientSessionId() const;
+
+    // Reference data.
+    std::vector<std::shared_ptr<const VozCurrencyInfoData>> currencies() const;
+    std::shared_ptr<const VozCurrencyInfoData> findCurrencyByName(const std::string& name) const;
+    std::shared_ptr<const VozCurrencyInfoData> findCurrencyBySymbol(const std::string& symbol) const;
+    std::vector<std::pair<std::string, std::string>> timezones() const;
+    std::unordered_set<std::int32_t> instrumentTypeSet() const;
+    bool hasInstrumentType(VozOptionType type) const;
+    // -1 when none is stored.
+    std::int32_t lastTimescaleDuration(VozOptionType type) const;
+    std::vector<std::string> supportPhones(std::int32_t countryId) const;
+    std::shared_ptr<const VozSocialProfileData> socialProfile(std::int64_t userId) const;
+    std::shared_ptr<const VozArticleData> findArticle(const UString& alias) const;
+    std::vector<std::shared_ptr<VozFaqArticleData>> faqList() const;
+    std::vector<std::string> generatedNicknames() const;
+    void trackPoint(vizevod::VozClock::time_point time);
+    double trackedValue(std::int32_t id, vizevod::VozClock::time_point time, double fallback) const;
+
+    // Instruments.
+    std::shared_ptr<const VozLeveragesData> leverages(VozOptionType type, std::int32_t activeId) const;
+    // A copy: the cache refills its lists in place.
+    VozModelCacheInstruments::MarkupList markups(VozOptionType type, std::int32_t activeId) const;
+
+    // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
+    // services start.
+    static void install();
+
+private:
+    std::unique_ptr<VozModelCache> m_cache;
+};
+
+// The query the CQRS bridge service holds; null before it started (or without one).
+std::shared_ptr<VozModelQueryX> modelQuery();
+// The server-synchronised time now.
+vizevod::VozClock::time_point serverTimeNow();
+
+} // namespace F2
