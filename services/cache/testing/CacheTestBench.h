@@ -4,7 +4,7 @@
 #include "engine/core/AppCoreCommon.h"
 #include "services/commands/MVMessageData.h"
 #include "services/model/IBalancesService.h"
-#include "services/model/IFeaturesService.h"
+#include "services/model/testing/FakeFeatures.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/registry/testing/FakeService.h"
@@ -34,15 +34,7 @@ public:
     bool decreasable = false;
 };
 
-class FakeFeatures : public services::testing::FakeService<services::IFeaturesService> {
-public:
-    bool isReady() const override { return ready; }
-    bool isFeatureEnabled(const std::string& name) const override { return enabled.count(name) != 0; }
-    std::string identity() const override { return {}; }
-
-    bool ready = true;
-    std::set<std::string> enabled;
-};
+using services::testing::FakeFeatures;
 
 // An application core whose registry holds the bus, balances and feature flags the model asks.
 class CacheTestBench {
