@@ -8,12 +8,12 @@ import ssl
 
 from aiohttp import web
 
-from . import (accountapi, accounts, caching, candles, configuration, cookies, faults, images, redirects, requestlog,
+from . import (accountapi, accounts, auth, caching, candles, configuration, cookies, faults, images, redirects, requestlog,
                slow, tls, uploads, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, accounts, candles, cookies, caching, images, redirects, slow, uploads,
+CONTENT_MODULES = (configuration, accountapi, accounts, auth, candles, cookies, caching, images, redirects, slow, uploads,
                    websocket, wsapi)
 HOST = "127.0.0.1"
 
@@ -35,6 +35,8 @@ class State:
         self.cache_versions = {}
         self.control_routes = []
         self.listener = None
+        # The authorisation server's state (auth.py).
+        self.auth = None
 
 
 class Listener:

@@ -1,0 +1,309 @@
+// Sign-in against the demo platform, headless, with a test driver in the login controller's place: every
+// road ends with an ssid that the platform's websocket accepts, and nothing secret reaches the log or the
+// HTTP cache.
+#include "engine/json/JsonText.h"
+#include "engine/text/Base64.h"
+#include "engine/text/StringUtils.h"
+#include "services/session/SessionState.h"
+#include "services/session/SocialLoginService.h"
+#include "services/session/testing/SignInBench.h"
+
+#include <atomic>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace F2;
+using services::AuthService;
+using services::testing::SignInBench;
+
+constexpr std::int64_t kPlain = 11;
+constexpr std::int64_t kTwoFactor = 12;
+constexpr std::int64_t kBlocked = 13;
+
+std::string member(const std::string& answer, const char* name) {
+    return json::parseString(answer).get(name).asString();
+}
+
+// A GET as a browser makes it (redirects followed, the platform's authority trusted); the status of the
+// last answer.
+long browse(const std::string& address, const std::string& caFile) {
+    CURL* handle = curl_easy_init();
+    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str());
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(
+        handle, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
+    long status = 0;
+    if (curl_easy_perform(handle) == CURLE_OK)
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    curl_easy_cleanup(handle);
+    return status;
+}
+
+class AuthServicePlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(bench.platform.isRunning()) << "the demo platform did not start"; }
+
+    // None of the texts, nor the form a stored token takes in the token sign-in's address, is in the log
+    // or the HTTP cache folder.
+    void expectNothingWritten(const std::vector<std::string>& secrets) {
+        // Not vacuous: the cache is in use.
+        ASSERT_TRUE(bench.cache->isUsable());
+        const std::string written = bench.writtenText();
+        for (const std::string& secret : secrets) {
+            ASSERT_FALSE(secret.empty());
+            EXPECT_EQ(written.find(secret), std::string::npos) << secret;
+            const std::string query = AuthService::tokenQuery(secret).substr(2);
+            EXPECT_EQ(written.find(query), std::string::npos) << query;
+        }
+    }
+
+    std::string signIn(const SignInBench::Demo& account) {
+        const std::size_t before = bench.logins.size();
+        bench.auth->auth(account.identifier, account.password);
+        EXPECT_TRUE(bench.waitForLogin(before + 1));
+        return bench.auth->ssid();
+    }
+
+    SignInBench bench;
+};
+
+TEST_F(AuthServicePlatformTest, APasswordSignInEndsWithASessionTheSocketAccepts) {
+    const auto plain = SignInBench::account(kPlain);
+    const std::string ssid = signIn(plain);
+    ASSERT_FALSE(ssid.empty());
+    EXPECT_EQ(member(bench.logins.back(), "code"), "success");
+    EXPECT_EQ(member(bench.logins.back(), "ssid"), ssid);
+    EXPECT_EQ(SessionState::getValue("_LOGIN_VIA").asString(), "_LOGIN_THROUGH_LOGIN_PASS");
+    ASSERT_EQ(bench.analytics.size(), 1u);
+    EXPECT_EQ(bench.analytics[0].name, "login_start");
+    EXPECT_EQ(bench.analytics[0].params.at("message"), "ok");
+    const auto sent = bench.platform.requests("/api/v2/login");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(json::parseString(sent[0].body).get("identifier").asString(), plain.identifier);
+    EXPECT_EQ(bench.auth->pendingCountForTesting(), 0u);
+
+    EXPECT_TRUE(bench.socketAccepts(ssid));
+    expectNothingWritten({ssid, plain.password});
+}
+
+TEST_F(AuthServicePlatformTest, TwoFactorSignInRefusesAWrongCodeAndSignsInWithTheRightOne) {
+    const auto account = SignInBench::account(kTwoFactor);
+    bench.auth->auth(account.identifier, account.password);
+    // "verify" asks for the code to be sent; the methods come with the flow's first token.
+    ASSERT_TRUE(bench.waitForCode(1));
+    EXPECT_TRUE(bench.logins.empty());
+    EXPECT_EQ(bench.auth->twoFactorMethod(), "sms");
+    EXPECT_EQ(bench.auth->twoFactorMethods(), std::vector<std::string>{"sms"});
+    EXPECT_EQ(member(bench.codes[0], "code"), "success");
+    const std::string firstToken = bench.auth->resendTokenForTesting();
+    const auto resend = bench.platform.requests("/api/v2/verify/2fa");
+    ASSERT_EQ(resend.size(), 1u);
+    EXPECT_EQ(json::parseString(resend[0].body).get("method").asString(), "sms");
+    EXPECT_EQ(json::parseString(resend[0].body).get("token").asString(), firstToken);
+    const auto methods = bench.platform.requests("/api/v3/get-2fa-methods");
+    ASSERT_EQ(methods.size(), 1u);
+    EXPECT_EQ(json::parseString(methods[0].body).get("token").asString(), firstToken);
+    EXPECT_EQ(bench.auth->verificationTokenForTesting(), member(bench.codes[0], "token"));
+
+    bench.auth->sendSmsAuthCode("000000");
+    ASSERT_TRUE(bench.waitForCode(2));
+    EXPECT_EQ(member(bench.codes[1], "code"), "invalid_code");
+    EXPECT_TRUE(bench.auth->ssid().empty());
+    EXPECT_TRUE(bench.logins.empty());
+
+    bench.auth->sendSmsAuthCode(account.code);
+    ASSERT_TRUE(bench.waitForLogin(1));
+    const std::string ssid = bench.auth->ssid();
+    ASSERT_FALSE(ssid.empty());
+    // The confirmed code made the sign-in go again, with the token the code step gave.
+    const auto logins = bench.platform.requests("/api/v2/login");
+    ASSERT_EQ(logins.size(), 2u);
+    EXPECT_FALSE(json::parseString(logins[1].body).get("token").asString().empty());
+    EXPECT_TRUE(bench.auth->verificationTokenForTesting().empty());
+    EXPECT_TRUE(bench.socketAccepts(ssid));
+    expectNothingWritten({ssid, account.password, firstToken});
+}
+
+TEST_F(AuthServicePlatformTest, AStoredTokenSignsInOnceAndAnExpiredOneIsRefused) {
+    const std::string stored = signIn(SignInBench::account(kPlain));
+    ASSERT_FALSE(stored.empty());
+    bench.auth->logout(false);
+    EXPECT_TRUE(bench.auth->ssid().empty());
+
+    bench.auth->authByToken(stored);
+    // One token sign-in at a time.
+    bench.auth->authByToken(stored);
+    ASSERT_TRUE(bench.waitForLogin(2));
+    const std::string renewed = bench.auth->ssid();
+    ASSERT_FALSE(renewed.empty());
+    EXPECT_NE(renewed, stored);
+    EXPECT_EQ(member(bench.logins.back(), "ssid"), renewed);
+    EXPECT_EQ(SessionState::getValue("_LOGIN_VIA").asString(), "_LOGIN_THROUGH_TOKEN");
+    const auto sent = bench.platform.requests("/api/v2/login/token");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query, AuthService::tokenQuery(stored));
+    EXPECT_EQ(base64Decode(unescapeText(sent[0].query.substr(2))),
+              stored + "|" + bench.platform.url("/api/regulation"));
+    EXPECT_FALSE(bench.socketAccepts(stored));
+    EXPECT_TRUE(bench.socketAccepts(renewed));
+
+    bench.authControl(R"({"expire":"all"})");
+    bench.auth->logout(false);
+    bench.auth->authByToken(renewed);
+    ASSERT_TRUE(bench.waitForLogin(3));
+    EXPECT_TRUE(bench.auth->ssid().empty());
+    EXPECT_EQ(json::parseString(bench.logins.back()).get("isSuccessful").toBool(true), false);
+    EXPECT_FALSE(bench.socketAccepts(renewed));
+    EXPECT_FALSE(bench.auth->guardRunningForTesting());
+    expectNothingWritten({stored, renewed});
+}
+
+TEST_F(AuthServicePlatformTest, ATokenSignInWithoutAnAnswerEndsInALogoutAfterTheGuardTime) {
+    bench.platform.setFaults(R"({"delay_ms":60000,"path_prefix":"/api/v2/login/token"})");
+    bench.auth->authByToken("demo-test-ssid");
+    ASSERT_TRUE(bench.auth->guardRunningForTesting());
+    bench.advance(AuthService::kGuardIntervalMs - 1);
+    EXPECT_EQ(bench.logouts, 0);
+    bench.advance(1);
+    ASSERT_TRUE(bench.runUntil([&] { return bench.logouts == 1; }));
+    EXPECT_FALSE(bench.auth->guardRunningForTesting());
+    bench.platform.setFaults(R"({"delay_ms":0,"path_prefix":""})");
+}
+
+TEST_F(AuthServicePlatformTest, ABlockedAccountGetsNoSessionAndItsRefusalIsLoggedWithoutPersonalData) {
+    const auto blocked = SignInBench::account(kBlocked);
+    signIn(blocked);
+    EXPECT_TRUE(bench.auth->ssid().empty());
+    EXPECT_EQ(member(bench.logins.back(), "code"), "blocked");
+    // The refusal names the account; the log says only what kind of refusal it was.
+    ASSERT_NE(bench.logins.back().find(blocked.identifier), std::string::npos);
+    const std::string written = bench.writtenText();
+    EXPECT_NE(written.find("login_start failed: code \"blocked\""), std::string::npos) << written;
+    EXPECT_EQ(written.find(blocked.identifier), std::string::npos) << written;
+    EXPECT_EQ(written.find(blocked.password), std::string::npos);
+    ASSERT_EQ(bench.analytics.size(), 1u);
+    EXPECT_EQ(bench.analytics[0].params.at("message").find(blocked.password), std::string::npos);
+
+    // A failed transfer reaches the same road with whatever body came.
+    bench.authControl(R"({"faults":{"login":"error"}})");
+    signIn(SignInBench::account(kPlain));
+    EXPECT_TRUE(bench.auth->ssid().empty());
+    EXPECT_EQ(member(bench.logins.back(), "code"), "server_error");
+    bench.authControl(R"({"faults":{"login":"garbage"}})");
+    signIn(SignInBench::account(kPlain));
+    EXPECT_TRUE(bench.auth->ssid().empty());
+    EXPECT_EQ(bench.logins.size(), 3u);
+}
+
+class SocialSignInTest : public AuthServicePlatformTest {
+protected:
+    void SetUp() override {
+        AuthServicePlatformTest::SetUp();
+        SocialLoginService::setApplicationId(SocialLoginService::kGoogle, "demo-google-app");
+        SocialLoginService::setBrowser([this](const std::string& address) {
+            std::lock_guard lock(m_mutex);
+            m_opened = address;
+        });
+    }
+    void TearDown() override {
+        SocialLoginService::stop();
+        SocialLoginService::setBrowser({});
+        SocialLoginService::setApplicationId(SocialLoginService::kGoogle, "");
+    }
+
+    std::string opened() {
+        std::lock_guard lock(m_mutex);
+        return m_opened;
+    }
+
+    // Starts a sign-in and waits for its page to be opened.
+    void start() {
+        SocialLoginService::start(SocialLoginService::kGoogle,
+                                  [this](SocialLoginService::State state, const std::string& text) {
+                                      std::lock_guard lock(m_mutex);
+                                      outcomes.emplace_back(state, text);
+                                  });
+        ASSERT_TRUE(bench.runUntil([&] { return !opened().empty(); }));
+    }
+    std::size_t outcomeCount() {
+        std::lock_guard lock(m_mutex);
+        return outcomes.size();
+    }
+
+    std::vector<std::pair<SocialLoginService::State, std::string>> outcomes;
+
+private:
+    std::mutex m_mutex;
+    std::string m_opened;
+};
+
+TEST_F(SocialSignInTest, TheProvidersRedirectReachesOnlyTheAttemptsOwnAddressAndSignsIn) {
+    start();
+    const std::string redirect = SocialLoginService::redirectAddressForTesting();
+    const std::string prefix = "http://127.0.0.1:";
+    ASSERT_EQ(redirect.rfind(prefix, 0), 0u) << redirect;
+    const std::string listener = redirect.substr(0, redirect.find('/', prefix.size()));
+    EXPECT_EQ(redirect.size() - listener.size(), 1 + 2 * SocialLoginService::kPathBytes);
+    EXPECT_EQ(opened(), bench.platform.url("/api/v3/oauth/login?app_key=demo-google-app&redirect_url=") +
+                            urlEncode(redirect));
+
+    // Another local process races the provider: neither the bare address nor a guessed path is served,
+    // and the attempt keeps waiting.
+    EXPECT_EQ(browse(listener + "/?code=not_authorized&token=social-forged", bench.platform.caFile()), 404);
+    EXPECT_EQ(browse(listener + "/0123456789abcdef0123456789abcdef?code=not_authorized&token=social-forged",
+                     bench.platform.caFile()),
+              404);
+    EXPECT_EQ(outcomeCount(), 0u);
+    EXPECT_TRUE(SocialLoginService::takeToken().empty());
+
+    // The browser follows the provider's page to the listener.
+    EXPECT_EQ(browse(opened(), bench.platform.caFile()), 200);
+    ASSERT_EQ(outcomeCount(), 1u);
+    EXPECT_EQ(outcomes[0].first, SocialLoginService::State::TokenReady);
+    const std::string token = SocialLoginService::takeToken();
+    ASSERT_EQ(token.rfind("social-", 0), 0u) << token;
+    EXPECT_TRUE(SocialLoginService::takeToken().empty());
+
+    bench.auth->authBySocialToken(token);
+    ASSERT_TRUE(bench.waitForLogin(1));
+    const std::string ssid = bench.auth->ssid();
+    ASSERT_FALSE(ssid.empty());
+    EXPECT_TRUE(bench.socketAccepts(ssid));
+
+    // The forged token would not have signed anyone in either.
+    bench.auth->logout(false);
+    bench.auth->authBySocialToken("social-forged");
+    ASSERT_TRUE(bench.waitForLogin(2));
+    EXPECT_TRUE(bench.auth->ssid().empty());
+    expectNothingWritten({token, ssid});
+}
+
+TEST_F(SocialSignInTest, EachAttemptListensAnewAndARefusalMapsToItsKey) {
+    start();
+    const std::string first = SocialLoginService::redirectAddressForTesting();
+    start();
+    const std::string second = SocialLoginService::redirectAddressForTesting();
+    EXPECT_NE(first, second);
+    // The first attempt was stopped without an outcome, and its address is closed.
+    EXPECT_EQ(browse(first, bench.platform.caFile()), 0);
+    EXPECT_EQ(outcomeCount(), 0u);
+
+    bench.authControl(R"({"social_identity":"nobody"})");
+    EXPECT_EQ(browse(opened(), bench.platform.caFile()), 200);
+    ASSERT_EQ(outcomeCount(), 1u);
+    EXPECT_EQ(outcomes[0].first, SocialLoginService::State::Failed);
+    EXPECT_EQ(outcomes[0].second, "desktop.social.login.not_registered");
+    // The token stays for a social registration.
+    EXPECT_FALSE(SocialLoginService::takeToken().empty());
+    SocialLoginService::stop();
+    SocialLoginService::stop();
+}
+
+} // namespace
