@@ -20,10 +20,6 @@ using namespace F2;
 using services::AuthService;
 using services::testing::SignInBench;
 
-constexpr std::int64_t kPlain = 11;
-constexpr std::int64_t kTwoFactor = 12;
-constexpr std::int64_t kBlocked = 13;
-
 std::string member(const std::string& answer, const char* name) {
     return json::parseString(answer).get(name).asString();
 }
@@ -63,19 +59,12 @@ protected:
         }
     }
 
-    std::string signIn(const SignInBench::Demo& account) {
-        const std::size_t before = bench.logins.size();
-        bench.auth->auth(account.identifier, account.password);
-        EXPECT_TRUE(bench.waitForLogin(before + 1));
-        return bench.auth->ssid();
-    }
-
     SignInBench bench;
 };
 
 TEST_F(AuthServicePlatformTest, APasswordSignInEndsWithASessionTheSocketAccepts) {
-    const auto plain = SignInBench::account(kPlain);
-    const std::string ssid = signIn(plain);
+    const auto plain = SignInBench::account(SignInBench::kPlain);
+    const std::string ssid = bench.signIn(plain);
     ASSERT_FALSE(ssid.empty());
     EXPECT_EQ(member(bench.logins.back(), "code"), "success");
     EXPECT_EQ(member(bench.logins.back(), "ssid"), ssid);
@@ -94,7 +83,7 @@ TEST_F(AuthServicePlatformTest, APasswordSignInEndsWithASessionTheSocketAccepts)
 }
 
 TEST_F(AuthServicePlatformTest, TwoFactorSignInRefusesAWrongCodeAndSignsInWithTheRightOne) {
-    const auto account = SignInBench::account(kTwoFactor);
+    const auto account = SignInBench::account(SignInBench::kTwoFactor);
     bench.auth->auth(account.identifier, account.password);
     // "verify" asks for the code to be sent; the methods come with the flow's first token.
     ASSERT_TRUE(bench.waitForCode(1));
@@ -132,7 +121,7 @@ TEST_F(AuthServicePlatformTest, TwoFactorSignInRefusesAWrongCodeAndSignsInWithTh
 }
 
 TEST_F(AuthServicePlatformTest, AStoredTokenSignsInOnceAndAnExpiredOneIsRefused) {
-    const std::string stored = signIn(SignInBench::account(kPlain));
+    const std::string stored = bench.signIn(SignInBench::account(SignInBench::kPlain));
     ASSERT_FALSE(stored.empty());
     bench.auth->logout(false);
     EXPECT_TRUE(bench.auth->ssid().empty());
@@ -178,26 +167,26 @@ TEST_F(AuthServicePlatformTest, ATokenSignInWithoutAnAnswerEndsInALogoutAfterThe
 }
 
 TEST_F(AuthServicePlatformTest, ABlockedAccountGetsNoSessionAndItsRefusalIsLoggedWithoutPersonalData) {
-    const auto blocked = SignInBench::account(kBlocked);
-    signIn(blocked);
+    const auto blocked = SignInBench::account(SignInBench::kBlocked);
+    bench.signIn(blocked);
     EXPECT_TRUE(bench.auth->ssid().empty());
     EXPECT_EQ(member(bench.logins.back(), "code"), "blocked");
     // The refusal names the account; the log says only what kind of refusal it was.
     ASSERT_NE(bench.logins.back().find(blocked.identifier), std::string::npos);
-    const std::string written = bench.writtenText();
+    const std::string written = bench.logText();
     EXPECT_NE(written.find("login_start failed: code \"blocked\""), std::string::npos) << written;
     EXPECT_EQ(written.find(blocked.identifier), std::string::npos) << written;
-    EXPECT_EQ(written.find(blocked.password), std::string::npos);
+    expectNothingWritten({blocked.password});
     ASSERT_EQ(bench.analytics.size(), 1u);
     EXPECT_EQ(bench.analytics[0].params.at("message").find(blocked.password), std::string::npos);
 
     // A failed transfer reaches the same road with whatever body came.
     bench.authControl(R"({"faults":{"login":"error"}})");
-    signIn(SignInBench::account(kPlain));
+    bench.signIn(SignInBench::account(SignInBench::kPlain));
     EXPECT_TRUE(bench.auth->ssid().empty());
     EXPECT_EQ(member(bench.logins.back(), "code"), "server_error");
     bench.authControl(R"({"faults":{"login":"garbage"}})");
-    signIn(SignInBench::account(kPlain));
+    bench.signIn(SignInBench::account(SignInBench::kPlain));
     EXPECT_TRUE(bench.auth->ssid().empty());
     EXPECT_EQ(bench.logins.size(), 3u);
 }

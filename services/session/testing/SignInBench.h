@@ -2,10 +2,13 @@
 
 #include "engine/base/Logger.h"
 #include "engine/base/ProcessValues.h"
+#include "engine/core/LocalStorage.h"
 #include "engine/io/FileSystem.h"
+#include "engine/io/TrafficRecorder.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/json/JsonValue.h"
 #include "engine/net/curl/CurlRequestManager.h"
+#include "engine/net/curl/TrafficSnifferLog.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/HttpCache.h"
 #include "services/bootstrap/ServerEndpoints.h"
@@ -33,6 +36,11 @@ public:
         std::string code;
     };
 
+    // The demo platform's test accounts, by profile id: plain, two factors by SMS, blocked.
+    static constexpr std::int64_t kPlain = 11;
+    static constexpr std::int64_t kTwoFactor = 12;
+    static constexpr std::int64_t kBlocked = 13;
+
     SignInBench() {
         setApiScheme("https:");
         setApiHost("127.0.0.1:" + std::to_string(platform.port()));
@@ -59,10 +67,28 @@ public:
         m_handlers.push_back(bus()->subscribe<EventLogout>([this](bool) { ++logouts; }));
         m_handlers.push_back(bus()->subscribe<EventLogoutFinished>([this] { ++logoutsFinished; }));
         m_handlers.push_back(bus()->subscribe<EventAuthTokenReceived>([this] { ++tokensReceived; }));
+        record<EventRecoveryCode>();
+        record<EventRecoveryCodeVerified>();
+        record<EventRecoveryIdentifier>();
+        record<EventRestorePassword>();
+        record<EventSubmitPasswordResult>();
+        record<EventUserRegistered>();
+        record<EventPhoneVerificationCodeRequested>();
+        record<EventPhoneVerificationCodeSucceed>();
+        record<EventPhoneVerificationCompleted>();
+        record<EventPhoneVerificationError>();
+        record<EventAuthEmailSendCode>();
+        record<EventAuthEmailVerify>();
+        record<EventAuthEmailChange>();
+        core.setLocalStorage(std::make_unique<LocalStorage>(folder.file("localstorage")));
+        TrafficSnifferLog::instance().open(folder.file("sniffer.log"));
+        startTrafficRecorder(folder.file("traffic"));
     }
     ~SignInBench() {
         stop();
         core.releaseRequestManager();
+        TrafficSnifferLog::instance().close();
+        stopTrafficRecorder();
         closeLogFileForTesting();
         ServerEndpoints::setAuthUrl("");
         setApiHost("");
@@ -82,6 +108,14 @@ public:
         return {};
     }
 
+    // Signs a test account in by password and waits for the outcome; the session id then.
+    std::string signIn(const Demo& demo) {
+        const std::size_t before = logins.size();
+        auth->auth(demo.identifier, demo.password);
+        waitForLogin(before + 1);
+        return auth->ssid();
+    }
+
     // The authorisation server's controls (POST /_demo/auth).
     std::string authControl(const std::string& json) { return platform.control("POST", "/_demo/auth", json); }
 
@@ -90,6 +124,13 @@ public:
     }
     bool waitForCode(std::size_t count) {
         return runUntil([&] { return codes.size() >= count; });
+    }
+    // Waits for the next recorded event after those seen so far and gives it ("EventName field|field"),
+    // or "" when none comes.
+    std::string nextEvent() {
+        if (!runUntil([&] { return events.size() > m_eventsSeen; }))
+            return {};
+        return events[m_eventsSeen++];
     }
 
     // Logs the socket in with `ssid` as the program does after a sign-in, through the real websocket
@@ -114,8 +155,15 @@ public:
         return runUntil([&] { return answer.has_value(); }) && *answer == "true";
     }
 
-    // Everything the run wrote to disk that a secret must never reach: the log, and the HTTP cache's index
-    // and folder.
+    // The program's log so far.
+    std::string logText() {
+        getLogger().flush();
+        const auto bytes = loadFile(logPath);
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    // Everything the run wrote to disk that a secret must never reach: the log, the traffic sniffer's and
+    // recorder's files, and the HTTP cache's index and folder.
     std::string writtenText() {
         getLogger().flush();
         std::string text;
@@ -125,6 +173,8 @@ public:
             text += '\n';
         };
         append(logPath);
+        append(folder.file("sniffer.log"));
+        append(folder.file("traffic.csv"));
         append(cache->indexFilePath());
         for (const std::string& name : listDirectory(cache->folderPath())) {
             if (name == "." || name == "..")
@@ -146,8 +196,23 @@ public:
     int logoutsFinished = 0;
     int tokensReceived = 0;
 
+    // The service's other events, as "EventName field|field", in the order they came.
+    std::vector<std::string> events;
+
 private:
+    static std::string fieldText(const std::string& text) { return text; }
+    static std::string fieldText(bool flag) { return flag ? "true" : "false"; }
+    template <typename Event> void record() {
+        m_handlers.push_back(bus()->subscribe<Event>([this](const auto&... fields) {
+            std::string line(Event::name);
+            const char* separator = " ";
+            ((line += separator, line += fieldText(fields), separator = "|"), ...);
+            events.push_back(std::move(line));
+        }));
+    }
+
     std::vector<std::shared_ptr<void>> m_handlers;
+    std::size_t m_eventsSeen = 0;
 };
 
 } // namespace F2::services::testing

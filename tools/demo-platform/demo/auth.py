@@ -20,6 +20,7 @@ Answers are JSON objects with "code": "success", "verify" (a code step: "method"
   POST /api/v2/verify/phone     {"token"[, "code"]} (registration or phone change); /api/v2/verify/email
        {"token"[, "code"]}; /api/v2/change/phone {"phone"[, "token"]}; /api/v2/change/email {"email"}
   POST /api/v3/register         {"accepted", "country_id", "identifier", "password", ..} or {"app_key", "token"}
+       (/v5/users/register the same, the social token also as "access_token")
   GET  /api/v3/oauth/login?app_key=..&redirect_url=..   the provider: 302 to the redirect address with
                                 "code" ("not_authorized" and "token", or a refusal) when app_key is known
 
@@ -362,6 +363,8 @@ def add_routes(app, state):
         ("POST", "/api/v2/change/phone", "change-phone", change_phone),
         ("POST", "/api/v2/change/email", "change-email", change_email),
         ("POST", "/api/v3/register", "register", register),
+        # The newer registration on the API's host, which takes the social token as "access_token".
+        ("POST", "/v5/users/register", "register", register),
         ("GET", "/api/v3/oauth/login", "oauth", oauth),
     )
     for method, path, name, handler in routes:
