@@ -2,6 +2,7 @@
 
 #include "engine/base/ProcessValues.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace F2 {
@@ -16,6 +17,8 @@ std::string& storedAuthUrl() {
     static std::string url;
     return url;
 }
+
+std::atomic<bool> configurationApplied{false};
 
 } // namespace
 
@@ -44,6 +47,14 @@ std::string ServerEndpoints::authUrl() {
 void ServerEndpoints::setAuthUrl(const std::string& url) {
     std::lock_guard lock(endpointsMutex());
     storedAuthUrl() = url.empty() || url.back() == '/' ? url : url + "/";
+}
+
+bool ServerEndpoints::isApiConfigurationApplied() {
+    return configurationApplied.load();
+}
+
+void ServerEndpoints::setConfigurationApplied(bool applied) {
+    configurationApplied.store(applied);
 }
 
 } // namespace F2

@@ -20,6 +20,10 @@ public:
     static std::string authUrl();
     // The configuration's "auth_api" text; one "/" is appended when missing. Empty: back to the default.
     static void setAuthUrl(const std::string& url);
+    // Whether the last configuration answer was applied; a logout clears it, so that the next sign-in
+    // asks for the configuration again.
+    static bool isApiConfigurationApplied();
+    static void setConfigurationApplied(bool applied);
 };
 
 } // namespace F2

@@ -7,7 +7,6 @@
 #include "engine/json/JsonText.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/IRequestManager.h"
-#include "engine/net/http/TrafficMask.h"
 #include "engine/net/local/MVNetwork.h"
 #include "engine/text/Base64.h"
 #include "engine/text/StringUtils.h"
@@ -307,8 +306,8 @@ void AuthService::onLoginAnswer(const std::string& answer, LoginKind kind) {
 
     VozAnalyticEvent event(AnalyticEventKind::CustomEvent, "login_start");
     event.addStringParam("code", "0");
-    // The analytics see the refusal without its secrets; the log line below sees only its code.
-    event.addStringParam("message", success ? std::string("ok") : core::http::maskBody(answer));
+    // A refusal's message may name the account: the analytics, like the log, get its code alone.
+    event.addStringParam("message", success ? std::string("ok") : describeAnswer(answer));
     event.addStringParam("endpoint", ServerEndpoints::apiHost());
     postEvent<EventAnalyticsFlush>(event);
     postEvent<EventLogin>(answer);
@@ -392,6 +391,7 @@ std::string AuthService::frontToken() const {
 void AuthService::clearLocalSession() {
     m_oneTimeTokens.clear();
     m_ssid.clear();
+    ServerEndpoints::setConfigurationApplied(false);
 }
 
 void AuthService::logout(bool notifyServer) {

@@ -10,9 +10,7 @@
 #include "services/session/testing/SignInBench.h"
 
 #include <atomic>
-#include <curl/curl.h>
 #include <gtest/gtest.h>
-#include <mutex>
 #include <set>
 
 namespace {
@@ -64,8 +62,10 @@ TEST_F(AuthServiceFlowsTest, OneTimeTokensRefillThemselvesAndEveryLogoutEndsTheS
     EXPECT_TRUE(bench.auth->hasToken());
     EXPECT_NE(bench.auth->frontToken(), token);
 
+    ServerEndpoints::setConfigurationApplied(true);
     bench.auth->logout(true);
     ASSERT_TRUE(bench.runUntil([&] { return bench.logoutsFinished == 1; }));
+    EXPECT_FALSE(ServerEndpoints::isApiConfigurationApplied());
     EXPECT_TRUE(bench.auth->ssid().empty());
     EXPECT_FALSE(bench.auth->hasToken());
     EXPECT_FALSE(bench.socketAccepts(ssid));
@@ -74,7 +74,9 @@ TEST_F(AuthServiceFlowsTest, OneTimeTokensRefillThemselvesAndEveryLogoutEndsTheS
     bench.signIn(SignInBench::account(SignInBench::kPlain));
     ASSERT_FALSE(MVNetwork::instance().getCookie("ssid").empty());
     const std::size_t sent = bench.platform.requests("/api/").size();
+    ServerEndpoints::setConfigurationApplied(true);
     bench.auth->dropSession();
+    EXPECT_FALSE(ServerEndpoints::isApiConfigurationApplied());
     EXPECT_TRUE(bench.auth->ssid().empty());
     EXPECT_EQ(MVNetwork::instance().getCookie("ssid"), "");
     ASSERT_TRUE(bench.runUntil([&] { return bench.logoutsFinished == 2; }));
@@ -214,39 +216,14 @@ TEST_F(AuthServiceFlowsTest, ASocialRegistrationGoesWhereTheNewAuthorisationFlag
     Flags* features = flags.get();
     bench.registry().registerService(std::move(flags));
     SocialLoginService::setApplicationId(SocialLoginService::kLine, "demo-line-app");
-    std::mutex mutex;
-    std::string page;
-    SocialLoginService::setBrowser([&](const std::string& address) {
-        std::lock_guard lock(mutex);
-        page = address;
-    });
-    const auto opened = [&] {
-        std::lock_guard lock(mutex);
-        return page;
-    };
     // A social sign-in whose provider answers for `identity`; the token it left.
     const auto socialToken = [&](const std::string& identity) {
         bench.authControl(R"({"social_identity":")" + identity + R"("})");
         std::atomic<bool> ended{false};
-        {
-            std::lock_guard lock(mutex);
-            page.clear();
-        }
-        SocialLoginService::start(SocialLoginService::kLine,
-                                  [&ended](SocialLoginService::State, const std::string&) { ended = true; });
-        EXPECT_TRUE(bench.runUntil([&] { return !opened().empty(); }));
-        // The browser's part: the provider's page, its redirect followed to the listener.
-        const std::string address = opened();
-        CURL* handle = curl_easy_init();
-        curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(handle, CURLOPT_CAINFO, bench.platform.caFile().c_str());
-        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(
-            handle, CURLOPT_WRITEFUNCTION,
-            +[](char*, size_t size, size_t count, void*) { return size * count; });
-        curl_easy_perform(handle);
-        curl_easy_cleanup(handle);
+        const std::string page =
+            bench.startSocial(SocialLoginService::kLine,
+                              [&ended](SocialLoginService::State, const std::string&) { ended = true; });
+        EXPECT_EQ(bench.browse(page), 200);
         EXPECT_TRUE(ended);
         SocialLoginService::stop();
         return SocialLoginService::takeToken();
@@ -267,7 +244,6 @@ TEST_F(AuthServiceFlowsTest, ASocialRegistrationGoesWhereTheNewAuthorisationFlag
     EXPECT_TRUE(bodyOf(newer[0]).contains("access_token"));
     EXPECT_FALSE(bodyOf(newer[0]).contains("token"));
     EXPECT_EQ(bodyOf(newer[0]).get("app_key").asString(), "demo-line-app");
-    SocialLoginService::setBrowser({});
     SocialLoginService::setApplicationId(SocialLoginService::kLine, "");
 }
 

@@ -1,6 +1,7 @@
 // Sign-in against the demo platform, headless, with a test driver in the login controller's place: every
 // road ends with an ssid that the platform's websocket accepts, and nothing secret reaches the log or the
 // HTTP cache.
+#include "engine/core/AppCoreCommon.h"
 #include "engine/json/JsonText.h"
 #include "engine/text/Base64.h"
 #include "engine/text/StringUtils.h"
@@ -9,10 +10,11 @@
 #include "services/session/testing/SignInBench.h"
 
 #include <atomic>
-#include <curl/curl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -22,23 +24,6 @@ using services::testing::SignInBench;
 
 std::string member(const std::string& answer, const char* name) {
     return json::parseString(answer).get(name).asString();
-}
-
-// A GET as a browser makes it (redirects followed, the platform's authority trusted); the status of the
-// last answer.
-long browse(const std::string& address, const std::string& caFile) {
-    CURL* handle = curl_easy_init();
-    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(
-        handle, CURLOPT_WRITEFUNCTION, +[](char*, size_t size, size_t count, void*) { return size * count; });
-    long status = 0;
-    if (curl_easy_perform(handle) == CURLE_OK)
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(handle);
-    return status;
 }
 
 class AuthServicePlatformTest : public ::testing::Test {
@@ -178,7 +163,7 @@ TEST_F(AuthServicePlatformTest, ABlockedAccountGetsNoSessionAndItsRefusalIsLogge
     EXPECT_EQ(written.find(blocked.identifier), std::string::npos) << written;
     expectNothingWritten({blocked.password});
     ASSERT_EQ(bench.analytics.size(), 1u);
-    EXPECT_EQ(bench.analytics[0].params.at("message").find(blocked.password), std::string::npos);
+    EXPECT_EQ(bench.analytics[0].params.at("message"), "code \"blocked\", 74 bytes");
 
     // A failed transfer reaches the same road with whatever body came.
     bench.authControl(R"({"faults":{"login":"error"}})");
@@ -191,35 +176,128 @@ TEST_F(AuthServicePlatformTest, ABlockedAccountGetsNoSessionAndItsRefusalIsLogge
     EXPECT_EQ(bench.logins.size(), 3u);
 }
 
+// Stands where the login controller will: it starts a road, answers each code prompt with the code the
+// user would type, takes a social outcome over to the main thread for the next frame, and once a sign-in
+// ends, logs the socket in with the session id, as the controller does before the trade room opens.
+class LoginDriver {
+public:
+    explicit LoginDriver(SignInBench& bench)
+        : m_bench(bench) {
+        m_prompts = bench.bus()->subscribe<EventAuthCode>([this](const std::string& answer) {
+            // A refused code ends the road; the user would see the error.
+            if (member(answer, "code") != "success")
+                m_refused = true;
+            else if (!m_code.empty())
+                m_bench.auth->sendSmsAuthCode(std::exchange(m_code, std::string()));
+        });
+    }
+
+    // The session id that the socket accepted, or "" when the road ended without one.
+    std::string byPassword(const SignInBench::Demo& account) {
+        begin();
+        m_code = account.code;
+        m_bench.auth->auth(account.identifier, account.password);
+        return finish();
+    }
+    std::string byStoredToken(const std::string& token) {
+        begin();
+        m_bench.auth->authByToken(token);
+        return finish();
+    }
+    // `browser` plays the system browser with the page the sign-in opened.
+    std::string bySocialRedirect(const std::function<void(const std::string&)>& browser) {
+        begin();
+        const std::string page = m_bench.startSocial(
+            SocialLoginService::kGoogle, [](SocialLoginService::State state, const std::string&) {
+                AppCoreCommon::instance()->runOnNextFrame([state] {
+                    if (state == SocialLoginService::State::TokenReady)
+                        socialTokens.push_back(SocialLoginService::takeToken());
+                });
+            });
+        const std::size_t before = socialTokens.size();
+        browser(page);
+        if (!m_bench.runUntil([&] { return socialTokens.size() > before; }))
+            return {};
+        m_bench.auth->authBySocialToken(socialTokens.back());
+        return finish();
+    }
+
+    static inline std::vector<std::string> socialTokens;
+
+private:
+    // Each road starts signed out, as the login screen does.
+    void begin() {
+        m_bench.auth->logout(false);
+        m_refused = false;
+    }
+    std::string finish() {
+        const std::size_t before = m_logins;
+        if (!m_bench.runUntil([&] { return m_refused || m_bench.logins.size() > before; }) || m_refused)
+            return {};
+        m_logins = m_bench.logins.size();
+        const std::string ssid = m_bench.auth->ssid();
+        return !ssid.empty() && m_bench.socketAccepts(ssid) ? ssid : std::string();
+    }
+
+    SignInBench& m_bench;
+    std::string m_code;
+    bool m_refused = false;
+    std::size_t m_logins = 0;
+    std::shared_ptr<void> m_prompts;
+};
+
+TEST_F(AuthServicePlatformTest, EveryRoadEndsWithASessionTheSocketAcceptsAndNoSecretOnDisk) {
+    SocialLoginService::setApplicationId(SocialLoginService::kGoogle, "demo-google-app");
+    LoginDriver driver(bench);
+    const auto plain = SignInBench::account(SignInBench::kPlain);
+    const auto twoFactor = SignInBench::account(SignInBench::kTwoFactor);
+
+    const std::string byPassword = driver.byPassword(plain);
+    EXPECT_FALSE(byPassword.empty());
+    const std::string byTwoFactor = driver.byPassword(twoFactor);
+    EXPECT_FALSE(byTwoFactor.empty());
+    const std::string byToken = driver.byStoredToken(byPassword);
+    EXPECT_FALSE(byToken.empty());
+    const std::string bySocial = driver.bySocialRedirect([&](const std::string& page) {
+        // A local process races the provider with a forged token at the listener's bare address.
+        const std::string redirect = SocialLoginService::redirectAddressForTesting();
+        const std::string listener = redirect.substr(0, redirect.rfind('/'));
+        EXPECT_EQ(bench.browse(listener + "/?code=not_authorized&token=social-forged"), 404);
+        EXPECT_EQ(bench.browse(page), 200);
+    });
+    EXPECT_FALSE(bySocial.empty());
+    ASSERT_EQ(LoginDriver::socialTokens.size(), 1u);
+    EXPECT_NE(LoginDriver::socialTokens[0], "social-forged");
+
+    // The failure roads: a refused code, an expired token, a blocked account.
+    auto wrongCode = twoFactor;
+    wrongCode.code = "000000";
+    EXPECT_EQ(driver.byPassword(wrongCode), "");
+    EXPECT_EQ(member(bench.codes.back(), "code"), "invalid_code");
+    bench.authControl(R"({"expire":")" + byToken + R"("})");
+    EXPECT_EQ(driver.byStoredToken(byToken), "");
+    EXPECT_EQ(driver.byPassword(SignInBench::account(SignInBench::kBlocked)), "");
+
+    SocialLoginService::setApplicationId(SocialLoginService::kGoogle, "");
+    expectNothingWritten({plain.password, twoFactor.password, byPassword, byTwoFactor, byToken, bySocial,
+                          LoginDriver::socialTokens[0]});
+}
+
 class SocialSignInTest : public AuthServicePlatformTest {
 protected:
     void SetUp() override {
         AuthServicePlatformTest::SetUp();
         SocialLoginService::setApplicationId(SocialLoginService::kGoogle, "demo-google-app");
-        SocialLoginService::setBrowser([this](const std::string& address) {
-            std::lock_guard lock(m_mutex);
-            m_opened = address;
-        });
     }
-    void TearDown() override {
-        SocialLoginService::stop();
-        SocialLoginService::setBrowser({});
-        SocialLoginService::setApplicationId(SocialLoginService::kGoogle, "");
-    }
+    void TearDown() override { SocialLoginService::setApplicationId(SocialLoginService::kGoogle, ""); }
 
-    std::string opened() {
-        std::lock_guard lock(m_mutex);
-        return m_opened;
-    }
-
-    // Starts a sign-in and waits for its page to be opened.
-    void start() {
-        SocialLoginService::start(SocialLoginService::kGoogle,
-                                  [this](SocialLoginService::State state, const std::string& text) {
-                                      std::lock_guard lock(m_mutex);
-                                      outcomes.emplace_back(state, text);
-                                  });
-        ASSERT_TRUE(bench.runUntil([&] { return !opened().empty(); }));
+    // Starts a sign-in; the page it opened.
+    std::string start() {
+        return bench.startSocial(SocialLoginService::kGoogle,
+                                 [this](SocialLoginService::State state, const std::string& text) {
+                                     std::lock_guard lock(m_mutex);
+                                     outcomes.emplace_back(state, text);
+                                 });
     }
     std::size_t outcomeCount() {
         std::lock_guard lock(m_mutex);
@@ -230,30 +308,29 @@ protected:
 
 private:
     std::mutex m_mutex;
-    std::string m_opened;
 };
 
 TEST_F(SocialSignInTest, TheProvidersRedirectReachesOnlyTheAttemptsOwnAddressAndSignsIn) {
-    start();
+    const std::string page = start();
     const std::string redirect = SocialLoginService::redirectAddressForTesting();
     const std::string prefix = "http://127.0.0.1:";
     ASSERT_EQ(redirect.rfind(prefix, 0), 0u) << redirect;
     const std::string listener = redirect.substr(0, redirect.find('/', prefix.size()));
     EXPECT_EQ(redirect.size() - listener.size(), 1 + 2 * SocialLoginService::kPathBytes);
-    EXPECT_EQ(opened(), bench.platform.url("/api/v3/oauth/login?app_key=demo-google-app&redirect_url=") +
-                            urlEncode(redirect));
+    EXPECT_EQ(page, bench.platform.url("/api/v3/oauth/login?app_key=demo-google-app&redirect_url=") +
+                        urlEncode(redirect));
 
     // Another local process races the provider: neither the bare address nor a guessed path is served,
     // and the attempt keeps waiting.
-    EXPECT_EQ(browse(listener + "/?code=not_authorized&token=social-forged", bench.platform.caFile()), 404);
-    EXPECT_EQ(browse(listener + "/0123456789abcdef0123456789abcdef?code=not_authorized&token=social-forged",
-                     bench.platform.caFile()),
-              404);
+    EXPECT_EQ(bench.browse(listener + "/?code=not_authorized&token=social-forged"), 404);
+    EXPECT_EQ(
+        bench.browse(listener + "/0123456789abcdef0123456789abcdef?code=not_authorized&token=social-forged"),
+        404);
     EXPECT_EQ(outcomeCount(), 0u);
     EXPECT_TRUE(SocialLoginService::takeToken().empty());
 
     // The browser follows the provider's page to the listener.
-    EXPECT_EQ(browse(opened(), bench.platform.caFile()), 200);
+    EXPECT_EQ(bench.browse(page), 200);
     ASSERT_EQ(outcomeCount(), 1u);
     EXPECT_EQ(outcomes[0].first, SocialLoginService::State::TokenReady);
     const std::string token = SocialLoginService::takeToken();
@@ -277,15 +354,15 @@ TEST_F(SocialSignInTest, TheProvidersRedirectReachesOnlyTheAttemptsOwnAddressAnd
 TEST_F(SocialSignInTest, EachAttemptListensAnewAndARefusalMapsToItsKey) {
     start();
     const std::string first = SocialLoginService::redirectAddressForTesting();
-    start();
+    const std::string page = start();
     const std::string second = SocialLoginService::redirectAddressForTesting();
     EXPECT_NE(first, second);
     // The first attempt was stopped without an outcome, and its address is closed.
-    EXPECT_EQ(browse(first, bench.platform.caFile()), 0);
+    EXPECT_EQ(bench.browse(first), 0);
     EXPECT_EQ(outcomeCount(), 0u);
 
     bench.authControl(R"({"social_identity":"nobody"})");
-    EXPECT_EQ(browse(opened(), bench.platform.caFile()), 200);
+    EXPECT_EQ(bench.browse(page), 200);
     ASSERT_EQ(outcomeCount(), 1u);
     EXPECT_EQ(outcomes[0].first, SocialLoginService::State::Failed);
     EXPECT_EQ(outcomes[0].second, "desktop.social.login.not_registered");

@@ -13,12 +13,15 @@
 #include "engine/net/http/HttpCache.h"
 #include "services/bootstrap/ServerEndpoints.h"
 #include "services/session/AuthService.h"
+#include "services/session/SocialLoginService.h"
 #include "services/wsapi/Envelope.h"
 #include "services/wsapi/VozAnalyticEvent.h"
 #include "services/wsapi/WireClock.h"
 #include "services/wsapi/testing/WSAPIPlatformBench.h"
 
+#include <curl/curl.h>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -81,10 +84,16 @@ public:
         record<EventAuthEmailVerify>();
         record<EventAuthEmailChange>();
         core.setLocalStorage(std::make_unique<LocalStorage>(folder.file("localstorage")));
+        SocialLoginService::setBrowser([this](const std::string& address) {
+            std::lock_guard lock(m_pageMutex);
+            m_page = address;
+        });
         TrafficSnifferLog::instance().open(folder.file("sniffer.log"));
         startTrafficRecorder(folder.file("traffic"));
     }
     ~SignInBench() {
+        SocialLoginService::stop();
+        SocialLoginService::setBrowser({});
         stop();
         core.releaseRequestManager();
         TrafficSnifferLog::instance().close();
@@ -155,6 +164,41 @@ public:
         return runUntil([&] { return answer.has_value(); }) && *answer == "true";
     }
 
+    // Starts a social sign-in and waits for the page it opens in the browser, which the bench stands in
+    // for; the page, or "" when none opened.
+    std::string startSocial(std::int32_t provider, SocialLoginService::Callback callback) {
+        {
+            std::lock_guard lock(m_pageMutex);
+            m_page.clear();
+        }
+        SocialLoginService::start(provider, std::move(callback));
+        std::string page;
+        runUntil([&] {
+            std::lock_guard lock(m_pageMutex);
+            page = m_page;
+            return !page.empty();
+        });
+        return page;
+    }
+
+    // A GET as a browser makes it: redirects followed, the platform's authority trusted. The status of
+    // the last answer; 0 when none came.
+    long browse(const std::string& address) {
+        CURL* handle = curl_easy_init();
+        curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_CAINFO, platform.caFile().c_str());
+        curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(
+            handle, CURLOPT_WRITEFUNCTION,
+            +[](char*, size_t size, size_t count, void*) { return size * count; });
+        long status = 0;
+        if (curl_easy_perform(handle) == CURLE_OK)
+            curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_cleanup(handle);
+        return status;
+    }
+
     // The program's log so far.
     std::string logText() {
         getLogger().flush();
@@ -213,6 +257,8 @@ private:
 
     std::vector<std::shared_ptr<void>> m_handlers;
     std::size_t m_eventsSeen = 0;
+    std::mutex m_pageMutex;
+    std::string m_page;
 };
 
 } // namespace F2::services::testing

@@ -156,6 +156,26 @@ class AuthTest(PlatformTestCase):
         self.assertEqual((logout["code"], cookie), ("success", ""))
         self.assertIs(await self.accepted(registered["ssid"]), False)
 
+    async def test_every_endpoint_has_its_fault_switch(self):
+        endpoints = (("login", "POST", "/api/v2/login"), ("verify-2fa", "POST", "/api/v2/verify/2fa"),
+                     ("get-2fa-methods", "POST", "/api/v3/get-2fa-methods"),
+                     ("login-token", "GET", "/api/v2/login/token?q=eA%3D%3D"),
+                     ("one-time-token", "POST", "/api/v2/login/token"),
+                     ("social-login-token", "GET", "/api/v3/login/token?token=x"),
+                     ("logout", "POST", "/api/v1.0/logout"), ("recover", "POST", "/api/v2/recover/password"),
+                     ("verify-recover", "POST", "/api/v2/verify/recover"),
+                     ("change-password", "POST", "/api/v2/change/password"),
+                     ("verify-phone", "POST", "/api/v2/verify/phone"), ("verify-email", "POST", "/api/v2/verify/email"),
+                     ("change-phone", "POST", "/api/v2/change/phone"), ("change-email", "POST", "/api/v2/change/email"),
+                     ("register", "POST", "/api/v3/register"), ("oauth", "GET", "/api/v3/oauth/login"))
+        for name, method, path in endpoints:
+            before, _, _, _ = await self.call(method, path, {})
+            await self.control("POST", "/_demo/auth", {"faults": {name: "error"}})
+            status, answer, _, _ = await self.call(method, path, {})
+            await self.control("POST", "/_demo/auth", {"faults": {name: None}})
+            self.assertNotEqual(before, 500, name)
+            self.assertEqual((status, answer["code"]), (500, "server_error"), name)
+
     async def test_fault_switches_and_the_deletion_request(self):
         for mode, status, answer in (("error", 500, {"code": "server_error",
                                                      "message": "the authorisation server failed"}),
