@@ -20,6 +20,11 @@ TEST(ServerEndpointsTest, TheAuthorisationAddressFollowsTheTargetHostUntilTheCon
     ServerEndpoints::setAuthUrl("https://auth.example.test/base/");
     EXPECT_EQ(ServerEndpoints::authUrl(), "https://auth.example.test/base/");
 
+    ServerEndpoints::setConfigurationApplied(true);
+    EXPECT_TRUE(ServerEndpoints::isApiConfigurationApplied());
+    ServerEndpoints::setConfigurationApplied(false);
+    EXPECT_FALSE(ServerEndpoints::isApiConfigurationApplied());
+
     ServerEndpoints::setAuthUrl("");
     F2::setApiScheme("http:");
     EXPECT_EQ(ServerEndpoints::authUrl(), "http://127.0.0.1:8443/");

@@ -98,6 +98,32 @@ TEST_F(AuthServiceFlowsTest, AnswersThatComeAfterTheServiceStoppedAreDropped) {
     bench.platform.setFaults(R"({"delay_ms":0,"path_prefix":""})");
 }
 
+TEST_F(AuthServiceFlowsTest, ACodeStepGoesOnWhenTheMethodsFailAndWithAnotherMethod) {
+    const auto account = SignInBench::account(SignInBench::kTwoFactor);
+    bench.authControl(R"({"faults":{"get-2fa-methods":"error"}})");
+    bench.auth->auth(account.identifier, account.password);
+    // The code screen still hears of the sent code, with no methods to offer.
+    ASSERT_TRUE(bench.waitForCode(1));
+    EXPECT_EQ(json::parseString(bench.codes[0]).get("code").asString(), "success");
+    EXPECT_TRUE(bench.auth->twoFactorMethods().empty());
+
+    bench.authControl(R"({"faults":{"get-2fa-methods":null}})");
+    bench.auth->resendSmsAuthCode("email");
+    ASSERT_TRUE(bench.waitForCode(2));
+    EXPECT_EQ(bench.auth->twoFactorMethod(), "email");
+    const json::JsonValue resend = bodyOf(bench.platform.requests("/api/v2/verify/2fa").back());
+    EXPECT_EQ(resend.get("method").asString(), "email");
+    EXPECT_EQ(resend.get("token").asString(), bench.auth->resendTokenForTesting());
+    EXPECT_EQ(bench.auth->twoFactorMethods(), std::vector<std::string>{"sms"});
+
+    // A resend that fails is passed on as it came.
+    bench.authControl(R"({"faults":{"verify-2fa":"empty"}})");
+    bench.auth->resendSmsAuthCode({});
+    ASSERT_TRUE(bench.waitForCode(3));
+    EXPECT_EQ(bench.codes[2], "");
+    EXPECT_EQ(bench.auth->twoFactorMethod(), "email");
+}
+
 TEST_F(AuthServiceFlowsTest, PasswordRecoveryBySmsAndByEmail) {
     const auto account = SignInBench::account(SignInBench::kTwoFactor);
     bench.auth->restorePassword("nobody@demo.test");
