@@ -2,8 +2,10 @@
 
 #include "engine/base/Logger.h"
 #include "engine/base/MVMessageQueueImpl.h"
+#include "engine/base/VozClock.h"
 #include "engine/core/AppCoreCommon.h"
 #include "engine/core/LocalStorage.h"
+#include "engine/io/TrafficRecorder.h"
 #include "engine/json/JsonText.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/IRequestManager.h"
@@ -361,7 +363,16 @@ void AuthService::onTokenLoginAnswer(const std::string& answer) {
 }
 
 void AuthService::requestToken() {
-    postEmpty("requestToken", authAddress("api/v2/login/token"), bind(&AuthService::onTokenAnswer));
+    const std::string address = authAddress("api/v2/login/token");
+    if (trafficRecorderActive()) {
+        const std::int64_t now = vizevod::toMilliseconds(vizevod::VozClock::localNow());
+        TrafficRecord record;
+        record.setRequest(
+            std::make_shared<NetworkTrafficEvent>("http", 0, address, "socket-open", now, now, 0, 0));
+        record.setSucceeded(true);
+        record.finish();
+    }
+    postEmpty("requestToken", address, bind(&AuthService::onTokenAnswer));
 }
 
 void AuthService::onTokenAnswer(const std::string& answer) {

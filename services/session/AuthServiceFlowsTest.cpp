@@ -52,6 +52,8 @@ TEST_F(AuthServiceFlowsTest, OneTimeTokensRefillThemselvesAndEveryLogoutEndsTheS
     ASSERT_TRUE(bench.runUntil([&] { return bench.tokensReceived == 2; }));
     const std::string token = bench.auth->frontToken();
     EXPECT_EQ(token.rfind("ott-", 0), 0u) << token;
+    // Each request for a token is marked in the traffic records as the opening of a socket session.
+    EXPECT_NE(bench.writtenText().find("socket-open"), std::string::npos);
     EXPECT_EQ(bench.auth->takeToken(), token);
     EXPECT_FALSE(bench.auth->hasToken());
     // A second after each take, the queue is filled again.
