@@ -247,11 +247,8 @@ def add_routes(app, state):
         return accounts.session(request.cookies.get("ssid"))
 
     async def verify_phone(request):
-        body = await _body(request)
-        step = auth.flows.get(body.get("token"))
-        if step is None and session_account(request) is not None and not body.get("token"):
-            return _refused("bad_token", "No phone step", 400)
-        return check_code(body, ("register", "phone"))
+        # A registration's code or a phone change's: the step's token tells which.
+        return check_code(await _body(request), ("register", "phone"))
 
     async def change_phone(request):
         account = session_account(request)
