@@ -446,6 +446,10 @@ void AuthService::resendSmsAuthCode(const std::string& method) {
 void AuthService::resendSocialAuthCode(const std::string& token, const std::string& method) {
     if (!method.empty())
         m_twoFactorMethod = method;
+    // The redirect's token starts the social flow as a "verify" answer starts the others, so that the
+    // methods are asked for with it rather than with whatever an earlier flow left.
+    m_verificationToken = token;
+    m_resendToken = token;
     postJson("resendSocialAuthCode", authAddress("api/v2/verify/2fa"),
              textObject({{"method", m_twoFactorMethod}, {"token", token}}),
              bind(&AuthService::onResendCodeAnswer));

@@ -123,6 +123,8 @@ TEST_F(AuthServicePlatformTest, AStoredTokenSignsInOnceAndAnExpiredOneIsRefused)
     const auto sent = bench.platform.requests("/api/v2/login/token");
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].query, AuthService::tokenQuery(stored));
+    // Base64's "+", "/" and "=" reach the server percent-encoded.
+    EXPECT_EQ(sent[0].query.find_first_of("+/=", 2), std::string::npos) << sent[0].query;
     EXPECT_EQ(base64Decode(unescapeText(sent[0].query.substr(2))),
               stored + "|" + bench.platform.url("/api/regulation"));
     EXPECT_FALSE(bench.socketAccepts(stored));
@@ -349,6 +351,28 @@ TEST_F(SocialSignInTest, TheProvidersRedirectReachesOnlyTheAttemptsOwnAddressAnd
     ASSERT_TRUE(bench.waitForLogin(2));
     EXPECT_TRUE(bench.auth->ssid().empty());
     expectNothingWritten({token, ssid});
+}
+
+TEST_F(SocialSignInTest, ASecondFactorAfterTheProviderSignsInWithTheConfirmedStep) {
+    const auto account = SignInBench::account(SignInBench::kTwoFactor);
+    bench.authControl(R"({"social_identity":"twofactor-social-12"})");
+    EXPECT_EQ(bench.browse(start()), 200);
+    ASSERT_EQ(outcomeCount(), 1u);
+    EXPECT_EQ(outcomes[0].first, SocialLoginService::State::VerificationRequired);
+    EXPECT_EQ(outcomes[0].second, "sms");
+
+    bench.auth->resendSocialAuthCode(SocialLoginService::takeToken(), outcomes[0].second);
+    ASSERT_TRUE(bench.waitForCode(1));
+    EXPECT_EQ(bench.auth->twoFactorMethods(), std::vector<std::string>{"sms"});
+    bench.auth->sendSocialAuthCode(account.code);
+    ASSERT_TRUE(bench.waitForLogin(1));
+    const std::string ssid = bench.auth->ssid();
+    ASSERT_FALSE(ssid.empty());
+    EXPECT_TRUE(bench.socketAccepts(ssid));
+    // The confirmed step's token stood in for the social token.
+    const auto sent = bench.platform.requests("/api/v3/login/token");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].query.rfind("token=flow-", 0), 0u) << sent[0].query;
 }
 
 TEST_F(SocialSignInTest, EachAttemptListensAnewAndARefusalMapsToItsKey) {
