@@ -59,8 +59,9 @@ def _requests(data):
     def manager(_account, _body):
         return OK, {"isSuccessful": True, "result": data.data["manager"]}
 
-    def forget_status(_account, _body):
-        return OK, data.data["forget_user_status"]
+    def forget_status(account, _body):
+        # An account with a deletion request (accounts.json "forget_user") answers its own state.
+        return OK, account.get("forget_user") or data.data["forget_user_status"]
 
     return {
         "get-currencies-list": ("currencies-list", currencies_list),
