@@ -4,8 +4,7 @@
 #include "engine/json/JsonText.h"
 #include "engine/net/local/MVNetwork.h"
 #include "engine/text/StringUtils.h"
-#include "services/model/IFeaturesService.h"
-#include "services/registry/testing/FakeService.h"
+#include "services/model/testing/FakeFeatures.h"
 #include "services/session/SocialLoginService.h"
 #include "services/session/testing/SignInBench.h"
 
@@ -23,14 +22,7 @@ json::JsonValue bodyOf(const F2::testing::DemoPlatform::LoggedRequest& request) 
     return json::parseString(request.body);
 }
 
-class Flags : public services::testing::FakeService<services::IFeaturesService> {
-public:
-    bool isReady() const override { return true; }
-    bool isFeatureEnabled(const std::string& name) const override { return enabled.count(name) != 0; }
-    std::string identity() const override { return {}; }
-
-    std::set<std::string> enabled;
-};
+using Flags = services::testing::FakeFeatures;
 
 class AuthServiceFlowsTest : public ::testing::Test {
 protected:
