@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/TabWidgetTags.h"
 
 #include "engine/ui/traderoom/TemplatePanel.h"
+#include "engine/ui/traderoom/UITabControl.h"
 
 namespace F2 {
 
@@ -8,6 +9,7 @@ void registerTabWidgets() {
     static const bool done = [] {
         UIControl::registerAttributes();
         TemplatePanel::registerClass();
+        UITabControl::registerClass();
         return true;
     }();
     (void)done;
