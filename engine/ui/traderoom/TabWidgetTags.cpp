@@ -2,6 +2,7 @@
 
 #include "engine/ui/traderoom/TemplatePanel.h"
 #include "engine/ui/traderoom/UITabControl.h"
+#include "engine/ui/traderoom/UITabPanel.h"
 
 namespace F2 {
 
@@ -10,6 +11,7 @@ void registerTabWidgets() {
         UIControl::registerAttributes();
         TemplatePanel::registerClass();
         UITabControl::registerClass();
+        UITabPanel::registerClass();
         return true;
     }();
     (void)done;

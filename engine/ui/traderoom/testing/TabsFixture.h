@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/controls/testing/CompositeFixture.h"
+#include "engine/ui/rich/RichWidgetTags.h"
 #include "engine/ui/traderoom/TabWidgetTags.h"
 
 namespace F2::test {
@@ -10,6 +11,7 @@ class TabsFixture : public CompositeFixture {
 protected:
     void SetUp() override {
         CompositeFixture::SetUp();
+        registerRichWidgets();
         registerTabWidgets();
         UIBuilder::instance()->parser().templateStore().loadCollection("layouts/layout_templates_tabs.vui");
     }
