@@ -1,5 +1,6 @@
 #include "engine/ui/traderoom/TabWidgetTags.h"
 
+#include "engine/ui/traderoom/ScrollingText.h"
 #include "engine/ui/traderoom/TemplatePanel.h"
 #include "engine/ui/traderoom/UITabControl.h"
 #include "engine/ui/traderoom/UITabPanel.h"
@@ -12,6 +13,7 @@ void registerTabWidgets() {
         TemplatePanel::registerClass();
         UITabControl::registerClass();
         UITabPanel::registerClass();
+        ScrollingText::registerClass();
         return true;
     }();
     (void)done;
