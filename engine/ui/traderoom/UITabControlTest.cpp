@@ -293,5 +293,58 @@ TEST_F(UITabControlTest, AnUnusableLayoutLeavesTheControlUnbuiltForGood) {
     EXPECT_EQ(tabs->childCount(), 1u) << "built once";
 }
 
+// Where the titles sit decides the axis of the slide: along x under a row of titles, along y beside a column.
+TEST_F(UITabControlTest, TheLayoutsTitlesPlaceDecideTheSlidesAxis) {
+    struct Case {
+        const char* layout;
+        UITabControl::TabTitlesLayout kind;
+        const char* titleTemplate;
+        bool vertical;
+    };
+    const Case cases[] = {
+        {"top", UITabControl::LayoutTop, "tabcontrol_title_horizontal", false},
+        {"bottom", UITabControl::LayoutBottom, "tabcontrol_title_horizontal", false},
+        {"left", UITabControl::LayoutLeft, "tabcontrol_title_vertical", true},
+        {"right", UITabControl::LayoutRight, "tabcontrol_title_vertical", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        makeThree(std::string("w=600; h=300; tabWidths=50; template=") + c.layout + ";");
+        ASSERT_EQ(tabs->tabCount(), 3u);
+        EXPECT_EQ(tabs->layoutKind(), c.kind);
+        EXPECT_EQ(tabs->titleTemplate(), c.titleTemplate);
+        EXPECT_EQ(tabs->tabWidths().empty(), c.vertical) << "tab widths are for rows of titles";
+        EXPECT_EQ(tabs->fixPanelWidth(), c.kind == UITabControl::LayoutRight);
+        const float across = c.vertical ? 600.0f - 162.0f : 600.0f;
+        EXPECT_FLOAT_EQ(tabs->panelAt(0)->getWidth(), across);
+        ASSERT_TRUE(tabs->selectTab(2));
+        frame(100);
+        const float x = tabs->panelsStrip()->x(), y = tabs->panelsStrip()->y();
+        EXPECT_LT(c.vertical ? y : x, 0.0f);
+        EXPECT_FLOAT_EQ(c.vertical ? x : y, 0.0f);
+        run(300);
+        EXPECT_EQ(panelsShown(), (std::vector<bool>{false, false, true}));
+        tabs->removeFromParent();
+        tabs->deleteLater();
+    }
+}
+
+// The title styles come from markup; with hover titles a title's one child changes its class instead.
+TEST_F(UITabControlTest, TitleStylesFromMarkupAndHoverTitles) {
+    make("w=600; h=300; template=top,custom,none; tabTitleStyles=plain,chosen,off; tabHover=true;",
+         "panel() { panel(title) w=80; h=fill; { button() w=fill; h=fill; text=A; {} } panel(body) w=fill; "
+         "h=fill; {} }"
+         "panel() { button(title) w=80; h=fill; text=B; classes=plain; {} panel(body) w=fill; h=fill; {} }");
+    EXPECT_EQ(tabs->titleStyle(), "plain");
+    EXPECT_EQ(tabs->activeTitleStyle(), "chosen");
+    EXPECT_EQ(tabs->disabledTitleStyle(), "off");
+    EXPECT_EQ(tabs->getAttribute("tabHover"), "true");
+    EXPECT_TRUE(tabs->titleAt(0)->firstChild()->hasStyleClass("chosen"));
+    ASSERT_TRUE(tabs->selectTab(1, true));
+    EXPECT_TRUE(tabs->titleAt(0)->firstChild()->hasStyleClass("plain"));
+    EXPECT_TRUE(tabs->titleAt(1)->hasStyleClass("chosen")) << "a title without one child: by its classes";
+    EXPECT_EQ(tabs->getAttribute("tabSelect"), "1");
+}
+
 } // namespace
 } // namespace F2::test
