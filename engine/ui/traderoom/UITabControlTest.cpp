@@ -329,6 +329,41 @@ TEST_F(UITabControlTest, TheLayoutsTitlesPlaceDecideTheSlidesAxis) {
     }
 }
 
+TEST_F(UITabControlTest, EveryLayoutOfThePackBuildsItsTabs) {
+    using L = UITabControl::TabTitlesLayout;
+    const std::pair<const char*, L> layouts[] = {
+        {"none", L::LayoutNone},
+        {"none_transparent", L::LayoutNone},
+        {"none_center", L::LayoutNone},
+        {"none_vertical", L::LayoutNone},
+        {"none_vertical_transparent", L::LayoutNone},
+        {"top", L::LayoutTop},
+        {"top_transparent", L::LayoutTop},
+        {"top_transparent_underline", L::LayoutTop},
+        {"top_separator_none", L::LayoutTop},
+        {"top_separator_none_auto", L::LayoutTop},
+        {"top_without_additional_margin", L::LayoutTop},
+        {"top_without_additional_margin_transparent", L::LayoutTop},
+        {"bottom", L::LayoutBottom},
+        {"bottom_transparent", L::LayoutBottom},
+        {"left", L::LayoutLeft},
+        {"left_transparent", L::LayoutLeft},
+        {"left_no_separator", L::LayoutLeft},
+        {"right", L::LayoutRight},
+        {"right_transparent", L::LayoutRight},
+    };
+    for (const auto& [layout, kind] : layouts) {
+        SCOPED_TRACE(layout);
+        makeThree(std::string("w=600; h=300; template=") + layout + ";");
+        EXPECT_TRUE(tabs->built());
+        EXPECT_EQ(tabs->tabCount(), 3u);
+        EXPECT_EQ(tabs->layoutKind(), kind);
+        EXPECT_EQ(tabs->underline() != nullptr, kind != L::LayoutNone);
+        tabs->removeFromParent();
+        tabs->deleteLater();
+    }
+}
+
 // The title styles come from markup; with hover titles a title's one child changes its class instead.
 TEST_F(UITabControlTest, TitleStylesFromMarkupAndHoverTitles) {
     make("w=600; h=300; template=top,custom,none; tabTitleStyles=plain,chosen,off; tabHover=true;",
