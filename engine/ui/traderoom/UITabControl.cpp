@@ -456,6 +456,7 @@ bool UITabControl::selectTab(std::uint32_t index, bool immediate) {
             m_onTabChanged(index);
         m_currentIndex = index;
         ThemeManager::instance()->applyStyle(this);
+        fitSeparators();
         return true;
     }
 
@@ -578,6 +579,7 @@ void UITabControl::slideTo(std::uint32_t target) {
 
     m_currentIndex = index;
     ThemeManager::instance()->applyStyle(this);
+    fitSeparators();
 }
 
 bool UITabControl::selectNextTab() {
@@ -837,15 +839,22 @@ void UITabControl::layoutTitles() {
             m_separatorPanel->setHeight(m_titlesPanel->getHeight());
         }
     }
-    if (titlesHorizontal()) {
-        for (UIElement* separator : m_titles->findAllByClass(kSeparatorClass)) {
-            const Margins margins = separator->getMargins();
-            separator->setHeight(m_titles->getHeight() - margins.top - margins.bottom);
-        }
-    }
+    fitSeparators();
     m_clipPanel->doLayout();
     m_clipPanel->setWidthMode(SizeFixed);
     m_clipPanel->setHeightMode(SizeFixed);
+}
+
+// The separators between titles take the row's height; the theme's separator class, applied at every restyle,
+// gives them a line's height, so the control fits them again after restyling itself and at every layout.
+void UITabControl::fitSeparators() {
+    if (!titlesHorizontal() || !m_titles)
+        return;
+    const float rowHeight = inLayout() ? m_titles->height() : m_titles->getHeight();
+    for (UIElement* separator : m_titles->findAllByClass(kSeparatorClass)) {
+        const Margins margins = separator->getMargins();
+        separator->setHeight(rowHeight - margins.top - margins.bottom);
+    }
 }
 
 void UITabControl::applyTabWidths() {
@@ -932,6 +941,7 @@ void UITabControl::afterLayout() {
             }
         }
     }
+    fitSeparators();
     UIElement* line = m_layoutKind == LayoutNone ? nullptr : underline();
     UIElement* title = m_tabs[m_currentIndex].title;
     if (line && !line->isAnimating() && !line->hasAnimationGroup()) {

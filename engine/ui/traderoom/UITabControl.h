@@ -142,6 +142,7 @@ private:
     void slideTo(std::uint32_t index);
     void layoutTitles();
     void applyTabWidths();
+    void fitSeparators();
     void fitClipToPanel(std::uint32_t index);
     void setTitlesShown(bool shown);
     void resizeTitlesPanel(float width, float height, std::function<void()> done);

@@ -75,6 +75,9 @@ TEST_F(UITabControlTest, BuildsTitlesAndPanelsFromTheMarkupChildren) {
     EXPECT_FLOAT_EQ(tabs->panelAt(0)->getWidth(), 600.0f);
     EXPECT_FLOAT_EQ(tabs->panelAt(0)->getHeight(), 300.0f - 40.0f - 2.0f) << "below the titles and line";
     EXPECT_FLOAT_EQ(tabs->clipPanel()->getHeight(), 258.0f);
+    UIElement* separator = tabs->titlesRow()->childAt(1);
+    ASSERT_TRUE(separator->hasStyleClass("tab_separator"));
+    EXPECT_FLOAT_EQ(separator->getHeight(), 40.0f - 24.0f) << "the row's height less its margins, after styling";
 }
 
 // A click on a title slides the strip; both panels show while it slides, the callback comes once at the
