@@ -77,7 +77,8 @@ TEST_F(UITabControlTest, BuildsTitlesAndPanelsFromTheMarkupChildren) {
     EXPECT_FLOAT_EQ(tabs->clipPanel()->getHeight(), 258.0f);
     UIElement* separator = tabs->titlesRow()->childAt(1);
     ASSERT_TRUE(separator->hasStyleClass("tab_separator"));
-    EXPECT_FLOAT_EQ(separator->getHeight(), 40.0f - 24.0f) << "the row's height less its margins, after styling";
+    EXPECT_FLOAT_EQ(separator->getHeight(), 40.0f - 24.0f)
+        << "the row's height less its margins, after styling";
 }
 
 // A click on a title slides the strip; both panels show while it slides, the callback comes once at the
@@ -245,6 +246,30 @@ TEST_F(UITabControlTest, CustomTitlesComeFromTheChildrensTitleAndBody) {
     click(tabs->titleAt(1));
     run(300);
     EXPECT_EQ(tabs->currentIndex(), 1u);
+}
+
+// Tabs added in code before the build: with a title each becomes an item of "title" and "body"; none once
+// built.
+TEST_F(UITabControlTest, TabsAddedInCodeBeforeTheBuild) {
+    tabs = new UITabControl();
+    tabs->setTemplateName("top,custom,none");
+    tabs->setSize(600.0f, 300.0f);
+    UIElement* bodies[2] = {UIElement::create("w=fill; h=fill;"), UIElement::create("w=fill; h=fill;")};
+    for (UIElement* body : bodies)
+        EXPECT_TRUE(tabs->addTab(UIElement::create("w=100; h=fill;"), body, 120.0f));
+    EXPECT_FALSE(tabs->addTab(nullptr, nullptr, 1.0f));
+    root->appendChild(tabs);
+    frame(0);
+    ASSERT_EQ(tabs->tabCount(), 2u);
+    EXPECT_EQ(tabs->panelAt(1)->firstChild(), bodies[1]) << "inside the item's body";
+    EXPECT_EQ(tabs->tabWidths(), (std::vector<float>{120.0f, 120.0f}));
+    EXPECT_FLOAT_EQ(tabs->titleAt(1)->getWidth(), 120.0f);
+    EXPECT_TRUE(tabs->selectTabByPanel(tabs->panelAt(1), true));
+    EXPECT_FALSE(tabs->selectTabByPanel(root, true));
+    EXPECT_EQ(tabs->currentIndex(), 1u);
+    auto* late = new UIElement();
+    EXPECT_FALSE(tabs->addTab(late)) << "built";
+    delete late;
 }
 
 TEST_F(UITabControlTest, TurningAnimationOffCompletesARunningSlide) {

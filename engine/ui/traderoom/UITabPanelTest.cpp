@@ -3,6 +3,7 @@
 #include "engine/base/testing/LogCapture.h"
 #include "engine/ui/controls/UIFrame.h"
 #include "engine/ui/traderoom/testing/TabsFixture.h"
+#include "engine/ui/widgets/TabRecord.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -109,6 +110,15 @@ TEST_F(UITabPanelTest, TheSwitchPanelHasNoTitlesAndALoadingOverlay) {
     run(400);
     EXPECT_EQ(log.back(), "finished a>b");
     EXPECT_FLOAT_EQ(panel->pagesStrip()->x(), -400.0f);
+}
+
+// Keyboard navigation reaches only the page in view.
+TEST_F(UITabPanelTest, OnlyThePageInViewTakesTheFocus) {
+    make("w=400; h=auto;", kThreePages);
+    EXPECT_TRUE(TabRecord::isFocusable(page("login")));
+    EXPECT_FALSE(TabRecord::isFocusable(page("register")));
+    ASSERT_TRUE(panel->selectPage(page("register"), true));
+    EXPECT_TRUE(TabRecord::isFocusable(page("register")));
 }
 
 TEST_F(UITabPanelTest, BeforeTheBuildNothingIsSelectableAndClonesAreRefused) {
