@@ -1,9 +1,12 @@
 #include "app/shell/SettingsDemoScreen.h"
 
 #include "engine/base/Logger.h"
+#include "engine/text/UString.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/themes/ThemeManager.h"
+#include "engine/ui/traderoom/TradeRoomWidgetTags.h"
+#include "engine/ui/traderoom/UITabControl.h"
 
 namespace F2 {
 
@@ -20,26 +23,39 @@ SettingsDemoScreen::~SettingsDemoScreen() {
 
 bool SettingsDemoScreen::build(const std::string& theme, const std::string& page) {
     UIBuilder::instance()->loadAttributeBundlesFile();
+    registerTradeRoomWidgets();
+    m_tabs = new UITabControl();
+    m_tabs->setName("settingsTabs");
+    m_tabs->setWidthMode(SizeFill);
+    m_tabs->setHeightMode(SizeFill);
+    element().appendChild(m_tabs);
     std::vector<std::unique_ptr<SettingsDemoPage>> made = makeSettingsDemoPages();
     for (auto& candidate : made) {
         auto* host = new UIElement();
         host->setNameString(std::string("settingsPage_") + candidate->name());
         host->setWidthMode(SizeFill);
         host->setHeightMode(SizeFill);
-        element().appendChild(host);
+        m_tabs->addTab(host);
         if (!candidate->build(*host)) {
             getLogger().error("The settings demo page '{}' could not be built", candidate->name());
             host->removeFromParent();
             delete host;
             continue;
         }
-        m_hosts.push_back(host);
+        // The tab's title is made from the page's text.
+        host->setText(UString::fromUtf8(candidate->title()));
         m_pages.push_back(std::move(candidate));
     }
     if (m_pages.empty()) {
         getLogger().error("The settings demo screen has no page to show");
         return false;
     }
+    m_tabs->setOnTabChanged([this](std::uint32_t index) { m_current = index; });
+    // The pages' texts gave the titles; the pages themselves show none.
+    m_tabsBuilt = m_tabs->initialized.connect([this] {
+        for (std::uint32_t i = 0; i < m_tabs->tabCount(); ++i)
+            m_tabs->panelAt(i)->setText(UString());
+    });
     ThemeManager* themes = ThemeManager::instance();
     if (!theme.empty())
         themes->setTheme(theme);
@@ -59,8 +75,7 @@ bool SettingsDemoScreen::showPage(const std::string& name) {
         if (name != m_pages[i]->name())
             continue;
         m_current = i;
-        for (std::size_t j = 0; j < m_hosts.size(); ++j)
-            m_hosts[j]->setVisible(j == i);
+        m_tabs->selectTab(static_cast<std::uint32_t>(i), true);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/SettingsDemoPage.h"
+#include "engine/base/Signal.h"
 #include "engine/ui/views/UIView.h"
 
 #include <memory>
@@ -9,8 +10,10 @@
 
 namespace F2 {
 
+class UITabControl;
+
 // The settings-dialog demo screen ("-screen settings", or "-screen settings/<page>" to open on one page): the
-// trade-room widgets, one family a page. Main thread only.
+// trade-room widgets, one family a page, each page a tab titled by the page's title. Main thread only.
 class SettingsDemoScreen final : public UIView {
 public:
     SettingsDemoScreen();
@@ -22,16 +25,19 @@ public:
     // named theme (the current one when empty). False when no page can be built.
     bool build(const std::string& theme, const std::string& page = {});
 
-    // Shows the named page; false when there is none of that name.
+    // Shows the named page at once (its tab selected without a slide); false when there is none of that name.
     bool showPage(const std::string& page);
     // The page shown; null before build.
     SettingsDemoPage* currentPage() const;
     SettingsDemoPage* page(const std::string& name) const;
     const std::vector<std::unique_ptr<SettingsDemoPage>>& pages() const { return m_pages; }
+    // The tab control that switches the pages; null before build.
+    UITabControl* tabs() const { return m_tabs; }
 
 private:
     std::vector<std::unique_ptr<SettingsDemoPage>> m_pages;
-    std::vector<UIElement*> m_hosts;
+    UITabControl* m_tabs = nullptr;
+    connection m_tabsBuilt;
     std::size_t m_current = 0;
 };
 
