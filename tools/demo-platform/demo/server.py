@@ -8,13 +8,13 @@ import ssl
 
 from aiohttp import web
 
-from . import (accountapi, accounts, caching, candles, configuration, cookies, faults, images, redirects, requestlog,
-               slow, tls, uploads, websocket, wsapi)
+from . import (accountapi, accounts, actives, caching, candles, configuration, cookies, faults, images, redirects,
+               requestlog, slow, tls, uploads, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, accounts, candles, cookies, caching, images, redirects, slow, uploads,
-                   websocket, wsapi)
+CONTENT_MODULES = (configuration, accountapi, accounts, actives, candles, cookies, caching, images, redirects, slow,
+                   uploads, websocket, wsapi)
 HOST = "127.0.0.1"
 
 

@@ -225,6 +225,8 @@ async def _handle(state, api, connection, text):
 
 def add_routes(app, state):
     api = Api()
+    # Other modules push their events through the API's sockets.
+    state.wsapi = api
 
     async def serve(request):
         socket = web.WebSocketResponse(compress=True, autoping=True)
