@@ -219,6 +219,28 @@ void VozModelCacheOTN::bindHandlers() {
 
 // ---- storing ----
 
+std::size_t VozModelCacheOTN::storedPosition(std::int32_t id) {
+    const ActiveList& list = owner->actives;
+    // The list is the model's: when it changed behind the cache (emptied at a logout), the index is made
+    // again.
+    if (list.data() != m_indexedData || list.size() != m_indexedSize) {
+        m_positions.clear();
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (list[i])
+                m_positions.emplace(list[i]->id, i);
+        }
+        m_indexedData = list.data();
+        m_indexedSize = list.size();
+    }
+    const auto found = m_positions.find(id);
+    return found != m_positions.end() ? found->second : kNotStored;
+}
+
+std::shared_ptr<VozActiveData> VozModelCacheOTN::storedActive(std::int32_t id) {
+    const std::size_t at = storedPosition(id);
+    return at != kNotStored ? owner->actives[at] : nullptr;
+}
+
 void VozModelCacheOTN::storeActive(std::shared_ptr<VozActiveData> active, VozOptionType type) {
     if (!active || active->options.empty())
         return;
@@ -245,11 +267,14 @@ void VozModelCacheOTN::storeActive(std::shared_ptr<VozActiveData> active, VozOpt
     activesById[active->id] = active;
 
     ActiveList& list = owner->actives;
-    auto at = std::find_if(list.begin(), list.end(), [&](const auto& a) { return a && a->id == active->id; });
-    if (at != list.end())
-        *at = active;
-    else
+    if (const std::size_t at = storedPosition(active->id); at != kNotStored) {
+        list[at] = active;
+    } else {
+        m_positions[active->id] = list.size();
         list.push_back(active);
+        m_indexedData = list.data();
+        m_indexedSize = list.size();
+    }
     owner->activesByType.clear();
 
     for (const auto& option : active->options) {
@@ -400,7 +425,7 @@ void VozModelCacheOTN::applyInitActive(std::string_view key, const JSON::MVJSONN
     if (!id)
         return;
     std::lock_guard lock(*modelMutex);
-    const std::shared_ptr<VozActiveData> found = findActiveById(owner->actives, *id);
+    const std::shared_ptr<VozActiveData> found = storedActive(*id);
     OptionList options = found ? found->options : OptionList{};
     if (const Json* option = asset.findValue("option"); option && option->isObject()) {
         for (auto& instrument : readOptionInstruments(JSON::MVJSONNode(*option), instrumentType, asset)) {
@@ -457,7 +482,7 @@ std::shared_ptr<VozActiveData> VozModelCacheOTN::addTagGroups(std::shared_ptr<Vo
 
 void VozModelCacheOTN::addBoomActive() {
     std::lock_guard lock(*modelMutex);
-    const std::shared_ptr<VozActiveData> found = findActiveById(owner->actives, kBoomActiveId);
+    const std::shared_ptr<VozActiveData> found = storedActive(kBoomActiveId);
     OptionList options = found ? found->options : OptionList{};
     auto boom = std::make_shared<VozOptionData>();
     boom->type = VozOptionType::Boom;
@@ -520,7 +545,7 @@ void VozModelCacheOTN::onBrandIconsReceived(const std::string& url, bool ok, std
     std::lock_guard lock(*modelMutex);
     owner->activeIcons = icons;
     for (const auto& [id, icon] : icons) {
-        const std::shared_ptr<VozActiveData> active = findActiveById(owner->actives, id);
+        const std::shared_ptr<VozActiveData> active = storedActive(id);
         if (!active || active->options.empty() || !active->options.front())
             continue;
         storeActive(replaced<VozActiveData::Image>(active, icon->image), active->options.front()->type);
@@ -564,7 +589,7 @@ void VozModelCacheOTN::applyTurboLike(std::string_view key, const JSON::MVJSONNo
     if (!id)
         return;
     std::lock_guard lock(*modelMutex);
-    const std::shared_ptr<VozActiveData> found = findActiveById(owner->actives, *id);
+    const std::shared_ptr<VozActiveData> found = storedActive(*id);
     if (!found) {
         applyInitActive(key, asset,
                         type == VozOptionType::Blitz ? VozOptionType::Blitz : VozOptionType::Binary, type);
@@ -682,7 +707,7 @@ void VozModelCacheOTN::onActiveSchedule(const std::shared_ptr<const MVMessageDat
         const std::optional<std::int32_t> id = integerMember(item, "active_id");
         if (!id)
             continue;
-        const std::shared_ptr<VozActiveData> active = findActiveById(owner->actives, *id);
+        const std::shared_ptr<VozActiveData> active = storedActive(*id);
         const std::shared_ptr<VozOptionData> instrument = active ? instrumentOfType(*active, type) : nullptr;
         const Json& schedule = memberOf(item, "schedule");
         if (!instrument || !schedule.isArray())
@@ -736,7 +761,7 @@ void VozModelCacheOTN::onActiveExpirations(const std::shared_ptr<const MVMessage
         getLogger().error("active-expirations: no instrument type, asset or items: {}", record->data);
         return;
     }
-    const std::shared_ptr<VozActiveData> active = findActiveById(owner->actives, root->getInt("active_id"));
+    const std::shared_ptr<VozActiveData> active = storedActive(root->getInt("active_id"));
     const std::shared_ptr<VozOptionData> instrument = active ? instrumentOfType(*active, type) : nullptr;
     if (!instrument)
         return;
@@ -808,7 +833,7 @@ void VozModelCacheOTN::readInstrumentItem(const Json& item, VozOptionType type) 
     sortByOpen(schedule);
 
     std::lock_guard lock(*modelMutex);
-    std::shared_ptr<VozActiveData> active = findActiveById(owner->actives, *id);
+    std::shared_ptr<VozActiveData> active = storedActive(*id);
     const std::shared_ptr<VozOptionData> previous = active ? instrumentOfType(*active, type) : nullptr;
     const std::string underlying = storedText(item, "underlying");
     std::int64_t firstExpiration = 0;
@@ -866,7 +891,7 @@ void VozModelCacheOTN::storeListItem(const Json& item, std::int32_t id,
     const VozOptionType type = instrument->type;
 
     std::lock_guard lock(*modelMutex);
-    std::shared_ptr<VozActiveData> active = findActiveById(owner->actives, id);
+    std::shared_ptr<VozActiveData> active = storedActive(id);
     if (active) {
         active = fillCurrencies(active, left, right);
         OptionList options{std::move(instrument)};

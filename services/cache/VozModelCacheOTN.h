@@ -116,6 +116,14 @@ private:
     void applyTurboLike(std::string_view key, const JSON::MVJSONNode& asset, VozOptionType type);
     void announceInstruments(VozOptionType type);
 
+    static constexpr std::size_t kNotStored = static_cast<std::size_t>(-1);
+    // Where an asset stands in the model's asset list, and the first asset with an id; under the model mutex.
+    std::size_t storedPosition(std::int32_t id);
+    std::shared_ptr<VozActiveData> storedActive(std::int32_t id);
+
+    std::unordered_map<std::int32_t, std::size_t> m_positions;
+    const void* m_indexedData = nullptr;
+    std::size_t m_indexedSize = 0;
     std::shared_ptr<VozModelCacheOTN*> m_alive;
     std::shared_ptr<core::http::IResponse> m_iconReply;
 };

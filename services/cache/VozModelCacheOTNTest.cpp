@@ -452,6 +452,12 @@ TEST_F(ActivesCacheTest, LogoutForgetsTheSessionButGroupIdsGoOnCounting) {
     EXPECT_TRUE(model->instrumentTypeSet.empty());
     EXPECT_FALSE(model->actives.empty()) << "the asset list stays";
     EXPECT_EQ(cache().groupIdFor("country", "fr"), 1003);
+
+    // The profile's logout empties the asset list; the next session's assets are stored afresh.
+    model->actives.clear();
+    deliver("instruments", R"({"type": "cfd", "instruments": [{"active_id": 50}, {"active_id": 51}]})");
+    ASSERT_EQ(model->actives.size(), 2u);
+    expectConsistent();
 }
 
 TEST_F(ActivesCacheTest, BoomAssetAndBrandIcons) {
