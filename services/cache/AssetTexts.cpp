@@ -6,63 +6,73 @@
 
 namespace F2 {
 
-std::string optionTypeCaptionKey(VozOptionType type) {
-    switch (type) {
-    case VozOptionType::Binary:
-    case VozOptionType::Turbo:
-    case VozOptionType::ExchangeOption:
-        return "desktop.binary";
-    case VozOptionType::Digital:
-        return "desktop.platform.opt.digital";
-    case VozOptionType::Cfd:
-    case VozOptionType::MarginalCfd:
-        return "desktop.platform.assets.cfd";
-    case VozOptionType::Forex:
-    case VozOptionType::MarginalForex:
-        return "desktop.platform.choose.forex";
-    case VozOptionType::Crypto:
-    case VozOptionType::MarginalCrypto:
-        return "desktop.platform.choose.crypto";
-    case VozOptionType::FxOption:
-        return "desktop.platform.opt.fx";
-    case VozOptionType::Blitz:
-        return "desktop.blitz";
-    case VozOptionType::Boom:
-        return "desktop.platform.options.lowercase";
-    default:
-        return {};
+namespace {
+
+using T = VozOptionType;
+
+struct TypeText {
+    VozOptionType type;
+    const char* text;
+};
+
+template <std::size_t N> std::string textOf(const TypeText (&table)[N], VozOptionType type) {
+    for (const TypeText& row : table) {
+        if (row.type == type)
+            return row.text;
     }
+    return {};
+}
+
+constexpr TypeText kProductCaptions[] = {
+    {T::Binary, "desktop.binary"},
+    {T::Turbo, "desktop.binary"},
+    {T::ExchangeOption, "desktop.binary"},
+    {T::Digital, "desktop.platform.opt.digital"},
+    {T::Cfd, "desktop.platform.assets.cfd"},
+    {T::MarginalCfd, "desktop.platform.assets.cfd"},
+    {T::Forex, "desktop.platform.choose.forex"},
+    {T::MarginalForex, "desktop.platform.choose.forex"},
+    {T::Crypto, "desktop.platform.choose.crypto"},
+    {T::MarginalCrypto, "desktop.platform.choose.crypto"},
+    {T::FxOption, "desktop.platform.opt.fx"},
+    {T::Blitz, "desktop.blitz"},
+    {T::Boom, "desktop.platform.options.lowercase"},
+};
+
+// CFDs take their key from the asset's category instead.
+constexpr TypeText kCategoryCaptions[] = {
+    {T::Binary, "desktop.binary"},
+    {T::Turbo, "desktop.binary"},
+    {T::ExchangeOption, "desktop.binary"},
+    {T::Digital, "desktop.categories_digital"},
+    {T::Forex, "desktop.forex"},
+    {T::Crypto, "desktop.platform.choose.crypto"},
+    {T::MarginalCrypto, "desktop.platform.choose.crypto"},
+    {T::FxOption, "desktop.choose.fx_single"},
+    {T::MarginalForex, "desktop.platform.choose.forex"},
+    {T::Blitz, "desktop.blitz"},
+    {T::Boom, "desktop.choose.boom_options"},
+};
+
+constexpr TypeText kPageSections[] = {
+    {T::Binary, "options"},     {T::Turbo, "options"},         {T::Digital, "options"},
+    {T::FxOption, "options"},   {T::Blitz, "options"},         {T::Cfd, "stocks"},
+    {T::MarginalCfd, "stocks"}, {T::Forex, "forex"},           {T::MarginalForex, "forex"},
+    {T::Crypto, "crypto"},      {T::MarginalCrypto, "crypto"},
+};
+
+} // namespace
+
+std::string optionTypeCaptionKey(VozOptionType type) {
+    return textOf(kProductCaptions, type);
 }
 
 std::string categoryCaptionKey(VozOptionType type, const std::string& categoryName) {
-    switch (type) {
-    case VozOptionType::Binary:
-    case VozOptionType::Turbo:
-    case VozOptionType::ExchangeOption:
-        return "desktop.binary";
-    case VozOptionType::Digital:
-        return "desktop.categories_digital";
-    case VozOptionType::Cfd:
-    case VozOptionType::MarginalCfd:
-        if (categoryName.empty() || categoryName == "Stock")
-            return "desktop.choose.cat_stock_single";
-        return "desktop.choose.cat_" + actives::asciiLower(categoryName) + "_single";
-    case VozOptionType::Forex:
-        return "desktop.forex";
-    case VozOptionType::Crypto:
-    case VozOptionType::MarginalCrypto:
-        return "desktop.platform.choose.crypto";
-    case VozOptionType::FxOption:
-        return "desktop.choose.fx_single";
-    case VozOptionType::MarginalForex:
-        return "desktop.platform.choose.forex";
-    case VozOptionType::Blitz:
-        return "desktop.blitz";
-    case VozOptionType::Boom:
-        return "desktop.choose.boom_options";
-    default:
-        return {};
-    }
+    if (type != T::Cfd && type != T::MarginalCfd)
+        return textOf(kCategoryCaptions, type);
+    if (categoryName.empty() || categoryName == "Stock")
+        return "desktop.choose.cat_stock_single";
+    return "desktop.choose.cat_" + actives::asciiLower(categoryName) + "_single";
 }
 
 std::string categoryCaption(VozOptionType type, const std::string& categoryName) {
@@ -71,34 +81,10 @@ std::string categoryCaption(VozOptionType type, const std::string& categoryName)
 }
 
 std::string instrumentPageUrl(const std::string& first, const std::string& second, VozOptionType type) {
-    std::string section;
-    switch (type) {
-    case VozOptionType::Binary:
-    case VozOptionType::Turbo:
-    case VozOptionType::Digital:
-    case VozOptionType::FxOption:
-    case VozOptionType::Blitz:
-        section = "options";
-        break;
-    case VozOptionType::Cfd:
-    case VozOptionType::MarginalCfd:
-        section = "stocks";
-        break;
-    case VozOptionType::Forex:
-    case VozOptionType::MarginalForex:
-        section = "forex";
-        break;
-    case VozOptionType::Crypto:
-    case VozOptionType::MarginalCrypto:
-        section = "crypto";
-        break;
-    default:
-        break;
-    }
-    std::string url = section + "/" + first + "/" + second;
-    if (type == VozOptionType::Digital)
+    std::string url = textOf(kPageSections, type) + "/" + first + "/" + second;
+    if (type == T::Digital)
         url += "?type=digital";
-    else if (type == VozOptionType::FxOption)
+    else if (type == T::FxOption)
         url += "?type=fx";
     return url;
 }
