@@ -258,12 +258,11 @@ void VozModelCacheOTN::storeActive(std::shared_ptr<VozActiveData> active, VozOpt
                              });
         }
     }
-    std::string ticker = active->ticker;
-    if (ticker.empty()) {
+    // An asset without a ticker keeps the one stored before.
+    if (active->ticker.empty()) {
         if (auto known = activesById.find(active->id); known != activesById.end() && known->second)
-            ticker = known->second->ticker;
+            active = active->withTicker(known->second->ticker);
     }
-    active = active->withTicker(std::move(ticker));
     activesById[active->id] = active;
 
     ActiveList& list = owner->actives;
