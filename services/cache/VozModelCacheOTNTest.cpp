@@ -286,6 +286,9 @@ TEST_F(ActivesCacheTest, InstrumentListsMergeIntoTheAssetsAndAreKeptOnce) {
     // The first list of a run is the one kept.
     deliver("instruments", R"({"type": "cfd", "instruments": [{"active_id": 51}]})");
     EXPECT_EQ(store->getValue("cfd_instruments_cache"), kCfdList);
+
+    deliver("instruments-changed", R"({"type": "cfd", "instruments": [{"active_id": 1}]})");
+    EXPECT_EQ(active(1)->ticker, "EURUSD.C") << "an item without a ticker keeps the stored one";
     expectConsistent();
 }
 
