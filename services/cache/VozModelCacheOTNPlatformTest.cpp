@@ -2,12 +2,16 @@
 // instrument list, expirations and a pushed schedule arrive as the program receives them.
 #include "engine/base/ProcessValues.h"
 #include "engine/core/LocalStorage.h"
+#include "engine/net/curl/CurlRequestManager.h"
+#include "engine/net/http/HttpCache.h"
+#include "services/cache/ActivesEvents.h"
 #include "services/cache/VozModelCache.h"
 #include "services/cache/VozModelCacheOTN.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/VozCommandTradeRoom.h"
 #include "services/commands/VozCommandTrading.h"
 #include "services/commands/VozModelCommandX.h"
+#include "services/model/ModelEvents.h"
 #include "services/wsapi/ServiceUtils.h"
 #include "services/wsapi/WebsocketSession.h"
 #include "services/wsapi/testing/WSAPIPlatformBench.h"
@@ -124,6 +128,35 @@ TEST_F(VozModelCacheOTNPlatformTest, TheAssetsAndInstrumentListsOfThePlatformFil
         R"({"name":"active-schedule","instrument_type":"turbo-option","active_ids":[101]})");
     ASSERT_TRUE(bench.runUntil([&] { return active(101) != before; }));
     EXPECT_EQ(active(101)->options.at(0)->schedule.size(), 9u);
+}
+
+TEST_F(VozModelCacheOTNPlatformTest, HidingOtcAssetsFetchesTheBrandIcons) {
+    const std::filesystem::path httpCache = storePath.string() + "-http";
+    std::filesystem::create_directories(httpCache);
+    core::http::curl::CurlRequestManager::Options options;
+    options.httpCache = std::make_shared<core::http::HttpCache>(httpCache.string() + "/");
+    auto manager = std::make_unique<core::http::curl::CurlRequestManager>(options);
+    cache->activesCache->context.requestManager = [&] { return manager.get(); };
+    setApiHost("127.0.0.1:" + std::to_string(bench.platform.port()));
+    commands->connectSocket();
+    ASSERT_TRUE(bench.runUntil([&] { return front; }));
+    commands->tradeRoom().requestInitializationData();
+    ASSERT_TRUE(bench.runUntil([&] { return active(1) != nullptr; }));
+
+    std::vector<std::int32_t> changed;
+    auto watch =
+        bench.bus()->addHandler<EventActiveIconWasUpdated>([&](std::int32_t id) { changed.push_back(id); });
+    bench.bus()->post<EventFeatureChange>("hide-otc", 1);
+    ASSERT_TRUE(bench.runUntil([&] { return changed.size() == 48; }));
+    EXPECT_EQ(active(1)->image, "/icons/eurusd.svg");
+    {
+        std::lock_guard lock(*cache->modelMutex);
+        EXPECT_EQ(cache->activeIcons.size(), 60u);
+        EXPECT_EQ(cache->activeIcons.at(216)->imagePrefix, "brand");
+    }
+    setApiHost("");
+    manager.reset();
+    std::filesystem::remove_all(httpCache);
 }
 
 } // namespace
