@@ -2,6 +2,7 @@
 
 #include "engine/base/testing/LogCapture.h"
 #include "engine/core/LocalStorage.h"
+#include "engine/text/Timer.h"
 #include "services/cache/ActivesEvents.h"
 #include "services/cache/MarginalQtyInfoData.h"
 #include "services/cache/VozModelCache.h"
@@ -445,6 +446,27 @@ TEST_F(ActivesCacheTest, LocalListsLoadOnceAndNeverOverTheServers) {
     store->setValue("exchange-option_instruments_cache", R"({"items": [{"active_id": 81}]})");
     bus->post<CommandLoadInstrumentsCache>();
     EXPECT_FALSE(active(81)) << "once per run";
+}
+
+std::int64_t g_ticks = 0;
+
+TEST_F(ActivesCacheTest, TheStoredListsLoadTenSecondsAfterTheFirstInitializationData) {
+    g_ticks = Timer::nowTicks();
+    Timer::setClock([] { return g_ticks; });
+    store->setValue("cfd_instruments_cache", kCfdList);
+    deliver("initialization-data", kInitData);
+    bus->post<EventLogoutFinished>();
+    EXPECT_FALSE(cache().instrumentsCacheTimer.isRunning()) << "a logout stops the wait";
+    deliver("initialization-data", kInitData);
+    g_ticks += 9999 * 10000;
+    Timer::tick(0);
+    EXPECT_FALSE(active(50));
+    g_ticks += 1 * 10000;
+    Timer::tick(0);
+    bus->processTasks();
+    EXPECT_TRUE(active(50));
+    EXPECT_TRUE(cache().instrumentsCacheLoaded);
+    Timer::setClock(nullptr);
 }
 
 TEST_F(ActivesCacheTest, LogoutForgetsTheSessionButGroupIdsGoOnCounting) {
