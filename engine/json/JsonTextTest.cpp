@@ -150,6 +150,20 @@ TEST(JsonTextTest, DuplicateKeysKeepTheFirstPositionAndTheLastValue) {
     ASSERT_TRUE(nested.get("a").isArray());
     EXPECT_EQ(nested.get("a").at(0).asInt(), 3);
     EXPECT_EQ(nested.get("b").asInt(), 2);
+
+    // Large objects check their names exactly; the repeats still land on the first position.
+    std::string large = "{";
+    for (int i = 0; i < 500; ++i)
+        large += "\"" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    large += R"("7":"again","499":"last","500":500)";
+    // A NaN takes the text off the fast reader onto the other one: both are checked.
+    for (const char* end : {"}", R"(,"nan":NaN})"}) {
+        const JsonValue object = parseString(large + end);
+        ASSERT_GE(object.size(), 501u) << end;
+        EXPECT_EQ(object.asObject()[7].second.asString(), "again");
+        EXPECT_EQ(object.asObject()[499].second.asString(), "last");
+        EXPECT_EQ(object.asObject()[500].first, "500");
+    }
 }
 
 TEST(JsonTextTest, StringsAreDecoded) {

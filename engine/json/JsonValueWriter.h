@@ -5,9 +5,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -47,9 +50,23 @@ public:
     // A bit for each member name seen in one object, so that most new names are known to be new
     // without comparing them with the names before.
     struct KeyFilter {
+        // Objects of this many members and more check their names exactly, by hash.
+        static constexpr size_t kExactFrom = 32;
+
         std::array<uint64_t, 4> words{};
-        // Whether the name may have been marked before; marks it.
-        bool testAndSet(std::string_view key) {
+        std::unique_ptr<std::unordered_set<size_t>> exact;
+
+        // Whether the name may have been marked before; marks it. A large object's names no longer fit
+        // the bit filter: every name would seem repeated and be looked for among all the others.
+        bool testAndSet(const JsonValue& object, std::string_view key) {
+            if (!exact && object.m_members.size() >= kExactFrom) {
+                exact = std::make_unique<std::unordered_set<size_t>>();
+                exact->reserve(object.m_members.size() * 2);
+                for (const JsonValue::Member& member : object.m_members)
+                    exact->insert(std::hash<std::string_view>()(member.first));
+            }
+            if (exact)
+                return !exact->insert(std::hash<std::string_view>()(key)).second;
             size_t mix = key.size() * 7;
             if (!key.empty())
                 mix += static_cast<unsigned char>(key.front()) * 3 + static_cast<unsigned char>(key.back());
@@ -64,7 +81,7 @@ public:
     // The member of object named key, emptied: a new one at the end, or the one already named so.
     // The filter belongs to the object and starts empty.
     static JsonValue& placeMember(JsonValue& object, KeyFilter& filter, std::string_view key) {
-        return filter.testAndSet(key) ? repeatedMember(object, key) : newMember(object, key);
+        return filter.testAndSet(object, key) ? repeatedMember(object, key) : newMember(object, key);
     }
 
 private:

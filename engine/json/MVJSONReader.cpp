@@ -27,6 +27,22 @@ bool MVJSONNode::getBool(std::string_view key) const {
     return false;
 }
 
+std::int64_t MVJSONNode::getInt64(std::string_view key) const {
+    const json::JsonValue* value = findValue(key);
+    if (!value || !value->isInteger())
+        return 0;
+    return value->isUInt64() ? static_cast<std::int64_t>(value->asUInt64()) : value->asInt64();
+}
+
+std::int32_t MVJSONNode::getInt(std::string_view key) const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(getInt64(key)));
+}
+
+double MVJSONNode::getDouble(std::string_view key) const {
+    const json::JsonValue* value = findValue(key);
+    return value && value->isNumber() ? value->asDouble() : 0.0;
+}
+
 std::string MVJSONNode::getString(std::string_view key) const {
     const json::JsonValue* value = findValue(key);
     return value ? storedText(*value) : std::string();

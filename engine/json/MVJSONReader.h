@@ -2,6 +2,7 @@
 
 #include "engine/json/JsonValue.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,14 @@ public:
 
     // The child value, or null when the node has no such key (or is not an object).
     const json::JsonValue* findValue(std::string_view key) const;
+    bool hasValue(std::string_view key) const { return findValue(key) != nullptr; }
     // Integer children non-zero, boolean children their value; anything else false.
     bool getBool(std::string_view key) const;
+    // The low 32 bits, or the 64 bits, of an integer child; 0 for anything else.
+    std::int32_t getInt(std::string_view key) const;
+    std::int64_t getInt64(std::string_view key) const;
+    // A double child, or an integer child converted; 0 for anything else.
+    double getDouble(std::string_view key) const;
     // The text of a string, integer or double child; empty for anything else.
     std::string getString(std::string_view key) const;
     // The texts of an array child's elements, in order; empty when the child is not an array.

@@ -31,6 +31,26 @@ TEST(MVJSONReaderTest, ChildrenReadAsBooleansAndTexts) {
     EXPECT_TRUE(root->getStrings("s").empty());
 }
 
+TEST(MVJSONReaderTest, NumbersReadOnlyFromNumberChildren) {
+    const MVJSONReader reader(
+        R"({"big":4294967297,"neg":-5,"d":2.75,"s":"12","b":true,"huge":18446744073709551615})");
+    const MVJSONNode* root = reader.root();
+    ASSERT_NE(root, nullptr) << reader.error();
+    EXPECT_EQ(root->getInt("big"), 1) << "the low 32 bits";
+    EXPECT_EQ(root->getInt64("big"), 4294967297LL);
+    EXPECT_EQ(root->getInt("neg"), -5);
+    EXPECT_EQ(root->getInt64("huge"), -1);
+    for (const char* key : {"d", "s", "b", "missing"}) {
+        EXPECT_EQ(root->getInt(key), 0) << key;
+        EXPECT_EQ(root->getInt64(key), 0) << key;
+    }
+    EXPECT_EQ(root->getDouble("d"), 2.75);
+    EXPECT_EQ(root->getDouble("neg"), -5.0);
+    EXPECT_EQ(root->getDouble("s"), 0.0);
+    EXPECT_TRUE(root->hasValue("b"));
+    EXPECT_FALSE(root->hasValue("missing"));
+}
+
 TEST(MVJSONReaderTest, TextsThatAreNoDescriptionLeaveNoRoot) {
     for (const char* text : {"", "{", "{\"a\":1,}", "[1,2]", "\"text\"", "{} trailing"}) {
         const MVJSONReader reader(text);

@@ -57,6 +57,37 @@ struct VozActiveData {
     std::shared_ptr<VozActiveData> withCurrencyLeftSide(std::string value) const;
     std::shared_ptr<VozActiveData> withCurrencyRightSide(std::string value) const;
     std::shared_ptr<VozActiveData> withOptions(OptionList value) const;
+
+    // Instrument lookups, in list order; null when none qualifies. Moments are nanoseconds since the epoch.
+    std::shared_ptr<VozOptionData> instrumentOfType(VozOptionType type) const;
+    bool hasInstrumentOfType(VozOptionType type) const { return instrumentOfType(type) != nullptr; }
+    std::shared_ptr<VozOptionData> firstInstrument() const;
+    std::shared_ptr<VozOptionData> firstAvailableInstrument() const;
+    std::shared_ptr<VozOptionData> firstInstrumentTradingAt(std::int64_t moment) const;
+    std::shared_ptr<VozOptionData> findInstrumentTradingAt(VozOptionType type, std::int64_t moment) const;
+    std::shared_ptr<VozOptionData> availableInstrumentAt(VozOptionType type, std::int64_t moment) const;
+    std::shared_ptr<VozOptionData> firstInstrumentWithExpirationsAt(std::int64_t moment) const;
+
+    bool hasInstrumentTradingAt(std::int64_t moment) const {
+        return firstInstrumentTradingAt(moment) != nullptr;
+    }
+    // The binary or the turbo instrument is offered and trades at the moment.
+    bool isBinaryTradingAt(std::int64_t moment) const;
+    bool belongsToGroup(std::int32_t groupId) const;
+    // In seconds; 0 when there is none.
+    std::int64_t earliestNextOpen(VozOptionType type, std::int64_t moment) const;
+    std::int64_t earliestNextOpenOfTypes(const std::vector<VozOptionType>& types, std::int64_t moment) const;
+    std::int64_t latestSessionEnd(VozOptionType type, std::int64_t moment) const;
+    // The merged schedule of the binary and turbo instruments that are not suspended.
+    ScheduleList binarySchedule() const;
+    // No instrument, a suspended one (exchange options aside), or one that neither trades nor opens later.
+    bool isInstrumentUnavailable(const std::shared_ptr<const VozOptionData>& instrument,
+                                 std::int64_t moment) const;
+    // The asset selector hides the asset for this type and expiration filter at the clock's now.
+    bool isHiddenByFilter(VozOptionType type, std::int32_t filter) const;
+    float maxProfitPercent() const;
+    float profitPercentOfType(VozOptionType type) const;
+    bool isOtc() const { return name.find("-OTC") != std::string::npos; }
 };
 
 using ActiveList = std::vector<std::shared_ptr<VozActiveData>>;

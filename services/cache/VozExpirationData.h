@@ -1,7 +1,12 @@
 #pragma once
 
+#include "services/model/VozOptionType.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace F2 {
 
@@ -12,6 +17,15 @@ struct VozExpirationData {
     std::shared_ptr<const void> first;
     std::shared_ptr<const void> second;
     std::int32_t extra = 0;
+};
+
+// The instrument type and the instrument's underlying name.
+using ExpirationKey = std::pair<VozOptionType, std::string>;
+
+struct ExpirationKeyHash {
+    std::size_t operator()(const ExpirationKey& key) const {
+        return std::hash<std::string>()(key.second) * 31 + static_cast<std::size_t>(key.first);
+    }
 };
 
 } // namespace F2

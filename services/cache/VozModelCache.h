@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/cache/VozActiveIcon.h"
+#include "services/cache/VozExpirationData.h"
 #include "services/cache/VozModelCacheBase.h"
 #include "services/cache/VozTrackedPoints.h"
 
@@ -69,6 +71,10 @@ public:
     std::unordered_map<std::int32_t, std::vector<std::shared_ptr<VozActiveData>>> activesByType;
     std::unordered_set<std::int32_t> instrumentTypeSet;
     bool buybackEnabled = false;
+    std::unordered_map<std::int32_t, std::shared_ptr<VozActiveIcon>> activeIcons;
+    // The offered expirations of each (instrument type, underlying), earliest first.
+    std::unordered_map<ExpirationKey, std::vector<std::shared_ptr<VozExpirationData>>, ExpirationKeyHash>
+        timedEntriesByKey;
 
 private:
     void registerHandlers();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,28 @@ struct VozOptionData {
 
     // A new record equal to this one but for its schedule.
     std::shared_ptr<VozOptionData> withSchedule(ScheduleList newSchedule) const;
+
+    // Moments are nanoseconds since the Unix epoch; the record's times are seconds.
+    ScheduleList scheduleCopy() const { return schedule; }
+    // Some interval holds the moment, both ends included.
+    bool isTradingAt(std::int64_t moment) const;
+    // As isTradingAt, but an interval that opens exactly at the moment does not count.
+    bool isTradingAfterOpenAt(std::int64_t moment) const;
+    bool isAvailableAt(std::int64_t moment) const { return !suspended && isTradingAt(moment); }
+    // Open of the first interval (in list order) opening at or after the moment, in seconds; 0 when none.
+    std::int64_t nextOpenAt(std::int64_t moment) const;
+    // Close of the first interval closing at or after the moment, in seconds; the moment itself when none.
+    std::int64_t sessionEndAt(std::int64_t moment) const;
+    bool hasStartTime() const { return startTime > 0; }
+    std::set<std::int64_t> expirationTimesNs() const;
+    // The expirations offered at the moment (nanoseconds) with their titles; empty titles for the regular
+    // ones.
+    std::map<std::int64_t, std::string> expirationsAt(std::int64_t moment) const;
+    double profitPercent() const { return 100.0 - commission; }
+    // The asset selector's expiration filters; a null instrument matches nothing.
+    static bool matchesFilter(std::int32_t filter, const std::shared_ptr<const VozOptionData>& instrument);
+    // Whether the current balance pays the rollover commission of the amount.
+    bool canAffordRollover(std::int32_t amount) const;
 };
 
 using OptionList = std::vector<std::shared_ptr<VozOptionData>>;

@@ -42,38 +42,6 @@ std::uint32_t fnv1a(const unsigned char* bytes, std::size_t count) {
     return hash;
 }
 
-const char* instrumentFeature(std::int32_t type) {
-    switch (type) {
-    case 1:
-    case 3:
-        return "binary-instrument";
-    case 7:
-        return "digital-instrument";
-    case 8:
-        return "cfd-instrument";
-    case 9:
-        return "forex-instrument";
-    case 10:
-        return "crypto-instrument";
-    case 12:
-        return "fx-options-instrument";
-    case 15:
-        return "margin-forex-instrument";
-    case 16:
-        return "margin-cfd-instrument";
-    case 17:
-        return "margin-crypto-instrument";
-    case 18:
-        return "exchange-instrument";
-    case 19:
-        return "blitz-instrument";
-    case 999:
-        return "boom-instrument";
-    default:
-        return nullptr;
-    }
-}
-
 std::shared_ptr<const VozFeatureData> makeRecord(std::string name, bool isEnabled, std::string status,
                                                  std::string params, std::int32_t version) {
     return std::make_shared<const VozFeatureData>(VozFeatureData{
@@ -236,7 +204,7 @@ std::int32_t FeaturesService::currentVersion(const std::string& name) const {
 }
 
 bool FeaturesService::isInstrumentTypeEnabled(std::int32_t type) const {
-    const char* feature = instrumentFeature(type);
+    const char* feature = instrumentTypeFeature(type);
     return feature && isEnabled(feature);
 }
 

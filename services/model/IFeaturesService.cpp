@@ -62,4 +62,36 @@ bool isInstrumentTypeEnabled(std::int32_t type) {
     return service && service->isInstrumentTypeEnabled(type);
 }
 
+const char* instrumentTypeFeature(std::int32_t type) {
+    switch (type) {
+    case 1:
+    case 3:
+        return "binary-instrument";
+    case 7:
+        return "digital-instrument";
+    case 8:
+        return "cfd-instrument";
+    case 9:
+        return "forex-instrument";
+    case 10:
+        return "crypto-instrument";
+    case 12:
+        return "fx-options-instrument";
+    case 15:
+        return "margin-forex-instrument";
+    case 16:
+        return "margin-cfd-instrument";
+    case 17:
+        return "margin-crypto-instrument";
+    case 18:
+        return "exchange-instrument";
+    case 19:
+        return "blitz-instrument";
+    case 999:
+        return "boom-instrument";
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace F2

@@ -56,5 +56,7 @@ bool isFeatureStatusEnabledOn(const std::string& name);
 std::string getFeatureStatus(const std::string& name);
 std::string getFeatureParams(const std::string& name);
 bool isInstrumentTypeEnabled(std::int32_t type);
+// The flag that turns an instrument type on; null for a type without one.
+const char* instrumentTypeFeature(std::int32_t type);
 
 } // namespace F2

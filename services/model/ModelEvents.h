@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include <cstdint>
+#include <string>
+
 namespace F2 {
 
 // The profile has arrived after a login and the current balance is known: the trade room is usable.
@@ -23,5 +26,7 @@ ZR_MESSAGE(CommandChangeTimezone, std::string);
 ZR_MESSAGE(EventAddPoint, std::int32_t, vizevod::VozClock::time_point, double, double, double);
 // The timescale the user last chose for an instrument type.
 ZR_MESSAGE(EventSaveLastTimescaleDuration, VozOptionType, std::int32_t);
+// The user is logging out (the flag is not read by the model); the session's data goes.
+ZR_MESSAGE(EventLogout, bool);
 
 } // namespace F2

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/MVMessage.h"
+#include "services/model/ModelEvents.h"
 #include "services/registry/IService.h"
 
 #include <cstdint>
@@ -9,12 +10,11 @@
 
 namespace F2 {
 
-// What the authentication service reports. An answer text is the raw body of the server's answer.
+// What the authentication service reports (besides EventLogout and EventLogoutFinished, which the model
+// hears too). An answer text is the raw body of the server's answer.
 ZR_MESSAGE(EventLogin, std::string);
 ZR_MESSAGE(EventAuthCode, std::string);
 ZR_MESSAGE(EventAuthTokenReceived);
-ZR_MESSAGE(EventLogoutFinished);
-ZR_MESSAGE(EventLogout, bool);
 ZR_MESSAGE(EventPhoneVerificationCodeRequested);
 ZR_MESSAGE(EventPhoneVerificationCodeSucceed);
 ZR_MESSAGE(EventPhoneVerificationCompleted);

@@ -8,13 +8,13 @@ import ssl
 
 from aiohttp import web
 
-from . import (accountapi, accounts, auth, caching, candles, configuration, cookies, faults, features, images,
-               profile, redirects, requestlog, slow, tls, uploads, websocket, wsapi)
+from . import (accountapi, accounts, actives, auth, caching, candles, configuration, cookies, faults, features,
+               images, profile, redirects, requestlog, slow, tls, uploads, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, accounts, profile, auth, candles, cookies, caching, features, images,
-                   redirects, slow, uploads, websocket, wsapi)
+CONTENT_MODULES = (configuration, accountapi, accounts, profile, auth, actives, candles, cookies, caching, features,
+                   images, redirects, slow, uploads, websocket, wsapi)
 HOST = "127.0.0.1"
 
 

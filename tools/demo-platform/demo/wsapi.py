@@ -248,6 +248,7 @@ async def push_event(state, name, microservice, msg, routing=None, status=None, 
 
 def add_routes(app, state):
     api = Api()
+    # Other modules push their events through the API's sockets.
     state.wsapi = api
 
     async def serve(request):
