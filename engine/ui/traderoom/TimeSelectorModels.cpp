@@ -112,8 +112,10 @@ void TimeOffsetDateSelectorModel::buildItem(Dfc::View& view, New::ComboBox&) {
         nextDay->setVisible(true);
     onClick(previousDay, [this] { previousDayClicked(); });
     onClick(nextDay, [this] { nextDayClicked(); });
-    // A click beside the buttons neither picks the row nor closes the list.
+    // A click beside the buttons neither picks the row nor closes the list: the row takes the pointer, so it
+    // goes no further to the list.
     view.events().click.set([](UIElement*) { return true; });
+    view.setSolid(true);
 }
 
 std::int64_t TimeOffsetItemModel::timePoint() const {
