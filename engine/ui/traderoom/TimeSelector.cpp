@@ -61,8 +61,12 @@ void TimeSelector::onDayChanged() {
     // The new day's list replaced the old one: its switcher is selected again.
     clearSelection();
     setCurrentIndex(0);
-    if (isOpen())
-        updateListGeometry();
+    if (!isOpen())
+        return;
+    updateListGeometry();
+    // The header was made anew, its icon turned as for a closed list.
+    if (UIElement* icon = findChild("pExpandIcon"))
+        icon->setAngle(-180.0f);
 }
 
 void TimeSelector::turnExpandIcon(float from, float to) {

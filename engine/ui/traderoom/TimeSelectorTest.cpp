@@ -225,6 +225,9 @@ TEST_F(TimeSelectorTest, TheSwitcherButtonsPageWithTheListOpen) {
     EXPECT_EQ(controller(selector).currentDay(), 2);
     EXPECT_TRUE(selector->isOpen());
     EXPECT_EQ(selector->currentIndex(), 0);
+    ASSERT_NE(selector->findChild("pExpandIcon"), nullptr);
+    EXPECT_EQ(selector->findChild("pExpandIcon")->angle(), -180.0f)
+        << "the new header's icon shows the open list";
     row = switcherRow(selector);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->findChild("bSelectedDay")->text(), dayMonthText(19, 12));
