@@ -1,6 +1,7 @@
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/SettingsCombosPage.h"
 #include "app/shell/SettingsDemoScreen.h"
+#include "app/shell/StartupConfig.h"
 #include "app/shell/StartupSwitches.h"
 #include "app/shell/testing/ProgramFixture.h"
 #include "engine/base/MVMessageQueueImpl.h"
@@ -66,7 +67,9 @@ protected:
 
     SettingsCombosPage& openPage() {
         startupSwitches().screen = "settings/combos";
-        m_application = std::make_unique<ApplicationVoz>(*m_core);
+        // The dark theme, as the user's stored choice.
+        m_application =
+            std::make_unique<ApplicationVoz>(*m_core, StartupConfig::parse(R"({"theme": "black"})"));
         m_application->run();
         startupSwitches().screen.clear();
         SettingsDemoScreen* screen = m_application->settingsScreen();

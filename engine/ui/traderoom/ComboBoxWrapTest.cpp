@@ -1,6 +1,8 @@
 #include "engine/ui/traderoom/ComboBoxWrap.h"
 
+#include "engine/base/testing/LogCapture.h"
 #include "engine/ui/forms/DfcView.h"
+#include "engine/ui/traderoom/ActiveGroupSelector.h"
 #include "engine/ui/traderoom/ComboboxModel.h"
 #include "engine/ui/traderoom/testing/ComboFixture.h"
 
@@ -156,6 +158,15 @@ TEST_F(ComboBoxWrapTest, AValueSelectsTheMatchingItem) {
     wrap->setValue("z");
     EXPECT_EQ(wrap->currentIndex(), 0);
     EXPECT_EQ(wrap->itemCount(), 2u);
+}
+
+// The asset-group tag makes its combo box, empty until the asset selector brings the groups, and says so.
+TEST_F(ComboBoxWrapTest, TheAssetGroupTagMakesAnEmptyComboBoxThatSaysWhy) {
+    test::LogCapture log;
+    auto* selector = buildAs<ActiveGroupSelector>("active_group_selector(groups) w=120; h=30; {}");
+    ASSERT_NE(selector, nullptr);
+    EXPECT_EQ(selector->itemCount(), 0u);
+    EXPECT_EQ(log.warnings().size(), 1u);
 }
 
 } // namespace

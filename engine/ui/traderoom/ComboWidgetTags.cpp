@@ -2,6 +2,7 @@
 
 #include "engine/ui/forms/FormWidgetTags.h"
 #include "engine/ui/itemviews/ItemViewTags.h"
+#include "engine/ui/traderoom/ActiveGroupSelector.h"
 #include "engine/ui/traderoom/ColorPicker.h"
 #include "engine/ui/traderoom/ComboBoxWrap.h"
 #include "engine/ui/traderoom/MultiselectCombobox.h"
@@ -19,6 +20,7 @@ void registerComboWidgets() {
         ColorPicker::registerClass();
         ShapeItem::registerClass();
         TimeSelector::registerClass();
+        ActiveGroupSelector::registerClass();
         return true;
     }();
     (void)done;

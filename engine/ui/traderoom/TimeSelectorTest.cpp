@@ -211,6 +211,13 @@ TEST_F(TimeSelectorTest, TheSelectedSlotGivesItsStartAndHeader) {
     EXPECT_EQ(header->findChild("bHeaderText")->text(), dayMonthText(18, 12) + ", 10:30 \u2013 11:00");
 }
 
+// A fixed time reads in the user's zone with its offset; the empty entry stands for no time.
+TEST_F(TimeSelectorTest, ATimePointReadsInTheUsersZone) {
+    EXPECT_EQ(TimePointItemModel(utc(2026, 12, 17, 22, 5)).label(), dayMonthText(18, 12) + ", 01:05 (UTC+3)");
+    EXPECT_EQ(TimePointItemModel(utc(2026, 12, 17, 22, 5)).timePoint(), utc(2026, 12, 17, 22, 5));
+    EXPECT_EQ(TimePointEmptyModel().timePoint(), 0);
+}
+
 // The day switcher's buttons page while the list stays open, and the switcher is selected again.
 TEST_F(TimeSelectorTest, TheSwitcherButtonsPageWithTheListOpen) {
     TimeSelector* selector = makeSelector({{7, 0, 9, 0, kFriday}, {7, 0, 10, 0, kSaturday}});
