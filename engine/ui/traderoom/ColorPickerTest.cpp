@@ -147,6 +147,16 @@ TEST_F(ColorPickerTest, AnAnswerAfterTheControlWentTouchesNothing) {
     EXPECT_EQ(picked, 0);
 }
 
+// The toolbar's template holds the same parts.
+TEST_F(ColorPickerTest, TheToolbarTemplateHoldsTheSameParts) {
+    ColorPicker* picker =
+        makePicker("colorpicker(picker) template=btncolorpicker_toolbar; value=#FF000080; {}");
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(picker->colorButton(), nullptr);
+    ASSERT_NE(picker->colorValue(), nullptr);
+    EXPECT_EQ(static_cast<UIElement*>(picker->colorValue())->getColor(), kRed);
+}
+
 // Without its template the control has no parts: nothing to press.
 TEST_F(ColorPickerTest, WithoutItsTemplateTheControlHasNoButton) {
     ColorPicker* picker = makePicker("colorpicker(picker) template=no_such_template; w=40; h=28; {}");

@@ -211,6 +211,24 @@ TEST_F(TimeSelectorTest, TheSelectedSlotGivesItsStartAndHeader) {
     EXPECT_EQ(header->findChild("bHeaderText")->text(), dayMonthText(18, 12) + ", 10:30 \u2013 11:00");
 }
 
+// The header's expand icon turns over as the list opens and back as it closes.
+TEST_F(TimeSelectorTest, TheExpandIconTurnsWithTheList) {
+    TimeSelector* selector = makeSelector({{7, 0, 9, 0, kFriday}});
+    ASSERT_NE(selector, nullptr);
+    UIElement* icon = selector->findChild("pExpandIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->angle(), 0.0f);
+    selector->open();
+    run(100);
+    EXPECT_LT(icon->angle(), 0.0f);
+    EXPECT_GT(icon->angle(), -180.0f) << "half way";
+    run(200);
+    EXPECT_EQ(icon->angle(), -180.0f);
+    selector->close();
+    run(300);
+    EXPECT_EQ(icon->angle(), 0.0f);
+}
+
 // A fixed time reads in the user's zone with its offset; the empty entry stands for no time.
 TEST_F(TimeSelectorTest, ATimePointReadsInTheUsersZone) {
     EXPECT_EQ(TimePointItemModel(utc(2026, 12, 17, 22, 5)).label(), dayMonthText(18, 12) + ", 01:05 (UTC+3)");
