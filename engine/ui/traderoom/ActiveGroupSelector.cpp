@@ -1,7 +1,7 @@
 #include "engine/ui/traderoom/ActiveGroupSelector.h"
 
 #include "engine/base/Logger.h"
-#include "engine/ui/controls/ControlParts.h"
+#include "engine/ui/traderoom/ComboBoxClass.h"
 
 namespace F2 {
 
@@ -15,15 +15,8 @@ ActiveGroupSelector::ActiveGroupSelector() {
 ActiveGroupSelector::~ActiveGroupSelector() = default;
 
 void ActiveGroupSelector::registerClass() {
-    static const bool done = [] {
-        New::ComboBox::registerClass();
-        ElementClassInfo& record = registerElementClass<ActiveGroupSelector>(kTag);
-        record.base = &elementClassInfo<New::ComboBox>();
-        record.attributes = &New::ComboBox::attributeTable();
-        UIBuilder::registerElementFactory(
-            kTag, +[]() -> UIControl* { return new ActiveGroupSelector(); });
-        return true;
-    }();
+    static const bool done =
+        (registerComboBoxClass<ActiveGroupSelector>(kTag, New::ComboBox::attributeTable()), true);
     (void)done;
 }
 

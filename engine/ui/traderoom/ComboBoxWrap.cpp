@@ -1,7 +1,7 @@
 #include "engine/ui/traderoom/ComboBoxWrap.h"
 
 #include "engine/text/StringUtils.h"
-#include "engine/ui/controls/ControlParts.h"
+#include "engine/ui/traderoom/ComboBoxClass.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -73,15 +73,7 @@ AttributeRegistry& ComboBoxWrap::attributeTable() {
 }
 
 void ComboBoxWrap::registerClass() {
-    static const bool done = [] {
-        New::ComboBox::registerClass();
-        ElementClassInfo& record = registerElementClass<ComboBoxWrap>(kTag);
-        record.base = &elementClassInfo<New::ComboBox>();
-        record.attributes = &attributeTable();
-        UIBuilder::registerElementFactory(
-            kTag, +[]() -> UIControl* { return new ComboBoxWrap(); });
-        return true;
-    }();
+    static const bool done = (registerComboBoxClass<ComboBoxWrap>(kTag, attributeTable()), true);
     (void)done;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/ui/traderoom/TimeSelector.h"
 
 #include "engine/ui/animation/AnimationBuilders.h"
-#include "engine/ui/controls/ControlParts.h"
+#include "engine/ui/traderoom/ComboBoxClass.h"
 #include "engine/ui/traderoom/TimeSelectorControllers.h"
 
 namespace F2 {
@@ -28,15 +28,8 @@ TimeSelector::~TimeSelector() {
 }
 
 void TimeSelector::registerClass() {
-    static const bool done = [] {
-        New::ComboBox::registerClass();
-        ElementClassInfo& record = registerElementClass<TimeSelector>(kTag);
-        record.base = &elementClassInfo<New::ComboBox>();
-        record.attributes = &New::ComboBox::attributeTable();
-        UIBuilder::registerElementFactory(
-            kTag, +[]() -> UIControl* { return new TimeSelector(); });
-        return true;
-    }();
+    static const bool done =
+        (registerComboBoxClass<TimeSelector>(kTag, New::ComboBox::attributeTable()), true);
     (void)done;
 }
 
