@@ -1,3 +1,4 @@
+#include "app/shell/SettingsCombosPage.h"
 #include "app/shell/SettingsDemoPage.h"
 #include "app/shell/SettingsTabsPage.h"
 
@@ -6,6 +7,7 @@ namespace F2 {
 std::vector<std::unique_ptr<SettingsDemoPage>> makeSettingsDemoPages() {
     std::vector<std::unique_ptr<SettingsDemoPage>> pages;
     pages.push_back(std::make_unique<SettingsTabsPage>());
+    pages.push_back(std::make_unique<SettingsCombosPage>());
     return pages;
 }
 

@@ -21,6 +21,13 @@ SettingsDemoScreen::~SettingsDemoScreen() {
     m_pages.clear();
 }
 
+namespace {
+
+// Every page's title gets the same width, so that titles keep apart whatever their texts.
+constexpr float kTabWidth = 150.0f;
+
+} // namespace
+
 bool SettingsDemoScreen::build(const std::string& theme, const std::string& page) {
     UIBuilder::instance()->loadAttributeBundlesFile();
     registerTradeRoomWidgets();
@@ -35,7 +42,7 @@ bool SettingsDemoScreen::build(const std::string& theme, const std::string& page
         host->setNameString(std::string("settingsPage_") + candidate->name());
         host->setWidthMode(SizeFill);
         host->setHeightMode(SizeFill);
-        m_tabs->addTab(host);
+        m_tabs->addTab(host, kTabWidth);
         if (!candidate->build(*host)) {
             getLogger().error("The settings demo page '{}' could not be built", candidate->name());
             host->removeFromParent();

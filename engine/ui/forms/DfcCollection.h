@@ -14,7 +14,11 @@ public:
     virtual ~DfcBase() = default;
 };
 
-class ModelBase : public DfcBase {};
+class ModelBase : public DfcBase {
+public:
+    // Both stand for the same value; a model is only itself unless its class says more.
+    virtual bool equals(const ModelBase& other) const { return this == &other; }
+};
 
 // A list whose changes are told through its events; whoever replaces the contents as a whole raises reset.
 template <class T> class Collection {

@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/TradeRoomWidgetTags.h"
 
 #include "engine/ui/traderoom/TabWidgetTags.h"
+#include "engine/ui/traderoom/ComboWidgetTags.h"
 
 namespace F2 {
 
@@ -11,6 +12,7 @@ void registerTradeRoomWidgets() {
     registered = true;
     // One line per widget family.
     registerTabWidgets();
+    registerComboWidgets();
 }
 
 } // namespace F2
