@@ -1,6 +1,8 @@
 #include "engine/ui/traderoom/InputWidgetTags.h"
 
+#include "engine/ui/traderoom/TimerToOpenPlaceholder.h"
 #include "engine/ui/traderoom/UITimer.h"
+#include "engine/ui/traderoom/UIToggleableButton.h"
 
 namespace F2 {
 
@@ -8,6 +10,8 @@ void registerInputWidgets() {
     static const bool done = [] {
         UIControl::registerAttributes();
         UITimer::registerClass();
+        UIToggleableButton::registerClass();
+        registerTimerToOpen();
         return true;
     }();
     (void)done;
