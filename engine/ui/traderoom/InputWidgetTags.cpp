@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/InputWidgetTags.h"
 
 #include "engine/ui/traderoom/TimerToOpenPlaceholder.h"
+#include "engine/ui/traderoom/UITextInputLayout.h"
 #include "engine/ui/traderoom/UITimer.h"
 #include "engine/ui/traderoom/UIToggleableButton.h"
 
@@ -11,6 +12,7 @@ void registerInputWidgets() {
         UIControl::registerAttributes();
         UITimer::registerClass();
         UIToggleableButton::registerClass();
+        UITextInputLayout::registerClass();
         registerTimerToOpen();
         return true;
     }();
