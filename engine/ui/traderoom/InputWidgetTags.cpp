@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/InputWidgetTags.h"
 
 #include "engine/ui/traderoom/TimerToOpenPlaceholder.h"
+#include "engine/ui/traderoom/UISpinBox.h"
 #include "engine/ui/traderoom/UITextInputLayout.h"
 #include "engine/ui/traderoom/UITimer.h"
 #include "engine/ui/traderoom/UIToggleableButton.h"
@@ -13,6 +14,7 @@ void registerInputWidgets() {
         UITimer::registerClass();
         UIToggleableButton::registerClass();
         UITextInputLayout::registerClass();
+        UISpinBox::registerClass();
         registerTimerToOpen();
         return true;
     }();

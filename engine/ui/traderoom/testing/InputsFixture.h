@@ -14,7 +14,10 @@ protected:
     void SetUp() override {
         CompositeFixture::SetUp();
         registerTradeRoomWidgets();
-        UIBuilder::instance()->parser().templateStore().loadCollection("layouts/layout_templates_inputs.vui");
+        // The hint frames, and the inputs' own templates.
+        auto& templates = UIBuilder::instance()->parser().templateStore();
+        templates.loadCollection("layouts/layout_templates_form_basics.vui");
+        templates.loadCollection("layouts/layout_templates_inputs.vui");
     }
     void TearDown() override {
         InputState::instance().resetForTesting();
