@@ -1,5 +1,6 @@
 #include "engine/ui/traderoom/InputWidgetTags.h"
 
+#include "engine/ui/rich/UIPreloader.h"
 #include "engine/ui/traderoom/TimerToOpenPlaceholder.h"
 #include "engine/ui/traderoom/UISpinBox.h"
 #include "engine/ui/traderoom/UITextInputLayout.h"
@@ -11,6 +12,8 @@ namespace F2 {
 void registerInputWidgets() {
     static const bool done = [] {
         UIControl::registerAttributes();
+        // The loading countdowns show a preloader.
+        UIPreloader::registerClass();
         UITimer::registerClass();
         UIToggleableButton::registerClass();
         UITextInputLayout::registerClass();
