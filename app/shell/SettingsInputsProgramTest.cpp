@@ -1,5 +1,7 @@
+#include "app/shell/ApplicationVoz.h"
 #include "app/shell/SettingsDemoScreen.h"
 #include "app/shell/SettingsInputsPage.h"
+#include "app/shell/StartupSwitches.h"
 #include "app/shell/testing/ProgramFixture.h"
 #include "engine/base/VozClock.h"
 #include "engine/text/MVLocalization.h"
@@ -94,6 +96,23 @@ protected:
 
     std::unique_ptr<SettingsDemoScreen> m_screen;
 };
+
+TEST_F(SettingsInputsProgramTest, TheScreenSwitchOpensTheSettingsDemoOnTheInputsPage) {
+    startupSwitches().screen = "settings/inputs";
+    auto application = std::make_unique<ApplicationVoz>(*m_core);
+    application->run();
+    startupSwitches().screen.clear();
+    ASSERT_NE(application->settingsScreen(), nullptr);
+    EXPECT_EQ(UIViewManager::instance().currentView(), application->settingsScreen());
+    SettingsDemoPage* page = application->settingsScreen()->currentPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_STREQ(page->name(), "inputs");
+    frames(2);
+    auto* inputs = static_cast<SettingsInputsPage*>(page);
+    EXPECT_EQ(inputs->ring()->bText->text(), "1m");
+    EXPECT_EQ(inputs->quantity()->text(), "—");
+    application.reset();
+}
 
 TEST_F(SettingsInputsProgramTest, TheCountdownsRunOnTheServerClockInSixtyFourBits) {
     SettingsInputsPage& page = openPage();
