@@ -59,7 +59,9 @@ UISpinBox::UISpinBox()
     setTemplateName(kTemplate);
 }
 
+// The box's commit on losing the focus would announce an amount from a spin box on its way out.
 UISpinBox::~UISpinBox() {
+    m_connections.clear();
     if (m_valueTextBox && m_valueTextBox->hasFocus()) {
         m_valueTextBox->events().focusOut.remove(kHandlerKey);
         m_valueTextBox->removeFocus();

@@ -250,5 +250,20 @@ TEST_F(SpinBoxTest, KeysAndButtonsStepAndAnotherHeldKeyStopsTheKeys) {
     EXPECT_EQ(spin->current().toString(), "5");
 }
 
+TEST_F(SpinBoxTest, ASpinBoxDestroyedWhileEditingAnnouncesNothingAndLeavesNoFocus) {
+    UISpinBox* spin = make("type=numeric.2; min_value=1; max_value=10;");
+    ASSERT_NE(spin, nullptr);
+    spin->startEditing();
+    spin->valueTextBox()->selectAll();
+    type("55");
+    ASSERT_TRUE(spin->isEditing());
+    committed.clear();
+    spin->removeFromParent();
+    delete spin;
+    EXPECT_TRUE(committed.empty()) << "no amount is committed by a spin box on its way out";
+    EXPECT_EQ(UIElement::focusedElement(), nullptr);
+    frame();
+}
+
 } // namespace
 } // namespace F2
