@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/UISpinBox.h"
 
 #include "engine/base/Logger.h"
+#include "engine/renderer/TextLayout.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/StringUtils.h"
 #include "engine/ui/builder/UILayout.h"
@@ -288,12 +289,19 @@ std::string UISpinBox::textOf(const BigDecimal& value) const {
     return m_exactText ? value.toString() : doubleToFixed(value.toDouble(), m_decimals);
 }
 
+// The text rolls by a share of its line's height.
+void UISpinBox::animateText(const UString& text) {
+    const float travel = kTextAnimationOffset * m_valueTextBox->textLayoutForDrawing().box().height();
+    const renderer::canvas::PointF gap{0.0f, travel};
+    m_valueTextBox->setTextAnimated(text, kTextAnimationKind, kTextAnimationMs, gap, gap);
+}
+
 void UISpinBox::showValue(const BigDecimal& value, bool animate) {
     if (!m_valueTextBox)
         return;
     const UString text = UString::fromUtf8(textOf(value));
     if (animate)
-        m_valueTextBox->setTextAnimated(text, kTextAnimationKind, kTextAnimationMs);
+        animateText(text);
     else
         m_valueTextBox->setText(text);
 }
@@ -474,7 +482,7 @@ void UISpinBox::stepBy(bool up) {
         return;
     const std::string before = m_valueTextBox->text();
     const std::string after = textOf(steppedValue(up));
-    m_valueTextBox->setTextAnimated(UString::fromUtf8(after), kTextAnimationKind, kTextAnimationMs);
+    animateText(UString::fromUtf8(after));
     const bool beyond = up ? m_current.compare(m_maximum) == CompareResult::Greater
                            : m_current.compare(m_minimum) == CompareResult::Less;
     if (after == before || beyond)

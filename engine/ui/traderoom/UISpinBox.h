@@ -16,6 +16,7 @@
 namespace F2 {
 
 class AttributeRegistry;
+class UString;
 class UIButton;
 class UITextBox;
 
@@ -115,6 +116,7 @@ private:
     bool acceptStep(Decimal step);
     Decimal truncated(Decimal value) const;
     std::string textOf(const Decimal& value) const;
+    void animateText(const UString& text);
     void showValue(const Decimal& value, bool animate);
     Decimal steppedValue(bool up) const;
     void stepBy(bool up);
