@@ -2,7 +2,10 @@
 
 #include "engine/base/Logger.h"
 #include "engine/renderer/TextLayout.h"
+#include "engine/text/FormatString.h"
+#include "engine/text/FormatStringContext.h"
 #include "engine/text/MVLocalization.h"
+#include "engine/text/ModelValue.h"
 #include "engine/text/StringUtils.h"
 #include "engine/ui/builder/UILayout.h"
 #include "engine/ui/controls/ControlParts.h"
@@ -578,6 +581,15 @@ void UISpinBox::hideRangeError() {
         return;
     hideHint(m_errorHint);
     m_errorHint = 0;
+}
+
+std::string investLimitMessage(const std::string& minimumText, const std::string& maximumText,
+                               bool belowMinimum) {
+    l10n::FormatStringContext context;
+    context.setArgument(belowMinimum ? "min" : "max", ModelValue(belowMinimum ? minimumText : maximumText));
+    const std::string message = MVLocalization::instance().translate(
+        belowMinimum ? "desktop.platform.error.mininvest" : "desktop.platform.error.maxinvest");
+    return l10n::FormatString(message).format(context);
 }
 
 bool definitelyLessThan(double a, double b, double epsilon) {

@@ -152,6 +152,10 @@ private:
     std::vector<connection> m_connections;
 };
 
+// The investment limit crossed, for panels to install as rangeMessage: the minimum (named "min") when below
+// it, else the maximum (named "max").
+std::string investLimitMessage(const std::string& minimumText, const std::string& maximumText,
+                               bool belowMinimum);
 // True when b - a is greater than epsilon times the larger of |a| and |b|.
 bool definitelyLessThan(double a, double b, double epsilon);
 

@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/UISpinBox.h"
 
 #include "engine/base/testing/LogCapture.h"
+#include "engine/text/MVLocalization.h"
 #include "engine/ui/controls/UIButton.h"
 #include "engine/ui/controls/UITextBox.h"
 #include "engine/ui/traderoom/testing/InputsFixture.h"
@@ -248,6 +249,28 @@ TEST_F(SpinBoxTest, KeysAndButtonsStepAndAnotherHeldKeyStopsTheKeys) {
     click(spin->downButton());
     EXPECT_EQ(shown(spin), "5");
     EXPECT_EQ(spin->current().toString(), "5");
+}
+
+TEST_F(SpinBoxTest, RangeMessagesComeFromTheInterfaceLanguage) {
+    MVLocalization::instance().loadStartupLanguage();
+    UISpinBox* spin = make("type=numeric.2; min_value=1; max_value=10; show_error_tooltip=true;");
+    ASSERT_NE(spin, nullptr);
+    spin->startEditing();
+    spin->valueTextBox()->selectAll();
+    type("12");
+    ASSERT_NE(spin->errorHint(), 0u);
+    UIElement* text = shownHint(spin->errorHint())->findChild("text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), "The value must be between 1 and 10");
+    key(InputState::KeyBackspace);
+    EXPECT_EQ(spin->errorHint(), 0u) << "1 is in range";
+
+    spin->rangeMessage = investLimitMessage;
+    spin->setShowErrorTooltip(true);
+    spin->stepDown();
+    ASSERT_NE(spin->errorHint(), 0u);
+    EXPECT_EQ(shownHint(spin->errorHint())->findChild("text")->text(), "The minimum investment is 1");
+    EXPECT_EQ(investLimitMessage("1", "10", false), "The maximum investment is 10");
 }
 
 TEST_F(SpinBoxTest, ASpinBoxDestroyedWhileEditingAnnouncesNothingAndLeavesNoFocus) {
