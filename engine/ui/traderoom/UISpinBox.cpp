@@ -128,6 +128,8 @@ BasicHandlerList<UIElement*>& UISpinBox::lazy(std::unique_ptr<BasicHandlerList<U
 // ---------------------------------------------------------------------------------------------------
 
 void UISpinBox::buildParts() {
+    m_connections.clear();
+    hideRangeError();
     UILayout layout;
     layout.bind("tbValue", m_valueTextBox);
     layout.bind("bUp", m_upButton);

@@ -34,6 +34,11 @@ UITextInputLayout::UITextInputLayout() {
     registerTrackedDrawing<UITextInputLayout>();
     m_kind = kKind;
     setTemplateName(kTag);
+    buildTemplate();
+    updatePlaceholder();
+}
+
+void UITextInputLayout::buildTemplate() {
     UILayout layout;
     layout.bind("bLabel", m_label);
     layout.bind("bInfo", m_info);
@@ -42,7 +47,13 @@ UITextInputLayout::UITextInputLayout() {
     layout.bind("bPlaceholder", m_placeholder);
     if (buildControlParts(*this, layout))
         installTextHandler();
-    updatePlaceholder();
+}
+
+// The parts go with the children; the template builds them again.
+void UITextInputLayout::rebuildParts() {
+    removeAllChildren();
+    buildTemplate();
+    buildParts();
 }
 
 UITextInputLayout::~UITextInputLayout() = default;

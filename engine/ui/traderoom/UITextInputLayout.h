@@ -62,8 +62,10 @@ public:
     UIElement* clone() override;
     // Hands the layout's text margins to the box (the markup sets them after construction).
     void buildParts() override;
+    void rebuildParts() override;
 
 private:
+    void buildTemplate();
     void updatePlaceholder();
     void installTextHandler();
 

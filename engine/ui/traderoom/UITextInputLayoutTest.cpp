@@ -87,6 +87,12 @@ TEST_F(TextInputLayoutTest, TheTypeGoesToTheBoxAndTheHelpIconFollowsItsTooltip) 
     type("12a");
     EXPECT_EQ(field->text(), "12");
 
+    field->rebuildParts();
+    ASSERT_NE(field->textBox(), nullptr);
+    EXPECT_EQ(field->textBox()->parentElement(), field);
+    EXPECT_EQ(field->text(), "") << "a new box";
+    EXPECT_EQ(field->labelButton(), field->findChild("bLabel"));
+
     ASSERT_NE(field->infoButton(), nullptr);
     field->setInfoTooltip("Why we ask");
     EXPECT_TRUE(field->infoButton()->isVisible());
