@@ -17,6 +17,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -39,6 +40,10 @@ constexpr double kPixelShareTolerance = 0.0005;
 class SettingsInputsProgramTest : public test::ProgramFixture {
 protected:
     void SetUp() override {
+        // Translations and textures cached in the temporary folder are this test's own.
+        if (const char* saved = std::getenv("TMPDIR"))
+            m_savedTmp = saved;
+        ::setenv("TMPDIR", m_home.path().c_str(), 1);
         ProgramFixture::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -49,6 +54,10 @@ protected:
     void TearDown() override {
         ProgramFixture::TearDown();
         vizevod::VozClock::resetForTesting();
+        if (m_savedTmp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", m_savedTmp.c_str(), 1);
     }
     void closeScreens() override {
         if (m_screen)
@@ -95,6 +104,7 @@ protected:
     }
 
     std::unique_ptr<SettingsDemoScreen> m_screen;
+    std::string m_savedTmp;
 };
 
 TEST_F(SettingsInputsProgramTest, TheScreenSwitchOpensTheSettingsDemoOnTheInputsPage) {

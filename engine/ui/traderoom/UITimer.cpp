@@ -140,6 +140,12 @@ void UITimer::refresh() {
         startTime = startTimeSource();
     if (finishTimeSource)
         finishTime = finishTimeSource();
+    // Within one second nothing it shows changes (a formatter may read more than the time, so with one it
+    // always runs): most frames stop here.
+    const Shown shown{now, startTime, finishTime, maxBlocks, minBlocks, hideZeros};
+    if (!formatter && m_shown && *m_shown == shown)
+        return;
+    m_shown = shown;
     const std::int64_t remaining = remainingAt(now);
     if (bFinishIcon)
         bFinishIcon->setVisible(remaining == 0);
@@ -252,6 +258,7 @@ void UITimer::buildParts() {
 }
 
 void UITimer::rebuildParts() {
+    m_shown.reset();
     removeAllChildren();
     forgetParts();
     buildParts();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -92,6 +93,15 @@ private:
     void updateText(std::int64_t remaining);
     void updateBlocks(std::int64_t remaining);
     bool ringHidden() const;
+
+    // What the parts were last filled from.
+    struct Shown {
+        std::int64_t now, start, finish;
+        std::int32_t maxBlocks, minBlocks;
+        bool hideZeros;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> m_shown;
 };
 
 } // namespace F2

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "engine/io/testing/TempDir.h"
 #include "engine/ui/controls/testing/CompositeFixture.h"
 #include "engine/ui/traderoom/TradeRoomWidgetTags.h"
 #include "engine/ui/widgets/InputState.h"
 #include "engine/ui/widgets/testing/KeyboardInput.h"
+
+#include <cstdlib>
+#include <string>
 
 namespace F2::test {
 
@@ -12,6 +16,10 @@ namespace F2::test {
 class InputsFixture : public CompositeFixture, public KeyboardInput {
 protected:
     void SetUp() override {
+        // Caches of the temporary folder (translations, textures) are this test's own.
+        if (const char* saved = std::getenv("TMPDIR"))
+            m_savedTmp = saved;
+        ::setenv("TMPDIR", m_tmp.path().c_str(), 1);
         CompositeFixture::SetUp();
         registerTradeRoomWidgets();
         // The hint frames, and the inputs' own templates.
@@ -22,7 +30,15 @@ protected:
     void TearDown() override {
         InputState::instance().resetForTesting();
         CompositeFixture::TearDown();
+        if (m_savedTmp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", m_savedTmp.c_str(), 1);
     }
+
+private:
+    TempDir m_tmp;
+    std::string m_savedTmp;
 };
 
 } // namespace F2::test
