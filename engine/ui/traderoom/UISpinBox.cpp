@@ -290,8 +290,18 @@ UISpinBox::RangeCheck UISpinBox::rangeCheck(const BigDecimal& value) const {
     return InRange;
 }
 
+// Fixed-point texts are padded from the decimal itself, never through a double, which would show a
+// different amount than the one kept once the digits outrun its precision.
 std::string UISpinBox::textOf(const BigDecimal& value) const {
-    return m_exactText ? value.toString() : doubleToFixed(value.toDouble(), m_decimals);
+    std::string text = truncated(value).toString();
+    if (m_exactText || m_decimals == 0 || value.isSpecial())
+        return text;
+    const std::size_t point = text.find('.');
+    const std::size_t have = point == std::string::npos ? 0 : text.size() - point - 1;
+    if (point == std::string::npos)
+        text += '.';
+    text.append(m_decimals > have ? m_decimals - have : 0, '0');
+    return text;
 }
 
 // The text rolls by a share of its line's height.

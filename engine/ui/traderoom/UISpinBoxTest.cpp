@@ -102,6 +102,16 @@ TEST_F(SpinBoxTest, AValueBeyondTheRangeIsKeptAndAnnouncedAsTheBoundItShows) {
     spin->setValue(dec("12.349"));
     EXPECT_EQ(shown(spin), "12.34") << "cut to the decimals shown";
     EXPECT_EQ(committed, (std::vector<std::string>{"100", "1", "12.34"}));
+    committed.clear();
+
+    // Fixed decimals come from the decimal itself, past the precision of a double too.
+    spin->setMaximum(dec("1e20"));
+    spin->setExactText(false);
+    spin->setValue(dec("12345678901234567.8"));
+    EXPECT_EQ(shown(spin), "12345678901234567.80");
+    EXPECT_EQ(spin->current().compare(dec("12345678901234567.8")), dvcalc::CompareResult::Equal);
+    spin->setExactText(true);
+    spin->setMaximum(dec("100"));
 
     // Typed beyond the maximum: edited as typed, committed as the bound shown once editing ends.
     spin->startEditing();
