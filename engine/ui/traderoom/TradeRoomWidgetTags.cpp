@@ -1,7 +1,8 @@
 #include "engine/ui/traderoom/TradeRoomWidgetTags.h"
 
-#include "engine/ui/traderoom/TabWidgetTags.h"
 #include "engine/ui/traderoom/ComboWidgetTags.h"
+#include "engine/ui/traderoom/InputWidgetTags.h"
+#include "engine/ui/traderoom/TabWidgetTags.h"
 
 namespace F2 {
 
@@ -13,6 +14,7 @@ void registerTradeRoomWidgets() {
     // One line per widget family.
     registerTabWidgets();
     registerComboWidgets();
+    registerInputWidgets();
 }
 
 } // namespace F2
