@@ -1,5 +1,7 @@
 #include "engine/ui/traderoom/TradeRoomWidgetTags.h"
 
+#include "engine/ui/traderoom/BlockWidgetTags.h"
+
 namespace F2 {
 
 void registerTradeRoomWidgets() {
@@ -8,6 +10,7 @@ void registerTradeRoomWidgets() {
         return;
     registered = true;
     // One line per widget family.
+    registerBlockWidgets();
 }
 
 } // namespace F2
