@@ -1,6 +1,8 @@
 #include "engine/ui/traderoom/BlockWidgetTags.h"
 
+#include "engine/ui/rich/UIPreloader.h"
 #include "engine/ui/traderoom/UIBoxRoot.h"
+#include "engine/ui/traderoom/UIWebImage.h"
 
 namespace F2 {
 
@@ -10,6 +12,9 @@ void registerBlockWidgets() {
         UIBoxBlockElement::registerClass();
         UIBoxGroupElement::registerClass();
         UIBoxRoot::registerClass();
+        // The web image's loading indicator.
+        UIPreloader::registerClass();
+        UIWebImage::registerClass();
         return true;
     }();
     (void)done;

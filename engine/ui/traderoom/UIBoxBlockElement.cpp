@@ -13,7 +13,9 @@ constexpr float kResizeMs = 100.0f;
 
 } // namespace
 
-UIBoxBlockElement::UIBoxBlockElement() = default;
+UIBoxBlockElement::UIBoxBlockElement() {
+    registerTrackedDrawing<UIBoxBlockElement>();
+}
 UIBoxBlockElement::~UIBoxBlockElement() = default;
 
 void UIBoxBlockElement::registerClass() {

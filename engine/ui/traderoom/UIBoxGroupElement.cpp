@@ -6,7 +6,9 @@
 
 namespace F2 {
 
-UIBoxGroupElement::UIBoxGroupElement() = default;
+UIBoxGroupElement::UIBoxGroupElement() {
+    registerTrackedDrawing<UIBoxGroupElement>();
+}
 UIBoxGroupElement::~UIBoxGroupElement() = default;
 
 void UIBoxGroupElement::registerClass() {

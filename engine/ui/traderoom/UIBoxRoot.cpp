@@ -5,6 +5,7 @@
 namespace F2 {
 
 UIBoxRoot::UIBoxRoot() {
+    registerTrackedDrawing<UIBoxRoot>();
     m_scaleToFit = true;
 }
 
