@@ -1,9 +1,11 @@
+#include "app/shell/SettingsBlocksPage.h"
 #include "app/shell/SettingsDemoPage.h"
 
 namespace F2 {
 
 std::vector<std::unique_ptr<SettingsDemoPage>> makeSettingsDemoPages() {
     std::vector<std::unique_ptr<SettingsDemoPage>> pages;
+    pages.push_back(std::make_unique<SettingsBlocksPage>());
     return pages;
 }
 
