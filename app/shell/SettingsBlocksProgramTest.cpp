@@ -103,17 +103,8 @@ protected:
     }
     void rightClick(int x, int y) {
         motion(x, y);
-        for (bool down : {true, false}) {
-            SDL_Event event{};
-            event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            event.button.windowID = m_windowId;
-            event.button.button = SDL_BUTTON_RIGHT;
-            event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-            event.button.clicks = 1;
-            event.button.x = x;
-            event.button.y = y;
-            push(event);
-        }
+        button(x, y, true, SDL_BUTTON_RIGHT);
+        button(x, y, false, SDL_BUTTON_RIGHT);
     }
     // The pictures settled: the first loaded, the third failed to its placeholder, the second on its way.
     bool picturesSettled() {
