@@ -97,9 +97,12 @@ bool SettingsBlocksPage::build(UIElement& host) {
         return false;
     });
 
-    m_loaded->setUrl(imageUrl("avatar.png"));
-    m_loading->setUrl(imageUrl("slow/avatar.png"));
-    m_missing->setUrl(imageUrl("missing.png"));
+    // Asked for when first drawn: the screen builds every page, and a page never shown asks for nothing.
+    for (auto [image, file] : {std::pair{m_loaded, "avatar.png"}, std::pair{m_loading, "slow/avatar.png"},
+                               std::pair{m_missing, "missing.png"}}) {
+        image->deferLoading();
+        image->setUrl(imageUrl(file));
+    }
 
     m_menuTarget->setAttribute("isSolid", "true");
     m_menuTarget->events().release.set([this](UIElement* target, float x, float y) {

@@ -10,8 +10,12 @@ constexpr std::int64_t kNoSample = std::numeric_limits<std::int64_t>::max();
 
 std::atomic<std::int64_t> g_offset{0};
 std::atomic<std::int64_t> g_lastSampleLocal{kNoSample};
+std::atomic<std::int64_t> g_fixedWall{kNoSample};
 
 std::int64_t wallClockNs() noexcept {
+    const std::int64_t fixed = g_fixedWall.load(std::memory_order_relaxed);
+    if (fixed != kNoSample)
+        return fixed;
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
@@ -53,6 +57,11 @@ void VozClock::setLastSampleLocal(time_point local) noexcept {
 void VozClock::resetForTesting() noexcept {
     g_offset.store(0, std::memory_order_relaxed);
     g_lastSampleLocal.store(kNoSample, std::memory_order_relaxed);
+    g_fixedWall.store(kNoSample, std::memory_order_relaxed);
+}
+
+void VozClock::setWallClockForTesting(time_point wall) noexcept {
+    g_fixedWall.store(wall.time_since_epoch().count(), std::memory_order_relaxed);
 }
 
 } // namespace vizevod

@@ -28,8 +28,11 @@ struct VozClock {
     static void setOffset(duration offset) noexcept;
     static duration offset() noexcept;
     static void setLastSampleLocal(time_point local) noexcept;
-    // Back to the state before the first sample (tests).
+    // Back to the state before the first sample, the wall clock running again (tests).
     static void resetForTesting() noexcept;
+    // The wall clock stands at that time until resetForTesting: screens that show the time draw the same
+    // frame on every run.
+    static void setWallClockForTesting(time_point wall) noexcept;
 };
 
 // Milliseconds of a clock time point, truncated.

@@ -38,4 +38,15 @@ TEST_F(VozClockTest, OffsetMovesServerTimeOnly) {
     EXPECT_LT(VozClock::timeSinceSync(), 3s);
 }
 
+TEST(VozClockFixedWall, AFixedWallClockStandsStillWithTheOffsetOnTopUntilReset) {
+    const VozClock::time_point wall(4102444800s); // 2100-01-01, past the 32-bit seconds range
+    VozClock::setWallClockForTesting(wall);
+    VozClock::setOffset(3s);
+    EXPECT_EQ(VozClock::localNow(), wall);
+    EXPECT_EQ(VozClock::now(), wall + 3s);
+    EXPECT_EQ(VozClock::now(), wall + 3s);
+    VozClock::resetForTesting();
+    EXPECT_LT(VozClock::localNow(), wall);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "engine/ui/traderoom/TradeRoomWidgetTags.h"
 
 #include "engine/ui/traderoom/BlockWidgetTags.h"
+#include "engine/ui/traderoom/InputWidgetTags.h"
 
 namespace F2 {
 
@@ -11,6 +12,7 @@ void registerTradeRoomWidgets() {
     registered = true;
     // One line per widget family.
     registerBlockWidgets();
+    registerInputWidgets();
 }
 
 } // namespace F2

@@ -12,6 +12,7 @@
 #include "engine/ui/element/testing/ElementFixture.h"
 #include "engine/ui/element/testing/TestUIEnvironment.h"
 #include "engine/ui/widgets/InputState.h"
+#include "engine/ui/widgets/testing/KeyboardInput.h"
 #include "engine/ui/widgets/testing/PointerInput.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,9 @@ namespace F2::test {
 // Text boxes in an 800 x 600 tree drawn with the program's faces on the Direct3D 11 device over the GL
 // engine; keys, typed characters and the pointer go through the input state and the pointer router as the
 // window's events do. Skips without OpenGL.
-class TextBoxFixture : public ::testing::Test, public renderer::canvastest::GlCanvasFixture {
+class TextBoxFixture : public ::testing::Test,
+                       public renderer::canvastest::GlCanvasFixture,
+                       public KeyboardInput {
 protected:
     void SetUp() override {
         if (!start(renderer::canvastest::Backend::D3D11, 800, 600))
@@ -80,26 +83,6 @@ protected:
         return render(background);
     }
 
-    // The next event time: characters that follow a fired shortcut within a millisecond are dropped, so
-    // events are spaced as a person types.
-    std::int64_t nextTime() { return m_timeNs += 20'000'000; }
-    // Presses the keys in order, then releases them in reverse order.
-    void keys(std::initializer_list<std::int32_t> codes) {
-        InputState& input = InputState::instance();
-        for (std::int32_t code : codes)
-            input.pushKey(code, true, nextTime());
-        for (auto it = std::rbegin(codes); it != std::rend(codes); ++it)
-            input.pushKey(*it, false, nextTime());
-        input.processEvents();
-    }
-    void key(std::int32_t code) { keys({code}); }
-    // Characters as the window's text input delivers them, one event per code point.
-    void type(const std::string& utf8) {
-        InputState& input = InputState::instance();
-        for (char32_t c : UString::fromUtf8(utf8).toUtf32())
-            input.pushCharacter(static_cast<std::uint32_t>(c), nextTime());
-        input.processEvents();
-    }
     void hover(float x, float y) {
         pointerHover(x, y);
         router.endFrame();
@@ -119,7 +102,6 @@ protected:
 private:
     std::unique_ptr<renderer::testing::FontEnvironment> m_fonts;
     MVScreen m_savedScreen;
-    std::int64_t m_timeNs = 1'000'000'000;
 };
 
 } // namespace F2::test
