@@ -147,7 +147,8 @@ TEST_F(BoxLayoutTest, MalformedSizeItemsAreSkipped) {
 
 TEST_F(BoxLayoutTest, AnAnimatedBlockResizesOverTime) {
     UIBoxRoot* box = rootOf("box_block(fixed) w=fill; isAnimated=true; sizes=0:20|1:60; {}"
-                            "box_block(filled) w=fill; h=fill; isAnimated=true; sizes=0:20; {}");
+                            "box_block(filled) w=fill; h=fill; isAnimated=true; sizes=0:20; {}"
+                            "box_block(sparse) w=fill; isAnimated=true; sizes=1:30; {}");
     ASSERT_NE(box, nullptr);
     auto* fixed = part("fixed");
     EXPECT_EQ(fixed->getAttribute("isAnimated"), "true");
@@ -164,6 +165,20 @@ TEST_F(BoxLayoutTest, AnAnimatedBlockResizesOverTime) {
     EXPECT_FLOAT_EQ(fixed->getHeight(), 60.0f);
     EXPECT_FALSE(fixed->shownByAnimation());
     EXPECT_TRUE(fixed->isVisible());
+
+    // Hiding shrinks the block to nothing before it goes.
+    auto* sparse = part("sparse");
+    ASSERT_NE(sparse, nullptr);
+    EXPECT_FLOAT_EQ(sparse->getHeight(), 30.0f);
+    box->fit(200, 40);
+    EXPECT_TRUE(sparse->hiddenByAnimation());
+    EXPECT_TRUE(sparse->isVisible()) << "visible while it shrinks";
+    frame(50);
+    EXPECT_GT(sparse->getHeight(), 0.0f);
+    EXPECT_LT(sparse->getHeight(), 30.0f);
+    frame(100);
+    EXPECT_FALSE(sparse->isVisible());
+    EXPECT_FALSE(sparse->hiddenByAnimation());
 }
 
 TEST_F(BoxLayoutTest, AGroupAcrossTheRootFitsItsChildrenIntoItsWidth) {

@@ -187,6 +187,22 @@ TEST_F(WebImageElementTest, AnImageDestroyedBeforeItsPictureArrivesIsNotTouched)
     EXPECT_FALSE(called);
 }
 
+TEST_F(WebImageElementTest, ACloneKeepsTheIndicatorButNotTheRequest) {
+    UIWebImage* image = build("isPreloader=true; error_placeholder=rect; w=40; h=30;");
+    image->setUrl(picture("clone.png"));
+    image->onLoaded = [] {};
+    std::unique_ptr<UIElement> copy(image->clone());
+    auto* cloned = dynamic_cast<UIWebImage*>(copy.get());
+    ASSERT_NE(cloned, nullptr);
+    EXPECT_TRUE(cloned->isPreloader());
+    ASSERT_NE(cloned->loadingIndicator(), nullptr);
+    EXPECT_NE(cloned->loadingIndicator(), image->loadingIndicator()) << "its own part";
+    EXPECT_EQ(cloned->url(), "");
+    EXPECT_EQ(cloned->errorPlaceholder(), "");
+    EXPECT_FALSE(cloned->onLoaded);
+    EXPECT_FLOAT_EQ(cloned->getWidth(), 40.0f);
+}
+
 TEST(FitToCover, TheElementCoversTheBoxWithTheImagesAspectRatio) {
     const struct {
         float boxW, boxH, imageW, imageH, width, height;
