@@ -154,11 +154,11 @@ protected:
         event.motion.state = buttons;
         push(event);
     }
-    void button(int x, int y, bool down) {
+    void button(int x, int y, bool down, Uint8 which = SDL_BUTTON_LEFT) {
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = m_windowId;
-        event.button.button = SDL_BUTTON_LEFT;
+        event.button.button = which;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
         event.button.x = x;

@@ -1,5 +1,6 @@
 #include "engine/ui/traderoom/TradeRoomWidgetTags.h"
 
+#include "engine/ui/traderoom/BlockWidgetTags.h"
 #include "engine/ui/traderoom/ComboWidgetTags.h"
 #include "engine/ui/traderoom/InputWidgetTags.h"
 #include "engine/ui/traderoom/TabWidgetTags.h"
@@ -14,6 +15,7 @@ void registerTradeRoomWidgets() {
     // One line per widget family.
     registerTabWidgets();
     registerComboWidgets();
+    registerBlockWidgets();
     registerInputWidgets();
 }
 
