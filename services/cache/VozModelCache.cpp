@@ -234,6 +234,7 @@ void VozModelCache::onLogoutFinished() {
     generatedNicknames.clear();
     supportPhones.clear();
     lastTimescaleDurations.clear();
+    timedEntriesByKey.clear();
     instrumentsCache->clearLeverages();
 }
 

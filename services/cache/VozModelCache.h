@@ -75,6 +75,9 @@ public:
     // The offered expirations of each (instrument type, underlying), earliest first.
     std::unordered_map<ExpirationKey, std::vector<std::shared_ptr<VozExpirationData>>, ExpirationKeyHash>
         timedEntriesByKey;
+    // Records that a component keeps under a name for the query side; emptied with activesByType whenever
+    // an asset is stored, and kept over a logout like that index.
+    std::unordered_map<std::string, std::shared_ptr<const void>> recordsByName;
 
 private:
     void registerHandlers();
