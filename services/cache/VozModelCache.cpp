@@ -230,6 +230,8 @@ void VozModelCache::onLogoutFinished() {
     contactInfo.reset();
     vipManagerContactInfo.reset();
     actives.clear();
+    if (repostFeatures)
+        repostFeatures();
     chatCache->reset();
     generatedNicknames.clear();
     supportPhones.clear();

@@ -6,6 +6,7 @@
 #include "services/cache/VozTrackedPoints.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,6 +79,10 @@ public:
     // Records that a component keeps under a name for the query side; emptied with activesByType whenever
     // an asset is stored, and kept over a logout like that index.
     std::unordered_map<std::string, std::shared_ptr<const void>> recordsByName;
+
+    // Called at the end of a session so that the feature flags fall back to the list from before the
+    // login; the feature-flag side sets it.
+    std::function<void()> repostFeatures;
 
 private:
     void registerHandlers();

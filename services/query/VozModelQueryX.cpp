@@ -10,6 +10,7 @@
 #include "services/cache/VozModelCacheOTN.h"
 #include "services/cache/VozUserData.h"
 #include "services/commands/CQRSBridgeService.h"
+#include "services/features/FeaturesRequest.h"
 #include "services/features/FeaturesService.h"
 #include "services/model/IBalancesService.h"
 #include "services/model/IFeaturesService.h"
@@ -36,7 +37,9 @@ std::shared_ptr<const T> firstMatching(const std::vector<std::shared_ptr<const T
 } // namespace
 
 VozModelQueryX::VozModelQueryX(std::shared_ptr<MVMessageQueueImpl> queue)
-    : m_cache(std::make_unique<VozModelCache>(std::move(queue))) {}
+    : m_cache(std::make_unique<VozModelCache>(std::move(queue))) {
+    m_cache->repostFeatures = repostCachedFeatures;
+}
 
 VozModelQueryX::~VozModelQueryX() = default;
 
