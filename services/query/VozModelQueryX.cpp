@@ -1,6 +1,7 @@
 #include "services/query/VozModelQueryX.h"
 
 #include "engine/text/UString.h"
+#include "services/cache/AssetTexts.h"
 #include "services/cache/MarkupRisksItemData.h"
 #include "services/cache/VozActiveData.h"
 #include "services/cache/VozArticleData.h"
@@ -149,6 +150,21 @@ std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::withInstrumentWhere(
 AssetCategoryId VozModelQueryX::assetCategoryId(std::int32_t activeId, VozOptionType type) const {
     const auto [model, lock] = lockData();
     return model->activesCache->categoryOf(activeId, type);
+}
+
+std::string VozModelQueryX::instrumentTypeCaptionKey(std::int32_t activeId, VozOptionType type) const {
+    switch (type) {
+    case VozOptionType::Binary:
+    case VozOptionType::Turbo:
+        return "desktop.binary";
+    case VozOptionType::Blitz:
+        return "desktop.blitz";
+    case VozOptionType::Cfd:
+    case VozOptionType::MarginalCfd:
+        return categoryCaptionKey(type, assetCategoryId(activeId, type).name);
+    default:
+        return optionTypeCaptionKey(type);
+    }
 }
 
 bool VozModelQueryX::isInstrumentBuyback(std::int32_t activeId, VozOptionType type) const {

@@ -71,6 +71,8 @@ public:
     // The same, but a suspended instrument does not count.
     std::vector<std::shared_ptr<VozActiveData>> activesAvailableNow(VozOptionType type) const;
     AssetCategoryId assetCategoryId(std::int32_t activeId, VozOptionType type) const;
+    // The caption key of the asset's product: one for binary and turbo, the asset's category for CFDs.
+    std::string instrumentTypeCaptionKey(std::int32_t activeId, VozOptionType type) const;
     // False while sell-back is not offered; else the flag of the asset's instrument of the type.
     bool isInstrumentBuyback(std::int32_t activeId, VozOptionType type) const;
     // For binary and turbo: the asset's instrument of that kind when its rollover is on.

@@ -1,5 +1,6 @@
 #include "services/query/VozModelQueryX.h"
 
+#include "services/cache/AssetTexts.h"
 #include "services/cache/VozActiveData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozLeveragesData.h"
@@ -122,6 +123,15 @@ TEST_F(VozModelQueryXTest, CategoriesAndTheServerTimeNarrowTheAssetLists) {
     EXPECT_EQ(ids(query->activesAvailableNow(VozOptionType::Cfd)), (Ids{10, 11}));
     EXPECT_EQ(ids(query->activesTradingNow(VozOptionType::Forex)), (Ids{20}));
     EXPECT_TRUE(query->activesTradingNow(VozOptionType::Digital).empty());
+
+    // Captions: the CFD's own category, the one key of binary and turbo.
+    for (const auto& a : query->allActives())
+        query->lockData().first->activesCache->activesById[a->id] = a;
+    EXPECT_EQ(query->instrumentTypeCaptionKey(11, VozOptionType::Cfd), "desktop.choose.cat_commodity_single");
+    EXPECT_EQ(query->instrumentTypeCaptionKey(10, VozOptionType::Cfd), "desktop.choose.cat_stock_single");
+    EXPECT_EQ(query->instrumentTypeCaptionKey(1, VozOptionType::Turbo), "desktop.binary");
+    EXPECT_EQ(query->instrumentTypeCaptionKey(20, VozOptionType::Forex),
+              optionTypeCaptionKey(VozOptionType::Forex));
 }
 
 TEST_F(VozModelQueryXTest, FutureEntriesRecordsAndFlags) {
