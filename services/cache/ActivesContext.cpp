@@ -1,7 +1,9 @@
 #include "services/cache/ActivesContext.h"
 
 #include "engine/core/AppCoreCommon.h"
+#include "services/model/IBalancesService.h"
 #include "services/model/IFeaturesService.h"
+#include "services/registry/ServiceRegistry.h"
 
 namespace F2 {
 
@@ -11,10 +13,15 @@ ActivesContext ActivesContext::programDefaults() {
     context.instrumentTypeEnabled = [](VozOptionType type) {
         return isInstrumentTypeEnabled(static_cast<std::int32_t>(type));
     };
-    // The configuration has no margin mode yet: the CFD type is the plain one.
-    context.cfdType = [] { return VozOptionType::Cfd; };
-    // No balances service reports margin balances yet, and there are no user settings to open the gates.
-    context.hasMarginBalance = [] { return false; };
+    // The margin mode is the balances service's: a margin balance in the list.
+    context.hasMarginBalance = [] {
+        const auto* balances = services::getService<services::IBalancesService>();
+        return balances && balances->hasMarginalBalance();
+    };
+    context.cfdType = [hasMargin = context.hasMarginBalance] {
+        return hasMargin() ? VozOptionType::MarginalCfd : VozOptionType::Cfd;
+    };
+    // There are no user settings yet to open the registration gates.
     context.marginAfterRegistration = [] { return false; };
     context.nonMarginAfterRegistration = [] { return false; };
     context.localStorage = [] { return AppCoreCommon::localStorage(); };

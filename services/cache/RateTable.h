@@ -1,5 +1,7 @@
 #pragma once
 
+#include "services/model/Fnv1a.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,12 +21,7 @@ public:
 
 private:
     struct Fnv1a {
-        std::size_t operator()(std::string_view text) const {
-            std::uint32_t hash = 2166136261u;
-            for (unsigned char c : text)
-                hash = (hash ^ c) * 16777619u;
-            return hash;
-        }
+        std::size_t operator()(std::string_view text) const { return fnv1a(text); }
     };
     const double* usableRate(const std::string& currency) const;
 

@@ -230,10 +230,13 @@ void VozModelCache::onLogoutFinished() {
     contactInfo.reset();
     vipManagerContactInfo.reset();
     actives.clear();
+    if (repostFeatures)
+        repostFeatures();
     chatCache->reset();
     generatedNicknames.clear();
     supportPhones.clear();
     lastTimescaleDurations.clear();
+    timedEntriesByKey.clear();
     instrumentsCache->clearLeverages();
 }
 

@@ -6,6 +6,7 @@
 #include "services/cache/VozTrackedPoints.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,6 +76,13 @@ public:
     // The offered expirations of each (instrument type, underlying), earliest first.
     std::unordered_map<ExpirationKey, std::vector<std::shared_ptr<VozExpirationData>>, ExpirationKeyHash>
         timedEntriesByKey;
+    // Records that a component keeps under a name for the query side; emptied with activesByType whenever
+    // an asset is stored, and kept over a logout like that index.
+    std::unordered_map<std::string, std::shared_ptr<const void>> recordsByName;
+
+    // Called at the end of a session so that the feature flags fall back to the list from before the
+    // login; the feature-flag side sets it.
+    std::function<void()> repostFeatures;
 
 private:
     void registerHandlers();

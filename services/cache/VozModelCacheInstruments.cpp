@@ -2,6 +2,7 @@
 
 #include "engine/base/Logger.h"
 #include "engine/json/JsonText.h"
+#include "services/cache/ActivesJson.h"
 #include "services/cache/MarkupRisksItemData.h"
 #include "services/cache/ProfileCacheEvents.h"
 #include "services/cache/VozExposureData.h"
@@ -9,6 +10,7 @@
 #include "services/cache/VozModelCache.h"
 #include "services/cache/VozUserData.h"
 #include "services/commands/MVMessageData.h"
+#include "services/model/Fnv1a.h"
 
 #include <algorithm>
 
@@ -16,20 +18,9 @@ namespace F2 {
 
 namespace {
 
-std::uint32_t fnv1a(std::int32_t value) {
-    unsigned char bytes[4];
-    const auto bits = static_cast<std::uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-    std::uint32_t hash = 0x811c9dc5u;
-    for (const unsigned char byte : bytes)
-        hash = (hash ^ byte) * 16777619u;
-    return hash;
-}
-
+// The low 32 bits of an integer member, 0 when it is missing or no integer.
 std::int32_t integerMember(const json::JsonValue& object, const char* key) {
-    const json::JsonValue& value = object.get(key);
-    return value.isInteger() ? static_cast<std::int32_t>(value.asInt64()) : 0;
+    return actives::integerMember(object, key).value_or(0);
 }
 
 double doubleMember(const json::JsonValue& object, const char* key) {

@@ -276,6 +276,7 @@ void VozModelCacheOTN::storeActive(std::shared_ptr<VozActiveData> active, VozOpt
         m_indexedSize = list.size();
     }
     owner->activesByType.clear();
+    owner->recordsByName.clear();
 
     for (const auto& option : active->options) {
         if (!option)

@@ -100,6 +100,8 @@ public:
     std::unordered_map<std::string, std::int32_t> lastGroupId;
     std::unordered_map<AssetCategoryId, std::unordered_set<std::int32_t>, AssetCategoryIdHash>
         availableActives;
+    // Flags kept per key for the query side; asking for an unknown key enters it cleared.
+    std::unordered_map<std::string, bool> flags;
 
 private:
     void bindHandlers();

@@ -6,6 +6,7 @@
 #include "services/cache/ActivesEvents.h"
 #include "services/cache/MarginalQtyInfoData.h"
 #include "services/cache/VozModelCache.h"
+#include "services/cache/testing/CacheTestBench.h"
 #include "services/commands/MVMessageData.h"
 #include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
@@ -366,6 +367,16 @@ TEST_F(ActivesCacheTest, UnderlyingListsMergeOneInstrumentPerType) {
     EXPECT_FALSE(cache().readUnderlyingOrItems("nope", false, true));
     EXPECT_EQ(typesOf(9).size(), 2u);
     expectConsistent();
+}
+
+TEST(ActivesContextTest, TheProgramsMarginModeIsTheBalancesServices) {
+    cache::testing::CacheTestBench bench;
+    const ActivesContext context = ActivesContext::programDefaults();
+    EXPECT_FALSE(context.hasMarginBalance());
+    EXPECT_EQ(context.cfdType(), VozOptionType::Cfd);
+    bench.balances->marginal = true;
+    EXPECT_TRUE(context.hasMarginBalance());
+    EXPECT_EQ(context.cfdType(), VozOptionType::MarginalCfd);
 }
 
 TEST_F(ActivesCacheTest, ExchangeAndMarginListsReadTheirDefaults) {

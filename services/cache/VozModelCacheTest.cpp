@@ -340,6 +340,11 @@ TEST_F(VozModelCacheTest, ALogoutWipesExactlyTheSessionPart) {
                   R"({"instrument_type":"cfd","leverages":[{"active_id":1,"regulated":[5]}]})");
     bench.bus()->post<EventSaveLastTimescaleDuration>(VozOptionType::Digital, 60);
     cache->chatCache->loadedRooms.insert("room-1");
+    cache->timedEntriesByKey[{VozOptionType::Turbo, "EURUSD"}].push_back(
+        std::make_shared<VozExpirationData>());
+    cache->recordsByName["kept"] = std::make_shared<int>(1);
+    int featureReposts = 0;
+    cache->repostFeatures = [&] { ++featureReposts; };
     ASSERT_TRUE(cache->contactInfo && cache->contactInfo->manager);
     EXPECT_EQ(cache->contactInfo->manager->workDays.size(), 1u);
     EXPECT_EQ(cache->lastTimescaleDurations.size(), 4u);
@@ -353,6 +358,9 @@ TEST_F(VozModelCacheTest, ALogoutWipesExactlyTheSessionPart) {
     EXPECT_TRUE(cache->lastTimescaleDurations.empty());
     EXPECT_TRUE(cache->instrumentsCache->leverages.empty());
     EXPECT_TRUE(cache->chatCache->loadedRooms.empty());
+    EXPECT_TRUE(cache->timedEntriesByKey.empty());
+    EXPECT_EQ(cache->recordsByName.count("kept"), 1u);
+    EXPECT_EQ(featureReposts, 1);
     EXPECT_EQ(cache->currencies.size(), 1u);
     EXPECT_EQ(cache->faqArticles.size(), 1u);
     EXPECT_EQ(cache->timezones.size(), 1u);

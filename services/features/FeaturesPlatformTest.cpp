@@ -263,6 +263,16 @@ TEST_F(FeaturesPlatformTest, ANewRunStartsFromTheCacheAndTheHttpsListRenewsAStal
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_EQ(asked[0].query, "category=platform-4&identity=stale-identity");
     EXPECT_EQ(asked[1].query, "category=platform-4");
+
+    // After a push, the list is posted again without a request: the flags fall back to it.
+    m_bus->post<EventMVMessage>(makeCacheMessage(
+        "1", "SOCKET feature-updated",
+        R"({"name":"tickets","status":"enabled","version":1,"category":"platform-4","params":{}})", 2000, {},
+        nullptr));
+    ASSERT_TRUE(again.isEnabled("tickets"));
+    repostCachedFeatures();
+    ASSERT_TRUE(runUntil([&] { return !again.isEnabled("tickets"); }));
+    EXPECT_EQ(platform().requests("/api/v2/features").size(), 2u);
 }
 
 } // namespace

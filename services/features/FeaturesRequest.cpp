@@ -17,6 +17,7 @@
 #include "services/registry/ServiceRegistry.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace F2 {
@@ -24,6 +25,18 @@ namespace F2 {
 namespace {
 
 using core::http::IResponse;
+
+// The body of the last list the platform answered; written where the answer is handled, read on the main
+// thread.
+std::mutex cachedListMutex;
+std::string cachedList;
+
+void postList(const std::string& body) {
+    if (auto* messages = services::getService<services::IMessageQueueService>()) {
+        if (const auto bus = messages->queue())
+            bus->postLater<EventHTTPFeaturesReceived>(body);
+    }
+}
 
 std::string listAddress() {
     return apiScheme() + "//" + apiHost() + "/api/v2/features?category=" + kFeatureCategory;
@@ -42,10 +55,11 @@ void onFeaturesResponse(IResponse& response, const std::string& identitySent) {
         }
         return;
     }
-    if (auto* messages = services::getService<services::IMessageQueueService>()) {
-        if (const auto bus = messages->queue())
-            bus->postLater<EventHTTPFeaturesReceived>(body);
+    {
+        std::lock_guard lock(cachedListMutex);
+        cachedList = body;
     }
+    postList(body);
 }
 
 } // namespace
@@ -75,6 +89,16 @@ void requestFeatures() {
         return;
     response->onFinished(
         [keep = response, identity](IResponse& finished) { onFeaturesResponse(finished, identity); });
+}
+
+void repostCachedFeatures() {
+    std::string body;
+    {
+        std::lock_guard lock(cachedListMutex);
+        body = cachedList;
+    }
+    if (!body.empty())
+        postList(body);
 }
 
 } // namespace F2

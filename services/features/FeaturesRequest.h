@@ -9,5 +9,8 @@ namespace F2 {
 // identity is emptied and the list asked for again without it. Any thread; nothing happens without a
 // request manager.
 void requestFeatures();
+// Posts the last list the platform answered again, as EventHTTPFeaturesReceived, so that the flags fall
+// back to it (after a logout); nothing before a list came.
+void repostCachedFeatures();
 
 } // namespace F2

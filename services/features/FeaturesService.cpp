@@ -14,6 +14,7 @@
 #include "services/features/FeatureDefaults.h"
 #include "services/features/FeatureRecordArray.h"
 #include "services/model/FeatureEvents.h"
+#include "services/model/Fnv1a.h"
 #include "services/model/ModelEvents.h"
 #include "services/registry/IMessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -28,19 +29,8 @@ namespace {
 
 using json::JsonValue;
 
-constexpr std::uint32_t kFnvBasis = 0x811C9DC5u;
-constexpr std::uint32_t kFnvPrime = 0x01000193u;
 constexpr const char* kFeaturesRecord = "SOCKET features";
 constexpr const char* kFeatureUpdatedRecord = "SOCKET feature-updated";
-
-std::uint32_t fnv1a(const unsigned char* bytes, std::size_t count) {
-    std::uint32_t hash = kFnvBasis;
-    for (std::size_t i = 0; i < count; ++i) {
-        hash ^= bytes[i];
-        hash *= kFnvPrime;
-    }
-    return hash;
-}
 
 std::shared_ptr<const VozFeatureData> makeRecord(std::string name, bool isEnabled, std::string status,
                                                  std::string params, std::int32_t version) {
@@ -86,14 +76,9 @@ AppCore* dataFolderFiles() {
 } // namespace
 
 std::uint64_t featureKey(const std::string& name, std::int32_t version) {
-    const std::size_t length = name.find('\0');
-    const std::uint32_t nameHash = fnv1a(reinterpret_cast<const unsigned char*>(name.data()),
-                                         length == std::string::npos ? name.size() : length);
-    const auto bits = static_cast<std::uint32_t>(version);
-    const unsigned char versionBytes[4] = {
-        static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-    return static_cast<std::uint64_t>(nameHash ^ fnv1a(versionBytes, 4));
+    // The name counts up to its first NUL, as the platform's C strings do.
+    const std::string_view text(name.c_str());
+    return static_cast<std::uint64_t>(fnv1a(text) ^ fnv1a(version));
 }
 
 FeaturesService::FeaturesService(UserSource users)

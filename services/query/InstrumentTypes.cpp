@@ -3,6 +3,7 @@
 #include "engine/text/MVLocalization.h"
 #include "services/cache/MarginalQtyInfoData.h"
 #include "services/cache/VozActiveData.h"
+#include "services/cache/VozUserData.h"
 #include "services/model/IBalancesService.h"
 #include "services/model/IFeaturesService.h"
 #include "services/query/VozModelQueryX.h"
@@ -30,6 +31,26 @@ bool definitelyLess(double x, double y) {
 bool hasMarginalBalance() {
     const auto* balances = services::getService<services::IBalancesService>();
     return balances && balances->hasMarginalBalance();
+}
+
+bool isInstrumentTypeAvailable(VozOptionType type) {
+    if (!isInstrumentTypeEnabled(static_cast<std::int32_t>(type)))
+        return false;
+    const auto query = modelQuery();
+    const auto user = query ? query->configuration() : nullptr;
+    if (!user)
+        return false;
+    if (isMarginalOptionType(type))
+        return hasMarginalBalance();
+    if (type == VozOptionType::Cfd || type == VozOptionType::Forex || type == VozOptionType::Crypto)
+        return !hasMarginalBalance();
+    if (!query->isConfigurationFeatureOn() || user->clientCategoryId == 2)
+        return true;
+    if (type == VozOptionType::Binary || type == VozOptionType::Turbo)
+        return !isFeatureEnabled("binary-instrument-pro");
+    if (type == VozOptionType::Digital)
+        return !isFeatureEnabled("digital-instrument-pro");
+    return true;
 }
 
 VozOptionType effectiveOptionType(VozOptionType type) {

@@ -30,6 +30,11 @@ std::pair<std::string, std::string> marginalInstrumentsMicroservice(VozOptionTyp
 // The user has a margin balance (false without a balances service).
 bool hasMarginalBalance();
 
+// The type may be offered to the signed-in user now: its flag is on, a user with a current balance is
+// signed in, the margin mode matches the product, and a regulated user's option products follow the
+// "-pro" flags unless the user's client category is 2.
+bool isInstrumentTypeAvailable(VozOptionType type);
+
 // Feature shortcuts.
 bool isMarginTradingEnabled();
 bool isHideMarginForexExpirationEnabled();

@@ -41,12 +41,22 @@ TEST(InstrumentTypesTest, TheMarginalModeMapsCfdForexAndCrypto) {
     EXPECT_TRUE(isMarginTradingEnabled());
 }
 
-TEST(InstrumentTypesTest, PrecisionsAndQuantitiesComeFromTheAssetThroughTheQuery) {
+// The model query the CQRS bridge makes, over a registry with fake balances and flags.
+class InstrumentTypesQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VozModelQueryX::install();
+        services::applicationRegistry()->registerService(std::make_unique<services::CQRSBridgeService>());
+        query = modelQuery();
+        ASSERT_TRUE(query);
+    }
+    void TearDown() override { services::CQRSBridgeService::setQueryMaker(nullptr); }
+
     cache::testing::CacheTestBench bench;
-    VozModelQueryX::install();
-    services::applicationRegistry()->registerService(std::make_unique<services::CQRSBridgeService>());
-    const auto query = modelQuery();
-    ASSERT_TRUE(query);
+    std::shared_ptr<VozModelQueryX> query;
+};
+
+TEST_F(InstrumentTypesQueryTest, PrecisionsAndQuantitiesComeFromTheAssetThroughTheQuery) {
     {
         auto asset = std::make_shared<VozActiveData>();
         asset->id = 5;
@@ -77,7 +87,61 @@ TEST(InstrumentTypesTest, PrecisionsAndQuantitiesComeFromTheAssetThroughTheQuery
     EXPECT_EQ(quantityUnitName(VozOptionType::MarginalCfd, 6, false, false), "");
     EXPECT_EQ(quantityUnitName(VozOptionType::MarginalForex, 0, false, false),
               lotUnitText(VozOptionType::MarginalForex, false, false));
-    services::CQRSBridgeService::setQueryMaker(nullptr);
+}
+
+TEST_F(InstrumentTypesQueryTest, AnInstrumentTypeIsAvailableByItsFlagTheUserTheMarginModeAndRegulation) {
+    for (const char* name : {"binary-instrument", "digital-instrument", "cfd-instrument",
+                             "margin-cfd-instrument", "fx-options-instrument"})
+        bench.features->enabled.insert(name);
+    using T = VozOptionType;
+    EXPECT_FALSE(isInstrumentTypeAvailable(T::Turbo)) << "no user";
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":7,"client_category_id":1,
+        "kyc":{"isRegulatedUser":true}}})");
+    EXPECT_FALSE(isInstrumentTypeAvailable(T::Turbo)) << "no current balance";
+    bench.selectBalance(1, "USD");
+
+    struct Case {
+        T type;
+        bool marginal;
+        bool binaryPro;
+        std::optional<bool> regulated; // the feature service's override
+        bool available;
+    };
+    const Case cases[] = {
+        {T::Turbo, false, false, {}, true},      {T::Turbo, false, true, {}, false}, // regulated, "-pro" on
+        {T::Binary, false, true, false, true}, // the service says not regulated
+        {T::Digital, false, true, {}, true},   // only "digital-instrument-pro" governs digital
+        {T::Cfd, false, true, {}, true},         {T::Cfd, true, false, {}, false},
+        {T::MarginalCfd, true, false, {}, true}, {T::MarginalCfd, false, false, {}, false},
+        {T::Forex, false, false, {}, false}, // its flag is off
+        {T::FxOption, false, true, {}, true},    {static_cast<T>(2), false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        bench.balances->marginal = c.marginal;
+        bench.features->regulated = c.regulated;
+        if (c.binaryPro)
+            bench.features->enabled.insert("binary-instrument-pro");
+        else
+            bench.features->enabled.erase("binary-instrument-pro");
+        EXPECT_EQ(isInstrumentTypeAvailable(c.type), c.available)
+            << static_cast<int>(c.type) << " " << c.marginal;
+    }
+
+    // Client category 2 sees the option products whatever the "-pro" flags say.
+    bench.features->enabled.insert("binary-instrument-pro");
+    bench.features->regulated.reset();
+    bench.balances->marginal = false;
+    EXPECT_FALSE(isInstrumentTypeAvailable(T::Turbo));
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":7,"client_category_id":2,
+        "kyc":{"isRegulatedUser":true}}})");
+    EXPECT_TRUE(isInstrumentTypeAvailable(T::Turbo));
+
+    // Offered: the type's list has arrived as well.
+    EXPECT_FALSE(query->isInstrumentTypeOffered(T::Turbo));
+    query->lockData().first->instrumentTypeSet.insert(static_cast<std::int32_t>(T::Turbo));
+    EXPECT_TRUE(query->isInstrumentTypeOffered(T::Turbo));
+    bench.features->enabled.erase("binary-instrument");
+    EXPECT_FALSE(query->isInstrumentTypeOffered(T::Turbo));
 }
 
 TEST(InstrumentTypesTest, TextsAndArithmetic) {

@@ -1,14 +1,21 @@
 #include "services/query/VozModelQueryX.h"
 
 #include "engine/text/UString.h"
+#include "services/cache/AssetTexts.h"
 #include "services/cache/MarkupRisksItemData.h"
 #include "services/cache/VozActiveData.h"
 #include "services/cache/VozArticleData.h"
 #include "services/cache/VozCurrencyInfoData.h"
+#include "services/cache/VozExpirationData.h"
 #include "services/cache/VozModelCache.h"
+#include "services/cache/VozModelCacheOTN.h"
 #include "services/cache/VozUserData.h"
 #include "services/commands/CQRSBridgeService.h"
+#include "services/features/FeaturesRequest.h"
+#include "services/features/FeaturesService.h"
 #include "services/model/IBalancesService.h"
+#include "services/model/IFeaturesService.h"
+#include "services/query/InstrumentTypes.h"
 #include "services/registry/ServiceRegistry.h"
 
 #include <algorithm>
@@ -17,13 +24,8 @@ namespace F2 {
 
 namespace {
 
-// The asset's first instrument of the type, or null.
-std::shared_ptr<VozOptionData> instrumentOf(const VozActiveData& active, VozOptionType type) {
-    for (const auto& option : active.options) {
-        if (option && option->type == type)
-            return option;
-    }
-    return nullptr;
+std::int64_t serverNanosNow() {
+    return serverTimeNow().time_since_epoch().count();
 }
 
 template <class T, class Match>
@@ -36,7 +38,9 @@ std::shared_ptr<const T> firstMatching(const std::vector<std::shared_ptr<const T
 } // namespace
 
 VozModelQueryX::VozModelQueryX(std::shared_ptr<MVMessageQueueImpl> queue)
-    : m_cache(std::make_unique<VozModelCache>(std::move(queue))) {}
+    : m_cache(std::make_unique<VozModelCache>(std::move(queue))) {
+    m_cache->repostFeatures = repostCachedFeatures;
+}
 
 VozModelQueryX::~VozModelQueryX() = default;
 
@@ -61,7 +65,7 @@ std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::activesWithInstrumen
         return found->second;
     std::vector<std::shared_ptr<VozActiveData>> list;
     for (const auto& active : model->actives) {
-        if (active && instrumentOf(*active, type))
+        if (active && active->instrumentOfType(type))
             list.push_back(active);
     }
     model->activesByType.emplace(key, list);
@@ -72,7 +76,7 @@ bool VozModelQueryX::hasActiveOfTypes(const std::vector<VozOptionType>& types) c
     const auto [model, lock] = lockData();
     return std::any_of(model->actives.begin(), model->actives.end(), [&](const auto& active) {
         return active && std::any_of(types.begin(), types.end(), [&](VozOptionType type) {
-                   return instrumentOf(*active, type) != nullptr;
+                   return active->instrumentOfType(type) != nullptr;
                });
     });
 }
@@ -97,12 +101,78 @@ VozModelQueryX::activesFiltered(VozOptionType type, const std::string& left, con
     return list;
 }
 
+std::vector<std::shared_ptr<VozActiveData>>
+VozModelQueryX::activesOfType(const AssetCategoryId& category) const {
+    const auto type = static_cast<VozOptionType>(category.rootKind());
+    auto list = activesWithInstrument(type);
+    if (type == VozOptionType::Cfd) {
+        std::erase_if(list, [&](const auto& active) {
+            return AssetCategoryId::defaultForInstrumentType(type, active->activeType) != category;
+        });
+    }
+    return list;
+}
+
+std::vector<std::shared_ptr<VozActiveData>>
+VozModelQueryX::activesOfCategoryOpenNow(const AssetCategoryId& category) const {
+    const std::int64_t now = serverNanosNow();
+    const auto type = static_cast<VozOptionType>(category.rootKind());
+    return withInstrumentWhere(type, [&](const VozActiveData& active, const VozOptionData& instrument) {
+        return instrument.isTradingAt(now) &&
+               AssetCategoryId::defaultForInstrumentType(type, active.activeType) == category;
+    });
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::activesTradingNow(VozOptionType type) const {
+    const std::int64_t now = serverNanosNow();
+    return withInstrumentWhere(type, [&](const VozActiveData&, const VozOptionData& instrument) {
+        return instrument.isTradingAt(now);
+    });
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::activesAvailableNow(VozOptionType type) const {
+    const std::int64_t now = serverNanosNow();
+    return withInstrumentWhere(type, [&](const VozActiveData&, const VozOptionData& instrument) {
+        return instrument.isAvailableAt(now);
+    });
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::withInstrumentWhere(
+    VozOptionType type, const std::function<bool(const VozActiveData&, const VozOptionData&)>& keep) const {
+    auto list = activesWithInstrument(type);
+    std::erase_if(list, [&](const auto& active) {
+        const auto instrument = active->instrumentOfType(type);
+        return !instrument || !keep(*active, *instrument);
+    });
+    return list;
+}
+
+AssetCategoryId VozModelQueryX::assetCategoryId(std::int32_t activeId, VozOptionType type) const {
+    const auto [model, lock] = lockData();
+    return model->activesCache->categoryOf(activeId, type);
+}
+
+std::string VozModelQueryX::instrumentTypeCaptionKey(std::int32_t activeId, VozOptionType type) const {
+    switch (type) {
+    case VozOptionType::Binary:
+    case VozOptionType::Turbo:
+        return "desktop.binary";
+    case VozOptionType::Blitz:
+        return "desktop.blitz";
+    case VozOptionType::Cfd:
+    case VozOptionType::MarginalCfd:
+        return categoryCaptionKey(type, assetCategoryId(activeId, type).name);
+    default:
+        return optionTypeCaptionKey(type);
+    }
+}
+
 bool VozModelQueryX::isInstrumentBuyback(std::int32_t activeId, VozOptionType type) const {
     const auto [model, lock] = lockData();
     if (!model->buybackEnabled)
         return false;
     const auto active = findActiveById(model->actives, activeId);
-    const auto instrument = active ? instrumentOf(*active, type) : nullptr;
+    const auto instrument = active ? active->instrumentOfType(type) : nullptr;
     return instrument && instrument->isBuyback;
 }
 
@@ -111,7 +181,7 @@ std::shared_ptr<VozOptionData> VozModelQueryX::rolloverInstrument(std::int32_t a
     if (type != VozOptionType::Binary && type != VozOptionType::Turbo)
         return nullptr;
     const auto active = findActive(activeId);
-    auto instrument = active ? instrumentOf(*active, type) : nullptr;
+    auto instrument = active ? active->instrumentOfType(type) : nullptr;
     return instrument && instrument->rolloverEnabled ? instrument : nullptr;
 }
 
@@ -145,7 +215,11 @@ std::shared_ptr<const VozVipManagerContactInfoData> VozModelQueryX::vipManager()
 
 bool VozModelQueryX::isConfigurationFeatureOn() const {
     const auto user = configurationUnchecked();
-    return user && user->isRegulatedUser;
+    if (!user)
+        return false;
+    const auto* features = services::getService<services::IFeaturesService>();
+    const std::optional<bool> regulated = features ? features->isRegulated() : std::nullopt;
+    return regulated.value_or(user->isRegulatedUser);
 }
 
 std::string VozModelQueryX::clientSessionId() const {
@@ -182,6 +256,37 @@ std::unordered_set<std::int32_t> VozModelQueryX::instrumentTypeSet() const {
 bool VozModelQueryX::hasInstrumentType(VozOptionType type) const {
     const auto [model, lock] = lockData();
     return model->instrumentTypeSet.count(static_cast<std::int32_t>(type)) != 0;
+}
+
+bool VozModelQueryX::isInstrumentTypeOffered(VozOptionType type) const {
+    return hasInstrumentType(type) && isInstrumentTypeAvailable(type);
+}
+
+std::shared_ptr<const void> VozModelQueryX::findRecordByName(const std::string& name) const {
+    const auto [model, lock] = lockData();
+    const auto found = model->recordsByName.find(name);
+    return found == model->recordsByName.end() ? nullptr : found->second;
+}
+
+std::vector<std::shared_ptr<VozExpirationData>> VozModelQueryX::futureEntries(const std::string& underlying,
+                                                                              VozOptionType type) const {
+    const std::int64_t now = serverNanosNow();
+    std::vector<std::shared_ptr<VozExpirationData>> entries;
+    const auto [model, lock] = lockData();
+    const auto found = model->timedEntriesByKey.find({type, underlying});
+    if (found == model->timedEntriesByKey.end())
+        return entries;
+    for (const auto& entry : found->second) {
+        // FX options keep only the expirations marked with a kind.
+        if (entry && entry->expiration > now && (type != VozOptionType::FxOption || entry->extra != 0))
+            entries.push_back(entry);
+    }
+    return entries;
+}
+
+bool VozModelQueryX::isActivesFlagSet(const std::string& key) {
+    const auto [model, lock] = lockData();
+    return model->activesCache->flags[key];
 }
 
 std::int32_t VozModelQueryX::lastTimescaleDuration(VozOptionType type) const {
@@ -245,9 +350,26 @@ VozModelCacheInstruments::MarkupList VozModelQueryX::markups(VozOptionType type,
     return found == map.end() || !found->second ? VozModelCacheInstruments::MarkupList() : *found->second;
 }
 
+std::optional<FeatureUser> VozModelQueryX::featureUser() const {
+    const auto user = configurationUnchecked();
+    if (!user)
+        return std::nullopt;
+    return FeatureUser{user->countryId, user->isVipGroup, user->userGroup, user->userCircle};
+}
+
 void VozModelQueryX::install() {
     services::CQRSBridgeService::setQueryMaker([](std::shared_ptr<MVMessageQueueImpl> queue) {
-        return std::make_shared<VozModelQueryX>(std::move(queue));
+        auto query = std::make_shared<VozModelQueryX>(std::move(queue));
+        // The enabling rules of the feature flags read the signed-in user from this model.
+        if (auto* features = dynamic_cast<services::FeaturesService*>(
+                services::getService<services::IFeaturesService>())) {
+            features->setUserSource(
+                [weak = std::weak_ptr<VozModelQueryX>(query)]() -> std::optional<FeatureUser> {
+                    const auto alive = weak.lock();
+                    return alive ? alive->featureUser() : std::nullopt;
+                });
+        }
+        return query;
     });
 }
 

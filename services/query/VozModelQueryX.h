@@ -1,13 +1,17 @@
 #pragma once
 
 #include "engine/base/VozClock.h"
+#include "services/cache/AssetCategoryId.h"
 #include "services/cache/VozModelCacheInstruments.h"
+#include "services/features/FeatureReader.h"
 #include "services/model/VozOptionType.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -22,6 +26,7 @@ struct VozActiveData;
 struct VozArticleData;
 struct VozContactInfoData;
 struct VozCurrencyInfoData;
+struct VozExpirationData;
 struct VozFaqArticleData;
 struct VozLeveragesData;
 struct VozOptionData;
@@ -56,6 +61,18 @@ public:
     // The assets of the type (all for 0) whose currency sides equal every non-empty text.
     std::vector<std::shared_ptr<VozActiveData>> activesFiltered(VozOptionType type, const std::string& left,
                                                                 const std::string& right) const;
+    // The assets of the category's root kind; for CFDs only those of the category's own name.
+    std::vector<std::shared_ptr<VozActiveData>> activesOfType(const AssetCategoryId& category) const;
+    // The assets of the category whose instrument of its root kind trades at the server time now.
+    std::vector<std::shared_ptr<VozActiveData>>
+    activesOfCategoryOpenNow(const AssetCategoryId& category) const;
+    // The assets whose instrument of the type trades at the server time now, in order.
+    std::vector<std::shared_ptr<VozActiveData>> activesTradingNow(VozOptionType type) const;
+    // The same, but a suspended instrument does not count.
+    std::vector<std::shared_ptr<VozActiveData>> activesAvailableNow(VozOptionType type) const;
+    AssetCategoryId assetCategoryId(std::int32_t activeId, VozOptionType type) const;
+    // The caption key of the asset's product: one for binary and turbo, the asset's category for CFDs.
+    std::string instrumentTypeCaptionKey(std::int32_t activeId, VozOptionType type) const;
     // False while sell-back is not offered; else the flag of the asset's instrument of the type.
     bool isInstrumentBuyback(std::int32_t activeId, VozOptionType type) const;
     // For binary and turbo: the asset's instrument of that kind when its rollover is on.
@@ -71,6 +88,8 @@ public:
     // Whether the user is regulated; false without a user.
     bool isConfigurationFeatureOn() const;
     std::string clientSessionId() const;
+    // What the feature flags' enabling rules read of the signed-in user; none without a user record.
+    std::optional<FeatureUser> featureUser() const;
 
     // Reference data.
     std::vector<std::shared_ptr<const VozCurrencyInfoData>> currencies() const;
@@ -79,6 +98,15 @@ public:
     std::vector<std::pair<std::string, std::string>> timezones() const;
     std::unordered_set<std::int32_t> instrumentTypeSet() const;
     bool hasInstrumentType(VozOptionType type) const;
+    // The type's list arrived and the type may be offered to the signed-in user now.
+    bool isInstrumentTypeOffered(VozOptionType type) const;
+    std::shared_ptr<const void> findRecordByName(const std::string& name) const;
+    // The expirations of (type, underlying) later than the server time now; for FX options only the
+    // flagged ones.
+    std::vector<std::shared_ptr<VozExpirationData>> futureEntries(const std::string& underlying,
+                                                                  VozOptionType type) const;
+    // The actives cache's flag for the key; an unknown key is entered cleared.
+    bool isActivesFlagSet(const std::string& key);
     // -1 when none is stored.
     std::int32_t lastTimescaleDuration(VozOptionType type) const;
     std::vector<std::string> supportPhones(std::int32_t countryId) const;
@@ -99,6 +127,11 @@ public:
     static void install();
 
 private:
+    // The assets of activesWithInstrument whose instrument of the type passes `keep`, in order.
+    std::vector<std::shared_ptr<VozActiveData>>
+    withInstrumentWhere(VozOptionType type,
+                        const std::function<bool(const VozActiveData&, const VozOptionData&)>& keep) const;
+
     std::unique_ptr<VozModelCache> m_cache;
 };
 

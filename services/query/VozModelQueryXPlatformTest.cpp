@@ -1,20 +1,27 @@
 // The model over the websocket login road of the demo platform: the CQRS bridge makes the query and the
-// commands, the answers reach the caches as records on the bus, and the query answers them.
+// commands, the answers reach the caches as records on the bus, and the query answers them; the feature
+// flags read the signed-in user from that model.
 #include "engine/base/ProcessValues.h"
 #include "engine/base/testing/LogCapture.h"
 #include "engine/json/JsonText.h"
 #include "services/cache/ProfileCacheEvents.h"
+#include "services/cache/VozActiveData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozFaqArticleData.h"
 #include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozUserData.h"
 #include "services/cache/VozUserSettingsData.h"
 #include "services/cache/VozVipManagerContactInfoData.h"
+#include "services/cache/testing/CacheTestBench.h"
 #include "services/commands/CQRSBridgeService.h"
 #include "services/commands/VozCommandTradeRoom.h"
+#include "services/commands/VozCommandTrading.h"
 #include "services/commands/VozCommandUser.h"
 #include "services/commands/VozModelCommandX.h"
+#include "services/features/FeaturesService.h"
+#include "services/model/FeatureEvents.h"
 #include "services/model/ModelEvents.h"
+#include "services/query/InstrumentTypes.h"
 #include "services/query/VozModelQueryX.h"
 #include "services/wsapi/WebsocketSession.h"
 #include "services/wsapi/testing/WSAPIPlatformBench.h"
@@ -45,6 +52,10 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     getLogger().set_level(spdlog::level::trace);
     test::LogCapture log;
     setTargetWebSocketUrl(bench.platform.wsApiUrl());
+    auto balances = std::make_unique<cache::testing::FakeBalances>();
+    balances->current = std::make_shared<BalanceRecord>(BalanceRecord{1, 1000, 0, 1, "USD", false});
+    bench.registry().registerService(std::move(balances));
+    bench.registry().registerService(std::make_unique<services::FeaturesService>());
     VozModelQueryX::install();
     bench.registry().registerService(std::make_unique<services::CQRSBridgeService>());
     const auto query = modelQuery();
@@ -65,6 +76,9 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     EXPECT_TRUE(logins[0]);
     EXPECT_EQ(query->clientSessionId(), "client-" + websocketSessionId());
 
+    // The account is moved to an office's country, which some flags are enabled for.
+    bench.platform.control("POST", "/_demo/profile/changed",
+                           R"({"token":"demo-test-ssid","changes":{"country_id":218}})");
     command.user().requestProfile();
     command.tradeRoom().requestCurrenciesList();
     command.tradeRoom().requestFaq();
@@ -107,7 +121,51 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     ASSERT_TRUE(bench.runUntil([&] { return query->leverages(VozOptionType::Forex, 1) != nullptr; }));
     EXPECT_EQ(query->leverages(VozOptionType::Forex, 1)->leverages, (std::vector<std::int32_t>{500}));
 
+    // The flags: the enabling rules see the user of the model.
+    int initialized = 0;
+    auto onInitialized = bench.bus()->subscribe<CommandFeaturesInitialized>([&] { ++initialized; });
+    command.user().getFeatures(0);
+    ASSERT_TRUE(bench.runUntil([&] { return initialized == 1; }));
+    EXPECT_TRUE(areFeaturesReady());
+    EXPECT_TRUE(isFeatureEnabled("margin-forex-instrument")) << "enabled for offices";
+    EXPECT_TRUE(isFeatureEnabled("exchange-instrument")) << "enabled for the UK, offices included";
+    EXPECT_FALSE(isFeatureEnabled("chat-vip"));
+    EXPECT_TRUE(isInstrumentTypeAvailable(VozOptionType::ExchangeOption));
+    EXPECT_FALSE(isInstrumentTypeAvailable(VozOptionType::MarginalForex)) << "no margin balance";
+    ASSERT_TRUE(bench.runUntil([&] { return subscribed("feature-updated"); }));
+    bench.platform.control("POST", "/_demo/features/update", R"({"name":"chat-vip","status":"enabled"})");
+    ASSERT_TRUE(bench.runUntil([&] { return isFeatureEnabled("chat-vip"); }));
+
+    // The assets, their instrument lists and expirations.
+    command.tradeRoom().requestInitializationData();
+    ASSERT_TRUE(bench.runUntil([&] { return query->hasInstrumentType(VozOptionType::Turbo); }));
+    ASSERT_TRUE(query->findActive(1));
+    EXPECT_EQ(query->findActive(1)->ticker, "EURUSD");
+    EXPECT_EQ(query->allActives().size(), 48u);
+    EXPECT_TRUE(query->isInstrumentTypeOffered(VozOptionType::Turbo));
+    EXPECT_FALSE(query->isInstrumentTypeOffered(VozOptionType::Cfd)) << "its list has not come";
+    command.trading().requestInstruments(1, VozOptionType::Cfd, false);
+    ASSERT_TRUE(bench.runUntil([&] { return query->hasInstrumentType(VozOptionType::Cfd); }));
+    EXPECT_TRUE(query->isInstrumentTypeOffered(VozOptionType::Cfd));
+    const auto cfds = query->activesWithInstrument(VozOptionType::Cfd);
+    EXPECT_TRUE(std::any_of(cfds.begin(), cfds.end(), [](const auto& a) { return a->id == 216; }));
+    const auto commodities =
+        query->activesOfType(AssetCategoryId::defaultForInstrumentType(VozOptionType::Cfd, "Commodity"));
+    ASSERT_FALSE(commodities.empty());
+    EXPECT_TRUE(std::all_of(commodities.begin(), commodities.end(),
+                            [](const auto& a) { return a->activeType == "Commodity"; }));
+    EXPECT_LT(commodities.size(), cfds.size());
+    command.trading().requestActiveExpirations(VozOptionType::Turbo, 1);
+    ASSERT_TRUE(
+        bench.runUntil([&] { return !query->futureEntries("EURUSD", VozOptionType::Turbo).empty(); }));
+
+    bench.bus()->post<EventLogout>(false);
     bench.bus()->post<EventLogoutFinished>();
+    EXPECT_TRUE(query->allActives().empty());
+    EXPECT_TRUE(query->futureEntries("EURUSD", VozOptionType::Turbo).empty());
+    EXPECT_FALSE(query->hasInstrumentType(VozOptionType::Turbo));
+    EXPECT_FALSE(isInstrumentTypeAvailable(VozOptionType::ExchangeOption)) << "no user";
+    EXPECT_TRUE(isFeatureEnabled("chat-vip")) << "the flags are not the session's";
     EXPECT_FALSE(query->configurationUnchecked());
     EXPECT_FALSE(query->profile());
     EXPECT_FALSE(query->leverages(VozOptionType::Forex, 1));

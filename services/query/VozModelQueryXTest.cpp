@@ -1,9 +1,11 @@
 #include "services/query/VozModelQueryX.h"
 
+#include "services/cache/AssetTexts.h"
 #include "services/cache/VozActiveData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozModelCache.h"
+#include "services/cache/VozModelCacheOTN.h"
 #include "services/cache/VozUserData.h"
 #include "services/cache/VozUserSettingsData.h"
 #include "services/cache/testing/CacheTestBench.h"
@@ -79,6 +81,95 @@ TEST_F(VozModelQueryXTest, AssetAnswersWalkTheListInOrderAndKeepAnIndexPerType) 
     EXPECT_FALSE(query->rolloverInstrument(2, VozOptionType::Cfd));
 }
 
+// An asset with one instrument of the type, of the category, trading from `open` to `close` (seconds).
+std::shared_ptr<VozActiveData> scheduled(std::int32_t id, VozOptionType type, std::string category,
+                                         std::int64_t open, std::int64_t close, bool suspended = false) {
+    auto record = active(id, {type});
+    record->activeType = std::move(category);
+    auto option = std::make_shared<VozOptionData>(*record->options[0]);
+    option->schedule = {std::make_shared<VozOptionScheduleItemData>(VozOptionScheduleItemData{open, close})};
+    option->suspended = suspended;
+    record->options = {option};
+    return record;
+}
+
+TEST_F(VozModelQueryXTest, CategoriesAndTheServerTimeNarrowTheAssetLists) {
+    const std::int64_t now = serverTimeNow().time_since_epoch().count() / 1000000000;
+    const std::int64_t hour = 3600;
+    {
+        const auto [model, lock] = query->lockData();
+        model->actives = {scheduled(10, VozOptionType::Cfd, "Stock", now - hour, now + hour),
+                          scheduled(11, VozOptionType::Cfd, "Commodity", now - hour, now + hour),
+                          scheduled(12, VozOptionType::Cfd, "Stock", now + hour, now + 2 * hour),
+                          scheduled(13, VozOptionType::Cfd, "Stock", now - hour, now + hour, true),
+                          scheduled(20, VozOptionType::Forex, "Major", now - hour, now + hour),
+                          scheduled(21, VozOptionType::Forex, "Minor", now - 2 * hour, now - hour)};
+    }
+    auto ids = [](const std::vector<std::shared_ptr<VozActiveData>>& list) {
+        std::vector<std::int32_t> out;
+        for (const auto& a : list)
+            out.push_back(a->id);
+        return out;
+    };
+    using Ids = std::vector<std::int32_t>;
+    const auto stocks = AssetCategoryId::defaultForInstrumentType(VozOptionType::Cfd, "Stock");
+    EXPECT_EQ(ids(query->activesOfType(stocks)), (Ids{10, 12, 13}));
+    EXPECT_EQ(ids(query->activesOfCategoryOpenNow(stocks)), (Ids{10, 13}));
+    // Beyond CFDs the category's name narrows nothing.
+    EXPECT_EQ(
+        ids(query->activesOfType(AssetCategoryId::defaultForInstrumentType(VozOptionType::Forex, "Major"))),
+        (Ids{20, 21}));
+    EXPECT_EQ(ids(query->activesTradingNow(VozOptionType::Cfd)), (Ids{10, 11, 13}));
+    EXPECT_EQ(ids(query->activesAvailableNow(VozOptionType::Cfd)), (Ids{10, 11}));
+    EXPECT_EQ(ids(query->activesTradingNow(VozOptionType::Forex)), (Ids{20}));
+    EXPECT_TRUE(query->activesTradingNow(VozOptionType::Digital).empty());
+
+    // Captions: the CFD's own category, the one key of binary and turbo.
+    for (const auto& a : query->allActives())
+        query->lockData().first->activesCache->activesById[a->id] = a;
+    EXPECT_EQ(query->instrumentTypeCaptionKey(11, VozOptionType::Cfd), "desktop.choose.cat_commodity_single");
+    EXPECT_EQ(query->instrumentTypeCaptionKey(10, VozOptionType::Cfd), "desktop.choose.cat_stock_single");
+    EXPECT_EQ(query->instrumentTypeCaptionKey(1, VozOptionType::Turbo), "desktop.binary");
+    EXPECT_EQ(query->instrumentTypeCaptionKey(20, VozOptionType::Forex),
+              optionTypeCaptionKey(VozOptionType::Forex));
+}
+
+TEST_F(VozModelQueryXTest, FutureEntriesRecordsAndFlags) {
+    const std::int64_t now = serverTimeNow().time_since_epoch().count();
+    auto entry = [](std::int64_t at, std::int32_t kind) {
+        auto e = std::make_shared<VozExpirationData>();
+        e->expiration = at;
+        e->extra = kind;
+        return e;
+    };
+    const std::int64_t minute = 60'000'000'000;
+    {
+        const auto [model, lock] = query->lockData();
+        model->timedEntriesByKey[{VozOptionType::Turbo, "EURUSD"}] = {entry(now - minute, 0),
+                                                                      entry(now + minute, 0)};
+        model->timedEntriesByKey[{VozOptionType::FxOption, "EURUSD"}] = {entry(now + minute, 0),
+                                                                         entry(now + 2 * minute, 1)};
+        model->recordsByName["card"] = std::make_shared<int>(7);
+    }
+    ASSERT_EQ(query->futureEntries("EURUSD", VozOptionType::Turbo).size(), 1u);
+    EXPECT_EQ(query->futureEntries("EURUSD", VozOptionType::Turbo)[0]->expiration, now + minute);
+    ASSERT_EQ(query->futureEntries("EURUSD", VozOptionType::FxOption).size(), 1u);
+    EXPECT_EQ(query->futureEntries("EURUSD", VozOptionType::FxOption)[0]->extra, 1);
+    EXPECT_TRUE(query->futureEntries("GBPUSD", VozOptionType::Turbo).empty());
+
+    EXPECT_EQ(*std::static_pointer_cast<const int>(query->findRecordByName("card")), 7);
+    EXPECT_FALSE(query->findRecordByName("none"));
+    // Storing an asset empties the records kept beside the per-type lists.
+    query->lockData().first->activesCache->storeActive(active(5, {VozOptionType::Turbo}),
+                                                       VozOptionType::Turbo);
+    EXPECT_FALSE(query->findRecordByName("card"));
+
+    EXPECT_FALSE(query->isActivesFlagSet("shown"));
+    EXPECT_EQ(query->lockData().first->activesCache->flags.count("shown"), 1u);
+    query->lockData().first->activesCache->flags["shown"] = true;
+    EXPECT_TRUE(query->isActivesFlagSet("shown"));
+}
+
 TEST_F(VozModelQueryXTest, UserAnswersNeedTheRecordAndTheConfigurationACurrentBalance) {
     EXPECT_FALSE(query->configurationUnchecked());
     EXPECT_FALSE(query->profile());
@@ -89,6 +180,10 @@ TEST_F(VozModelQueryXTest, UserAnswersNeedTheRecordAndTheConfigurationACurrentBa
     bench.selectBalance(1, "USD");
     EXPECT_EQ(query->configuration(), query->configurationUnchecked());
     EXPECT_TRUE(query->isConfigurationFeatureOn());
+    // The feature service's regulation, when it holds one, overrides the record's.
+    bench.features->regulated = false;
+    EXPECT_FALSE(query->isConfigurationFeatureOn());
+    bench.features->regulated.reset();
     EXPECT_EQ(query->profile()->locale, "en_US");
 
     bench.deliver("SOCKET currencies-list",

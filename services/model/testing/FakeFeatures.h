@@ -33,7 +33,10 @@ public:
         return getFeature(name, 1);
     }
     std::int32_t currentVersion(const std::string&) const override { return 1; }
-    bool isInstrumentTypeEnabled(std::int32_t) const override { return false; }
+    bool isInstrumentTypeEnabled(std::int32_t type) const override {
+        const char* feature = instrumentTypeFeature(type);
+        return feature && isEnabled(feature);
+    }
     bool isEnabled(const std::string& name, std::int32_t version) const override {
         return getFeature(name, version) != nullptr;
     }
@@ -44,12 +47,13 @@ public:
     bool isNotDisabled(const std::string& name) const override { return isNotDisabled(name, 1); }
     bool isLocallyOverridden(const std::string&, std::int32_t) const override { return false; }
     bool isLocallyOverridden(const std::string&) const override { return false; }
-    std::optional<bool> isRegulated() const override { return std::nullopt; }
+    std::optional<bool> isRegulated() const override { return regulated; }
     std::string identity() const override { return identityText; }
 
     bool ready = true;
     std::set<std::string> enabled;
     std::string identityText;
+    std::optional<bool> regulated;
 };
 
 } // namespace F2::services::testing
