@@ -90,7 +90,10 @@ void CurlRequestManager::transfer(const std::shared_ptr<CurlResponse>& response,
     HttpCache& cache = httpCache();
     CookieJar& jar = cookieJar();
     CurlTransfer::Settings settings;
-    settings.cacheKey = cacheKeyFor(response->request());
+    // A secret address is no key of the cache either.
+    const Request request = response->request();
+    if (!request.secretQuery())
+        settings.cacheKey = cacheKeyFor(request);
     settings.stallBytesPerSecond = m_options.stallBytesPerSecond;
     settings.stallSeconds = m_options.stallSeconds;
     CurlHandlePool& pool = m_options.handlePool ? *m_options.handlePool : CurlHandlePool::instance();
@@ -99,6 +102,8 @@ void CurlRequestManager::transfer(const std::shared_ptr<CurlResponse>& response,
 
 std::shared_ptr<IResponse> CurlRequestManager::get(const Request& request) {
     auto response = create(request);
+    if (request.secretQuery())
+        return start(std::move(response), CurlResponse::Get);
     HttpCache& cache = httpCache();
     const std::string key = cacheKeyFor(response->request());
     if (cache.isFresh(key, cache.cacheFilePath(key), response->request().headers())) {

@@ -355,3 +355,34 @@ TEST_F(CurlRequestManagerTest, TrafficLogsHoldNoSecrets) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CurlRequestManagerTest, ASecretQueryIsMaskedInEveryRecordAndNeverCached) {
+    F2::test::TempDir dir;
+    ASSERT_TRUE(F2::TrafficSnifferLog::instance().open(dir.file("sniffer.log")));
+    ASSERT_TRUE(F2::startTrafficRecorder(dir.file("traffic")));
+    // A fresh answer that the cache would keep and serve for a plain request.
+    Request secret = request("/cache/fresh/s?q=c2Vzc2lvbi10b2tlbg%3D%3D&rawtokenpiece");
+    secret.setSecretQuery(true);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(get(secret).status, 200);
+    F2::TrafficSnifferLog::instance().close();
+    F2::stopTrafficRecorder();
+
+    EXPECT_EQ(s_platform->requests("/cache/fresh/s").size(), 2u);
+    std::string written;
+    for (const std::string& file :
+         {dir.file("sniffer.log"), dir.file("traffic.csv"), m_cache->indexFilePath()}) {
+        const auto bytes = F2::loadFile(file);
+        written.append(bytes.begin(), bytes.end());
+    }
+    for (const auto& entry : F2::listDirectory(m_cache->folderPath()))
+        written += entry;
+    for (const char* secretPart : {"c2Vzc2lvbi10b2tlbg", "rawtokenpiece"})
+        EXPECT_EQ(written.find(secretPart), std::string::npos) << secretPart << " in " << written;
+    EXPECT_NE(written.find("q=***&***"), std::string::npos) << written;
+    EXPECT_TRUE(m_cache->entries().empty());
+}
+
+} // namespace

@@ -229,8 +229,8 @@ bool CurlResponse::takeContentLength(std::string_view value) {
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), length);
         if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
             (m_answerLength && *m_answerLength != length)) {
-            getLogger().warn("Refusing the answer from '{}': Content-Length '{}'{}", maskUri(m_request.uri()),
-                             value.substr(0, 64),
+            getLogger().warn("Refusing the answer from '{}': Content-Length '{}'{}",
+                             maskUri(m_request.uri(), m_request.secretQuery()), value.substr(0, 64),
                              m_answerLength ? fmt::format(" after {}", *m_answerLength) : "");
             return false;
         }

@@ -9,6 +9,7 @@
 #include "engine/net/curl/TrafficSnifferLog.h"
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/HttpCache.h"
+#include "engine/net/http/TrafficMask.h"
 #include "engine/text/StringUtils.h"
 
 #include <cstdio>
@@ -221,7 +222,7 @@ void trafficReport(CurlResponse& response, int kind, NetworkError error) {
     const Uri uri = response.uri();
     std::string name = (kind == CurlResponse::Get ? "GET " : "POST ") + uri.path();
     if (!uri.query().empty())
-        name += "?" + uri.query();
+        name += "?" + (response.request().secretQuery() ? Uri(maskUri(uri, true)).query() : uri.query());
     TrafficRecord record;
     record.setRequest(std::make_shared<NetworkTrafficEvent>("", 0, uri.host(), name, response.startTimeMs(),
                                                             response.endTimeMs(), response.bytesSentOnWire(),
@@ -241,6 +242,8 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
     const Request& request = resp.m_request;
     const Uri& uri = request.uri();
     const bool bodyKinds = kind == CurlResponse::Post || kind == CurlResponse::Put;
+    // What the sniffer may see of the address.
+    const std::string shownUri = request.secretQuery() ? maskUri(uri, true) : uri.toString();
 
     for (;;) {
         {
@@ -259,8 +262,7 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             const std::string body = kind == CurlResponse::Post && resp.bodyKind() == CurlResponse::BodyBytes
                                          ? std::string(resp.m_bodyBytes.begin(), resp.m_bodyBytes.end())
                                          : std::string();
-            sniffer->logRequest(uri.toString(), jar.cookieText(uri), kind == CurlResponse::Post, headerMap,
-                                body);
+            sniffer->logRequest(shownUri, jar.cookieText(uri), kind == CurlResponse::Post, headerMap, body);
         }
         {
             std::lock_guard lock(resp.m_stateMutex);
@@ -561,7 +563,7 @@ void CurlTransfer::run(const std::shared_ptr<CurlResponse>& responsePointer, int
             finalError == IResponse::NoError)
             trafficReport(resp, kind, finalError);
         if (sniffed)
-            sniffer->logResponse(uri.toString(), resp.newCookies(), kind == CurlResponse::Post,
+            sniffer->logResponse(shownUri, resp.newCookies(), kind == CurlResponse::Post,
                                  std::to_string(resp.statusCode()), std::string());
         {
             std::lock_guard lock(resp.m_stateMutex);

@@ -32,11 +32,15 @@ public:
     bool acceptEncoding() const { return m_acceptEncoding; }
     void setAcceptEncoding(bool accept) { m_acceptEncoding = accept; }
     // Neither validators nor cache writes; a fresh cached copy still answers a get.
-    bool noCache() const { return m_noCache; }
+    bool noCache() const { return m_noCache || m_secretQuery; }
     void setNoCache(bool noCache) { m_noCache = noCache; }
     // No cookie of the jar goes out.
     bool noCookies() const { return m_noCookies; }
     void setNoCookies(bool noCookies) { m_noCookies = noCookies; }
+    // Every value of the query is a secret (a session token under a plain name): logs, the sniffer and the
+    // traffic records show the values masked, and the cache neither answers nor keeps the request.
+    bool secretQuery() const { return m_secretQuery; }
+    void setSecretQuery(bool secret) { m_secretQuery = secret; }
 
     // Time-out of establishing the connection, in milliseconds; callers set it directly.
     std::int64_t timeoutMs = 30000;
@@ -48,6 +52,7 @@ private:
     bool m_acceptEncoding = true;
     bool m_noCache = false;
     bool m_noCookies = false;
+    bool m_secretQuery = false;
 };
 
 // The parts of a multipart/form-data body. A part's device is not owned: its owner keeps it alive until

@@ -34,6 +34,19 @@ std::string maskPairs(std::string_view text, std::string_view separator, bool ev
     return result;
 }
 
+// A query whose every value is secret: a piece without "=" is a value too.
+std::string maskEveryValue(std::string_view query) {
+    std::string result;
+    for (const std::string& piece : splitString(query, "&")) {
+        if (!result.empty())
+            result += '&';
+        const auto equals = piece.find('=');
+        result += equals == std::string::npos ? std::string(kMaskedValue)
+                                              : piece.substr(0, equals + 1) + kMaskedValue;
+    }
+    return result;
+}
+
 // Deeper than any message: the reader of messages stops at this depth as well. Masking reads JSON
 // recursively, so a deeper text is shown by its size alone instead of overflowing the stack.
 constexpr int kMaxMaskedDepth = 1000;
@@ -96,13 +109,17 @@ std::string maskCookieText(std::string_view cookieText) {
 }
 
 std::string maskUri(const Uri& uri) {
+    return maskUri(uri, false);
+}
+
+std::string maskUri(const Uri& uri, bool everyQueryValue) {
     const std::string query = uri.query();
     const Uri::Range user = uri.range(Uri::User);
     if (query.empty() && user.empty())
         return uri.toString();
     Uri masked = uri;
     if (!query.empty())
-        masked.setQuery(maskPairs(query, "&", false));
+        masked.setQuery(everyQueryValue ? maskEveryValue(query) : maskPairs(query, "&", false));
     // User information is a credential as a whole.
     std::string text = masked.toString();
     const Uri::Range userInfo{masked.range(Uri::User).begin,

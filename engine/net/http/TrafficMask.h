@@ -20,6 +20,8 @@ bool isSecretName(std::string_view name);
 // parameter and JSON member, is replaced by kMaskedValue.
 std::string maskCookieText(std::string_view cookieText);
 std::string maskUri(const Uri& uri);
+// With `everyQueryValue`, the value of every query parameter is masked, whatever its name.
+std::string maskUri(const Uri& uri, bool everyQueryValue);
 std::string maskHeaderValue(std::string_view name, std::string_view value);
 std::map<std::string, std::string> maskHeaders(const Headers& headers);
 // JSON bodies member by member, form bodies pair by pair; any other text is replaced whole when it

@@ -15,13 +15,18 @@ Requests of the websocket API answered from their body and the account's state (
                                           the body
 A socket without an account, or a body of another shape, gets status 4000 and {"message": why}.
 
-GET  /_demo/accounts    {"accounts": [{"token", "profile", "push_subscriptions"}, ..]}: the state now
+Each account may carry "sign_in" (identifier, password, and optionally "two_factor" with its fixed "code",
+"status" "blocked", "social": the provider identity it signs in with) and "forget_user" (its data-deletion
+request); sessions opened by signing in (auth.py) are accepted by the websocket's "authenticate" too.
+
+GET  /_demo/accounts    {"accounts": [{"token", "profile", "push_subscriptions", ..}, ..]}: the state now
 POST /_demo/accounts    {"reset": true}: every account back to the file's state
 """
 
 import copy
 import json
 import os
+import secrets
 
 from aiohttp import web
 
@@ -39,12 +44,45 @@ class Accounts:
 
     def reset(self):
         # In place: the sockets logged in keep their accounts.
+        del self.accounts[len(self.data["accounts"]):]
         for account, entry in zip(self.accounts, self.data["accounts"]):
             account["profile"] = copy.deepcopy(entry["profile"])
             account["push_subscriptions"] = {}
+            account["sign_in"] = copy.deepcopy(entry.get("sign_in"))
+            account["forget_user"] = copy.deepcopy(entry.get("forget_user"))
+        # Sessions opened by a sign-in: ssid -> {"account", "expired"}.
+        self.sessions = {}
 
     def by_token(self, token):
-        return next((account for account in self.accounts if account["token"] == token), None)
+        """The account of a test token or of a live session."""
+        found = next((account for account in self.accounts if account["token"] == token), None)
+        return found or self.session(token)
+
+    def session(self, ssid):
+        entry = self.sessions.get(ssid) if isinstance(ssid, str) else None
+        return entry["account"] if entry and not entry["expired"] else None
+
+    def open_session(self, account):
+        ssid = "ssid-" + secrets.token_hex(16)
+        self.sessions[ssid] = {"account": account, "expired": False}
+        return ssid
+
+    def by_identifier(self, identifier):
+        return next((account for account in self.accounts
+                     if account.get("sign_in") and identifier in (account["sign_in"].get("identifier"),
+                                                                  account["profile"].get("phone"))), None)
+
+    def by_social(self, social_id):
+        return next((account for account in self.accounts
+                     if account.get("sign_in") and social_id and account["sign_in"].get("social") == social_id),
+                    None)
+
+    def add(self, profile, sign_in):
+        """A new account for the rest of the run (a registration)."""
+        account = {"token": "registered-%d" % profile["id"], "profile": profile, "push_subscriptions": {},
+                   "sign_in": sign_in, "forget_user": None}
+        self.accounts.append(account)
+        return account
 
     def test_token(self):
         return self.accounts[0]["token"]

@@ -8,13 +8,13 @@ import ssl
 
 from aiohttp import web
 
-from . import (accountapi, accounts, caching, candles, configuration, cookies, faults, features, images, profile,
+from . import (accountapi, accounts, auth, caching, candles, configuration, cookies, faults, features, images, profile,
                redirects, requestlog, slow, tls, uploads, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, accounts, profile, candles, cookies, caching, features, images, redirects,
-                   slow, uploads, websocket, wsapi)
+CONTENT_MODULES = (configuration, accountapi, accounts, auth, profile, candles, cookies, caching, features, images,
+                   redirects, slow, uploads, websocket, wsapi)
 HOST = "127.0.0.1"
 
 
@@ -38,6 +38,8 @@ class State:
         self.features = None
         self.control_routes = []
         self.listener = None
+        # The authorisation server's state (auth.py).
+        self.auth = None
 
 
 class Listener:
