@@ -3,14 +3,22 @@
 "/api/configuration" names this platform, as the host and port the request came to, in the members the
 client's configuration reader takes from "result": "trading_cluster_api" {"host", "port", "protocol"}
 (the HTTPS API), "trading_cluster_websocket" {"host", "port", "protocol"} (the websocket API, on its usual
-path), "auth_api" (the authorisation base address) and "resources_endpoint" (the file store).
+path), "auth_api" (the authorisation base address) and "resources_endpoint" (the file store). Its fault
+switch is startup.py's "configuration".
 """
 
 from aiohttp import web
 
+from .startup import fault_answer
+
 
 def add_routes(app, state):
     async def configuration(request):
+        if state.startup is not None:
+            state.startup.hits["configuration"] = state.startup.hits.get("configuration", 0) + 1
+            mode = state.startup.faults.get("configuration")
+            if mode:
+                return fault_answer(request, mode)
         host = request.url.host
         port = request.url.port
         base = "https://%s:%d" % (host, port)
