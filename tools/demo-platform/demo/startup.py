@@ -23,7 +23,7 @@ Control (both ports):
   POST /_demo/startup   {"reset": true} | {"faults": {endpoint: "error" | "empty" | "garbage" | "drop" | null}}
                         | {"alternatives": {n: [address, ..] | "garbage" | null}}
                         | {"translations_version": text} | {"country": id}
-Endpoint names: configuration, appinit, company, versions, routes, route-translations, alternative,
+Endpoint names: configuration, mirror, appinit, company, versions, routes, route-translations, alternative,
 events, amplitude, statistics. "hits" counts the requests of each endpoint since the last reset.
 """
 

@@ -58,7 +58,8 @@ class StartupTest(PlatformTestCase):
     async def test_each_fault_switch_and_the_hit_count(self):
         cases = (("error", 500, b'{"message": "the service failed"}'), ("empty", 200, b""),
                  ("garbage", 200, b"<html>not json</html>"))
-        for path, name in (("/api/configuration", "configuration"), ("/api/appinit", "appinit"),
+        for path, name in (("/api/configuration", "configuration"), ("/mirror/api/configuration", "mirror"),
+                           ("/api/appinit", "appinit"),
                            ("/api/lang/routes", "routes")):
             for mode, status, body in cases:
                 with self.subTest(name=name, mode=mode):
