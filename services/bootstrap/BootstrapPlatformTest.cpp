@@ -11,6 +11,7 @@
 #include "engine/net/http/CookieJar.h"
 #include "engine/net/http/HttpCache.h"
 #include "engine/text/MVLocalization.h"
+#include "services/bootstrap/AmplitudeService.h"
 #include "services/bootstrap/BootstrapEvents.h"
 #include "services/bootstrap/BootstrapRequests.h"
 #include "services/bootstrap/CompanyInfo.h"
@@ -305,6 +306,52 @@ TEST_F(BootstrapPlatformTest, NoSessionIdReachesTheLogOrTheCache) {
     auto handler = bus()->subscribe<EventCompanyInfoUpdated>([&] { ++companies; });
     ASSERT_TRUE(runUntil([&] { return companies == 1; }));
     EXPECT_EQ(writtenText().find("secret-session-0123456789"), std::string::npos);
+}
+
+TEST_F(BootstrapPlatformTest, ProductAnalyticsReachTheSinkInBatchesWithTheEnvironmentsKey) {
+    ServerEndpoints::update([this](ServerEndpoints::Values& v) {
+        v.amplitudeHost = host();
+        v.amplitudeApiKeys = {{"INT", "int-key"}, {"PROD", "prod-key"}};
+    });
+    auto service = std::make_unique<services::AmplitudeService>();
+    services::AmplitudeService* amplitude = service.get();
+    registry().registerService(std::move(service));
+    const auto sink = [this] {
+        rapidjson::Document state;
+        state.Parse(platform.control("GET", "/_demo/startup").c_str());
+        std::vector<std::string> batches;
+        for (const auto& batch : state["sinks"]["amplitude"].GetArray()) {
+            std::string line = batch["api_key"].GetString();
+            for (const auto& event : batch["events"].GetArray())
+                line += std::string("|") + event["event_type"].GetString();
+            batches.push_back(line);
+        }
+        return batches;
+    };
+
+    // Two events between two ticks leave in one request, in the order added; a flush sends at once.
+    AmplitudeEvent(AmplitudeEvent::SignIn).send();
+    AmplitudeEvent opened(AmplitudeEvent::DepositOpened);
+    opened.eventProperties.set(AmplitudeEvent::propertyName(6),
+                               json::JsonValue(AmplitudeEvent::depositSourceName(9)));
+    opened.send();
+    runUntil([&] { return amplitude->pendingCount() == 2; });
+    advance(services::AmplitudeService::kIntervalMs);
+    ASSERT_TRUE(runUntil([&] { return sink().size() == 1; }));
+    EXPECT_EQ(sink()[0], "prod-key|Sign In|Deposit Opened");
+    AmplitudeEvent(AmplitudeEvent::TraderoomOpened).send(true);
+    ASSERT_TRUE(runUntil([&] { return sink().size() == 2; }));
+    EXPECT_EQ(sink()[1], "prod-key|Traderoom Opened");
+    advance(services::AmplitudeService::kIntervalMs);
+    runUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(sink().size(), 2u);
+
+    // The internal test host selects its own key; without a key the events wait.
+    ServerEndpoints::update([](ServerEndpoints::Values& v) { v.internalTestHost = "127.0.0.1"; });
+    EXPECT_EQ(services::AmplitudeService::environment(), "INT");
+    ServerEndpoints::update([](ServerEndpoints::Values& v) { v.amplitudeApiKeys = {{"PROD", "prod-key"}}; });
+    AmplitudeEvent(AmplitudeEvent::SignUp).send(true);
+    EXPECT_EQ(amplitude->pendingCount(), 1u);
 }
 
 } // namespace
