@@ -1,6 +1,8 @@
+#include "engine/base/testing/LogCapture.h"
 #include "services/bootstrap/ApplicationStatisticsService.h"
 #include "services/bootstrap/BootstrapRequests.h"
 #include "services/bootstrap/LeaderboardFilters.h"
+#include "services/bootstrap/RequestTraceFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,30 @@ TEST(BootstrapRequestsTest, CookieDomains) {
     };
     for (const auto& [host, domain] : cases)
         EXPECT_EQ(F2::BootstrapRequests::cookieDomain(host), domain) << host;
+}
+
+} // namespace
+
+namespace {
+
+TEST(RequestTraceFilterTest, AnEnvelopeIsTracedByTheMessageInsideOnce) {
+    F2::test::LogCapture log;
+    F2::RequestTraceFilter filter;
+    filter.traceRequest("get-balances", "");
+    filter.setPattern("get-balances|send");
+    filter.setEnabled(false);
+    filter.traceRequest("sendMessage", "get-balances");
+    EXPECT_TRUE(log.errors().empty());
+    filter.setEnabled(true);
+    filter.traceRequest("sendMessage", "get-balances");
+    filter.traceRequest("sendMessage", "get-profile");
+    filter.traceRequest("subscribeMessage", "get-balances");
+    filter.setPattern("get-balances");
+    filter.traceRequest("sendMessage", "get-balances");
+    filter.traceRequest("sendMessage", "get-candles");
+    EXPECT_EQ(log.errors(),
+              (std::vector<std::string>{"[sendMessage] get-balances", "[sendMessage] get-profile",
+                                        "[sendMessage] get-balances"}));
 }
 
 } // namespace
