@@ -21,6 +21,7 @@
 #include "services/features/FeaturesService.h"
 #include "services/model/FeatureEvents.h"
 #include "services/model/ModelEvents.h"
+#include "services/wsapi/VozAnalyticEvent.h"
 #include "services/wsapi/testing/WSAPIPlatformBench.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +188,12 @@ TEST_F(BootstrapPlatformTest, StartUpRunsConfigurationAppInitTranslationsAndFeat
     EXPECT_LT(position("/api/configuration"), position("/api/v2/features"));
     EXPECT_EQ(translations->languageList().front().name, "en");
 
+    // After a logout the flags fall back to the list received before the login, without a request.
+    const auto lists = std::count(events.begin(), events.end(), "features");
+    repostCachedFeatures();
+    ASSERT_TRUE(runUntil([&] { return std::count(events.begin(), events.end(), "features") == lists + 1; }));
+    EXPECT_EQ(count("/api/v2/features"), 1u);
+
     // After a sign-in: the company of the user's country, and the translations again with the version
     // held, which the platform answers with "not modified".
     const auto before = events.size();
@@ -240,6 +247,34 @@ TEST_F(BootstrapPlatformTest, WithoutTheInternetAppInitFollowsAtOnce) {
     EXPECT_TRUE(answered.empty());
     EXPECT_EQ(count("/alternative/0/data.json.enc"), 0u);
     EXPECT_FALSE(ServerEndpoints::isApiConfigurationApplied());
+}
+
+TEST_F(BootstrapPlatformTest, AppInitAnswersWithoutACountry) {
+    std::vector<std::string> launches;
+    auto handler =
+        bus()->subscribe<EventAnalyticsFlush>([&](const VozAnalyticEvent& e) { launches.push_back(e.name); });
+    // An empty body: the login is shown, and the launch is still reported.
+    startup(R"({"faults":{"appinit":"empty"}})");
+    test::LogCapture log;
+    BootstrapRequests::requestAppInit();
+    ASSERT_TRUE(runUntil([&] { return hasEvent("show-login") && launches.size() == 1; }));
+    EXPECT_TRUE(log.hasError("requestAppInit wrong answer: , status: 200"));
+    EXPECT_FALSE(hasEvent("auto-login"));
+    EXPECT_EQ(launches[0], "app_launch");
+
+    // An answer that is no JSON keeps the country unknown, and the automatic login follows.
+    startup(R"({"faults":{"appinit":"garbage"}})");
+    BootstrapRequests::requestAppInit();
+    ASSERT_TRUE(runUntil([&] { return hasEvent("auto-login") && launches.size() == 2; }));
+    EXPECT_EQ(CompanyInfo::current().countryId, -1);
+
+    // A known country skips the request.
+    CompanyInfo::setCountryId(5);
+    const auto asked = count("/api/appinit");
+    BootstrapRequests::requestAppInit();
+    ASSERT_TRUE(runUntil([&] { return launches.size() == 3; }));
+    EXPECT_EQ(count("/api/appinit"), asked);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "auto-login"), 2);
 }
 
 TEST_F(BootstrapPlatformTest, AppInitFailingFiveTimesShowsTheLoginAndCountsAgainFromZero) {
