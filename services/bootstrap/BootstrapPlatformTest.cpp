@@ -17,6 +17,7 @@
 #include "services/bootstrap/CompanyInfo.h"
 #include "services/bootstrap/ServerEndpoints.h"
 #include "services/bootstrap/TranslationsService.h"
+#include "services/commands/MVMessageData.h"
 #include "services/features/FeaturesRequest.h"
 #include "services/features/FeaturesService.h"
 #include "services/model/FeatureEvents.h"
@@ -188,6 +189,13 @@ TEST_F(BootstrapPlatformTest, StartUpRunsConfigurationAppInitTranslationsAndFeat
     EXPECT_LT(position("/api/configuration"), position("/api/v2/features"));
     EXPECT_EQ(translations->languageList().front().name, "en");
 
+    // Once the flags are known, a language whose flag is off is not kept.
+    translations->requestRoutes();
+    ASSERT_TRUE(runUntil([&] { return count("/api/lang/routes") == 2; }));
+    runUntil([] { return false; }, std::chrono::seconds(1));
+    for (const auto& language : translations->languageList())
+        EXPECT_NE(language.name, "ar");
+
     // After a logout the flags fall back to the list received before the login, without a request.
     const auto lists = std::count(events.begin(), events.end(), "features");
     repostCachedFeatures();
@@ -247,6 +255,35 @@ TEST_F(BootstrapPlatformTest, WithoutTheInternetAppInitFollowsAtOnce) {
     EXPECT_TRUE(answered.empty());
     EXPECT_EQ(count("/alternative/0/data.json.enc"), 0u);
     EXPECT_FALSE(ServerEndpoints::isApiConfigurationApplied());
+}
+
+TEST_F(BootstrapPlatformTest, RequestHelpersBuildTheirAddressesFromTheRecordOrTheUrl) {
+    // A GET record with a body sends it as the query of the full address it names.
+    const auto message = makeHttpMessage(platform.url("/api/v1/versions/zurered.wingl"), "a=1&b=2",
+                                         "https://unused.test/", {});
+    std::optional<BootstrapRequests::Answer> got;
+    BootstrapRequests::onAnswer(BootstrapRequests::postJsonRequest(*message->withFormat("GET")),
+                                [&](const BootstrapRequests::Answer& answer) { got = answer; });
+    ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
+    EXPECT_EQ(got->status, 200);
+    const auto versions = platform.requests("/api/v1/versions/zurered.wingl");
+    ASSERT_EQ(versions.size(), 1u);
+    EXPECT_EQ(versions[0].query, "a=1&b=2");
+    // The platform's cookies go with it, for the API host.
+    EXPECT_NE(versions[0].header("Cookie").find("platform=140"), std::string::npos);
+
+    // A JSON post to a full address.
+    got.reset();
+    const std::string body = R"({"events":[1]})";
+    BootstrapRequests::onAnswer(
+        BootstrapRequests::postJsonToUrl(std::vector<std::uint8_t>(body.begin(), body.end()),
+                                         platform.url("/api/v1/events")),
+        [&](const BootstrapRequests::Answer& answer) { got = answer; });
+    ASSERT_TRUE(runUntil([&] { return got.has_value(); }));
+    const auto events = platform.requests("/api/v1/events");
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].header("Content-Type"), "application/json");
+    EXPECT_EQ(events[0].body, body);
 }
 
 TEST_F(BootstrapPlatformTest, AppInitAnswersWithoutACountry) {
