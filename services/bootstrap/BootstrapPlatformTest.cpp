@@ -286,6 +286,15 @@ TEST_F(BootstrapPlatformTest, RequestHelpersBuildTheirAddressesFromTheRecordOrTh
     EXPECT_EQ(events[0].body, body);
 }
 
+TEST_F(BootstrapPlatformTest, AFailingLanguageListIsAskedForTenTimesInAll) {
+    startup(R"({"faults":{"routes":"garbage"}})");
+    translations->requestRoutes();
+    ASSERT_TRUE(runWithClock([&] { return count("/api/lang/routes") == 10; }, 5000));
+    runWithClock([] { return false; }, 60000, std::chrono::seconds(1));
+    EXPECT_EQ(count("/api/lang/routes"), 10u);
+    EXPECT_TRUE(translations->languageList().empty());
+}
+
 TEST_F(BootstrapPlatformTest, AppInitAnswersWithoutACountry) {
     std::vector<std::string> launches;
     auto handler =
