@@ -106,6 +106,11 @@ void ServerEndpoints::store(Values values) {
     storedValues() = std::move(values);
 }
 
+void ServerEndpoints::update(const std::function<void(Values&)>& change) {
+    std::lock_guard lock(endpointsMutex());
+    change(storedValues());
+}
+
 ServerEndpoints::Values ServerEndpoints::values() {
     Values copy = stored();
     const std::string host = apiHost();

@@ -2,6 +2,7 @@
 
 #include "engine/base/Signal.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -66,12 +67,8 @@ public:
 
     // A copy of the settings, with the empty hosts already resolved to the API host.
     static Values values();
-    // Changes the settings under the lock.
-    template <typename F> static void update(F&& change) {
-        Values copy = stored();
-        change(copy);
-        store(std::move(copy));
-    }
+    // Changes the settings under the lock (the change must not read the settings itself).
+    static void update(const std::function<void(Values&)>& change);
     // Back to the built-in values (tests).
     static void reset();
 
