@@ -24,6 +24,10 @@
 #include "engine/ui/rich/RichWidgetTags.h"
 #include "engine/ui/treeview/TreeViewTags.h"
 #include "engine/ui/widgets/InputState.h"
+#include "services/bootstrap/AmplitudeService.h"
+#include "services/bootstrap/ApplicationStatisticsService.h"
+#include "services/bootstrap/ServerEndpoints.h"
+#include "services/bootstrap/TranslationsService.h"
 #include "services/features/FeaturesService.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -213,6 +217,11 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     // the last run's cached list or the built-in defaults.
     if (!registry->registerService(std::make_unique<services::FeaturesService>()))
         getLogger().error("Cannot start the feature flag service");
+    registry->registerService(std::make_unique<services::TranslationsService>());
+    registry->registerService(std::make_unique<services::ApplicationStatisticsService>());
+    // The product-analytics sender only where a key is configured.
+    if (!ServerEndpoints::values().amplitudeApiKeys.empty())
+        registry->registerService(std::make_unique<services::AmplitudeService>());
 
     auto application = std::make_shared<ApplicationVoz>(core, std::move(stored));
     core.setApplication(application, [app = application.get()] { app->exit(); });

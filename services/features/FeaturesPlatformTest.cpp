@@ -8,6 +8,7 @@
 #include "engine/core/LocalStorage.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/json/JsonText.h"
+#include "engine/text/Timer.h"
 #include "engine/ui/element/UIEnvironment.h"
 #include "services/commands/MVMessageData.h"
 #include "services/commands/VozCommandUser.h"
@@ -253,6 +254,8 @@ TEST_F(FeaturesPlatformTest, ANewRunStartsFromTheCacheAndTheHttpsListRenewsAStal
     AppCoreCommon::localStorage()->setValue(FeaturesService::kIdentityKey, "stale-identity");
     platform().control("POST", "/_demo/features/update", R"({"name":"tickets","status":"disabled"})");
     test::LogCapture log;
+    // The list is asked for again after a delay, on a timer.
+    m_core.setStageTickForTesting([](int stage) { Timer::tick(stage); });
     requestFeatures();
     ASSERT_TRUE(runUntil([&] { return !again.isEnabled("tickets"); }));
     EXPECT_TRUE(log.hasError("/api/v2/features failed: 404"));

@@ -10,12 +10,14 @@
 #include "engine/net/http/IRequestManager.h"
 #include "engine/net/http/IResponse.h"
 #include "engine/net/http/Request.h"
+#include "engine/text/Timer.h"
 #include "services/features/FeatureReader.h"
 #include "services/features/FeaturesService.h"
 #include "services/model/FeatureEvents.h"
 #include "services/registry/IMessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,10 +28,14 @@ namespace {
 
 using core::http::IResponse;
 
-// The body of the last list the platform answered; written where the answer is handled, read on the main
-// thread.
-std::mutex cachedListMutex;
-std::string cachedList;
+// Refusals of a sent identity in a row; each retry goes without an identity, after a doubling delay.
+constexpr int kIdentityRetries = 3;
+std::atomic<int> identityRefusals{0};
+
+std::mutex cacheMutex;
+std::string cachedFeaturesText;
+
+void sendFeaturesRequest(bool withIdentity);
 
 void postList(const std::string& body) {
     if (auto* messages = services::getService<services::IMessageQueueService>()) {
@@ -51,27 +57,32 @@ void onFeaturesResponse(IResponse& response, const std::string& identitySent) {
             getLogger().error("Reset features identity!");
             if (LocalStorage* storage = AppCoreCommon::localStorage())
                 storage->setValue(services::FeaturesService::kIdentityKey, std::string());
-            requestFeatures();
+            const int refusals = ++identityRefusals;
+            if (refusals > kIdentityRetries) {
+                getLogger().error("/api/v2/features: identity refused {} times, not asking again", refusals);
+                return;
+            }
+            Timer::singleShot(std::int64_t{1000} << (refusals - 1), [] { sendFeaturesRequest(false); });
         }
         return;
     }
+    identityRefusals = 0;
     {
-        std::lock_guard lock(cachedListMutex);
-        cachedList = body;
+        std::lock_guard lock(cacheMutex);
+        cachedFeaturesText = body;
     }
     postList(body);
 }
 
-} // namespace
-
-void requestFeatures() {
+void sendFeaturesRequest(bool withIdentity) {
     core::http::IRequestManager* http = AppContext::requestManager();
     if (!http) {
         getLogger().error("There is no request manager here!");
         return;
     }
     std::string identity;
-    if (LocalStorage* storage = AppCoreCommon::localStorage()) {
+    LocalStorage* storage = withIdentity ? AppCoreCommon::localStorage() : nullptr;
+    if (storage) {
         for (const auto& cookie : http->cookieJar().cookiesFor(core::http::Uri(listAddress()))) {
             if (cookie.name == "identity")
                 identity = cookie.value;
@@ -91,14 +102,20 @@ void requestFeatures() {
         [keep = response, identity](IResponse& finished) { onFeaturesResponse(finished, identity); });
 }
 
+} // namespace
+
+void requestFeatures() {
+    sendFeaturesRequest(true);
+}
+
 void repostCachedFeatures() {
-    std::string body;
+    std::string text;
     {
-        std::lock_guard lock(cachedListMutex);
-        body = cachedList;
+        std::lock_guard lock(cacheMutex);
+        text = cachedFeaturesText;
     }
-    if (!body.empty())
-        postList(body);
+    if (!text.empty())
+        postList(text);
 }
 
 } // namespace F2

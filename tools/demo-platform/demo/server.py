@@ -9,12 +9,12 @@ import ssl
 from aiohttp import web
 
 from . import (accountapi, accounts, actives, auth, caching, candles, configuration, cookies, faults, features,
-               images, profile, redirects, requestlog, slow, tls, uploads, websocket, wsapi)
+               images, profile, redirects, requestlog, slow, startup, tls, uploads, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
-CONTENT_MODULES = (configuration, accountapi, accounts, profile, auth, actives, candles, cookies, caching, features,
-                   images, redirects, slow, uploads, websocket, wsapi)
+CONTENT_MODULES = (configuration, accountapi, accounts, profile, auth, actives, startup, candles, cookies, caching,
+                   features, images, redirects, slow, uploads, websocket, wsapi)
 HOST = "127.0.0.1"
 
 
@@ -40,6 +40,8 @@ class State:
         self.listener = None
         # The authorisation server's state (auth.py).
         self.auth = None
+        # The start-up endpoints' state (startup.py).
+        self.startup = None
 
 
 class Listener:
