@@ -28,6 +28,15 @@ CurlRequestManager::CurlRequestManager(Options options)
 
 CurlRequestManager::~CurlRequestManager() {
     m_pool.reset();
+    std::vector<std::weak_ptr<CurlResponse>> started;
+    {
+        std::lock_guard lock(m_startedMutex);
+        started.swap(m_started);
+    }
+    for (const auto& weak : started) {
+        if (const auto response = weak.lock())
+            response->disconnectAll();
+    }
 }
 
 std::shared_ptr<CookieJar> CurlRequestManager::processCookieJar() {
@@ -82,6 +91,11 @@ std::shared_ptr<CurlResponse> CurlRequestManager::create(const Request& request)
 }
 
 std::shared_ptr<IResponse> CurlRequestManager::start(std::shared_ptr<CurlResponse> response, int kind) {
+    {
+        std::lock_guard lock(m_startedMutex);
+        std::erase_if(m_started, [](const std::weak_ptr<CurlResponse>& weak) { return weak.expired(); });
+        m_started.push_back(response);
+    }
     m_pool->enqueue([this, response, kind] { transfer(response, kind); });
     return response;
 }

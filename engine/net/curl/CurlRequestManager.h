@@ -83,6 +83,10 @@ private:
     std::mutex m_mutex;
     std::vector<std::function<void(bool)>> m_pendingConnectivity;
     std::weak_ptr<CurlResponse> m_probe;
+    // The transfers handed to the pool. Those it never ran when the manager goes never finish: their
+    // handlers, which often keep the response alive, are released then.
+    std::mutex m_startedMutex;
+    std::vector<std::weak_ptr<CurlResponse>> m_started;
 };
 
 } // namespace F2::core::http::curl

@@ -262,6 +262,21 @@ TEST_F(CurlRequestManagerTest, AbortedMidwayEndsCancelledWithoutFinishing) {
     EXPECT_FALSE(aborted->isFinished());
 }
 
+TEST_F(CurlRequestManagerTest, ARequestThatNeverRanLetsGoOfItsHandlersWhenTheManagerGoes) {
+    CurlRequestManager::Options options;
+    options.workerCount = 1;
+    m_manager = makeManager(options);
+    // The only worker is busy with the first transfer, so the second is still queued when the manager goes.
+    const auto busy = m_manager->get(request("/trickle?count=10&interval_ms=50"));
+    auto queued = m_manager->get(request("/api/version"));
+    // A caller keeping its response alive through its own handler, as callers do.
+    queued->onFinished([keep = queued](IResponse&) {});
+    const std::weak_ptr<IResponse> watched = queued;
+    queued.reset();
+    m_manager.reset();
+    EXPECT_TRUE(watched.expired()) << "the never-run transfer keeps itself alive";
+}
+
 TEST_F(CurlRequestManagerTest, AnAnswerThatTricklesInTimesOut) {
     CurlRequestManager::Options options;
     options.stallBytesPerSecond = 1000;
