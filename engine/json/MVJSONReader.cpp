@@ -12,7 +12,10 @@ const json::JsonValue* MVJSONNode::findValue(std::string_view key) const {
     if (!m_object->isObject())
         return nullptr;
     for (const auto& [name, value] : m_object->asObject()) {
-        if (name == key)
+        // The length and first byte rule out most names before their bytes are compared.
+        if (name.size() == key.size() &&
+            (key.empty() ||
+             (name.front() == key.front() && std::memcmp(name.data(), key.data(), key.size()) == 0)))
             return &value;
     }
     return nullptr;
