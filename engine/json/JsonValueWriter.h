@@ -3,6 +3,7 @@
 #include "engine/json/JsonValue.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,7 +11,6 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -54,19 +54,20 @@ public:
         static constexpr size_t kExactFrom = 32;
 
         std::array<uint64_t, 4> words{};
-        std::unique_ptr<std::unordered_set<size_t>> exact;
+        // The hashes of a large object's names, open-addressed (0: an empty slot); empty until then.
+        std::vector<size_t> exact;
+        size_t exactCount = 0;
 
         // Whether the name may have been marked before; marks it. A large object's names no longer fit
         // the bit filter: every name would seem repeated and be looked for among all the others.
         bool testAndSet(const JsonValue& object, std::string_view key) {
-            if (!exact && object.m_members.size() >= kExactFrom) {
-                exact = std::make_unique<std::unordered_set<size_t>>();
-                exact->reserve(object.m_members.size() * 2);
+            if (exact.empty() && object.m_members.size() >= kExactFrom) {
+                exact.assign(std::bit_ceil(object.m_members.size() * 4), 0);
                 for (const JsonValue::Member& member : object.m_members)
-                    exact->insert(std::hash<std::string_view>()(member.first));
+                    insertHash(std::hash<std::string_view>()(member.first));
             }
-            if (exact)
-                return !exact->insert(std::hash<std::string_view>()(key)).second;
+            if (!exact.empty())
+                return !insertHash(std::hash<std::string_view>()(key));
             size_t mix = key.size() * 7;
             if (!key.empty())
                 mix += static_cast<unsigned char>(key.front()) * 3 + static_cast<unsigned char>(key.back());
@@ -75,6 +76,33 @@ public:
             const bool seen = (word & mask) != 0;
             word |= mask;
             return seen;
+        }
+
+        // Whether the hash was new. A hash of 0 is kept as 1, which can only make a new name seem repeated.
+        bool insertHash(size_t hash) {
+            if ((exactCount + 1) * 2 > exact.size())
+                growExact();
+            hash = hash ? hash : 1;
+            const size_t mask = exact.size() - 1; // a power of two
+            for (size_t at = hash & mask;; at = (at + 1) & mask) {
+                if (exact[at] == hash)
+                    return false;
+                if (exact[at] == 0) {
+                    exact[at] = hash;
+                    ++exactCount;
+                    return true;
+                }
+            }
+        }
+
+        void growExact() {
+            std::vector<size_t> kept = std::move(exact);
+            exact.assign(kept.size() * 2, 0);
+            exactCount = 0;
+            for (size_t hash : kept) {
+                if (hash)
+                    insertHash(hash);
+            }
         }
     };
 

@@ -2,6 +2,8 @@
 
 #include "engine/json/JsonValue.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +22,14 @@ public:
     // The child value, or null when the node has no such key (or is not an object).
     const json::JsonValue* findValue(std::string_view key) const;
     bool hasValue(std::string_view key) const { return findValue(key) != nullptr; }
+    // The children of several keys found in one pass over the members: entry i is what findValue(keys[i])
+    // gives. A reader of many members of one object asks for them together.
+    template <std::size_t N>
+    std::array<const json::JsonValue*, N> findValues(const std::array<std::string_view, N>& keys) const {
+        std::array<const json::JsonValue*, N> found{};
+        findValues(keys.data(), N, found.data());
+        return found;
+    }
     // Integer children non-zero, boolean children their value; anything else false.
     bool getBool(std::string_view key) const;
     // The low 32 bits, or the 64 bits, of an integer child; 0 for anything else.
@@ -32,10 +42,20 @@ public:
     // The texts of an array child's elements, in order; empty when the child is not an array.
     std::vector<std::string> getStrings(std::string_view key) const;
 
+    // What the getters give for a child found (null: none).
+    static bool boolOf(const json::JsonValue* value);
+    static std::int32_t intOf(const json::JsonValue* value);
+    static std::int64_t int64Of(const json::JsonValue* value);
+    static double doubleOf(const json::JsonValue* value);
+    static std::string textOf(const json::JsonValue* value) {
+        return value ? storedText(*value) : std::string();
+    }
     // What getString gives for a value.
     static std::string storedText(const json::JsonValue& value);
 
 private:
+    void findValues(const std::string_view* keys, std::size_t count, const json::JsonValue** found) const;
+
     const json::JsonValue* m_object;
 };
 

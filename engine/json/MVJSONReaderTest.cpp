@@ -51,6 +51,21 @@ TEST(MVJSONReaderTest, NumbersReadOnlyFromNumberChildren) {
     EXPECT_FALSE(root->hasValue("missing"));
 }
 
+TEST(MVJSONReaderTest, ChildrenFoundTogetherAreTheOnesFoundOneByOne) {
+    const MVJSONReader reader(R"({"b":1,"a":{"a":2},"ab":3,"n":null,"a":4})");
+    const MVJSONNode* root = reader.root();
+    ASSERT_NE(root, nullptr) << reader.error();
+    const std::array<std::string_view, 6> keys{"a", "missing", "ab", "n", "a", ""};
+    const auto found = root->findValues(keys);
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        EXPECT_EQ(found[i], root->findValue(keys[i])) << keys[i];
+    EXPECT_EQ(MVJSONNode::intOf(found[0]), 4) << "a repeated name keeps its last value";
+
+    const json::JsonValue list = json::JsonValue::makeArray({1, 2});
+    for (const json::JsonValue* child : MVJSONNode(list).findValues(keys))
+        EXPECT_EQ(child, nullptr) << "a node that is no object has no children";
+}
+
 TEST(MVJSONReaderTest, TextsThatAreNoDescriptionLeaveNoRoot) {
     for (const char* text : {"", "{", "{\"a\":1,}", "[1,2]", "\"text\"", "{} trailing"}) {
         const MVJSONReader reader(text);

@@ -64,7 +64,10 @@ std::shared_ptr<VozActiveData> VozActiveData::withCurrencyRightSide(std::string 
 }
 
 std::shared_ptr<VozActiveData> VozActiveData::withOptions(OptionList value) const {
-    return changedCopy<Options>(*this, std::move(value));
+    // Made from the fields rather than through the tuple: the old list is not copied only to be dropped.
+    return std::make_shared<VozActiveData>(id, name, ticker, activeType, groupIds, precision,
+                                           std::move(value), image, currencyLeftSide, currencyRightSide,
+                                           extras);
 }
 
 std::shared_ptr<VozActiveData> findActiveById(const ActiveList& actives, std::int32_t id) {

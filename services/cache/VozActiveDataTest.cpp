@@ -10,6 +10,25 @@
 
 namespace F2 {
 
+TEST(VozOptionDataTest, ScheduleMadeInOneBlockKeepsOrderAndOutlivesItsList) {
+    EXPECT_TRUE(makeSchedule({}).empty());
+    const VozOptionScheduleItemData read[] = {{30, 40}, {10, 20}, {50, 50}};
+    std::shared_ptr<VozOptionScheduleItemData> kept;
+    {
+        const ScheduleList schedule = makeSchedule(read);
+        ASSERT_EQ(schedule.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(schedule[i]->open, read[i].open);
+            EXPECT_EQ(schedule[i]->close, read[i].close);
+        }
+        kept = schedule[1];
+    }
+    // The list is gone; the interval taken from it still lives (the sanitizer build reads freed memory
+    // otherwise).
+    EXPECT_EQ(kept->open, 10);
+    EXPECT_EQ(kept->close, 20);
+}
+
 TEST(VozActiveDataTest, AChangedCopyLeavesTheSharedRecordAloneAndSharesTheInstruments) {
     auto option = std::make_shared<VozOptionData>();
     option->type = VozOptionType::Turbo;

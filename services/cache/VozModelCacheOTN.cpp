@@ -19,7 +19,9 @@
 #include "services/wsapi/VozAnalyticEvent.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <span>
 
 namespace F2 {
 
@@ -73,17 +75,16 @@ void sortByOpen(ScheduleList& schedule) {
 // Intervals from an array of objects with the two named members (64-bit integers, 0 otherwise);
 // elements that are not objects, or objects without members, are skipped.
 ScheduleList readIntervals(const Json& list, std::string_view openKey, std::string_view closeKey) {
-    ScheduleList schedule;
     if (!list.isArray())
-        return schedule;
-    schedule.reserve(list.size());
+        return {};
+    std::vector<VozOptionScheduleItemData> intervals;
+    intervals.reserve(list.size());
     for (const Json& element : list.asArray()) {
         if (!element.isObject() || element.asObject().empty())
             continue;
-        schedule.push_back(std::make_shared<VozOptionScheduleItemData>(VozOptionScheduleItemData{
-            integerOf(memberOf(element, openKey)), integerOf(memberOf(element, closeKey))}));
+        intervals.push_back({integerOf(memberOf(element, openKey)), integerOf(memberOf(element, closeKey))});
     }
-    return schedule;
+    return makeSchedule(intervals);
 }
 
 OptionList withoutType(const OptionList& options, VozOptionType type) {
@@ -373,63 +374,92 @@ std::string VozModelCacheOTN::iconImageOr(std::int32_t id, const std::string& fa
 
 OptionList VozModelCacheOTN::readOptionInstruments(const JSON::MVJSONNode& option, VozOptionType type,
                                                    const JSON::MVJSONNode& asset) const {
+    using Node = JSON::MVJSONNode;
+    enum { Profit, ExpTime, Count, ExpirationTimes, StartTime, Special };
+    const auto ofOption =
+        option.findValues<6>({"profit", "exp_time", "count", "expiration_times", "start_time", "special"});
+    enum {
+        IsBuyback,
+        Name,
+        Deadtime,
+        BuybackDeadtime,
+        RolloverEnabled,
+        RolloverCommission,
+        Schedule,
+        IsSuspended
+    };
+    const auto ofAsset =
+        asset.findValues<8>({"is_buyback", "name", "deadtime", "buyback_deadtime", "rollover_enabled",
+                             "rollover_commission", "schedule", "is_suspended"});
+
     auto instrument = std::make_shared<VozOptionData>();
     instrument->type = type;
-    if (const Json* profit = option.findValue("profit"); profit && profit->isObject()) {
-        const JSON::MVJSONNode node(*profit);
-        instrument->commission = node.getDouble("commission");
-        instrument->commissionVipDiff = node.getDouble("commission_vip_diff");
+    if (const Json* profit = ofOption[Profit]; profit && profit->isObject()) {
+        const auto rates = Node(*profit).findValues<2>({"commission", "commission_vip_diff"});
+        instrument->commission = Node::doubleOf(rates[0]);
+        instrument->commissionVipDiff = Node::doubleOf(rates[1]);
     }
-    instrument->expTime = option.getInt("exp_time");
-    instrument->count = option.getInt("count");
-    if (const Json* times = option.findValue("expiration_times"); times && times->isArray()) {
+    instrument->expTime = Node::intOf(ofOption[ExpTime]);
+    instrument->count = Node::intOf(ofOption[Count]);
+    if (const Json* times = ofOption[ExpirationTimes]; times && times->isArray()) {
         instrument->expirationTimes.reserve(times->size());
         for (const Json& time : times->asArray())
             instrument->expirationTimes.push_back(static_cast<std::int32_t>(integerOf(time)));
     }
-    instrument->startTime = option.getInt64("start_time");
-    if (const Json* special = option.findValue("special"); special && special->isObject()) {
+    instrument->startTime = Node::int64Of(ofOption[StartTime]);
+    if (const Json* special = ofOption[Special]; special && special->isObject()) {
         for (const auto& [key, entry] : special->asObject()) {
             const auto time =
                 static_cast<std::int64_t>(static_cast<std::int32_t>(std::strtol(key.c_str(), nullptr, 10)));
             instrument->specialExpirations[time] = localisationKey(storedText(entry, "title"));
         }
     }
-    instrument->isBuyback = asset.getInt64("is_buyback") == 1;
-    const std::string name = localisationKey(asset.getString("name"));
+    instrument->isBuyback = Node::int64Of(ofAsset[IsBuyback]) == 1;
+    const std::string name = localisationKey(Node::textOf(ofAsset[Name]));
     instrument->underlying = name.size() > 8 ? name.substr(8) : std::string();
-    instrument->deadtime = asset.getInt("deadtime");
-    instrument->buybackDeadtime = asset.getInt("buyback_deadtime");
+    instrument->deadtime = Node::intOf(ofAsset[Deadtime]);
+    instrument->buybackDeadtime = Node::intOf(ofAsset[BuybackDeadtime]);
     if (context.featureEnabled("bo-rollover")) {
-        instrument->rolloverEnabled = asset.getBool("rollover_enabled");
-        instrument->rolloverCommission = asset.getInt("rollover_commission");
+        instrument->rolloverEnabled = Node::boolOf(ofAsset[RolloverEnabled]);
+        instrument->rolloverCommission = Node::intOf(ofAsset[RolloverCommission]);
     }
-    if (const Json* schedule = asset.findValue("schedule"); schedule && schedule->isArray()) {
-        instrument->schedule.reserve(schedule->size());
+    if (const Json* schedule = ofAsset[Schedule]; schedule && schedule->isArray()) {
+        // A week or two of intervals fits on the stack.
+        std::array<VozOptionScheduleItemData, 16> local;
+        std::vector<VozOptionScheduleItemData> large;
+        if (schedule->size() > local.size())
+            large.resize(schedule->size());
+        const std::span<VozOptionScheduleItemData> intervals =
+            large.empty() ? std::span(local) : std::span(large);
+        std::size_t count = 0;
         for (const Json& interval : schedule->asArray()) {
             if (!interval.isArray() || interval.size() != 2 || !interval.at(0).isInteger() ||
                 !interval.at(1).isInteger())
                 continue;
-            instrument->schedule.push_back(std::make_shared<VozOptionScheduleItemData>(
-                VozOptionScheduleItemData{integerOf(interval.at(0)), integerOf(interval.at(1))}));
+            intervals[count++] = {integerOf(interval.at(0)), integerOf(interval.at(1))};
         }
+        instrument->schedule = makeSchedule(intervals.first(count));
     }
     const VozOptionType governing =
         type == VozOptionType::Blitz ? VozOptionType::Blitz : VozOptionType::Binary;
-    instrument->suspended = asset.getBool("is_suspended") || !context.instrumentTypeEnabled(governing);
+    instrument->suspended = Node::boolOf(ofAsset[IsSuspended]) || !context.instrumentTypeEnabled(governing);
     return OptionList{std::move(instrument)};
 }
 
 void VozModelCacheOTN::applyInitActive(std::string_view key, const JSON::MVJSONNode& asset,
                                        VozOptionType storeType, VozOptionType instrumentType) {
+    using Node = JSON::MVJSONNode;
     const std::optional<std::int32_t> id = actives::parseIdKey(key);
     if (!id)
         return;
+    enum { Option, Precision, Name, Ticker, ActiveType, GroupId, Image };
+    const auto ofAsset =
+        asset.findValues<7>({"option", "precision", "name", "ticker", "active_type", "group_id", "image"});
     std::lock_guard lock(*modelMutex);
     const std::shared_ptr<VozActiveData> found = storedActive(*id);
     OptionList options = found ? found->options : OptionList{};
-    if (const Json* option = asset.findValue("option"); option && option->isObject()) {
-        for (auto& instrument : readOptionInstruments(JSON::MVJSONNode(*option), instrumentType, asset)) {
+    if (const Json* option = ofAsset[Option]; option && option->isObject()) {
+        for (auto& instrument : readOptionInstruments(Node(*option), instrumentType, asset)) {
             auto same = std::find_if(options.begin(), options.end(),
                                      [&](const auto& o) { return o && o->type == instrument->type; });
             if (same != options.end())
@@ -442,12 +472,12 @@ void VozModelCacheOTN::applyInitActive(std::string_view key, const JSON::MVJSONN
     if (found) {
         result = found->withOptions(std::move(options));
     } else {
-        const Json* precision = asset.findValue("precision");
+        const Json* precision = ofAsset[Precision];
         result = std::make_shared<VozActiveData>(
-            *id, localisationKey(asset.getString("name")), asset.getString("ticker"),
-            asset.getString("active_type"), std::vector<std::int32_t>{asset.getInt("group_id")},
-            precision && precision->isInteger() ? asset.getInt("precision") : 6, std::move(options),
-            iconImageOr(*id, asset.getString("image"), true), std::string(), std::string(),
+            *id, localisationKey(Node::textOf(ofAsset[Name])), Node::textOf(ofAsset[Ticker]),
+            Node::textOf(ofAsset[ActiveType]), std::vector<std::int32_t>{Node::intOf(ofAsset[GroupId])},
+            precision && precision->isInteger() ? Node::intOf(precision) : 6, std::move(options),
+            iconImageOr(*id, Node::textOf(ofAsset[Image]), true), std::string(), std::string(),
             std::vector<std::shared_ptr<const void>>{});
     }
     storeActive(std::move(result), storeType);
@@ -600,13 +630,17 @@ void VozModelCacheOTN::applyTurboLike(std::string_view key, const JSON::MVJSONNo
     if (const Json* option = asset.findValue("option"); option && option->isObject())
         options = readOptionInstruments(JSON::MVJSONNode(*option), type, asset);
     // The new instrument comes first; an earlier one of its type is dropped, so each type stays once.
-    for (const auto& current : withoutType(found->options, type))
-        options.push_back(current);
+    options.reserve(options.size() + found->options.size());
+    for (const auto& current : found->options) {
+        if (current && current->type != type)
+            options.push_back(current);
+    }
     storeActive(found->withOptions(std::move(options)), type);
 }
 
 void VozModelCacheOTN::onInitializationData(const std::shared_ptr<const MVMessageData>& record) {
-    const std::string text = record ? record->data : std::string();
+    static const std::string none;
+    const std::string& text = record ? record->data : none;
     getLogger().trace("parse binary: {}", text);
     const JSON::MVJSONReader reader(text);
     const JSON::MVJSONNode* root = reader.root();

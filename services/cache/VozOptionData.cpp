@@ -38,6 +38,19 @@ VozOptionData::VozOptionData(VozOptionType type_, double commission_, double com
     , rolloverEnabled(rolloverEnabled_)
     , rolloverCommission(rolloverCommission_) {}
 
+ScheduleList makeSchedule(std::span<const VozOptionScheduleItemData> intervals) {
+    ScheduleList schedule;
+    if (intervals.empty())
+        return schedule;
+    const auto block = std::make_shared<VozOptionScheduleItemData[]>(intervals.size());
+    schedule.reserve(intervals.size());
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        block[i] = intervals[i];
+        schedule.emplace_back(block, &block[i]);
+    }
+    return schedule;
+}
+
 std::shared_ptr<VozOptionData> VozOptionData::withSchedule(ScheduleList newSchedule) const {
     auto copy = std::make_shared<VozOptionData>(*this);
     copy->schedule = std::move(newSchedule);

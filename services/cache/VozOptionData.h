@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace F2 {
 struct MarginalQtyInfoData;
 
 using ScheduleList = std::vector<std::shared_ptr<VozOptionScheduleItemData>>;
+
+// The intervals as a schedule list, in order, made in one allocation: the pointers share the block that
+// holds them all.
+ScheduleList makeSchedule(std::span<const VozOptionScheduleItemData> intervals);
 
 // One way of trading an asset. Shared records are never changed: a change builds a new record.
 // Times are seconds as the platform sends them.
