@@ -1,10 +1,12 @@
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/GalleryScreen.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/testing/LogCapture.h"
+#include "engine/base/testing/ScopedEnvironment.h"
 #include "engine/media/TestPatternCapture.h"
+#include "engine/platform/Folders.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/text/UString.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
@@ -28,6 +30,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -67,14 +71,13 @@ bool zbarimgInstalled() {
 
 // The gallery in the running program with the dark theme, in a 1024 x 768 window, driven by SDL events.
 // The camera has no device, so its test pattern shows.
-class GalleryProgramTest : public test::ProgramFixture {
+class GalleryProgramTest : public test::ScreenProgramFixture<GalleryScreen> {
 protected:
     void SetUp() override {
         ::setenv("ZR_CAMERA_DEVICE", "/nonexistent/video0", 1);
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
+        ScreenProgramFixture::SetUp();
+    }
+    void setUpProgram() override {
         // The pickers' captions are keys of the interface language, as in the program.
         MVLocalization::instance().loadStartupLanguage();
         // Images of the pack that are not in an atlas (the list box's fades) come back through the bus.
@@ -84,20 +87,10 @@ protected:
         ProgramFixture::TearDown();
         ::unsetenv("ZR_CAMERA_DEVICE");
     }
-    void closeScreens() override {
-        if (m_screen)
-            UIViewManager::instance().closeView(m_screen.get());
-        m_screen.reset();
-    }
 
     GalleryScreen& openGallery() {
         EXPECT_TRUE(resizeWindow(kGalleryWidth, kGalleryHeight));
-        m_screen = std::make_unique<GalleryScreen>();
-        EXPECT_TRUE(m_screen->build("black"));
-        UIViewManager::instance().addView(m_screen.get());
-        UIViewManager::instance().openView(m_screen.get());
-        frames(2);
-        return *m_screen;
+        return openScreen(std::make_unique<GalleryScreen>(), 2, "black");
     }
     template <class T = UIElement> T* part(const char* name) {
         auto* found = dynamic_cast<T*>(m_screen->element().findChild(name));
@@ -139,7 +132,6 @@ protected:
     }
 
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("test");
-    std::unique_ptr<GalleryScreen> m_screen;
 };
 
 TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReferenceWithAReadableQrCode) {
@@ -371,15 +363,31 @@ TEST_F(GalleryProgramTest, EveryWidgetAnswersInputAndTheFrameMatchesItsReference
 }
 
 TEST_F(GalleryProgramTest, TheScreenSwitchOpensTheGalleryInPlaceOfTheFirstScreen) {
-    startupSwitches().screen = "gallery";
-    auto application = std::make_unique<ApplicationVoz>(*m_core);
-    application->run();
-    startupSwitches().screen.clear();
+    auto application = runProgram("gallery");
     EXPECT_EQ(application->firstScreen(), nullptr);
     ASSERT_NE(application->galleryScreen(), nullptr);
     EXPECT_EQ(UIViewManager::instance().currentView(), application->galleryScreen());
     frames(2);
     EXPECT_EQ(application->galleryScreen()->listBox()->items(), &application->galleryScreen()->instruments());
+    application.reset();
+}
+
+// A translations table that another program downloaded into the temporary folder stays out of the program
+// tests: the captions come from the packed table.
+TEST_F(GalleryProgramTest, ATranslationsTableLeftInTheTemporaryFolderLeavesTheCaptionsAlone) {
+    test::ScopedEnvironment environment;
+    environment.set("TMPDIR", (m_home.path() / "tmp").string());
+    std::filesystem::create_directories(platform::Folders::tempFolder());
+    std::ofstream(platform::Folders::tempFolder() + MVLocalization::cacheFileName("en"))
+        << R"({"isSuccessful": true, "result": {"version": "left", "en": {"desktop.amount": "Left behind"}}})";
+    auto application = runProgram("gallery");
+    ASSERT_NE(application->galleryScreen(), nullptr);
+    frames(2);
+    auto* picker = dynamic_cast<UISelectorPicker<int>*>(
+        application->galleryScreen()->element().findChild("galleryPickerInt"));
+    ASSERT_NE(picker, nullptr);
+    ASSERT_NE(picker->bLabel, nullptr);
+    EXPECT_EQ(picker->bLabel->text(), "Amount");
     application.reset();
 }
 

@@ -1,7 +1,7 @@
 #include "app/shell/ApplicationVoz.h"
 #include "app/shell/HtmlDemoScreen.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/base/CommandOpenLink.h"
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/renderer/MVScreen.h"
@@ -46,33 +46,18 @@ std::string trimmed(const std::string& text) {
 // The demo screen in the running program: built from its layout with the dark theme, opened on the view
 // manager, drawn by the frame renderer into the window, driven by SDL events. The core has a bus, on which
 // the view's link clicks post their command.
-class HtmlViewProgramTest : public test::ProgramFixture {
+class HtmlViewProgramTest : public test::ScreenProgramFixture<HtmlDemoScreen> {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
+    void setUpProgram() override {
         registerHtmlView();
         m_core->setMessageQueue(m_bus);
         m_linkHandler = m_bus->addHandler<CommandOpenLink>(
             [this](const std::string& link, bool newWindow) { m_opened.emplace_back(link, newWindow); });
     }
-    void closeScreens() override {
-        if (m_screen)
-            UIViewManager::instance().closeView(m_screen.get());
-        m_screen.reset();
-    }
-
     // Opens the demo at the width and runs frames until its media placeholders have faded out.
     // `frameCount` frames run after the screen opens.
     HtmlDemoScreen& openDemo(float width, int frameCount = 2) {
-        m_screen = std::make_unique<HtmlDemoScreen>(width);
-        EXPECT_TRUE(m_screen->build("black"));
-        UIViewManager::instance().addView(m_screen.get());
-        UIViewManager::instance().openView(m_screen.get());
-        frames(frameCount);
-        return *m_screen;
+        return openScreen(std::make_unique<HtmlDemoScreen>(width), frameCount, "black");
     }
     // Frames until every placeholder of the view's document is gone; false when one is still shown after
     // `limit` frames.
@@ -109,7 +94,6 @@ protected:
     std::shared_ptr<MVMessageQueueImpl> m_bus = std::make_shared<MVMessageQueueImpl>("test");
     std::shared_ptr<void> m_linkHandler;
     std::vector<std::pair<std::string, bool>> m_opened;
-    std::unique_ptr<HtmlDemoScreen> m_screen;
 };
 
 TEST_F(HtmlViewProgramTest, TheDemoAt600And400MatchesItsReferences) {
@@ -202,10 +186,7 @@ TEST_F(HtmlViewProgramTest, DoubleAndTripleClicksThenTheCopyShortcutPutTheWordAn
 }
 
 TEST_F(HtmlViewProgramTest, TheScreenSwitchOpensTheDemoInPlaceOfTheFirstScreen) {
-    startupSwitches().screen = "html";
-    auto application = std::make_unique<ApplicationVoz>(*m_core);
-    application->run();
-    startupSwitches().screen.clear();
+    auto application = runProgram("html");
     EXPECT_EQ(application->firstScreen(), nullptr);
     ASSERT_NE(application->demoScreen(), nullptr);
     EXPECT_EQ(UIViewManager::instance().currentView(), application->demoScreen());

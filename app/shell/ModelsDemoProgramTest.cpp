@@ -2,7 +2,7 @@
 #include "app/shell/ModelsDemoScreen.h"
 #include "app/shell/RoleSortFilterProxy.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/controls/UITextBox.h"
 #include "engine/ui/itemviews/ViewItemsList.h"
@@ -27,30 +27,9 @@ using Column = ModelsDemoScreen::TreeColumn;
 
 // The models demo in the running program: built from its layout with the dark theme, opened on the view
 // manager, drawn by the frame renderer into the window and driven by SDL events.
-class ModelsDemoProgramTest : public test::ProgramFixture {
+class ModelsDemoProgramTest : public test::ScreenProgramFixture<ModelsDemoScreen> {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
-    }
-    void closeScreens() override {
-        if (m_screen)
-            UIViewManager::instance().closeView(m_screen.get());
-        m_screen.reset();
-        // The cells the tree's factories held go with it; their children wait for the deleter.
-        UIElement::deletePending();
-    }
-
-    ModelsDemoScreen& openDemo() {
-        m_screen = std::make_unique<ModelsDemoScreen>();
-        EXPECT_TRUE(m_screen->build("black"));
-        UIViewManager::instance().addView(m_screen.get());
-        UIViewManager::instance().openView(m_screen.get());
-        frames(2);
-        return *m_screen;
-    }
+    ModelsDemoScreen& openDemo() { return openScreen(std::make_unique<ModelsDemoScreen>(), 2, "black"); }
 
     // The window position of a point given in an element's own coordinates.
     static std::array<int, 2> at(UIElement* element, float x, float y) {
@@ -136,15 +115,10 @@ protected:
         }
         return expected.isValid() ? "'" + expected.data("display").toString() + "' not shown" : "";
     }
-
-    std::unique_ptr<ModelsDemoScreen> m_screen;
 };
 
 TEST_F(ModelsDemoProgramTest, TheScreenSwitchOpensTheModelsDemoInPlaceOfTheFirstScreen) {
-    startupSwitches().screen = "models";
-    auto application = std::make_unique<ApplicationVoz>(*m_core);
-    application->run();
-    startupSwitches().screen.clear();
+    auto application = runProgram("models");
     EXPECT_EQ(application->firstScreen(), nullptr);
     ASSERT_NE(application->modelsScreen(), nullptr);
     EXPECT_EQ(UIViewManager::instance().currentView(), application->modelsScreen());

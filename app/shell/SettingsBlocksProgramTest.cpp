@@ -2,7 +2,7 @@
 #include "app/shell/SettingsBlocksPage.h"
 #include "app/shell/SettingsDemoScreen.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/base/ProcessValues.h"
 #include "engine/io/MVConfiguration.h"
@@ -37,15 +37,11 @@ constexpr double kPixelShareTolerance = 0.0003;
 // The settings demo opened on its "blocks" page in the running program, against the demo platform, which
 // serves the page's pictures: "avatar.png" at once, "slow/avatar.png" never within the test, "missing.png"
 // not at all. Driven by SDL events, frames captured from the window.
-class SettingsBlocksProgramTest : public test::ProgramFixture {
+class SettingsBlocksProgramTest : public test::WidgetsProgramFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
+    void setUpProgram() override {
         m_platform = std::make_unique<testing::DemoPlatform>();
         ASSERT_TRUE(m_platform->isRunning()) << "the demo platform did not start";
-        registerBasicWidgets();
         registerRichWidgets();
         m_core->setMessageQueue(m_bus);
         std::filesystem::create_directories(m_images.path() / "slow");
@@ -62,10 +58,7 @@ protected:
         switches.set("ca-file", m_platform->caFile());
         readNetworkSwitches(switches);
 
-        startupSwitches().screen = "settings/blocks";
-        m_application = std::make_unique<ApplicationVoz>(*m_core);
-        m_application->run();
-        startupSwitches().screen.clear();
+        m_application = runProgram("settings/blocks");
         ASSERT_NE(m_application->settingsScreen(), nullptr);
         m_page = dynamic_cast<SettingsBlocksPage*>(m_application->settingsScreen()->page("blocks"));
         ASSERT_NE(m_page, nullptr);
@@ -162,8 +155,9 @@ TEST_F(SettingsBlocksProgramTest, PicturesArriveFailOrWaitAndTheBlocksFitTheWind
             EXPECT_GT(m_page->fitCount(), fits) << "fitted again as the window changed";
         EXPECT_EQ(root->lastLevel(), size.level);
         EXPECT_EQ(root->scaleY() < 1.0f, size.scaled)
-            << root->scaleY() << " area " << m_page->blocksArea()->getHeight() << " root " << root->getHeight()
-            << " fits " << m_page->fitCount() << " screen " << MVScreen::instance()->height();
+            << root->scaleY() << " area " << m_page->blocksArea()->getHeight() << " root "
+            << root->getHeight() << " fits " << m_page->fitCount() << " screen "
+            << MVScreen::instance()->height();
         EXPECT_LE(root->getHeight() * root->scaleY(), m_page->blocksArea()->getHeight() + 0.5f);
         steadyIndicators();
         EXPECT_TRUE(matchesReference(size.reference, kPixelShareTolerance));

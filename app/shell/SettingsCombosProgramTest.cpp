@@ -3,7 +3,7 @@
 #include "app/shell/SettingsDemoScreen.h"
 #include "app/shell/StartupConfig.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/base/MVMessageQueueImpl.h"
 #include "engine/text/DateTime.h"
 #include "engine/text/DisplayTime.h"
@@ -42,13 +42,9 @@ std::int64_t utc(int year, int month, int day, int hour, int minute) {
 // The combo-box page of the settings demo in the running program, opened by the "screen" switch, with the
 // program's time zone three hours east of UTC (as a session sets it) and the time selector's clock fixed at
 // Thursday 17 December 2026, 13:00 there; driven by SDL events.
-class SettingsCombosProgramTest : public test::ProgramFixture {
+class SettingsCombosProgramTest : public test::WidgetsProgramFixture {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
+    void setUpProgram() override {
         m_core->setMessageQueue(m_bus);
         m_savedZone = userUtcOffsetMinutes();
         m_savedDisplay = displayTimeOffset();
@@ -66,12 +62,8 @@ protected:
     }
 
     SettingsCombosPage& openPage() {
-        startupSwitches().screen = "settings/combos";
         // The dark theme, as the user's stored choice.
-        m_application =
-            std::make_unique<ApplicationVoz>(*m_core, StartupConfig::parse(R"({"theme": "black"})"));
-        m_application->run();
-        startupSwitches().screen.clear();
+        m_application = runProgram("settings/combos", StartupConfig::parse(R"({"theme": "black"})"));
         SettingsDemoScreen* screen = m_application->settingsScreen();
         EXPECT_NE(screen, nullptr);
         auto* page = dynamic_cast<SettingsCombosPage*>(screen ? screen->currentPage() : nullptr);
@@ -177,7 +169,7 @@ TEST_F(SettingsCombosProgramTest, TheColourPickerOpensThePopupAndTakesThePickedC
 }
 
 // Late on Thursday the manager's evening hours run past midnight of the user's zone: today lists the slots
-// up to 00:00, and the next day starts with the rest, after midnight.
+// up to 00:00, and the next day starts with the rest, after midnight; its rows slide in over Thursday's.
 TEST_F(SettingsCombosProgramTest, TheTimeSelectorPagesAcrossMidnight) {
     SettingsCombosPage& page = openPage();
     TimeSelector* selector = page.timeSelector();
@@ -189,10 +181,16 @@ TEST_F(SettingsCombosProgramTest, TheTimeSelectorPagesAcrossMidnight) {
     selector->list()->realize();
     UIElement* switcher = selector->list()->viewAt(0);
     ASSERT_NE(switcher, nullptr);
-    clickOn(switcher->findChild("bNextDay"));
+    // A frame into the slide Friday's texts come in from the right; Thursday's, quicker on the easing curve,
+    // have already left their rows to the left.
+    const auto [nextX, nextY] = centreOf(switcher->findChild("bNextDay"));
+    click(nextX, nextY);
+    frames(1);
     EXPECT_TRUE(selector->isOpen());
     EXPECT_EQ(selector->complexController().currentDay(), 1);
     EXPECT_EQ(slotText(selector, 1), "00:00 \u2013 00:30");
+    EXPECT_TRUE(matchesReference("settings_combos_time_sliding.png", kPixelShareTolerance));
+    frames(40);
     EXPECT_TRUE(matchesReference("settings_combos_time_next.png", kPixelShareTolerance));
     selector->list()->realize();
     clickOn(selector->list()->viewAt(2));

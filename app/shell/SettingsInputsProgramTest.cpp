@@ -2,7 +2,7 @@
 #include "app/shell/SettingsDemoScreen.h"
 #include "app/shell/SettingsInputsPage.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/base/VozClock.h"
 #include "engine/text/MVLocalization.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
@@ -37,17 +37,16 @@ constexpr double kPixelShareTolerance = 0.0005;
 
 // The inputs page of the settings demo in the running program with the dark theme, in an 800 x 600 window,
 // driven by SDL events, with the server clock standing still.
-class SettingsInputsProgramTest : public test::ProgramFixture {
+class SettingsInputsProgramTest : public test::ScreenProgramFixture<SettingsDemoScreen> {
 protected:
     void SetUp() override {
         // Translations and textures cached in the temporary folder are this test's own.
         if (const char* saved = std::getenv("TMPDIR"))
             m_savedTmp = saved;
         ::setenv("TMPDIR", m_home.path().c_str(), 1);
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
+        ScreenProgramFixture::SetUp();
+    }
+    void setUpProgram() override {
         MVLocalization::instance().loadStartupLanguage();
         standAt(kNow);
     }
@@ -59,12 +58,6 @@ protected:
         else
             ::setenv("TMPDIR", m_savedTmp.c_str(), 1);
     }
-    void closeScreens() override {
-        if (m_screen)
-            UIViewManager::instance().closeView(m_screen.get());
-        m_screen.reset();
-        UIElement::deletePending();
-    }
     static void standAt(std::int64_t seconds) {
         vizevod::VozClock::setWallClockForTesting(
             vizevod::VozClock::time_point(std::chrono::seconds(seconds)));
@@ -72,11 +65,7 @@ protected:
 
     SettingsInputsPage& openPage() {
         EXPECT_TRUE(resizeWindow(kPageWidth, kPageHeight));
-        m_screen = std::make_unique<SettingsDemoScreen>();
-        EXPECT_TRUE(m_screen->build("black", "inputs"));
-        UIViewManager::instance().addView(m_screen.get());
-        UIViewManager::instance().openView(m_screen.get());
-        frames(2);
+        openScreen(std::make_unique<SettingsDemoScreen>(), 2, "black", "inputs");
         auto* page = dynamic_cast<SettingsInputsPage*>(m_screen->currentPage());
         EXPECT_NE(page, nullptr);
         return *page;
@@ -103,15 +92,11 @@ protected:
         return value.compare(BigDecimal::fromString(expected)) == dvcalc::CompareResult::Equal;
     }
 
-    std::unique_ptr<SettingsDemoScreen> m_screen;
     std::string m_savedTmp;
 };
 
 TEST_F(SettingsInputsProgramTest, TheScreenSwitchOpensTheSettingsDemoOnTheInputsPage) {
-    startupSwitches().screen = "settings/inputs";
-    auto application = std::make_unique<ApplicationVoz>(*m_core);
-    application->run();
-    startupSwitches().screen.clear();
+    auto application = runProgram("settings/inputs");
     ASSERT_NE(application->settingsScreen(), nullptr);
     EXPECT_EQ(UIViewManager::instance().currentView(), application->settingsScreen());
     SettingsDemoPage* page = application->settingsScreen()->currentPage();

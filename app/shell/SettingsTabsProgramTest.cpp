@@ -2,7 +2,7 @@
 #include "app/shell/SettingsDemoScreen.h"
 #include "app/shell/SettingsTabsPage.h"
 #include "app/shell/StartupSwitches.h"
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/ui/controls/BasicWidgetTags.h"
 #include "engine/ui/traderoom/ChartTabWidths.h"
 #include "engine/ui/traderoom/ScrollingText.h"
@@ -22,27 +22,10 @@ constexpr double kPixelShareTolerance = 0.01;
 
 // The tabs page of the settings demo in the running program: built with the dark theme, opened on the view
 // manager, drawn by the frame renderer into the window and driven by SDL events.
-class SettingsTabsProgramTest : public test::ProgramFixture {
+class SettingsTabsProgramTest : public test::ScreenProgramFixture<SettingsDemoScreen> {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
-    }
-    void closeScreens() override {
-        if (m_screen)
-            UIViewManager::instance().closeView(m_screen.get());
-        m_screen.reset();
-        UIElement::deletePending();
-    }
-
     SettingsTabsPage& openPage() {
-        m_screen = std::make_unique<SettingsDemoScreen>();
-        EXPECT_TRUE(m_screen->build("black", "tabs"));
-        UIViewManager::instance().addView(m_screen.get());
-        UIViewManager::instance().openView(m_screen.get());
-        frames(3);
+        openScreen(std::make_unique<SettingsDemoScreen>(), 3, "black", "tabs");
         auto* page = dynamic_cast<SettingsTabsPage*>(m_screen->currentPage());
         EXPECT_NE(page, nullptr);
         return *page;
@@ -53,15 +36,10 @@ protected:
         click(static_cast<int>((rect.left + rect.right) / 2), static_cast<int>((rect.top + rect.bottom) / 2));
         frames(settleFrames);
     }
-
-    std::unique_ptr<SettingsDemoScreen> m_screen;
 };
 
 TEST_F(SettingsTabsProgramTest, TheScreenSwitchOpensTheSettingsScreenOnTheTabOfThePage) {
-    startupSwitches().screen = "settings/tabs";
-    auto application = std::make_unique<ApplicationVoz>(*m_core);
-    application->run();
-    startupSwitches().screen.clear();
+    auto application = runProgram("settings/tabs");
     SettingsDemoScreen* screen = application->settingsScreen();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(UIViewManager::instance().currentView(), screen);

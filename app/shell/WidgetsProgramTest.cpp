@@ -1,4 +1,4 @@
-#include "app/shell/testing/ProgramFixture.h"
+#include "app/shell/testing/ScreenProgramFixture.h"
 #include "engine/base/testing/LogCapture.h"
 #include "engine/ui/builder/UIBuilder.h"
 #include "engine/ui/builder/UILayout.h"
@@ -76,28 +76,16 @@ public:
 
 // The basic widgets in the running program: registered as at start-up, built from markup into a view the
 // view manager shows, and driven by SDL events through the core's frame loop.
-class WidgetsProgramTest : public test::ProgramFixture {
+class WidgetsProgramTest : public test::ScreenProgramFixture<WidgetsScreen> {
 protected:
-    void SetUp() override {
-        ProgramFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        registerBasicWidgets();
-        m_screen = std::make_unique<WidgetsScreen>();
-        ASSERT_TRUE(m_screen->build());
-        UIViewManager::instance().addView(m_screen.get());
-        UIViewManager::instance().openView(m_screen.get());
-        frames(2);
+    void setUpProgram() override {
+        openScreen(std::make_unique<WidgetsScreen>(), 2);
+        ASSERT_FALSE(HasFailure()) << "the screen lacks a part";
     }
     void TearDown() override {
         for (const std::string& line : m_log.warnings())
             ADD_FAILURE() << "logged: " << line;
         ProgramFixture::TearDown();
-    }
-    void closeScreens() override {
-        if (m_screen)
-            UIViewManager::instance().closeView(m_screen.get());
-        m_screen.reset();
     }
     // Frames until the list's content rests; false when it never does.
     bool settle(UIScrollView* list, int limit = 400) {
@@ -110,7 +98,6 @@ protected:
     }
 
     test::LogCapture m_log;
-    std::unique_ptr<WidgetsScreen> m_screen;
 };
 
 TEST_F(WidgetsProgramTest, AButtonClicksAndTextBoxesTakeTypedTextThroughValidationMaskAndTab) {

@@ -48,8 +48,14 @@ std::optional<std::vector<MVLocalization::LanguageInfo>> languageList() {
     return source();
 }
 
+std::string& cacheFolderSetting() {
+    static std::string folder;
+    return folder;
+}
+
 std::string temporaryFolder() {
-    return platform::Folders::tempFolder();
+    const std::string& folder = cacheFolderSetting();
+    return folder.empty() ? platform::Folders::tempFolder() : folder;
 }
 
 std::string readResource(const std::string& name) {
@@ -270,6 +276,10 @@ std::string MVLocalization::cacheFileName(const std::string& code) {
 
 std::string MVLocalization::cachePath(const std::string& code) {
     return appendPathComponent(temporaryFolder(), cacheFileName(code));
+}
+
+void MVLocalization::setCacheFolder(std::string folder) {
+    cacheFolderSetting() = std::move(folder);
 }
 
 std::string MVLocalization::languageIconCode(const std::string& text) {

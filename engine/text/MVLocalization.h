@@ -17,9 +17,9 @@
 namespace F2 {
 
 // The interface texts of one language, looked up by dotted key ("desktop.platform.min_form1"). Tables come
-// from the cache of the last downloaded table in the temporary folder or from the pack ("strings_<code>.txt",
-// then "strings_en.txt"). Every message is parsed once, when stored. Main thread only; a downloaded table is
-// applied through applyDownloadedTable, which moves the work onto the main thread.
+// from the cache of the last downloaded table (in the temporary folder) or from the pack
+// ("strings_<code>.txt", then "strings_en.txt"). Every message is parsed once, when stored. Main thread only;
+// a downloaded table is applied through applyDownloadedTable, which moves the work onto the main thread.
 class MVLocalization {
 public:
     // One entry of the server's language list.
@@ -91,8 +91,12 @@ public:
     // "strings_<code>_<FNV-1a of the translation query>.txt".
     static std::string cacheFileName(const std::string& code);
     static std::uint32_t fnv1a(std::string_view text);
-    // Path of the cache file in the application's temporary folder.
+    // Path of the cache file in the cache folder.
     static std::string cachePath(const std::string& code);
+    // Where downloaded tables are kept: the application's temporary folder while this is empty (the
+    // default), else the given folder. A program test keeps them in a folder of its own, so that a table
+    // another run left behind does not take the place of the packed one. Main thread.
+    static void setCacheFolder(std::string folder);
 
     // The two-letter code of the flag icon of a locale ("pt_BR" gives "br") or language code.
     static std::string languageIconCode(const std::string& text);

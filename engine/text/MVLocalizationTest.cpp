@@ -79,6 +79,7 @@ protected:
     void TearDown() override {
         AppContext::clearCurrent(&m_context);
         extraTranslationGroups().clear();
+        MVLocalization::setCacheFolder("");
     }
 
     std::filesystem::path cacheFile(const std::string& code) const {
@@ -344,6 +345,22 @@ TEST_F(MVLocalizationTest, ACacheFolderOthersMayWriteToIsNotTrusted) {
     EXPECT_TRUE(log.hasError("Not using the translation cache"));
     EXPECT_NE(store.translate("desktop.hello"), "planted");
     EXPECT_NE(store.versionFor("th"), "planted");
+}
+
+// A cache folder of its own: a table left in the temporary folder is not read, and downloads are kept there.
+TEST_F(MVLocalizationTest, ASetCacheFolderTakesThePlaceOfTheTemporaryOne) {
+    std::filesystem::create_directories(cacheFile("en").parent_path());
+    std::ofstream(cacheFile("en")) << tableDocument("en", "left", R"("desktop.amount":"left behind")");
+    const std::filesystem::path own = m_tmp.path() / "own";
+    MVLocalization::setCacheFolder(own.string() + "/");
+    MVLocalization store;
+    EXPECT_TRUE(store.loadLanguage("en"));
+    EXPECT_EQ(store.translate("desktop.amount"), "Amount");
+    EXPECT_TRUE(store.loadFromText(tableDocument("en", "new", R"("desktop.amount":"downloaded")"), true));
+    EXPECT_EQ(MVLocalization::cachePath("en"), (own / MVLocalization::cacheFileName("en")).string());
+    EXPECT_TRUE(std::filesystem::exists(own / MVLocalization::cacheFileName("en")));
+    MVLocalization::setCacheFolder("");
+    EXPECT_EQ(MVLocalization::cachePath("en"), cacheFile("en").string()) << "back to the temporary folder";
 }
 
 TEST_F(MVLocalizationTest, BuiltInTablesFallBackToEnglish) {

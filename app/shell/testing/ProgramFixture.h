@@ -1,15 +1,20 @@
 #pragma once
 
+#include "app/shell/ApplicationVoz.h"
 #include "app/shell/FrameRenderer.h"
 #include "app/shell/MainElementTree.h"
+#include "app/shell/StartupConfig.h"
+#include "app/shell/StartupSwitches.h"
 #include "engine/core/AppCoreWindows.h"
 #include "engine/io/testing/TempDir.h"
 #include "engine/platform/SdlWindow.h"
 #include "engine/renderer/MVScreen.h"
 #include "engine/renderer/MVTouchState.h"
 #include "engine/renderer/images/Image.h"
+#include "engine/text/MVLocalization.h"
 #include "engine/ui/element/UIElement.h"
 #include "engine/ui/element/UIEnvironment.h"
+#include "engine/ui/themes/ThemeManager.h"
 #include "engine/ui/views/FrameCapture.h"
 #include "engine/ui/widgets/InputState.h"
 
@@ -89,6 +94,10 @@ protected:
 
     void SetUp() override {
         ::setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
+        // A translations table another test or program left in the temporary folder would take the place of
+        // the packed one and change the captions; the textures cached there stay shared, so that frames do
+        // not depend on a cold texture cache.
+        MVLocalization::setCacheFolder((m_home.path() / "translations").string() + "/");
         m_core = std::make_unique<AppCoreWindows>();
         m_core->setStageTickForTesting([](int) {});
         // Never behind the clock of an earlier test of the process: click sequences and motion keep times.
@@ -112,6 +121,11 @@ protected:
         m_core->window()->show();
         if (!m_renderer.start(*m_core))
             GTEST_SKIP() << "no renderer";
+        // The program starts on the first listed theme; an earlier test of the process may have chosen
+        // another.
+        ThemeManager* themes = ThemeManager::instance();
+        if (!themes->themes().empty() && themes->themes().front())
+            themes->setTheme(themes->themes().front()->name);
         m_tree = std::make_unique<MainElementTree>();
         auto* sdl = dynamic_cast<platform::SdlWindow*>(m_core->window());
         ASSERT_NE(sdl, nullptr);
@@ -127,6 +141,7 @@ protected:
         lastClockMs() = m_clock->elapsedMs();
         UIEnvironment::setCurrent(&m_clock->core());
         MVTouchState::instance()->setClock(&AppCoreCommon::elapsedMs);
+        MVLocalization::setCacheFolder("");
         m_core.reset();
         m_clock.reset();
         InputState::instance().resetForTesting();
@@ -204,6 +219,14 @@ protected:
         event.text.windowID = m_windowId;
         std::snprintf(event.text.text, sizeof event.text.text, "%s", utf8);
         push(event);
+    }
+    // The program started as with the command line's "screen" switch and the user's stored settings.
+    std::unique_ptr<ApplicationVoz> runProgram(const std::string& screen, StartupConfig stored = {}) {
+        startupSwitches().screen = screen;
+        auto application = std::make_unique<ApplicationVoz>(*m_core, std::move(stored));
+        application->run();
+        startupSwitches().screen.clear();
+        return application;
     }
     UIElement* add(UIElement* parent, float x, float y, float w, float h, const char* name) {
         auto* e = new UIElement();

@@ -6,6 +6,7 @@
 #include "engine/ui/traderoom/ColorPicker.h"
 #include "engine/ui/traderoom/ComboBoxWrap.h"
 #include "engine/ui/traderoom/MultiselectCombobox.h"
+#include "engine/ui/traderoom/ScrollingText.h"
 #include "engine/ui/traderoom/ShapeItem.h"
 #include "engine/ui/traderoom/TimeSelector.h"
 
@@ -19,6 +20,8 @@ void registerComboWidgets() {
         MultiselectCombobox::registerClass();
         ColorPicker::registerClass();
         ShapeItem::registerClass();
+        // The time selector's slot rows slide their texts.
+        ScrollingText::registerClass();
         TimeSelector::registerClass();
         ActiveGroupSelector::registerClass();
         return true;

@@ -1,15 +1,14 @@
 #include "engine/ui/traderoom/LineShapeComboBoxes.h"
 
 #include "engine/base/Logger.h"
-#include "engine/ui/builder/UILayout.h"
 #include "engine/ui/itemviews/ViewBase.h"
 #include "engine/ui/itemviews/ViewComboBox.h"
 #include "engine/ui/itemviews/ViewFactoryBase.h"
 #include "engine/ui/models/ModelBase.h"
 #include "engine/ui/models/ModelSelection.h"
-#include "engine/ui/traderoom/ComboTemplates.h"
 #include "engine/ui/traderoom/PlotShapeTable.h"
 #include "engine/ui/traderoom/ShapeItem.h"
+#include "engine/ui/traderoom/TemplateBuilding.h"
 
 #include <cmath>
 #include <memory>
@@ -39,8 +38,7 @@ protected:
     bool isHeader() const { return !isItem(); }
 
     UIElement* buildFromTemplate(UIElement* element) {
-        UILayout layout;
-        buildComboTemplate(*element, layout, m_templateName);
+        createFromTemplate(element, m_templateName);
         return element;
     }
 

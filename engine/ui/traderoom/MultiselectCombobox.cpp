@@ -7,7 +7,7 @@
 #include "engine/ui/itemviews/ViewComboBox.h"
 #include "engine/ui/models/ModelBase.h"
 #include "engine/ui/themes/ThemeManager.h"
-#include "engine/ui/traderoom/ComboTemplates.h"
+#include "engine/ui/traderoom/TemplateBuilding.h"
 
 #include <fmt/format.h>
 
@@ -50,8 +50,7 @@ void registerText(AttributeRegistry& table, const char* name) {
 
 UIElement* MultiselectComboboxFactoryBase::newElement() {
     auto* element = new UIElement();
-    UILayout layout;
-    buildComboTemplate(*element, layout, m_templateName);
+    createFromTemplate(element, m_templateName);
     return element;
 }
 
@@ -106,7 +105,7 @@ MultiselectCombobox::MultiselectCombobox()
     registerTrackedDrawing<MultiselectCombobox>();
     UILayout layout;
     layout.bind("vcbCombobox", m_comboBox);
-    buildComboTemplate(*this, layout, kContents);
+    createFromTemplate(this, layout, kContents);
     if (!m_comboBox) {
         // Without the pack's template the combo box is still whole, only unstyled.
         m_comboBox = new ViewComboBox();
@@ -177,9 +176,8 @@ void MultiselectCombobox::setItems(const std::vector<Item>& items) {
     model->setData(all, ModelValue(false), kEnabled);
     // Row 0 shows the "all" template, read when the row is filled.
     model->setData(all, ModelValue(Bind([this](UIElement* element) {
-                       UILayout layout;
                        if (!m_headerTemplateAll.empty())
-                           appendComboTemplate(*element, layout, m_headerTemplateAll);
+                           addElementFromTemplate(element, m_headerTemplateAll);
                    })),
                    kBindFunction);
     bool allTicked = true;
@@ -240,12 +238,12 @@ void MultiselectCombobox::fillHeader(UIElement& container) {
     const int count = selectedCount();
     UILayout layout;
     if (rowCount() == count + 1 && !m_headerTemplateAll.empty()) {
-        appendComboTemplate(container, layout, m_headerTemplateAll);
+        addElementFromTemplate(&container, layout, m_headerTemplateAll);
         return;
     }
     if (count == 0) {
         if (!m_headerTemplateNone.empty())
-            appendComboTemplate(container, layout, m_headerTemplateNone);
+            addElementFromTemplate(&container, layout, m_headerTemplateNone);
     } else if (count == 1) {
         for (int row = 1; row < rowCount(); ++row) {
             if (!isChecked(row))
@@ -258,7 +256,7 @@ void MultiselectCombobox::fillHeader(UIElement& container) {
     } else if (!m_headerTemplateSome.empty()) {
         UIElement* countElement = nullptr;
         layout.bind("bElementCount", countElement);
-        appendComboTemplate(container, layout, m_headerTemplateSome);
+        addElementFromTemplate(&container, layout, m_headerTemplateSome);
         if (countElement)
             countElement->setText(UString::fromUtf8(fmt::format("({})", count)));
     }

@@ -7,7 +7,8 @@
 #include "engine/ui/builder/UILayout.h"
 #include "engine/ui/forms/ComboBox.h"
 #include "engine/ui/forms/DfcView.h"
-#include "engine/ui/traderoom/ComboTemplates.h"
+#include "engine/ui/traderoom/ScrollingText.h"
+#include "engine/ui/traderoom/TemplateBuilding.h"
 
 #include <fmt/format.h>
 
@@ -28,13 +29,12 @@ void buildHeaderText(Dfc::View& view, const std::string& text) {
     UIElement* headerText = nullptr;
     UILayout layout;
     layout.bind("bHeaderText", headerText);
-    buildComboTemplate(view, layout, kHeader);
+    createFromTemplate(&view, layout, kHeader);
     setTextOf(headerText, text);
 }
 
 void buildEmptyHeader(Dfc::View& view) {
-    UILayout layout;
-    buildComboTemplate(view, layout, kHeaderEmpty);
+    createFromTemplate(&view, kHeaderEmpty);
 }
 
 // The default click handler of an element.
@@ -59,8 +59,7 @@ void TimePointEmptyModel::buildHeader(Dfc::View& view, New::ComboBox&) {
 }
 
 void TimePointEmptyModel::buildItem(Dfc::View& view, New::ComboBox&) {
-    UILayout layout;
-    buildComboTemplate(view, layout, "select_time_combobox_item_empty");
+    createFromTemplate(&view, "select_time_combobox_item_empty");
 }
 
 std::string TimePointItemModel::label() const {
@@ -79,7 +78,7 @@ void TimePointItemModel::buildItem(Dfc::View& view, New::ComboBox& comboBox) {
     UILayout layout;
     layout.bind("pSep", separator);
     layout.bind("bItemText", text);
-    buildComboTemplate(view, layout,
+    createFromTemplate(&view, layout,
                        isSelectedIn(comboBox) ? "select_time_combobox_item_selected"
                                               : "select_time_combobox_item");
     setTextOf(text, label());
@@ -102,7 +101,7 @@ void TimeOffsetDateSelectorModel::buildItem(Dfc::View& view, New::ComboBox&) {
     layout.bind("pTodayText", todayText);
     layout.bind("bPrevDay", previousDay);
     layout.bind("bNextDay", nextDay);
-    buildComboTemplate(view, layout, "select_time_combobox_item_day_switcher");
+    createFromTemplate(&view, layout, "select_time_combobox_item_day_switcher");
     setTextOf(selectedDay, dayMonthText(m_day, m_month));
     if (todayText)
         todayText->setVisible(m_isToday);
@@ -140,17 +139,21 @@ void TimeOffsetItemModel::buildHeader(Dfc::View& view, New::ComboBox&) {
 }
 
 void TimeOffsetItemModel::buildItem(Dfc::View& view, New::ComboBox& comboBox) {
-    UIElement* text = nullptr;
+    ScrollingText* text = nullptr;
     UILayout layout;
     layout.bind("stItemText", text);
-    buildComboTemplate(view, layout,
+    createFromTemplate(&view, layout,
                        isSelectedIn(comboBox) ? "select_time_combobox_scrolling_item_selected"
                                               : "select_time_combobox_scrolling_item");
     if (!text)
         return;
-    // The text line of the row; the slide from the previous day's text comes with the scrolling text.
-    UIElement* line = text->findChild("bTextElement");
-    setTextOf(line ? line : text, rangeText());
+    if (m_scrollMode == NoScroll) {
+        text->setText(rangeText());
+        return;
+    }
+    // The row of the new day starts from the text its place showed on the day before and slides it out.
+    text->setText(m_previousText);
+    text->scrollTo(rangeText(), m_scrollMode == Forward);
 }
 
 } // namespace F2

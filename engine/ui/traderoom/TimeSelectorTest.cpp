@@ -3,6 +3,7 @@
 #include "engine/text/DateTime.h"
 #include "engine/text/DisplayTime.h"
 #include "engine/ui/forms/DfcView.h"
+#include "engine/ui/traderoom/ScrollingText.h"
 #include "engine/ui/traderoom/TimeSelectorControllers.h"
 #include "engine/ui/traderoom/TimeSelectorModels.h"
 #include "engine/ui/traderoom/testing/ComboFixture.h"
@@ -193,6 +194,60 @@ TEST_F(TimeSelectorTest, PagingCarriesTheOldTextsIntoTheNewRows) {
     controller(selector).nextDay();
     controller(selector).nextDay();
     EXPECT_EQ(controller(selector).currentDay(), 8) << "Sunday to Thursday have no hours";
+}
+
+// In the open list, paging slides every slot row from the text its place showed on the day before to its own:
+// paging on brings the new texts in from the right, paging back from the left; rows the day before did not
+// have start from an empty text. At rest each row shows its own text.
+TEST_F(TimeSelectorTest, PagingSlidesTheRowsFromTheOldTextsToTheNewOnes) {
+    TimeSelector* selector = makeSelector({{7, 0, 9, 0, kFriday}, {7, 0, 10, 0, kSaturday}});
+    ASSERT_NE(selector, nullptr);
+    const std::vector<std::string> friday = slots(selector);
+    UIElement* row = switcherRow(selector);
+    ASSERT_NE(row, nullptr);
+    clickOn(row->findChild("bNextDay"));
+    const std::vector<std::string> saturday = slots(selector);
+    ASSERT_EQ(saturday.size(), 6u);
+    auto texts = [selector](std::size_t count) {
+        selector->list()->realize();
+        std::vector<ScrollingText*> out;
+        for (std::size_t i = 1; i <= count; ++i) {
+            UIElement* view = selector->list()->viewAt(static_cast<unsigned int>(i));
+            out.push_back(view ? dynamic_cast<ScrollingText*>(view->findChild("stItemText")) : nullptr);
+        }
+        return out;
+    };
+    auto shown = [](UIElement* copy) { return copy->findChild("bTextElement")->text(); };
+    run(50);
+    std::vector<ScrollingText*> rows = texts(6);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_NE(rows[i], nullptr) << i;
+        ASSERT_NE(rows[i]->currentCopy(), nullptr) << i;
+        EXPECT_EQ(shown(rows[i]->currentCopy()), i < 4 ? friday[i] : std::string()) << i;
+        EXPECT_EQ(shown(rows[i]->incomingCopy()), saturday[i]) << i;
+        EXPECT_TRUE(rows[i]->incomingCopy()->isVisible()) << i;
+        EXPECT_GT(rows[i]->incomingCopy()->x(), 0.0f) << i << ": the new text comes from the right";
+        EXPECT_LT(rows[i]->currentCopy()->x(), 0.0f) << i;
+    }
+    run(250);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(shown(rows[i]->currentCopy()), saturday[i]) << i;
+        EXPECT_FLOAT_EQ(rows[i]->currentCopy()->x(), 0.0f) << i;
+        EXPECT_FALSE(rows[i]->incomingCopy()->isVisible()) << i;
+    }
+
+    row = switcherRow(selector);
+    ASSERT_NE(row, nullptr);
+    clickOn(row->findChild("bPrevDay"));
+    run(50);
+    rows = texts(4);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_NE(rows[i], nullptr) << i;
+        EXPECT_EQ(shown(rows[i]->currentCopy()), saturday[i]) << i;
+        EXPECT_EQ(shown(rows[i]->incomingCopy()), friday[i]) << i;
+        EXPECT_LT(rows[i]->incomingCopy()->x(), 0.0f) << i << ": paging back brings it from the left";
+        EXPECT_GT(rows[i]->currentCopy()->x(), 0.0f) << i;
+    }
 }
 
 // Entry 0 is no time; a slot's time is its start in UTC, and the header shows its day and range.
