@@ -1,5 +1,6 @@
 #include "services/query/VozModelQueryX.h"
 
+#include "engine/json/JsonText.h"
 #include "engine/text/UString.h"
 #include "services/cache/AssetTexts.h"
 #include "services/cache/MarkupRisksItemData.h"
@@ -7,6 +8,7 @@
 #include "services/cache/VozArticleData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozExpirationData.h"
+#include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozModelCache.h"
 #include "services/cache/VozModelCacheOTN.h"
 #include "services/cache/VozUserData.h"
@@ -19,6 +21,7 @@
 #include "services/registry/ServiceRegistry.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace F2 {
 
@@ -348,6 +351,78 @@ VozModelCacheInstruments::MarkupList VozModelQueryX::markups(VozOptionType type,
     const auto& map = model->instrumentsCache->markups;
     const auto found = map.find(VozModelCacheInstruments::Key{type, activeId});
     return found == map.end() || !found->second ? VozModelCacheInstruments::MarkupList() : *found->second;
+}
+
+namespace {
+
+// The threshold above which leverages of the type are hidden, from the "hide-big-leverages" params;
+// no limit without the flag, with it "disabled", or when the params do not name the type.
+std::int32_t hiddenLeverageThreshold(VozOptionType type) {
+    std::int32_t threshold = std::numeric_limits<std::int32_t>::max();
+    const auto* features = services::getService<services::IFeaturesService>();
+    const auto feature = features ? features->getFeature("hide-big-leverages") : nullptr;
+    if (!feature || feature->status == "disabled")
+        return threshold;
+    const json::JsonValue params = json::parseString(feature->params);
+    if (!params.isObject() || !params.contains("instruments") || !params.contains("hide_leverage_threshold"))
+        return threshold;
+    const json::JsonValue& limit = params.get("hide_leverage_threshold");
+    std::int32_t value = 0;
+    if (limit.isNumber()) {
+        const double number = limit.asDouble();
+        value = number >= std::numeric_limits<std::int32_t>::max() ? std::numeric_limits<std::int32_t>::max()
+                : number <= std::numeric_limits<std::int32_t>::min()
+                    ? std::numeric_limits<std::int32_t>::min()
+                    : static_cast<std::int32_t>(number);
+    }
+    const json::JsonValue& instruments = params.get("instruments");
+    for (const json::JsonValue& name :
+         instruments.isArray() ? instruments.asArray() : json::JsonValue::emptyElements()) {
+        if (name.isString() && parseOptionType(name.asString()) == type)
+            threshold = value;
+    }
+    return threshold;
+}
+
+} // namespace
+
+std::shared_ptr<const VozLeveragesData> VozModelQueryX::hideLeverageThreshold(std::int32_t activeId,
+                                                                              VozOptionType type) const {
+    if (isMarginalOptionType(type))
+        return nullptr;
+    const auto cached = leverages(type, activeId);
+    if (!cached)
+        return nullptr;
+    const std::int32_t threshold = hiddenLeverageThreshold(type);
+    auto shown = std::make_shared<VozLeveragesData>(*cached);
+    std::erase_if(shown->leverages, [threshold](std::int32_t leverage) { return leverage > threshold; });
+    if (threshold < shown->defaultLeverage && !shown->leverages.empty())
+        shown->defaultLeverage = shown->leverages.back();
+    return shown;
+}
+
+std::shared_ptr<const VozModelCacheInstruments::MarkupList>
+VozModelQueryX::spreadMarkups(std::int32_t activeId, VozOptionType type) const {
+    if (isMarginalOptionType(type))
+        return nullptr;
+    const auto [model, lock] = lockData();
+    const auto& map = model->instrumentsCache->markups;
+    const auto found = map.find(VozModelCacheInstruments::Key{type, activeId});
+    // The cache refills its lists in place, so the caller gets its own copy.
+    return found == map.end() || !found->second
+               ? nullptr
+               : std::make_shared<const VozModelCacheInstruments::MarkupList>(*found->second);
+}
+
+double VozModelQueryX::spreadForLeverage(std::int32_t activeId, VozOptionType type,
+                                         std::int32_t leverage) const {
+    if (!isFeatureEnabled("spread-by-leverage"))
+        return 0;
+    for (const MarkupRisksItemData& item : markups(type, activeId)) {
+        if (item.from <= leverage && leverage <= item.to)
+            return item.value;
+    }
+    return 0;
 }
 
 std::optional<FeatureUser> VozModelQueryX::featureUser() const {

@@ -121,6 +121,17 @@ public:
     std::shared_ptr<const VozLeveragesData> leverages(VozOptionType type, std::int32_t activeId) const;
     // A copy: the cache refills its lists in place.
     VozModelCacheInstruments::MarkupList markups(VozOptionType type, std::int32_t activeId) const;
+    // The leverages of a non-marginal type without those above the threshold that the
+    // "hide-big-leverages" flag sets for the type; the default falls to the largest one left when it
+    // was hidden. Null for the marginal types and while none arrived.
+    std::shared_ptr<const VozLeveragesData> hideLeverageThreshold(std::int32_t activeId,
+                                                                  VozOptionType type) const;
+    // A private copy of the mark-up list of a non-marginal type; null for the marginal types and while
+    // none arrived.
+    std::shared_ptr<const VozModelCacheInstruments::MarkupList> spreadMarkups(std::int32_t activeId,
+                                                                              VozOptionType type) const;
+    // The value of the first mark-up whose range holds the leverage; 0 while "spread-by-leverage" is off.
+    double spreadForLeverage(std::int32_t activeId, VozOptionType type, std::int32_t leverage) const;
 
     // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
     // services start.

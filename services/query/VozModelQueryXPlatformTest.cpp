@@ -135,6 +135,19 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     ASSERT_TRUE(bench.runUntil([&] { return subscribed("feature-updated"); }));
     bench.platform.control("POST", "/_demo/features/update", R"({"name":"chat-vip","status":"enabled"})");
     ASSERT_TRUE(bench.runUntil([&] { return isFeatureEnabled("chat-vip"); }));
+    // The flag that hides the big leverages of the types its params name.
+    bench.platform.control("POST", "/_demo/features/update", R"({"name":"hide-big-leverages","status":"enabled",
+        "params":{"instruments":["forex"],"hide_leverage_threshold":100}})");
+    ASSERT_TRUE(bench.runUntil([&] { return !getFeatureParams("hide-big-leverages").empty(); }));
+    EXPECT_EQ(bench.push(R"({"name":"available-leverages","all":true,"msg":{"instrument_type":"forex",
+        "leverages":[{"active_id":2,"unregulated":[1,50,100,500],"unregulated_default":500}]}})"),
+              1);
+    ASSERT_TRUE(bench.runUntil([&] { return query->leverages(VozOptionType::Forex, 2) != nullptr; }));
+    const auto shown = query->hideLeverageThreshold(2, VozOptionType::Forex);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->leverages, (std::vector<std::int32_t>{1, 50, 100}));
+    EXPECT_EQ(shown->defaultLeverage, 100);
+    EXPECT_EQ(query->leverages(VozOptionType::Forex, 2)->defaultLeverage, 500);
 
     // The assets, their instrument lists and expirations.
     command.tradeRoom().requestInitializationData();

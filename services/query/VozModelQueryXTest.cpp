@@ -11,6 +11,7 @@
 #include "services/cache/testing/CacheTestBench.h"
 #include "services/model/ModelEvents.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace F2 {
@@ -205,6 +206,84 @@ TEST_F(VozModelQueryXTest, UserAnswersNeedTheRecordAndTheConfigurationACurrentBa
     query->trackPoint(t);
     bench.bus()->post<EventAddPoint>(3, t, 2.5, 0.0, 0.0);
     EXPECT_EQ(query->trackedValue(3, t, 0), 2.5);
+}
+
+TEST_F(VozModelQueryXTest, HiddenLeveragesFollowTheFlagsThresholdForTheTypesItNames) {
+    const std::vector<std::int32_t> all{1, 2, 5, 10, 50, 100, 500};
+    {
+        const auto [model, lock] = query->lockData();
+        for (const VozOptionType type :
+             {VozOptionType::Forex, VozOptionType::Cfd, VozOptionType::MarginalForex})
+            model->instrumentsCache->leverages[{type, 7}] =
+                std::make_shared<const VozLeveragesData>(VozLeveragesData{all, 500});
+    }
+    struct Case {
+        const char* status;
+        const char* params;
+        VozOptionType type;
+        std::vector<std::int32_t> leverages;
+        std::int32_t defaultLeverage;
+    };
+    const std::string forex100 = R"({"instruments":["forex"],"hide_leverage_threshold":100})";
+    const std::vector<Case> cases{
+        {"enabled", forex100.c_str(), VozOptionType::Forex, {1, 2, 5, 10, 50, 100}, 100},
+        {"enabled", forex100.c_str(), VozOptionType::Cfd, all, 500},
+        {"disabled", forex100.c_str(), VozOptionType::Forex, all, 500},
+        {"enabled",
+         R"({"instruments":["cfd","forex"],"hide_leverage_threshold":0})",
+         VozOptionType::Forex,
+         {},
+         500},
+        {"enabled",
+         R"({"instruments":["forex"],"hide_leverage_threshold":"50"})",
+         VozOptionType::Forex,
+         {},
+         500},
+        {"enabled", R"({"instruments":["forex"]})", VozOptionType::Forex, all, 500},
+        {"enabled", "not json", VozOptionType::Forex, all, 500},
+    };
+    for (const Case& c : cases) {
+        bench.features->records["hide-big-leverages"] =
+            VozFeatureData{"hide-big-leverages", true, c.status, c.params, "", 1};
+        const auto shown = query->hideLeverageThreshold(7, c.type);
+        ASSERT_TRUE(shown) << c.params;
+        EXPECT_EQ(shown->leverages, c.leverages) << c.status << " " << c.params;
+        EXPECT_EQ(shown->defaultLeverage, c.defaultLeverage) << c.status << " " << c.params;
+    }
+    EXPECT_EQ(query->leverages(VozOptionType::Forex, 7)->leverages, all) << "the cached record stays";
+    EXPECT_FALSE(query->hideLeverageThreshold(7, VozOptionType::MarginalForex));
+    EXPECT_FALSE(query->hideLeverageThreshold(8, VozOptionType::Forex));
+}
+
+TEST_F(VozModelQueryXTest, MarkupsAreCopiesAndTheFirstRangeHoldingTheLeverageGivesTheSpread) {
+    bench.selectBalance(1, "USD");
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5,"group_id":3}})");
+    const char* markups = R"({"instrument_type":"%s","user_group_id":3,"active_id":2,
+        "markups":[{"from":1,"to":10,"value":0.5},{"from":10,"to":100,"value":0.7}]})";
+    for (const char* type : {"cfd", "marginal-cfd"}) {
+        char text[512];
+        std::snprintf(text, sizeof text, markups, type);
+        bench.deliver("SOCKET spread-markup-changed", text);
+    }
+    const auto list = query->spreadMarkups(2, VozOptionType::Cfd);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_FALSE(query->spreadMarkups(2, VozOptionType::MarginalCfd));
+    EXPECT_FALSE(query->spreadMarkups(3, VozOptionType::Cfd));
+
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 10), 0) << "spread-by-leverage is off";
+    bench.features->enabled.insert("spread-by-leverage");
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 10), 0.5);
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 100), 0.7);
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 101), 0);
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::MarginalCfd, 11), 0.7) << "any type the map holds";
+    EXPECT_EQ(query->spreadForLeverage(3, VozOptionType::Cfd, 5), 0);
+
+    // The cache refills its list in place; the copy handed out before does not change under its holder.
+    bench.deliver("SOCKET spread-markup-changed", R"({"instrument_type":"cfd","user_group_id":3,"active_id":2,
+        "markups":[]})");
+    EXPECT_EQ(list->size(), 2u);
+    EXPECT_TRUE(query->spreadMarkups(2, VozOptionType::Cfd)->empty());
 }
 
 } // namespace
