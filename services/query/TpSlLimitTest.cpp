@@ -46,7 +46,8 @@ TEST(TpSlLimitTest, InputFormatByKindThenByInstrumentType) {
 
 TEST(TpSlLimitTest, EditorQuantitiesAndAmounts) {
     // Marginal forex counts lots: units are lots times the factor, and the editor shows lots as they are.
-    EXPECT_EQ(quantityInUnits(VozOptionType::MarginalForex, dec("1000"), dec("0.5")).compare(dec("500")), dvcalc::CompareResult::Equal);
+    EXPECT_EQ(quantityInUnits(VozOptionType::MarginalForex, dec("1000"), dec("0.5")).compare(dec("500")),
+              dvcalc::CompareResult::Equal);
     EXPECT_EQ(quantityInUnits(VozOptionType::MarginalCfd, dec("1000"), dec("0.5")).toString(), "0.5");
     EXPECT_EQ(quantityForEditor(VozOptionType::MarginalForex, dec("0.001"), dec("2")).toString(), "2");
     EXPECT_EQ(quantityForEditor(VozOptionType::MarginalCfd, dec("0.001"), dec("2")).toString(), "2.000");

@@ -16,12 +16,14 @@
 #include "services/features/FeaturesRequest.h"
 #include "services/features/FeaturesService.h"
 #include "services/model/IBalancesService.h"
+#include "services/model/IBuybackService.h"
 #include "services/model/IFeaturesService.h"
 #include "services/query/InstrumentTypes.h"
 #include "services/registry/ServiceRegistry.h"
 
 #include <algorithm>
 #include <limits>
+#include <set>
 
 namespace F2 {
 
@@ -384,6 +386,18 @@ std::int32_t hiddenLeverageThreshold(VozOptionType type) {
     return threshold;
 }
 
+// The assets of the highest scores first, at most `count`.
+template <class Score>
+std::vector<std::shared_ptr<VozActiveData>>
+bestFirst(std::vector<std::pair<Score, std::shared_ptr<VozActiveData>>> scored, std::size_t count) {
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<std::shared_ptr<VozActiveData>> ranked;
+    for (std::size_t i = 0; i < scored.size() && i < count; ++i)
+        ranked.push_back(std::move(scored[i].second));
+    return ranked;
+}
+
 } // namespace
 
 std::shared_ptr<const VozLeveragesData> VozModelQueryX::hideLeverageThreshold(std::int32_t activeId,
@@ -423,6 +437,81 @@ double VozModelQueryX::spreadForLeverage(std::int32_t activeId, VozOptionType ty
             return item.value;
     }
     return 0;
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::topActivesByProfit(std::size_t count,
+                                                                               VozOptionType type) const {
+    if (!isInstrumentTypeAvailable(type))
+        return {};
+    const std::int64_t now = serverNanosNow();
+    std::vector<std::pair<double, std::shared_ptr<VozActiveData>>> kept;
+    {
+        const auto [model, lock] = lockData();
+        for (const auto& asset : model->actives) {
+            if (!asset || !asset->hasInstrumentTradingAt(now))
+                continue;
+            const auto instrument = asset->instrumentOfType(type);
+            if (instrument && instrument->profitPercent() > 0)
+                kept.emplace_back(instrument->profitPercent(), asset);
+        }
+    }
+    return bestFirst(std::move(kept), count);
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::topTurboActives(std::size_t count) const {
+    return topActivesByProfit(count, VozOptionType::Turbo);
+}
+
+std::vector<std::shared_ptr<VozActiveData>> VozModelQueryX::topActivesAllTypes(std::size_t count) const {
+    if (count == 0)
+        return {};
+    std::vector<std::pair<float, std::shared_ptr<VozActiveData>>> listed;
+    std::set<std::int32_t> types; // in increasing order
+    for (const WireName& entry : optionTypeNames()) {
+        if (!entry.text.empty() && entry.value >= 1 && entry.value <= 999)
+            types.insert(entry.value);
+    }
+    for (const std::int32_t type : types) {
+        for (auto& asset : topActivesByProfit(count, static_cast<VozOptionType>(type))) {
+            float best = -std::numeric_limits<float>::infinity();
+            for (const auto& instrument : asset->options) {
+                if (instrument)
+                    best = std::max(best, static_cast<float>(instrument->profitPercent()));
+            }
+            listed.emplace_back(best, std::move(asset));
+        }
+    }
+    return bestFirst(std::move(listed), count);
+}
+
+bool VozModelQueryX::isSellBackAvailable(std::int32_t activeId, VozOptionType kind,
+                                         std::int64_t expiration) const {
+    if (kind == VozOptionType::Digital || kind == VozOptionType::FxOption ||
+        kind == VozOptionType::ExchangeOption)
+        return true;
+    if (kind != VozOptionType::Binary && kind != VozOptionType::Turbo)
+        return false;
+    const auto* buyback = services::getService<services::IBuybackService>();
+    if (!buyback)
+        return false;
+    const std::int64_t left = expiration - serverNanosNow();
+    // In 128 bits: a large deadline must not wrap into a small one.
+    const __int128 deadline = buyback->sellBackDeadline(activeId, kind);
+    if (deadline * 1'000'000'000 >= left)
+        return false;
+    const auto table = buyback->sellBackTable(activeId, kind, expiration);
+    if (!isBuybackEnabled() || !table)
+        return false;
+    const std::int64_t period = kind == VozOptionType::Turbo ? 60 : 900;
+    const auto found = table->lower_bound(period);
+    if (found == table->end() || found->first > period)
+        return false;
+    return !found->second.first.empty() || !found->second.second.empty();
+}
+
+bool VozModelQueryX::isBuybackEnabled() const {
+    const auto [model, lock] = lockData();
+    return model->buybackEnabled;
 }
 
 std::optional<FeatureUser> VozModelQueryX::featureUser() const {

@@ -133,6 +133,21 @@ public:
     // The value of the first mark-up whose range holds the leverage; 0 while "spread-by-leverage" is off.
     double spreadForLeverage(std::int32_t activeId, VozOptionType type, std::int32_t leverage) const;
 
+    // Rankings by profit (100 minus the commission). The assets trading now whose instrument of the type
+    // pays something, best first, at most `count`; none while the type is not available to the user.
+    std::vector<std::shared_ptr<VozActiveData>> topActivesByProfit(std::size_t count,
+                                                                   VozOptionType type) const;
+    std::vector<std::shared_ptr<VozActiveData>> topTurboActives(std::size_t count) const;
+    // The rankings of every known type together, by each asset's best profit: an asset ranking under two
+    // types is listed twice.
+    std::vector<std::shared_ptr<VozActiveData>> topActivesAllTypes(std::size_t count) const;
+
+    // Whether a deal of the kind on the asset expiring at `expiration` (nanoseconds) may be sold back now:
+    // binary and turbo while sell-back is on, before its deadline and with offers for their period;
+    // digital, FX and exchange options always; other kinds never.
+    bool isSellBackAvailable(std::int32_t activeId, VozOptionType kind, std::int64_t expiration) const;
+    bool isBuybackEnabled() const;
+
     // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
     // services start.
     static void install();

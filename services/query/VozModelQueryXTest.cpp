@@ -6,13 +6,20 @@
 #include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozModelCache.h"
 #include "services/cache/VozModelCacheOTN.h"
+#include "services/cache/VozOptionScheduleItemData.h"
 #include "services/cache/VozUserData.h"
 #include "services/cache/VozUserSettingsData.h"
 #include "services/cache/testing/CacheTestBench.h"
+#include "services/commands/CQRSBridgeService.h"
+#include "services/model/IBuybackService.h"
+#include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
+#include "services/query/testing/BridgeQueryTest.h"
+#include "services/registry/testing/FakeService.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace F2 {
 
@@ -284,6 +291,94 @@ TEST_F(VozModelQueryXTest, MarkupsAreCopiesAndTheFirstRangeHoldingTheLeverageGiv
         "markups":[]})");
     EXPECT_EQ(list->size(), 2u);
     EXPECT_TRUE(query->spreadMarkups(2, VozOptionType::Cfd)->empty());
+}
+
+class FakeBuyback : public services::testing::FakeService<services::IBuybackService> {
+public:
+    std::int64_t sellBackDeadline(std::int32_t, VozOptionType) const override { return deadline; }
+    std::shared_ptr<const SellBackTable> sellBackTable(std::int32_t, VozOptionType,
+                                                       std::int64_t) const override {
+        return table;
+    }
+    std::int64_t deadline = 0;
+    std::shared_ptr<const SellBackTable> table;
+};
+
+using VozModelQueryXRankingTest = query::testing::BridgeQueryTest;
+
+TEST_F(VozModelQueryXRankingTest, AssetsTradingNowRankByTheProfitOfTheirInstruments) {
+    const std::int64_t now = serverTimeNow().time_since_epoch().count() / 1000000000;
+    auto asset = [&](std::int32_t id, std::vector<std::pair<VozOptionType, double>> commissions, bool open) {
+        auto record = std::make_shared<VozActiveData>();
+        record->id = id;
+        for (const auto& [type, commission] : commissions) {
+            auto option = std::make_shared<VozOptionData>();
+            option->type = type;
+            option->commission = commission;
+            option->schedule = {std::make_shared<VozOptionScheduleItemData>(
+                VozOptionScheduleItemData{open ? now - 60 : now + 60, now + 3600})};
+            record->options.push_back(option);
+        }
+        return record;
+    };
+    query->lockData().first->actives = {
+        asset(1, {{VozOptionType::Turbo, 10}}, true),
+        asset(2, {{VozOptionType::Turbo, 30}}, true),
+        asset(3, {{VozOptionType::Turbo, 100}}, true),
+        asset(4, {{VozOptionType::Turbo, 5}}, false),
+        asset(5, {{VozOptionType::Turbo, 20}, {VozOptionType::Binary, 2}}, true),
+        nullptr,
+    };
+    auto ids = [](const std::vector<std::shared_ptr<VozActiveData>>& list) {
+        std::vector<std::int32_t> out;
+        for (const auto& a : list)
+            out.push_back(a->id);
+        return out;
+    };
+    bench.features->enabled = {instrumentTypeFeature(3)};
+    EXPECT_TRUE(query->topTurboActives(5).empty()) << "no user: the type is not available";
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    bench.selectBalance(1, "USD");
+    EXPECT_EQ(ids(query->topTurboActives(5)), (std::vector<std::int32_t>{1, 5, 2}));
+    EXPECT_EQ(ids(query->topTurboActives(2)), (std::vector<std::int32_t>{1, 5}));
+    EXPECT_TRUE(query->topActivesByProfit(5, VozOptionType::Digital).empty());
+    EXPECT_EQ(ids(query->topActivesAllTypes(10)), (std::vector<std::int32_t>{5, 5, 1, 2}));
+    EXPECT_EQ(ids(query->topActivesAllTypes(3)), (std::vector<std::int32_t>{5, 5, 1}));
+    EXPECT_TRUE(query->topActivesAllTypes(0).empty());
+    bench.features->enabled.clear();
+    EXPECT_TRUE(query->topTurboActives(5).empty());
+}
+
+TEST_F(VozModelQueryXRankingTest, SellBackNeedsTheFlagTimeBeforeTheDeadlineAndOffersForThePeriod) {
+    const std::int64_t second = 1'000'000'000;
+    const std::int64_t now = serverTimeNow().time_since_epoch().count();
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::Digital, 0));
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::ExchangeOption, 0));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Blitz, now + 600 * second));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second)) << "no service";
+
+    auto service = std::make_unique<FakeBuyback>();
+    FakeBuyback& buyback = *service;
+    services::applicationRegistry()->registerService(std::move(service));
+    buyback.deadline = 30;
+    buyback.table = std::make_shared<const SellBackTable>(SellBackTable{{900, {{1.5}, {}}}});
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second))
+        << "sell-back is off";
+    query->lockData().first->buybackEnabled = true;
+    EXPECT_TRUE(query->isBuybackEnabled());
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 20 * second))
+        << "past the deadline";
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second)) << "no 60 s offers";
+    buyback.table = std::make_shared<const SellBackTable>(SellBackTable{{60, {{}, {2.0}}}, {900, {{}, {}}}});
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second)) << "no offers";
+    buyback.table = nullptr;
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second));
+    // A deadline whose nanoseconds do not fit 64 bits is later than any expiration, not earlier.
+    buyback.table = std::make_shared<const SellBackTable>(SellBackTable{{60, {{1.0}, {}}}});
+    buyback.deadline = std::numeric_limits<std::int64_t>::max() / 1000;
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second));
 }
 
 } // namespace
