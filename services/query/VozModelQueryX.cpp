@@ -6,10 +6,13 @@
 #include "services/cache/MarkupRisksItemData.h"
 #include "services/cache/VozActiveData.h"
 #include "services/cache/VozArticleData.h"
+#include "services/cache/VozChatMessageData.h"
+#include "services/cache/VozChatRoomData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozExpirationData.h"
 #include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozModelCache.h"
+#include "services/cache/VozModelCacheChat.h"
 #include "services/cache/VozModelCacheOTN.h"
 #include "services/cache/VozUserData.h"
 #include "services/commands/CQRSBridgeService.h"
@@ -22,6 +25,7 @@
 #include "services/registry/ServiceRegistry.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <set>
 
@@ -512,6 +516,214 @@ bool VozModelQueryX::isSellBackAvailable(std::int32_t activeId, VozOptionType ki
 bool VozModelQueryX::isBuybackEnabled() const {
     const auto [model, lock] = lockData();
     return model->buybackEnabled;
+}
+
+namespace {
+
+// Whether a room of the type and name stays hidden from the user, by the flags read once for a list.
+struct ChatRoomRules {
+    bool depositor = false;
+    bool publicOn = false;
+    bool supportOn = false;
+    bool supportDemoOn = false;
+    bool feedbackOn = false;
+    bool vipOn = false;
+    bool forexOn = false;
+    bool cryptoOn = false;
+    bool cfdOn = false;
+
+    bool hides(const VozChatRoomData& room) const {
+        switch (room.type) {
+        case 0:
+            return true;
+        case 1:
+            return !(supportOn && (depositor || supportDemoOn));
+        case 2:
+            if (!publicOn)
+                return true;
+            if (room.name == "forex-instrument" || room.name == "margin-forex-instrument")
+                return !forexOn;
+            if (room.name == "crypto-instrument" || room.name == "margin-crypto-instrument" ||
+                room.name == "btc-asset" || room.name == "eth-asset" || room.name == "xrp-asset")
+                return !cryptoOn;
+            if (room.name == "cfd-instrument" || room.name == "margin-cfd-instrument")
+                return !cfdOn;
+            return false;
+        case 4:
+            return !publicOn;
+        case 5:
+            return !feedbackOn;
+        case 6:
+            return !vipOn;
+        default:
+            return false;
+        }
+    }
+};
+
+// A message id read as a 64-bit decimal; 0 when it is not one.
+std::int64_t messageNumber(const std::string& id) {
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), number);
+    return error == std::errc() ? number : 0;
+}
+
+using ChatMessageList = std::vector<std::shared_ptr<const VozChatMessageData>>;
+
+template <class Begin, class End>
+std::shared_ptr<const VozChatMessageData> firstUnlisted(Begin begin, End end, bool includeListed) {
+    for (auto it = begin; it != end; ++it) {
+        if (*it && (includeListed || !(*it)->listed))
+            return *it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<std::shared_ptr<const VozChatRoomData>> VozModelQueryX::chatRooms() const {
+    std::vector<std::shared_ptr<const VozChatRoomData>> rooms;
+    std::shared_ptr<const VozUserData> user;
+    {
+        const auto [model, lock] = lockData();
+        rooms = model->chatCache->rooms;
+        user = model->userData;
+    }
+    ChatRoomRules rules;
+    rules.depositor = user && !user->isDemo && user->depositCount > 0;
+    rules.publicOn = isFeatureEnabled("chat-public");
+    rules.supportOn = isFeatureEnabled("chat-support");
+    rules.supportDemoOn = isFeatureEnabled("chat-support-demo-users");
+    rules.feedbackOn = isFeatureEnabled("chat-feedback");
+    rules.vipOn = isFeatureEnabled("chat-vip");
+    rules.forexOn = isInstrumentTypeEnabled(static_cast<std::int32_t>(forexOptionType()));
+    rules.cryptoOn = isInstrumentTypeEnabled(static_cast<std::int32_t>(cryptoOptionType()));
+    rules.cfdOn = isInstrumentTypeEnabled(static_cast<std::int32_t>(cfdOptionType()));
+    std::erase_if(rooms, [&](const auto& room) { return !room || rules.hides(*room); });
+    return rooms;
+}
+
+std::shared_ptr<const VozChatRoomData> VozModelQueryX::findChatRoom(const std::string& roomId) const {
+    for (auto& room : chatRooms()) {
+        if (room->id == roomId)
+            return room;
+    }
+    return nullptr;
+}
+
+bool VozModelQueryX::hasChatRoomOfType(std::int32_t type) const {
+    const auto rooms = chatRooms();
+    return std::any_of(rooms.begin(), rooms.end(), [type](const auto& room) { return room->type == type; });
+}
+
+std::vector<std::shared_ptr<const VozChatMessageData>> VozModelQueryX::chatMessages(const std::string& roomId,
+                                                                                    bool raw) const {
+    const std::int64_t nowMs = serverNanosNow() / 1'000'000;
+    std::shared_ptr<const VozUserData> user;
+    std::shared_ptr<const VozChatRoomData> room;
+    ChatMessageList list;
+    {
+        const auto [model, lock] = lockData();
+        user = model->userData;
+        const auto& rooms = model->chatCache->rooms;
+        const auto found =
+            std::find_if(rooms.begin(), rooms.end(), [&](const auto& r) { return r && r->id == roomId; });
+        if (!user || found == rooms.end())
+            return {};
+        room = *found;
+        list = model->chatCache->messages[roomId];
+    }
+    if (raw)
+        return list;
+    std::map<std::int32_t, const VozChatMessageData*> lastOfKind;
+    std::erase_if(list, [&](const std::shared_ptr<const VozChatMessageData>& message) {
+        if (!message)
+            return true;
+        if (message->kind >= 2 && message->kind <= 4)
+            lastOfKind[message->kind] = message.get();
+        if (message->removed && !(room->isPublic && !message->isSenderAdmin && !message->isSenderSystem))
+            return true;
+        if (message->authorOnly && (message->senderId == 0 || message->senderId != user->id))
+            return true;
+        if (message->kind == 0)
+            return true;
+        return message->rating && message->rating->deadlineMs != 0 && message->rating->deadlineMs <= nowMs;
+    });
+    std::erase_if(list, [&](const auto& message) {
+        return message->kind >= 2 && message->kind <= 4 && lastOfKind[message->kind] != message.get();
+    });
+    return list;
+}
+
+std::shared_ptr<const VozChatMessageData>
+VozModelQueryX::findChatMessage(const std::string& roomId, const std::string& messageId, bool raw) const {
+    for (auto& message : chatMessages(roomId, raw)) {
+        if (message && message->id == messageId)
+            return message;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<const VozChatMessageData>
+VozModelQueryX::firstChatMessage(const std::string& roomId, bool includeListed, bool raw) const {
+    if (!findChatRoom(roomId))
+        return nullptr;
+    const auto list = chatMessages(roomId, raw);
+    return firstUnlisted(list.begin(), list.end(), includeListed);
+}
+
+std::shared_ptr<const VozChatMessageData>
+VozModelQueryX::lastChatMessage(const std::string& roomId, bool includeListed, bool raw) const {
+    if (!findChatRoom(roomId))
+        return nullptr;
+    const auto list = chatMessages(roomId, raw);
+    return firstUnlisted(list.rbegin(), list.rend(), includeListed);
+}
+
+std::shared_ptr<const VozChatMessageData>
+VozModelQueryX::lastFlaggedChatMessage(const std::string& roomId) const {
+    const auto list = chatMessages(roomId, false);
+    const auto found =
+        std::find_if(list.rbegin(), list.rend(), [](const auto& message) { return message->isSenderAdmin; });
+    return found == list.rend() ? nullptr : *found;
+}
+
+std::shared_ptr<const VozChatMessageData> VozModelQueryX::lastMessageOfUser(const std::string& roomId,
+                                                                            std::int64_t userId) const {
+    const auto list = chatMessages(roomId, false);
+    const auto found = std::find_if(list.rbegin(), list.rend(),
+                                    [userId](const auto& message) { return message->senderId == userId; });
+    return found == list.rend() ? nullptr : *found;
+}
+
+bool VozModelQueryX::hasUnreadMessages(const std::string& roomId) const {
+    std::string lastRead;
+    {
+        const auto [model, lock] = lockData();
+        const auto& marks = model->chatCache->lastReadMessageIds;
+        const auto found = marks.find(roomId);
+        if (found == marks.end())
+            return false;
+        lastRead = found->second;
+    }
+    const auto last = lastChatMessage(roomId, false, false);
+    return last && messageNumber(last->id) > messageNumber(lastRead);
+}
+
+bool VozModelQueryX::isHistoryComplete(const std::string& roomId) const {
+    if (chatMessages(roomId, false).size() > 999)
+        return true;
+    if (const auto first = firstChatMessage(roomId, false, false))
+        return first->previousNumber == 0;
+    const auto [model, lock] = lockData();
+    return model->chatCache->loadedRooms.count(roomId) != 0;
+}
+
+std::int32_t VozModelQueryX::chatRoomCounter(const std::string& roomId) const {
+    const auto [model, lock] = lockData();
+    const auto& counters = model->chatCache->counters;
+    const auto found = counters.find(roomId);
+    return found == counters.end() ? 0 : found->second;
 }
 
 std::optional<FeatureUser> VozModelQueryX::featureUser() const {

@@ -24,6 +24,8 @@ class UString;
 class VozModelCache;
 struct VozActiveData;
 struct VozArticleData;
+struct VozChatMessageData;
+struct VozChatRoomData;
 struct VozContactInfoData;
 struct VozCurrencyInfoData;
 struct VozExpirationData;
@@ -147,6 +149,34 @@ public:
     // digital, FX and exchange options always; other kinds never.
     bool isSellBackAvailable(std::int32_t activeId, VozOptionType kind, std::int64_t expiration) const;
     bool isBuybackEnabled() const;
+
+    // Chat. The rooms this user may see, by the chat flags, the user's deposits and the instrument types
+    // in effect, in the cache's order.
+    std::vector<std::shared_ptr<const VozChatRoomData>> chatRooms() const;
+    std::shared_ptr<const VozChatRoomData> findChatRoom(const std::string& roomId) const;
+    bool hasChatRoomOfType(std::int32_t type) const;
+    // All of the room's messages with `raw`, else the ones this user sees: not removed (in public rooms only
+    // the users' own removals show), not for another author, of a known kind, not past their rating's
+    // deadline, and of the rate, transfer and close-dialog messages only the last of each. Empty without a
+    // user or for a room the cache does not hold.
+    std::vector<std::shared_ptr<const VozChatMessageData>> chatMessages(const std::string& roomId,
+                                                                        bool raw) const;
+    std::shared_ptr<const VozChatMessageData> findChatMessage(const std::string& roomId,
+                                                              const std::string& messageId, bool raw) const;
+    // The first (last) message of a visible room; one made on this side only with `includeListed`.
+    std::shared_ptr<const VozChatMessageData> firstChatMessage(const std::string& roomId, bool includeListed,
+                                                               bool raw) const;
+    std::shared_ptr<const VozChatMessageData> lastChatMessage(const std::string& roomId, bool includeListed,
+                                                              bool raw) const;
+    std::shared_ptr<const VozChatMessageData> lastFlaggedChatMessage(const std::string& roomId) const;
+    std::shared_ptr<const VozChatMessageData> lastMessageOfUser(const std::string& roomId,
+                                                                std::int64_t userId) const;
+    // A read mark is stored and the last message shown is later than it.
+    bool hasUnreadMessages(const std::string& roomId) const;
+    // No earlier messages are to be loaded: a long history, the first message of the room, or the cache's
+    // mark.
+    bool isHistoryComplete(const std::string& roomId) const;
+    std::int32_t chatRoomCounter(const std::string& roomId) const;
 
     // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
     // services start.

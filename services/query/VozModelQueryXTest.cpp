@@ -2,9 +2,12 @@
 
 #include "services/cache/AssetTexts.h"
 #include "services/cache/VozActiveData.h"
+#include "services/cache/VozChatMessageData.h"
+#include "services/cache/VozChatRoomData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozModelCache.h"
+#include "services/cache/VozModelCacheChat.h"
 #include "services/cache/VozModelCacheOTN.h"
 #include "services/cache/VozOptionScheduleItemData.h"
 #include "services/cache/VozUserData.h"
@@ -291,6 +294,142 @@ TEST_F(VozModelQueryXTest, MarkupsAreCopiesAndTheFirstRangeHoldingTheLeverageGiv
         "markups":[]})");
     EXPECT_EQ(list->size(), 2u);
     EXPECT_TRUE(query->spreadMarkups(2, VozOptionType::Cfd)->empty());
+}
+
+std::shared_ptr<const VozChatRoomData> room(std::string id, std::int32_t type, std::string name = {},
+                                            bool isPublic = false) {
+    return std::make_shared<const VozChatRoomData>(
+        VozChatRoomData{std::move(id), type, std::move(name), true, isPublic});
+}
+
+std::shared_ptr<const VozChatMessageData> message(std::string id, std::int32_t kind,
+                                                  void (*change)(VozChatMessageData&) = nullptr) {
+    VozChatMessageData record;
+    record.id = std::move(id);
+    record.kind = kind;
+    record.previousNumber = 1;
+    record.senderId = 5;
+    if (change)
+        change(record);
+    return std::make_shared<const VozChatMessageData>(std::move(record));
+}
+
+std::vector<std::string> idsOf(const auto& list) {
+    std::vector<std::string> ids;
+    for (const auto& item : list)
+        ids.push_back(item->id);
+    return ids;
+}
+
+TEST_F(VozModelQueryXTest, ChatRoomsShowByTheFlagsTheDepositsAndTheTypesInEffect) {
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5,"demo":1,"deposit_count":0}})");
+    query->lockData().first->chatCache->rooms = {
+        room("support", 1),
+        room("btc", 2, "btc-asset"),
+        room("fx", 2, "forex-instrument"),
+        room("lobby", 2, "lobby"),
+        room("public", 4),
+        room("feedback", 5),
+        room("vip", 6),
+        room("none", 0),
+        room("notes", 7),
+    };
+    bench.features->enabled = {"chat-public", "chat-support", "crypto-instrument"};
+    EXPECT_EQ(idsOf(query->chatRooms()), (std::vector<std::string>{"btc", "lobby", "public", "notes"}));
+    bench.features->enabled.insert("chat-support-demo-users");
+    EXPECT_TRUE(query->findChatRoom("support"));
+    EXPECT_FALSE(query->hasChatRoomOfType(6));
+    // In marginal mode the crypto rooms follow the marginal crypto flag.
+    bench.balances->marginal = true;
+    EXPECT_FALSE(query->findChatRoom("btc"));
+    bench.features->enabled.insert("margin-crypto-instrument");
+    EXPECT_TRUE(query->findChatRoom("btc"));
+    bench.features->enabled = {"chat-vip", "chat-feedback"};
+    EXPECT_EQ(idsOf(query->chatRooms()), (std::vector<std::string>{"feedback", "vip", "notes"}));
+}
+
+TEST_F(VozModelQueryXTest, ChatMessagesShowByTheirFlagsAndOnlyTheLastOfEachSpecialKind) {
+    bench.features->enabled = {"chat-public"};
+    const std::int64_t nowMs = serverTimeNow().time_since_epoch().count() / 1000000;
+    auto expired = std::make_shared<const VozChatRatingData>(VozChatRatingData{nowMs - 1000});
+    {
+        const auto [model, lock] = query->lockData();
+        model->chatCache->rooms = {room("public", 4, "", true), room("private", 4)};
+        const std::vector<std::shared_ptr<const VozChatMessageData>> list{
+            message("10", 1),
+            message("11", 1, [](VozChatMessageData& m) { m.removed = true; }),
+            message("12", 1, [](VozChatMessageData& m) { m.removed = m.isSenderAdmin = true; }),
+            message("13", 1, [](VozChatMessageData& m) { m.authorOnly = true; }),
+            message("14", 1, [](VozChatMessageData& m) { m.authorOnly = true, m.senderId = 6; }),
+            message("15", 0),
+            message("16", 3),
+            message("17", 2),
+            message("18", 1, [](VozChatMessageData& m) { m.listed = true; }),
+            message("19", 3),
+        };
+        model->chatCache->messages["public"] = list;
+        model->chatCache->messages["private"] = list;
+    }
+    EXPECT_TRUE(query->chatMessages("public", false).empty()) << "no user yet";
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    EXPECT_EQ(idsOf(query->chatMessages("public", false)),
+              (std::vector<std::string>{"10", "11", "13", "17", "18", "19"}));
+    EXPECT_EQ(idsOf(query->chatMessages("private", false)),
+              (std::vector<std::string>{"10", "13", "17", "18", "19"}));
+    EXPECT_EQ(query->chatMessages("public", true).size(), 10u);
+    EXPECT_TRUE(query->chatMessages("elsewhere", true).empty());
+    EXPECT_EQ(query->lastChatMessage("public", false, false)->id, "19");
+    EXPECT_EQ(query->lastChatMessage("public", true, true)->id, "19");
+    EXPECT_EQ(query->findChatMessage("public", "16", true)->id, "16");
+    EXPECT_FALSE(query->findChatMessage("public", "16", false));
+    EXPECT_EQ(query->lastMessageOfUser("public", 5)->id, "19");
+
+    // The last transfer has expired: neither transfer shows, the listed message is the last one.
+    {
+        const auto [model, lock] = query->lockData();
+        auto last = std::make_shared<VozChatMessageData>(*model->chatCache->messages["public"].back());
+        last->rating = expired;
+        model->chatCache->messages["public"].back() = last;
+    }
+    EXPECT_EQ(idsOf(query->chatMessages("public", false)),
+              (std::vector<std::string>{"10", "11", "13", "17", "18"}));
+    EXPECT_EQ(query->lastChatMessage("public", true, false)->id, "18");
+    EXPECT_EQ(query->lastChatMessage("public", false, false)->id, "17");
+
+    // Unread: a read mark below the last message shown; none or an equal one reads as read.
+    EXPECT_FALSE(query->hasUnreadMessages("public"));
+    query->lockData().first->chatCache->lastReadMessageIds["public"] = "17";
+    EXPECT_FALSE(query->hasUnreadMessages("public"));
+    query->lockData().first->chatCache->lastReadMessageIds["public"] = "9";
+    EXPECT_TRUE(query->hasUnreadMessages("public"));
+    bench.features->enabled.clear();
+    EXPECT_FALSE(query->hasUnreadMessages("public")) << "the room is not shown";
+}
+
+TEST_F(VozModelQueryXTest, ChatHistoryIsCompleteWhenLongFromTheFirstMessageOrMarked) {
+    bench.features->enabled = {"chat-public"};
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    {
+        const auto [model, lock] = query->lockData();
+        model->chatCache->rooms = {room("long", 4), room("start", 4), room("middle", 4), room("empty", 4)};
+        for (int i = 0; i < 1000; ++i)
+            model->chatCache->messages["long"].push_back(message(std::to_string(100 + i), 1));
+        model->chatCache->messages["start"] = {
+            message("1", 1, [](VozChatMessageData& m) { m.previousNumber = 0; })};
+        model->chatCache->messages["middle"] = {message("7", 1)};
+        model->chatCache->counters["middle"] = 3;
+    }
+    EXPECT_TRUE(query->isHistoryComplete("long"));
+    EXPECT_TRUE(query->isHistoryComplete("start"));
+    EXPECT_FALSE(query->isHistoryComplete("middle"));
+    EXPECT_FALSE(query->isHistoryComplete("empty"));
+    query->lockData().first->chatCache->loadedRooms.insert("empty");
+    EXPECT_TRUE(query->isHistoryComplete("empty"));
+    EXPECT_EQ(query->chatRoomCounter("middle"), 3);
+    EXPECT_EQ(query->chatRoomCounter("long"), 0);
+    bench.bus()->post<EventLogoutFinished>();
+    bench.bus()->processTasks();
+    EXPECT_TRUE(query->chatRooms().empty()) << "a logout wipes the rooms";
 }
 
 class FakeBuyback : public services::testing::FakeService<services::IBuybackService> {
