@@ -65,7 +65,8 @@ void onAnswer(const services::wsapi::Message& message, bool positions, std::int6
         hasDeals = items.isArray() && items.size() > 0;
     }
     if (!hasDeals) {
-        if (g_expectedAnswers.load() == received)
+        // Once a balance with deals was announced, completing the set announces nothing new.
+        if (g_expectedAnswers.load() == received && g_checkPending.load())
             postCanBeSwitched();
         return;
     }

@@ -116,6 +116,7 @@ TEST_F(OpenDealsCheckTest, TheFirstBalanceFoundWithDealsIsTheAnswer) {
     // The check is complete once every request has its answer.
     for (const std::size_t rest : {4, 6, 7})
         answer(rest, "orders", R"({"items":[]})");
+    EXPECT_EQ(switchable, 1) << "the last answer does not announce the found balance again";
 }
 
 TEST_F(OpenDealsCheckTest, WhenNoBalanceHasDealsTheLastAnswerTellsSo) {
