@@ -10,7 +10,14 @@
 namespace F2 {
 
 bool isExpirationOfKind(const std::shared_ptr<const VozOptionData>& expiration, std::int32_t kind) {
-    return VozOptionData::matchesFilter(kind, expiration);
+    if (kind == 0)
+        return true;
+    if (!expiration || !expiration->suspended)
+        return VozOptionData::matchesFilter(kind, expiration);
+    // The asset selector's filter passes over suspended instruments; the expiration itself still counts.
+    auto open = std::make_shared<VozOptionData>(*expiration);
+    open->suspended = false;
+    return VozOptionData::matchesFilter(kind, open);
 }
 
 double optionProfit(const std::string& optionKey, std::int32_t side, double amount) {

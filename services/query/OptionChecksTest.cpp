@@ -65,6 +65,11 @@ TEST(OptionChecksTest, ExpirationKinds) {
         {expiration(60, 1, nullptr), 2, false},
         {expiration(60, 1, nullptr), 11, false},
     };
+    auto suspended = std::make_shared<VozOptionData>(*expiration(900, 4, nullptr));
+    suspended->suspended = true;
+    EXPECT_TRUE(isExpirationOfKind(suspended, 5));
+    EXPECT_TRUE(isExpirationOfKind(nullptr, 0));
+    EXPECT_FALSE(isExpirationOfKind(nullptr, 1));
     for (const Case& c : cases)
         EXPECT_EQ(isExpirationOfKind(c.record, c.kind), c.matches) << c.record->expTime << " kind " << c.kind;
 }
