@@ -666,18 +666,21 @@ VozModelQueryX::findChatMessage(const std::string& roomId, const std::string& me
 
 std::shared_ptr<const VozChatMessageData>
 VozModelQueryX::firstChatMessage(const std::string& roomId, bool includeListed, bool raw) const {
-    if (!findChatRoom(roomId))
-        return nullptr;
-    const auto list = chatMessages(roomId, raw);
-    return firstUnlisted(list.begin(), list.end(), includeListed);
+    return edgeChatMessage(roomId, includeListed, raw, false);
 }
 
 std::shared_ptr<const VozChatMessageData>
 VozModelQueryX::lastChatMessage(const std::string& roomId, bool includeListed, bool raw) const {
+    return edgeChatMessage(roomId, includeListed, raw, true);
+}
+
+std::shared_ptr<const VozChatMessageData>
+VozModelQueryX::edgeChatMessage(const std::string& roomId, bool includeListed, bool raw, bool last) const {
     if (!findChatRoom(roomId))
         return nullptr;
     const auto list = chatMessages(roomId, raw);
-    return firstUnlisted(list.rbegin(), list.rend(), includeListed);
+    return last ? firstUnlisted(list.rbegin(), list.rend(), includeListed)
+                : firstUnlisted(list.begin(), list.end(), includeListed);
 }
 
 std::shared_ptr<const VozChatMessageData>

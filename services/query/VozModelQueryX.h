@@ -188,6 +188,10 @@ private:
     withInstrumentWhere(VozOptionType type,
                         const std::function<bool(const VozActiveData&, const VozOptionData&)>& keep) const;
 
+    // The first or the last message of a visible room, as firstChatMessage and lastChatMessage answer.
+    std::shared_ptr<const VozChatMessageData> edgeChatMessage(const std::string& roomId, bool includeListed,
+                                                              bool raw, bool last) const;
+
     std::unique_ptr<VozModelCache> m_cache;
 };
 
