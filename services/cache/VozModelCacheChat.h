@@ -4,13 +4,18 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace F2 {
 
-// The chat's part of the model, as far as the session needs it: the per-room reading state that a logout
-// wipes. The rooms and messages themselves come with the chat.
+struct VozChatMessageData;
+struct VozChatRoomData;
+
+// The chat's part of the model: the rooms, their messages and the per-room reading state, which a logout
+// wipes.
 class VozModelCacheChat final : public VozModelCacheBase {
 public:
     explicit VozModelCacheChat(VozModelCache& owner);
@@ -19,8 +24,10 @@ public:
     // are to be read again.
     void reset();
 
-    std::map<std::string, std::string> lastReadMessageIds; // by room id
-    std::map<std::string, std::int32_t> counters;          // by room id
+    std::vector<std::shared_ptr<const VozChatRoomData>> rooms;
+    std::map<std::string, std::vector<std::shared_ptr<const VozChatMessageData>>> messages; // by room id
+    std::map<std::string, std::string> lastReadMessageIds;                                  // by room id
+    std::map<std::string, std::int32_t> counters;                                           // by room id
     std::set<std::string> loadedRooms;
 };
 

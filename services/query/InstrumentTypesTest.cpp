@@ -6,6 +6,7 @@
 #include "services/cache/testing/CacheTestBench.h"
 #include "services/commands/CQRSBridgeService.h"
 #include "services/query/VozModelQueryX.h"
+#include "services/query/testing/BridgeQueryTest.h"
 
 #include <gtest/gtest.h>
 
@@ -41,20 +42,7 @@ TEST(InstrumentTypesTest, TheMarginalModeMapsCfdForexAndCrypto) {
     EXPECT_TRUE(isMarginTradingEnabled());
 }
 
-// The model query the CQRS bridge makes, over a registry with fake balances and flags.
-class InstrumentTypesQueryTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        VozModelQueryX::install();
-        services::applicationRegistry()->registerService(std::make_unique<services::CQRSBridgeService>());
-        query = modelQuery();
-        ASSERT_TRUE(query);
-    }
-    void TearDown() override { services::CQRSBridgeService::setQueryMaker(nullptr); }
-
-    cache::testing::CacheTestBench bench;
-    std::shared_ptr<VozModelQueryX> query;
-};
+using InstrumentTypesQueryTest = query::testing::BridgeQueryTest;
 
 TEST_F(InstrumentTypesQueryTest, PrecisionsAndQuantitiesComeFromTheAssetThroughTheQuery) {
     {

@@ -24,6 +24,8 @@ class UString;
 class VozModelCache;
 struct VozActiveData;
 struct VozArticleData;
+struct VozChatMessageData;
+struct VozChatRoomData;
 struct VozContactInfoData;
 struct VozCurrencyInfoData;
 struct VozExpirationData;
@@ -121,6 +123,60 @@ public:
     std::shared_ptr<const VozLeveragesData> leverages(VozOptionType type, std::int32_t activeId) const;
     // A copy: the cache refills its lists in place.
     VozModelCacheInstruments::MarkupList markups(VozOptionType type, std::int32_t activeId) const;
+    // The leverages of a non-marginal type without those above the threshold that the
+    // "hide-big-leverages" flag sets for the type; the default falls to the largest one left when it
+    // was hidden. Null for the marginal types and while none arrived.
+    std::shared_ptr<const VozLeveragesData> hideLeverageThreshold(std::int32_t activeId,
+                                                                  VozOptionType type) const;
+    // A private copy of the mark-up list of a non-marginal type; null for the marginal types and while
+    // none arrived.
+    std::shared_ptr<const VozModelCacheInstruments::MarkupList> spreadMarkups(std::int32_t activeId,
+                                                                              VozOptionType type) const;
+    // The value of the first mark-up whose range holds the leverage; 0 while "spread-by-leverage" is off.
+    double spreadForLeverage(std::int32_t activeId, VozOptionType type, std::int32_t leverage) const;
+
+    // Rankings by profit (100 minus the commission). The assets trading now whose instrument of the type
+    // pays something, best first, at most `count`; none while the type is not available to the user.
+    std::vector<std::shared_ptr<VozActiveData>> topActivesByProfit(std::size_t count,
+                                                                   VozOptionType type) const;
+    std::vector<std::shared_ptr<VozActiveData>> topTurboActives(std::size_t count) const;
+    // The rankings of every known type together, by each asset's best profit: an asset ranking under two
+    // types is listed twice.
+    std::vector<std::shared_ptr<VozActiveData>> topActivesAllTypes(std::size_t count) const;
+
+    // Whether a deal of the kind on the asset expiring at `expiration` (nanoseconds) may be sold back now:
+    // binary and turbo while sell-back is on, before its deadline and with offers for their period;
+    // digital, FX and exchange options always; other kinds never.
+    bool isSellBackAvailable(std::int32_t activeId, VozOptionType kind, std::int64_t expiration) const;
+    bool isBuybackEnabled() const;
+
+    // Chat. The rooms this user may see, by the chat flags, the user's deposits and the instrument types
+    // in effect, in the cache's order.
+    std::vector<std::shared_ptr<const VozChatRoomData>> chatRooms() const;
+    std::shared_ptr<const VozChatRoomData> findChatRoom(const std::string& roomId) const;
+    bool hasChatRoomOfType(std::int32_t type) const;
+    // All of the room's messages with `raw`, else the ones this user sees: not removed (in public rooms only
+    // the users' own removals show), not for another author, of a known kind, not past their rating's
+    // deadline, and of the rate, transfer and close-dialog messages only the last of each. Empty without a
+    // user or for a room the cache does not hold.
+    std::vector<std::shared_ptr<const VozChatMessageData>> chatMessages(const std::string& roomId,
+                                                                        bool raw) const;
+    std::shared_ptr<const VozChatMessageData> findChatMessage(const std::string& roomId,
+                                                              const std::string& messageId, bool raw) const;
+    // The first (last) message of a visible room; one made on this side only with `includeListed`.
+    std::shared_ptr<const VozChatMessageData> firstChatMessage(const std::string& roomId, bool includeListed,
+                                                               bool raw) const;
+    std::shared_ptr<const VozChatMessageData> lastChatMessage(const std::string& roomId, bool includeListed,
+                                                              bool raw) const;
+    std::shared_ptr<const VozChatMessageData> lastFlaggedChatMessage(const std::string& roomId) const;
+    std::shared_ptr<const VozChatMessageData> lastMessageOfUser(const std::string& roomId,
+                                                                std::int64_t userId) const;
+    // A read mark is stored and the last message shown is later than it.
+    bool hasUnreadMessages(const std::string& roomId) const;
+    // No earlier messages are to be loaded: a long history, the first message of the room, or the cache's
+    // mark.
+    bool isHistoryComplete(const std::string& roomId) const;
+    std::int32_t chatRoomCounter(const std::string& roomId) const;
 
     // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
     // services start.
@@ -131,6 +187,10 @@ private:
     std::vector<std::shared_ptr<VozActiveData>>
     withInstrumentWhere(VozOptionType type,
                         const std::function<bool(const VozActiveData&, const VozOptionData&)>& keep) const;
+
+    // The first or the last message of a visible room, as firstChatMessage and lastChatMessage answer.
+    std::shared_ptr<const VozChatMessageData> edgeChatMessage(const std::string& roomId, bool includeListed,
+                                                              bool raw, bool last) const;
 
     std::unique_ptr<VozModelCache> m_cache;
 };

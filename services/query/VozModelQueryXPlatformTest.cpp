@@ -135,6 +135,20 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     ASSERT_TRUE(bench.runUntil([&] { return subscribed("feature-updated"); }));
     bench.platform.control("POST", "/_demo/features/update", R"({"name":"chat-vip","status":"enabled"})");
     ASSERT_TRUE(bench.runUntil([&] { return isFeatureEnabled("chat-vip"); }));
+    // The flag that hides the big leverages of the types its params name.
+    bench.platform.control("POST", "/_demo/features/update",
+                           R"({"name":"hide-big-leverages","status":"enabled",
+        "params":{"instruments":["forex"],"hide_leverage_threshold":100}})");
+    ASSERT_TRUE(bench.runUntil([&] { return !getFeatureParams("hide-big-leverages").empty(); }));
+    EXPECT_EQ(bench.push(R"({"name":"available-leverages","all":true,"msg":{"instrument_type":"forex",
+        "leverages":[{"active_id":2,"unregulated":[1,50,100,500],"unregulated_default":500}]}})"),
+              1);
+    ASSERT_TRUE(bench.runUntil([&] { return query->leverages(VozOptionType::Forex, 2) != nullptr; }));
+    const auto shown = query->hideLeverageThreshold(2, VozOptionType::Forex);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->leverages, (std::vector<std::int32_t>{1, 50, 100}));
+    EXPECT_EQ(shown->defaultLeverage, 100);
+    EXPECT_EQ(query->leverages(VozOptionType::Forex, 2)->defaultLeverage, 500);
 
     // The assets, their instrument lists and expirations.
     command.tradeRoom().requestInitializationData();
@@ -143,6 +157,17 @@ TEST(VozModelQueryXPlatformTest, AfterTheLoginTheQueryAnswersTheModelAndALogoutW
     EXPECT_EQ(query->findActive(1)->ticker, "EURUSD");
     EXPECT_EQ(query->allActives().size(), 48u);
     EXPECT_TRUE(query->isInstrumentTypeOffered(VozOptionType::Turbo));
+    // The best turbo assets of the demo's list, by what they pay.
+    const auto top = query->topTurboActives(3);
+    ASSERT_FALSE(top.empty()) << "the demo's OTC assets trade at every hour";
+    EXPECT_LE(top.size(), 3u);
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        const auto turbo = top[i]->instrumentOfType(VozOptionType::Turbo);
+        EXPECT_TRUE(top[i]->hasInstrumentTradingAt(serverTimeNow().time_since_epoch().count()));
+        if (i > 0)
+            EXPECT_LE(turbo->profitPercent(),
+                      top[i - 1]->instrumentOfType(VozOptionType::Turbo)->profitPercent());
+    }
     EXPECT_FALSE(query->isInstrumentTypeOffered(VozOptionType::Cfd)) << "its list has not come";
     command.trading().requestInstruments(1, VozOptionType::Cfd, false);
     ASSERT_TRUE(bench.runUntil([&] { return query->hasInstrumentType(VozOptionType::Cfd); }));

@@ -2,16 +2,27 @@
 
 #include "services/cache/AssetTexts.h"
 #include "services/cache/VozActiveData.h"
+#include "services/cache/VozChatMessageData.h"
+#include "services/cache/VozChatRoomData.h"
 #include "services/cache/VozCurrencyInfoData.h"
 #include "services/cache/VozLeveragesData.h"
 #include "services/cache/VozModelCache.h"
+#include "services/cache/VozModelCacheChat.h"
 #include "services/cache/VozModelCacheOTN.h"
+#include "services/cache/VozOptionScheduleItemData.h"
 #include "services/cache/VozUserData.h"
 #include "services/cache/VozUserSettingsData.h"
 #include "services/cache/testing/CacheTestBench.h"
+#include "services/commands/CQRSBridgeService.h"
+#include "services/model/IBuybackService.h"
+#include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
+#include "services/query/testing/BridgeQueryTest.h"
+#include "services/registry/testing/FakeService.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace F2 {
 
@@ -205,6 +216,308 @@ TEST_F(VozModelQueryXTest, UserAnswersNeedTheRecordAndTheConfigurationACurrentBa
     query->trackPoint(t);
     bench.bus()->post<EventAddPoint>(3, t, 2.5, 0.0, 0.0);
     EXPECT_EQ(query->trackedValue(3, t, 0), 2.5);
+}
+
+TEST_F(VozModelQueryXTest, HiddenLeveragesFollowTheFlagsThresholdForTheTypesItNames) {
+    const std::vector<std::int32_t> all{1, 2, 5, 10, 50, 100, 500};
+    {
+        const auto [model, lock] = query->lockData();
+        for (const VozOptionType type :
+             {VozOptionType::Forex, VozOptionType::Cfd, VozOptionType::MarginalForex})
+            model->instrumentsCache->leverages[{type, 7}] =
+                std::make_shared<const VozLeveragesData>(VozLeveragesData{all, 500});
+    }
+    struct Case {
+        const char* status;
+        const char* params;
+        VozOptionType type;
+        std::vector<std::int32_t> leverages;
+        std::int32_t defaultLeverage;
+    };
+    const std::string forex100 = R"({"instruments":["forex"],"hide_leverage_threshold":100})";
+    const std::vector<Case> cases{
+        {"enabled", forex100.c_str(), VozOptionType::Forex, {1, 2, 5, 10, 50, 100}, 100},
+        {"enabled", forex100.c_str(), VozOptionType::Cfd, all, 500},
+        {"disabled", forex100.c_str(), VozOptionType::Forex, all, 500},
+        {"enabled",
+         R"({"instruments":["cfd","forex"],"hide_leverage_threshold":0})",
+         VozOptionType::Forex,
+         {},
+         500},
+        {"enabled",
+         R"({"instruments":["forex"],"hide_leverage_threshold":"50"})",
+         VozOptionType::Forex,
+         {},
+         500},
+        {"enabled", R"({"instruments":["forex"]})", VozOptionType::Forex, all, 500},
+        {"enabled", "not json", VozOptionType::Forex, all, 500},
+    };
+    for (const Case& c : cases) {
+        bench.features->records["hide-big-leverages"] =
+            VozFeatureData{"hide-big-leverages", true, c.status, c.params, "", 1};
+        const auto shown = query->hideLeverageThreshold(7, c.type);
+        ASSERT_TRUE(shown) << c.params;
+        EXPECT_EQ(shown->leverages, c.leverages) << c.status << " " << c.params;
+        EXPECT_EQ(shown->defaultLeverage, c.defaultLeverage) << c.status << " " << c.params;
+    }
+    EXPECT_EQ(query->leverages(VozOptionType::Forex, 7)->leverages, all) << "the cached record stays";
+    EXPECT_FALSE(query->hideLeverageThreshold(7, VozOptionType::MarginalForex));
+    EXPECT_FALSE(query->hideLeverageThreshold(8, VozOptionType::Forex));
+}
+
+TEST_F(VozModelQueryXTest, MarkupsAreCopiesAndTheFirstRangeHoldingTheLeverageGivesTheSpread) {
+    bench.selectBalance(1, "USD");
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5,"group_id":3}})");
+    const char* markups = R"({"instrument_type":"%s","user_group_id":3,"active_id":2,
+        "markups":[{"from":1,"to":10,"value":0.5},{"from":10,"to":100,"value":0.7}]})";
+    for (const char* type : {"cfd", "marginal-cfd"}) {
+        char text[512];
+        std::snprintf(text, sizeof text, markups, type);
+        bench.deliver("SOCKET spread-markup-changed", text);
+    }
+    const auto list = query->spreadMarkups(2, VozOptionType::Cfd);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_FALSE(query->spreadMarkups(2, VozOptionType::MarginalCfd));
+    EXPECT_FALSE(query->spreadMarkups(3, VozOptionType::Cfd));
+
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 10), 0) << "spread-by-leverage is off";
+    bench.features->enabled.insert("spread-by-leverage");
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 10), 0.5);
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 100), 0.7);
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::Cfd, 101), 0);
+    EXPECT_EQ(query->spreadForLeverage(2, VozOptionType::MarginalCfd, 11), 0.7) << "any type the map holds";
+    EXPECT_EQ(query->spreadForLeverage(3, VozOptionType::Cfd, 5), 0);
+
+    // The cache refills its list in place; the copy handed out before does not change under its holder.
+    bench.deliver("SOCKET spread-markup-changed", R"({"instrument_type":"cfd","user_group_id":3,"active_id":2,
+        "markups":[]})");
+    EXPECT_EQ(list->size(), 2u);
+    EXPECT_TRUE(query->spreadMarkups(2, VozOptionType::Cfd)->empty());
+}
+
+std::shared_ptr<const VozChatRoomData> room(std::string id, std::int32_t type, std::string name = {},
+                                            bool isPublic = false) {
+    return std::make_shared<const VozChatRoomData>(
+        VozChatRoomData{std::move(id), type, std::move(name), true, isPublic});
+}
+
+std::shared_ptr<const VozChatMessageData> message(std::string id, std::int32_t kind,
+                                                  void (*change)(VozChatMessageData&) = nullptr) {
+    VozChatMessageData record;
+    record.id = std::move(id);
+    record.kind = kind;
+    record.previousNumber = 1;
+    record.senderId = 5;
+    if (change)
+        change(record);
+    return std::make_shared<const VozChatMessageData>(std::move(record));
+}
+
+std::vector<std::string> idsOf(const auto& list) {
+    std::vector<std::string> ids;
+    for (const auto& item : list)
+        ids.push_back(item->id);
+    return ids;
+}
+
+TEST_F(VozModelQueryXTest, ChatRoomsShowByTheFlagsTheDepositsAndTheTypesInEffect) {
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5,"demo":1,"deposit_count":0}})");
+    query->lockData().first->chatCache->rooms = {
+        room("support", 1),
+        room("btc", 2, "btc-asset"),
+        room("fx", 2, "forex-instrument"),
+        room("lobby", 2, "lobby"),
+        room("public", 4),
+        room("feedback", 5),
+        room("vip", 6),
+        room("none", 0),
+        room("notes", 7),
+    };
+    bench.features->enabled = {"chat-public", "chat-support", "crypto-instrument"};
+    EXPECT_EQ(idsOf(query->chatRooms()), (std::vector<std::string>{"btc", "lobby", "public", "notes"}));
+    bench.features->enabled.insert("chat-support-demo-users");
+    EXPECT_TRUE(query->findChatRoom("support"));
+    EXPECT_FALSE(query->hasChatRoomOfType(6));
+    // In marginal mode the crypto rooms follow the marginal crypto flag.
+    bench.balances->marginal = true;
+    EXPECT_FALSE(query->findChatRoom("btc"));
+    bench.features->enabled.insert("margin-crypto-instrument");
+    EXPECT_TRUE(query->findChatRoom("btc"));
+    bench.features->enabled = {"chat-vip", "chat-feedback"};
+    EXPECT_EQ(idsOf(query->chatRooms()), (std::vector<std::string>{"feedback", "vip", "notes"}));
+}
+
+TEST_F(VozModelQueryXTest, ChatMessagesShowByTheirFlagsAndOnlyTheLastOfEachSpecialKind) {
+    bench.features->enabled = {"chat-public"};
+    const std::int64_t nowMs = serverTimeNow().time_since_epoch().count() / 1000000;
+    auto expired = std::make_shared<const VozChatRatingData>(VozChatRatingData{nowMs - 1000});
+    {
+        const auto [model, lock] = query->lockData();
+        model->chatCache->rooms = {room("public", 4, "", true), room("private", 4)};
+        const std::vector<std::shared_ptr<const VozChatMessageData>> list{
+            message("10", 1),
+            message("11", 1, [](VozChatMessageData& m) { m.removed = true; }),
+            message("12", 1, [](VozChatMessageData& m) { m.removed = m.isSenderAdmin = true; }),
+            message("13", 1, [](VozChatMessageData& m) { m.authorOnly = true; }),
+            message("14", 1, [](VozChatMessageData& m) { m.authorOnly = true, m.senderId = 6; }),
+            message("15", 0),
+            message("16", 3),
+            message("17", 2),
+            message("18", 1, [](VozChatMessageData& m) { m.listed = true; }),
+            message("19", 3),
+        };
+        model->chatCache->messages["public"] = list;
+        model->chatCache->messages["private"] = list;
+    }
+    EXPECT_TRUE(query->chatMessages("public", false).empty()) << "no user yet";
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    EXPECT_EQ(idsOf(query->chatMessages("public", false)),
+              (std::vector<std::string>{"10", "11", "13", "17", "18", "19"}));
+    EXPECT_EQ(idsOf(query->chatMessages("private", false)),
+              (std::vector<std::string>{"10", "13", "17", "18", "19"}));
+    EXPECT_EQ(query->chatMessages("public", true).size(), 10u);
+    EXPECT_TRUE(query->chatMessages("elsewhere", true).empty());
+    EXPECT_EQ(query->lastChatMessage("public", false, false)->id, "19");
+    EXPECT_EQ(query->lastChatMessage("public", true, true)->id, "19");
+    EXPECT_EQ(query->findChatMessage("public", "16", true)->id, "16");
+    EXPECT_FALSE(query->findChatMessage("public", "16", false));
+    EXPECT_EQ(query->lastMessageOfUser("public", 5)->id, "19");
+
+    // The last transfer has expired: neither transfer shows, the listed message is the last one.
+    {
+        const auto [model, lock] = query->lockData();
+        auto last = std::make_shared<VozChatMessageData>(*model->chatCache->messages["public"].back());
+        last->rating = expired;
+        model->chatCache->messages["public"].back() = last;
+    }
+    EXPECT_EQ(idsOf(query->chatMessages("public", false)),
+              (std::vector<std::string>{"10", "11", "13", "17", "18"}));
+    EXPECT_EQ(query->lastChatMessage("public", true, false)->id, "18");
+    EXPECT_EQ(query->lastChatMessage("public", false, false)->id, "17");
+
+    // Unread: a read mark below the last message shown; none or an equal one reads as read.
+    EXPECT_FALSE(query->hasUnreadMessages("public"));
+    query->lockData().first->chatCache->lastReadMessageIds["public"] = "17";
+    EXPECT_FALSE(query->hasUnreadMessages("public"));
+    query->lockData().first->chatCache->lastReadMessageIds["public"] = "9";
+    EXPECT_TRUE(query->hasUnreadMessages("public"));
+    bench.features->enabled.clear();
+    EXPECT_FALSE(query->hasUnreadMessages("public")) << "the room is not shown";
+}
+
+TEST_F(VozModelQueryXTest, ChatHistoryIsCompleteWhenLongFromTheFirstMessageOrMarked) {
+    bench.features->enabled = {"chat-public"};
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    {
+        const auto [model, lock] = query->lockData();
+        model->chatCache->rooms = {room("long", 4), room("start", 4), room("middle", 4), room("empty", 4)};
+        for (int i = 0; i < 1000; ++i)
+            model->chatCache->messages["long"].push_back(message(std::to_string(100 + i), 1));
+        model->chatCache->messages["start"] = {
+            message("1", 1, [](VozChatMessageData& m) { m.previousNumber = 0; })};
+        model->chatCache->messages["middle"] = {message("7", 1)};
+        model->chatCache->counters["middle"] = 3;
+    }
+    EXPECT_TRUE(query->isHistoryComplete("long"));
+    EXPECT_TRUE(query->isHistoryComplete("start"));
+    EXPECT_FALSE(query->isHistoryComplete("middle"));
+    EXPECT_FALSE(query->isHistoryComplete("empty"));
+    query->lockData().first->chatCache->loadedRooms.insert("empty");
+    EXPECT_TRUE(query->isHistoryComplete("empty"));
+    EXPECT_EQ(query->chatRoomCounter("middle"), 3);
+    EXPECT_EQ(query->chatRoomCounter("long"), 0);
+    bench.bus()->post<EventLogoutFinished>();
+    bench.bus()->processTasks();
+    EXPECT_TRUE(query->chatRooms().empty()) << "a logout wipes the rooms";
+}
+
+class FakeBuyback : public services::testing::FakeService<services::IBuybackService> {
+public:
+    std::int64_t sellBackDeadline(std::int32_t, VozOptionType) const override { return deadline; }
+    std::shared_ptr<const SellBackTable> sellBackTable(std::int32_t, VozOptionType,
+                                                       std::int64_t) const override {
+        return table;
+    }
+    std::int64_t deadline = 0;
+    std::shared_ptr<const SellBackTable> table;
+};
+
+using VozModelQueryXRankingTest = query::testing::BridgeQueryTest;
+
+TEST_F(VozModelQueryXRankingTest, AssetsTradingNowRankByTheProfitOfTheirInstruments) {
+    const std::int64_t now = serverTimeNow().time_since_epoch().count() / 1000000000;
+    auto asset = [&](std::int32_t id, std::vector<std::pair<VozOptionType, double>> commissions, bool open) {
+        auto record = std::make_shared<VozActiveData>();
+        record->id = id;
+        for (const auto& [type, commission] : commissions) {
+            auto option = std::make_shared<VozOptionData>();
+            option->type = type;
+            option->commission = commission;
+            option->schedule = {std::make_shared<VozOptionScheduleItemData>(
+                VozOptionScheduleItemData{open ? now - 60 : now + 60, now + 3600})};
+            record->options.push_back(option);
+        }
+        return record;
+    };
+    query->lockData().first->actives = {
+        asset(1, {{VozOptionType::Turbo, 10}}, true),
+        asset(2, {{VozOptionType::Turbo, 30}}, true),
+        asset(3, {{VozOptionType::Turbo, 100}}, true),
+        asset(4, {{VozOptionType::Turbo, 5}}, false),
+        asset(5, {{VozOptionType::Turbo, 20}, {VozOptionType::Binary, 2}}, true),
+        nullptr,
+    };
+    auto ids = [](const std::vector<std::shared_ptr<VozActiveData>>& list) {
+        std::vector<std::int32_t> out;
+        for (const auto& a : list)
+            out.push_back(a->id);
+        return out;
+    };
+    bench.features->enabled = {instrumentTypeFeature(3)};
+    EXPECT_TRUE(query->topTurboActives(5).empty()) << "no user: the type is not available";
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    bench.selectBalance(1, "USD");
+    EXPECT_EQ(ids(query->topTurboActives(5)), (std::vector<std::int32_t>{1, 5, 2}));
+    EXPECT_EQ(ids(query->topTurboActives(2)), (std::vector<std::int32_t>{1, 5}));
+    EXPECT_TRUE(query->topActivesByProfit(5, VozOptionType::Digital).empty());
+    EXPECT_EQ(ids(query->topActivesAllTypes(10)), (std::vector<std::int32_t>{5, 5, 1, 2}));
+    EXPECT_EQ(ids(query->topActivesAllTypes(3)), (std::vector<std::int32_t>{5, 5, 1}));
+    EXPECT_TRUE(query->topActivesAllTypes(0).empty());
+    bench.features->enabled.clear();
+    EXPECT_TRUE(query->topTurboActives(5).empty());
+}
+
+TEST_F(VozModelQueryXRankingTest, SellBackNeedsTheFlagTimeBeforeTheDeadlineAndOffersForThePeriod) {
+    const std::int64_t second = 1'000'000'000;
+    const std::int64_t now = serverTimeNow().time_since_epoch().count();
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::Digital, 0));
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::ExchangeOption, 0));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Blitz, now + 600 * second));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second)) << "no service";
+
+    auto service = std::make_unique<FakeBuyback>();
+    FakeBuyback& buyback = *service;
+    services::applicationRegistry()->registerService(std::move(service));
+    buyback.deadline = 30;
+    buyback.table = std::make_shared<const SellBackTable>(SellBackTable{{900, {{1.5}, {}}}});
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second))
+        << "sell-back is off";
+    query->lockData().first->buybackEnabled = true;
+    EXPECT_TRUE(query->isBuybackEnabled());
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 20 * second))
+        << "past the deadline";
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second)) << "no 60 s offers";
+    buyback.table = std::make_shared<const SellBackTable>(SellBackTable{{60, {{}, {2.0}}}, {900, {{}, {}}}});
+    EXPECT_TRUE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second));
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Binary, now + 600 * second)) << "no offers";
+    buyback.table = nullptr;
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second));
+    // A deadline whose nanoseconds do not fit 64 bits is later than any expiration, not earlier.
+    buyback.table = std::make_shared<const SellBackTable>(SellBackTable{{60, {{1.0}, {}}}});
+    buyback.deadline = std::numeric_limits<std::int64_t>::max() / 1000;
+    EXPECT_FALSE(query->isSellBackAvailable(1, VozOptionType::Turbo, now + 600 * second));
 }
 
 } // namespace

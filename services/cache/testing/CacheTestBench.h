@@ -19,6 +19,9 @@ namespace F2::cache::testing {
 class FakeBalances : public services::testing::FakeService<services::IBalancesService> {
 public:
     std::shared_ptr<const BalanceRecord> currentBalance() const override { return current; }
+    std::vector<std::shared_ptr<const BalanceRecord>> balances() const override {
+        return all.empty() ? IBalancesService::balances() : all;
+    }
     bool isEmpty() const override { return !current; }
     std::shared_ptr<const BalanceRecord> firstRealBalance() const override { return firstReal; }
     bool hasMarginalBalance() const override { return marginal; }
@@ -27,6 +30,7 @@ public:
     bool isPracticeBalanceDecreasable() const override { return decreasable; }
 
     std::shared_ptr<const BalanceRecord> current;
+    std::vector<std::shared_ptr<const BalanceRecord>> all; // the current one alone while empty
     std::shared_ptr<const BalanceRecord> firstReal;
     bool marginal = false;
     std::shared_ptr<const BalanceRecord> practice;

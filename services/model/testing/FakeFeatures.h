@@ -4,6 +4,7 @@
 #include "services/registry/testing/FakeService.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -25,7 +26,12 @@ public:
     }
     std::shared_ptr<const VozFeatureData> getFeature(const std::string& name,
                                                      std::int32_t version) const override {
-        if (version != 1 || enabled.count(name) == 0)
+        if (version != 1)
+            return nullptr;
+        const auto recorded = records.find(name);
+        if (recorded != records.end())
+            return std::make_shared<const VozFeatureData>(recorded->second);
+        if (enabled.count(name) == 0)
             return nullptr;
         return std::make_shared<const VozFeatureData>(VozFeatureData{name, true, "enabled", "", "", 1});
     }
@@ -38,7 +44,8 @@ public:
         return feature && isEnabled(feature);
     }
     bool isEnabled(const std::string& name, std::int32_t version) const override {
-        return getFeature(name, version) != nullptr;
+        const auto record = getFeature(name, version);
+        return record && record->isEnabled;
     }
     bool isEnabled(const std::string& name) const override { return isEnabled(name, 1); }
     bool isNotDisabled(const std::string& name, std::int32_t version) const override {
@@ -52,6 +59,8 @@ public:
 
     bool ready = true;
     std::set<std::string> enabled;
+    // Whole records (status and params) by name; they take precedence over `enabled`.
+    std::map<std::string, VozFeatureData> records;
     std::string identityText;
     std::optional<bool> regulated;
 };
