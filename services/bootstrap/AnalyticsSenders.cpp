@@ -43,8 +43,7 @@ void debounce(std::uint32_t key, std::int64_t intervalMs, std::function<void()> 
 }
 
 std::int64_t lastChosenIndicator() {
-    const json::JsonValue stored = SessionState::getValue(AnalyticsSenders::kLastIndicatorKey);
-    return stored.isNumber() ? static_cast<std::int64_t>(stored.asDouble()) : 0;
+    return SessionState::getValue(AnalyticsSenders::kLastIndicatorKey).toInt64(0);
 }
 
 std::optional<services::TechInstrumentInfo> findIndicator(std::int64_t indicatorId) {
