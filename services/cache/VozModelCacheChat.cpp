@@ -16,6 +16,8 @@ void VozModelCacheChat::reset() {
     lastReadMessageIds.clear();
     counters.clear();
     loadedRooms.clear();
+    lists.clear();
+    current.reset();
     queue<EventChatClientManagerOnlineChanged>();
     queue<EventSendChatMessageRestrictionUpdated>();
 }

@@ -29,6 +29,10 @@ public:
     std::map<std::string, std::string> lastReadMessageIds;                                  // by room id
     std::map<std::string, std::int32_t> counters;                                           // by room id
     std::set<std::string> loadedRooms;
+    // Messages made on this side (the list flag set), by room id, until the server's copy arrives.
+    std::map<std::string, std::vector<std::shared_ptr<const VozChatMessageData>>> lists;
+    // The room the chat panel has open, null when none.
+    std::shared_ptr<const VozChatRoomData> current;
 };
 
 } // namespace F2

@@ -729,6 +729,19 @@ std::int32_t VozModelQueryX::chatRoomCounter(const std::string& roomId) const {
     return found == counters.end() ? 0 : found->second;
 }
 
+std::vector<std::shared_ptr<const VozChatMessageData>>
+VozModelQueryX::chatRoomList(const std::string& roomId) const {
+    const auto [model, lock] = lockData();
+    const auto& lists = model->chatCache->lists;
+    const auto found = lists.find(roomId);
+    return found == lists.end() ? std::vector<std::shared_ptr<const VozChatMessageData>>{} : found->second;
+}
+
+std::shared_ptr<const VozChatRoomData> VozModelQueryX::chatCurrentObject() const {
+    const auto [model, lock] = lockData();
+    return model->chatCache->current;
+}
+
 std::optional<FeatureUser> VozModelQueryX::featureUser() const {
     const auto user = configurationUnchecked();
     if (!user)

@@ -177,6 +177,9 @@ public:
     // mark.
     bool isHistoryComplete(const std::string& roomId) const;
     std::int32_t chatRoomCounter(const std::string& roomId) const;
+    // Copies of the room's locally made messages (empty when none) and of the room open in the chat panel.
+    std::vector<std::shared_ptr<const VozChatMessageData>> chatRoomList(const std::string& roomId) const;
+    std::shared_ptr<const VozChatRoomData> chatCurrentObject() const;
 
     // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
     // services start.

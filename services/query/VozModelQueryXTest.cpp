@@ -427,9 +427,23 @@ TEST_F(VozModelQueryXTest, ChatHistoryIsCompleteWhenLongFromTheFirstMessageOrMar
     EXPECT_TRUE(query->isHistoryComplete("empty"));
     EXPECT_EQ(query->chatRoomCounter("middle"), 3);
     EXPECT_EQ(query->chatRoomCounter("long"), 0);
+    {
+        const auto [model, lock] = query->lockData();
+        model->chatCache->lists["middle"] = {message("local", 1)};
+        model->chatCache->current = model->chatCache->rooms[1];
+    }
+    auto list = query->chatRoomList("middle");
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->id, "local");
+    list.clear();
+    EXPECT_EQ(query->chatRoomList("middle").size(), 1u) << "the answer is a copy";
+    EXPECT_TRUE(query->chatRoomList("long").empty());
+    EXPECT_EQ(query->chatCurrentObject()->id, "start");
     bench.bus()->post<EventLogoutFinished>();
     bench.bus()->processTasks();
     EXPECT_TRUE(query->chatRooms().empty()) << "a logout wipes the rooms";
+    EXPECT_TRUE(query->chatRoomList("middle").empty());
+    EXPECT_EQ(query->chatCurrentObject(), nullptr);
 }
 
 class FakeBuyback : public services::testing::FakeService<services::IBuybackService> {

@@ -17,7 +17,7 @@
 #include "services/model/IFeaturesService.h"
 #include "services/registry/IMessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
-#include "services/session/SessionState.h"
+#include "services/model/SessionState.h"
 #include "services/wsapi/VozAnalyticEvent.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include "engine/json/JsonText.h"
 #include "engine/text/Base64.h"
 #include "engine/text/StringUtils.h"
-#include "services/session/SessionState.h"
+#include "services/model/SessionState.h"
 #include "services/session/SocialLoginService.h"
 #include "services/session/testing/SignInBench.h"
 

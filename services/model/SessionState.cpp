@@ -1,4 +1,4 @@
-#include "services/session/SessionState.h"
+#include "services/model/SessionState.h"
 
 #include <map>
 
