@@ -27,6 +27,7 @@
 #include "services/features/FeaturesService.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
+#include "services/settings/UserSettingsService.h"
 
 #include <chrono>
 #include <csignal>
@@ -213,6 +214,9 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     // the last run's cached list or the built-in defaults.
     if (!registry->registerService(std::make_unique<services::FeaturesService>()))
         getLogger().error("Cannot start the feature flag service");
+    // The trader's settings: asked for after each login, mirrored per account in the data folder.
+    if (!registry->registerService(std::make_unique<services::UserSettingsService>()))
+        getLogger().error("Cannot start the user settings service");
 
     auto application = std::make_shared<ApplicationVoz>(core, std::move(stored));
     core.setApplication(application, [app = application.get()] { app->exit(); });

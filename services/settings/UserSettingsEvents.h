@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/base/MVMessage.h"
+
+#include <cstdint>
+#include <string>
+
+namespace F2 {
+
+// Posted by the settings service.
+// The login step's sections were received from the server, or restored from the local mirror.
+ZR_MESSAGE(EventUserConfigReceived);
+// The drawings section of an asset was dealt with (installed, unreadable, or absent on the server).
+ZR_MESSAGE(EventConfigDrawingsReceived, std::int32_t);
+// The context-menu section arrived; once per menu, with its name.
+ZR_MESSAGE(EventContextMenusConfigReceived, std::string);
+
+// Handled by the settings service.
+// After a logout: the account's sections are forgotten.
+ZR_MESSAGE(EventAfterLogout);
+// The trade room's views are loaded.
+ZR_MESSAGE(EventTraderoomLoaded);
+// The balances are known after a login: the sections are asked for.
+ZR_MESSAGE(EventRequestUserSettings);
+
+} // namespace F2

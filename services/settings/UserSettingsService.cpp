@@ -1,0 +1,487 @@
+#include "services/settings/UserSettingsService.h"
+
+#include "engine/base/Logger.h"
+#include "engine/core/AppCoreCommon.h"
+#include "engine/io/FileSystem.h"
+#include "engine/json/JsonText.h"
+#include "engine/json/WSMessage.h"
+#include "engine/platform/Folders.h"
+#include "services/cache/VozUserData.h"
+#include "services/model/IFeaturesService.h"
+#include "services/model/ModelEvents.h"
+#include "services/query/VozModelQueryX.h"
+#include "services/registry/ICQRSBridgeService.h"
+#include "services/registry/IMessageQueueService.h"
+#include "services/registry/ServiceRegistry.h"
+#include "services/settings/UserSettingsEvents.h"
+#include "services/wsapi/IWSAPIResponse.h"
+#include "services/wsapi/IWSAPIService.h"
+#include "services/wsapi/RequestSpec.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+namespace F2::services {
+
+namespace {
+
+constexpr const char* kDrawingsPrefix = "drawings-asset-";
+constexpr const char* kChannel = "default";
+
+bool isSuccessStatus(std::int32_t status) {
+    return status == 0 || status == 200 || (status >= 2000 && status <= 2999);
+}
+
+// The asset id of a drawings section name: every prefix removed, the rest read as a decimal number; none
+// when nothing remains.
+std::optional<std::int32_t> drawingsAssetId(std::string name) {
+    const std::string prefix = kDrawingsPrefix;
+    for (auto at = name.find(prefix); at != std::string::npos; at = name.find(prefix))
+        name.erase(at, prefix.size());
+    if (name.empty())
+        return std::nullopt;
+    return static_cast<std::int32_t>(std::strtol(name.c_str(), nullptr, 10));
+}
+
+std::string entryText(const json::JsonValue& value) {
+    if (value.isObject() || value.isArray())
+        return "name";
+    return value.asString();
+}
+
+// The default "config" of the sections that have one, in their stored form.
+std::optional<json::JsonValue> defaultConfig(const std::string& name) {
+    if (name == "traderoom_fav_assets")
+        return json::JsonValue{{"favoriteAssets", json::JsonValue::emptyArray()}};
+    if (name == "privacy-settings")
+        return json::JsonValue{{"allow_share_chosen_asset", true}};
+    if (name == "traderoom_gl_shortcuts")
+        return json::JsonValue{{"disabled_shortcuts", json::JsonValue::emptyArray()}};
+    if (name == "traderoom_gl_common" || name == "traderoom_gl_welcome" || name == "traderoom_gl_trading" ||
+        name == "traderoom_gl_grid")
+        return json::JsonValue::emptyObject();
+    return std::nullopt;
+}
+
+std::string readText(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = loadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string clockClientId() {
+    const auto ticks =
+        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
+            std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    return std::to_string(ticks);
+}
+
+} // namespace
+
+std::int32_t sectionVersion(const std::string& name) {
+    if (name == "traderoom_gl" || name == "traderoom_gl_grid")
+        return 2;
+    if (name == "traderoom_gl_common" || name == "traderoom_gl_trading")
+        return 4;
+    return 1;
+}
+
+std::int64_t randomSaveDelayMs(std::int64_t maxMs) {
+    static std::mt19937 generator{std::random_device{}()};
+    const std::int64_t limit = std::min<std::int64_t>(maxMs, 32768);
+    if (limit <= 1)
+        return 0;
+    return std::uniform_int_distribution<std::int64_t>(0, limit - 1)(generator);
+}
+
+std::shared_ptr<wsapi::IWSAPIResponse> sendSettingsSection(const std::string& name, std::int32_t version,
+                                                           const std::string& clientId,
+                                                           json::JsonValue config) {
+    json::JsonValue body(json::JsonValue::Object);
+    body.set("name", name);
+    body.set("version", version);
+    body.set("client_id", clientId);
+    body.set("config", std::move(config));
+    auto* registry = AppCoreCommon::serviceRegistry();
+    auto* client = registry ? registry->get<IWSAPIService>() : nullptr;
+    if (!client)
+        return nullptr;
+    wsapi::RequestSpec spec = wsapi::RequestSpec("set-user-settings", "set-user-settings-reply", "1.0")
+                                  .withRetries(5)
+                                  .withParams(std::move(body));
+    return client->sendRequest(std::move(spec), kChannel, true);
+}
+
+UserSettingsService::UserSettingsService(UserIdSource users)
+    : clientId_(clockClientId())
+    , traderoomGl("traderoom_gl", &clientId_)
+    , traderoomGlWelcome("traderoom_gl_welcome", &clientId_)
+    , traderoomGlCommon("traderoom_gl_common", &clientId_)
+    , traderoomGlTrading("traderoom_gl_trading", &clientId_)
+    , traderoomGlShortcuts("traderoom_gl_shortcuts", &clientId_)
+    , traderoomGlGrid("traderoom_gl_grid", &clientId_)
+    , traderoomGlCommissions("traderoom_gl_commissions", &clientId_)
+    , traderoomFavAssets("traderoom_fav_assets", &clientId_)
+    , privacySettings("privacy-settings", &clientId_)
+    , yearlyFee("yearly_fee", &clientId_)
+    , leaderboard("leaderboard", &clientId_)
+    , contextMenuCombined("context_menu_combined", &clientId_)
+    , customDemoBalance("custom_demo_balance", &clientId_)
+    , m_users(std::move(users)) {
+    contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>(
+        ContextMenuSettingsData{json::JsonValue::emptyObject(), 1}));
+}
+
+UserSettingsService::~UserSettingsService() = default;
+
+const std::vector<ContractId>& UserSettingsService::contracts() const {
+    static const std::vector<ContractId> list{contractId<IUserSettingsService>()};
+    return list;
+}
+
+void* UserSettingsService::query(ContractId contract) {
+    return contract == contractId<IUserSettingsService>() ? static_cast<IUserSettingsService*>(this)
+                                                          : nullptr;
+}
+
+bool UserSettingsService::start(ServiceRegistry& registry) {
+    auto* queues = registry.get<IMessageQueueService>();
+    subscriber =
+        std::make_unique<MVMessageSubscriber>(queues ? queues->queue() : nullptr, "UserSettingsService");
+    subscriber->subscribe<EventAfterLogout>([this] { onAfterLogout(); });
+    subscriber->subscribe<EventRequestUserSettings>([this] { requestAllSettings(); });
+    return true;
+}
+
+void UserSettingsService::post(const std::function<void(MVMessageQueueImpl&)>& posting) {
+    if (subscriber && subscriber->queue())
+        posting(*subscriber->queue());
+}
+
+std::optional<std::int64_t> UserSettingsService::currentUser() const {
+    if (m_users)
+        return m_users();
+    auto* bridge = getService<ICQRSBridgeService>();
+    const auto query = bridge ? bridge->modelQuery() : nullptr;
+    const auto user = query ? query->configuration() : nullptr;
+    if (!user)
+        return std::nullopt;
+    return user->id;
+}
+
+void UserSettingsService::onAfterLogout() {
+    yearlyFee.flushPendingSave();
+    yearlyFee.set(nullptr);
+    traderoomGl.set(nullptr);
+    traderoomGlWelcome.set(nullptr);
+    traderoomGlCommon.set(nullptr);
+    traderoomGlTrading.set(nullptr);
+    traderoomGlGrid.set(nullptr);
+    traderoomGlCommissions.set(nullptr);
+    traderoomFavAssets.set(nullptr);
+    customDemoBalance.set(nullptr);
+    // Unlike the sections above, these belong to the account too: a second account must not see or save
+    // the first one's.
+    traderoomGlShortcuts.set(nullptr);
+    privacySettings.set(nullptr);
+    leaderboard.set(nullptr);
+    drawingsAssets.clear();
+    m_settingsLoaded = false;
+}
+
+void UserSettingsService::sendGetSettings(json::JsonValue body, const char* version,
+                                          std::function<void(const wsapi::Message&)> handle) {
+    auto* registry = AppCoreCommon::serviceRegistry();
+    auto* client = registry ? registry->get<IWSAPIService>() : nullptr;
+    if (!client)
+        return;
+    wsapi::RequestSpec spec = wsapi::RequestSpec("get-user-settings", "user-settings", version)
+                                  .withRetries(10)
+                                  .withParams(std::move(body));
+    auto response = client->sendRequest(std::move(spec), kChannel, true);
+    if (!response)
+        return;
+    std::weak_ptr<const void> alive = m_alive;
+    // The callback holds the response, so that the request lives until its answer; the answer is handled
+    // on the main thread at the next frame.
+    response->onFinished([response, alive, handle = std::move(handle)](const wsapi::Message& answer) mutable {
+        auto* core = AppCoreCommon::instance();
+        if (!core)
+            return;
+        core->nextFrameSignal().connect(alive, [handle, copy = answer] { handle(copy); });
+        response.reset();
+    });
+}
+
+void UserSettingsService::requestConfig(const std::string& name, std::int32_t version) {
+    json::JsonValue entry(json::JsonValue::Object);
+    entry.set("name", name);
+    entry.set("version", version);
+    json::JsonValue configs = json::JsonValue::emptyArray();
+    configs.append(std::move(entry));
+    json::JsonValue body(json::JsonValue::Object);
+    body.set("configs", std::move(configs));
+    sendGetSettings(std::move(body), "1.0",
+                    [this, name](const wsapi::Message& answer) { onConfigAnswer(answer, name); });
+}
+
+void UserSettingsService::requestConfigs(const std::vector<RequestedSection>& sections) {
+    json::JsonValue configs = json::JsonValue::emptyArray();
+    for (const RequestedSection& section : sections) {
+        json::JsonValue entry(json::JsonValue::Object);
+        entry.set("name", section.name);
+        entry.set("version", section.version);
+        configs.append(std::move(entry));
+    }
+    json::JsonValue body(json::JsonValue::Object);
+    body.set("configs", std::move(configs));
+    std::vector<std::string> names;
+    for (const RequestedSection& section : sections)
+        names.push_back(section.name);
+    sendGetSettings(std::move(body), "2.0", [this, names](const wsapi::Message& answer) {
+        onLoginStepSettingsAnswer(answer, names);
+    });
+}
+
+void UserSettingsService::requestAllSettings() {
+    if (getCommonSettings())
+        return;
+    std::vector<RequestedSection> sections{
+        {"traderoom_gl", 2},         {"traderoom_gl_welcome", 1}, {"traderoom_gl_common", 4},
+        {"traderoom_gl_trading", 4}, {"traderoom_gl_grid", 2},    {"traderoom_gl_commissions", 1},
+        {"traderoom_fav_assets", 1}, {"privacy-settings", 1},     {"traderoom_gl_shortcuts", 1},
+        {"yearly_fee", 1},           {"leaderboard", 1}};
+    if (isFeatureNotDisabled("custom-demo-balance"))
+        sections.push_back({"custom_demo_balance", 1});
+    requestConfigs(sections);
+}
+
+void UserSettingsService::onConfigAnswer(const wsapi::Message& answer, const std::string& name) {
+    if (!answer.name().empty() && isSuccessStatus(answer.status()) && !answer.text().empty() &&
+        parseRequestedSettings(answer.text()))
+        return;
+    reportConfigError(answer, name);
+}
+
+void UserSettingsService::reportConfigError(const wsapi::Message& answer, const std::string& name) {
+    if (answer.status() == 4004 && name.find(kDrawingsPrefix) != std::string::npos) {
+        if (const auto id = drawingsAssetId(name))
+            post([id = *id](MVMessageQueueImpl& bus) { bus.postLater<EventConfigDrawingsReceived>(id); });
+        return;
+    }
+    getLogger().error("User setting for config '{}' error code {}, msg '{}'", name, answer.status(),
+                      answer.text());
+}
+
+void UserSettingsService::onLoginStepSettingsAnswer(const wsapi::Message& answer,
+                                                    const std::vector<std::string>& requested) {
+    std::set<std::string> found;
+    if (!answer.name().empty() && isSuccessStatus(answer.status()) && !answer.text().empty() &&
+        parseRequestedSettings(answer.text(), &found)) {
+        // A requested section that the answer left out gets its defaults, as one delivered empty does.
+        for (const std::string& name : requested) {
+            if (!found.count(name))
+                installSectionDefaults(name);
+        }
+        post([](MVMessageQueueImpl& bus) { bus.postLater<EventUserConfigReceived>(); });
+        m_settingsLoaded = true;
+        saveToFile();
+        return;
+    }
+    getLogger().error("login_step_settings failed");
+    reportConfigError(answer, "");
+    getLogger().error("Restoring settings from cache");
+    if (loadFromFile()) {
+        post([](MVMessageQueueImpl& bus) { bus.postLater<EventUserConfigReceived>(); });
+        m_settingsLoaded = true;
+        return;
+    }
+    getLogger().error("Restoring settings error. Logout.");
+    post([](MVMessageQueueImpl& bus) { bus.postLater<EventLogout>(true); });
+}
+
+bool UserSettingsService::parseRequestedSettings(const std::string& text, std::set<std::string>* found) {
+    return installSettings(json::parseString(text), found);
+}
+
+bool UserSettingsService::installSettings(const json::JsonValue& root, std::set<std::string>* found) {
+    const json::JsonValue& configs = root.get("configs");
+    if (!configs.isArray())
+        return false;
+    for (const json::JsonValue& entry : configs.asArray()) {
+        const json::JsonValue& name = entry.get("name");
+        const json::JsonValue& version = entry.get("version");
+        if (name.isNull() || version.isNull())
+            continue;
+        const std::string sectionName = entryText(name);
+        const std::int32_t stored = version.isObject() || version.isArray() ? 0 : version.toInt(0);
+        if (found)
+            found->insert(sectionName);
+        installSection(sectionName, stored, entry.get("config"));
+    }
+    return true;
+}
+
+void UserSettingsService::installSection(const std::string& name, std::int32_t version,
+                                         const json::JsonValue& config) {
+    if (name.find(kDrawingsPrefix) != std::string::npos) {
+        const auto id = drawingsAssetId(name);
+        if (!id || version != 1)
+            return;
+        SectionText record;
+        if (SectionText::readJson(record, config, version, nullptr))
+            setDrawingsAssetConfig(*id, std::make_shared<const SectionText>(std::move(record)));
+        post([id = *id](MVMessageQueueImpl& bus) { bus.postLater<EventConfigDrawingsReceived>(id); });
+        return;
+    }
+    using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
+    static const std::map<std::string, Setter> setters{
+        {"traderoom_gl_welcome", &UserSettingsService::setWelcomeSettings},
+        {"traderoom_gl_common", &UserSettingsService::setCommonSettings},
+        {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
+        {"leaderboard", &UserSettingsService::setLeaderboardSettings},
+        {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
+        {"traderoom_gl_grid", &UserSettingsService::setConfigurationGridScheme},
+        {"traderoom_fav_assets", &UserSettingsService::setFavAssetsSettings},
+        {"privacy-settings", &UserSettingsService::setPrivacySettings},
+        {"traderoom_gl_shortcuts", &UserSettingsService::setShortcutsSettings},
+        {"context_menu_combined", &UserSettingsService::setCombinedContextMenuSettings},
+        {"custom_demo_balance", &UserSettingsService::setCustomDemoBalanceSettings},
+    };
+    const auto setter = setters.find(name);
+    if (setter == setters.end())
+        return;
+    if (config.isNull()) {
+        installSectionDefaults(name);
+        return;
+    }
+    SectionText record;
+    std::string error;
+    if (!SectionText::readJson(record, config, version, &error)) {
+        getLogger().error("Cannot parse common config: {}", error);
+        installSectionDefaults(name);
+        return;
+    }
+    (this->*setter->second)(std::make_shared<const SectionText>(std::move(record)));
+}
+
+void UserSettingsService::installSectionDefaults(const std::string& name) {
+    auto config = defaultConfig(name);
+    if (!config)
+        return;
+    // The common defaults need the signed-in account's configuration.
+    if (name == "traderoom_gl_common" && !currentUser())
+        return;
+    auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
+    if (name == "traderoom_gl_common")
+        setCommonSettings(record);
+    else if (name == "traderoom_gl_welcome")
+        setWelcomeSettings(record);
+    else if (name == "traderoom_gl_trading")
+        setTradingSettings(record);
+    else if (name == "traderoom_gl_grid")
+        setConfigurationGridScheme(record);
+    else if (name == "traderoom_fav_assets")
+        setFavAssetsSettings(record);
+    else if (name == "privacy-settings")
+        setPrivacySettings(record);
+    else if (name == "traderoom_gl_shortcuts")
+        setShortcutsSettings(record);
+}
+
+std::string UserSettingsService::mirrorPath() const {
+    return (m_mirrorFolder.empty() ? platform::Folders::dataFolder() : m_mirrorFolder) + kMirrorFile;
+}
+
+bool UserSettingsService::saveToFile() {
+    if (!m_settingsLoaded)
+        return false;
+    const auto user = currentUser();
+    if (!user)
+        return false;
+    json::JsonValue configs = json::JsonValue::emptyArray();
+    configs.append(traderoomGl.fileEntry());
+    configs.append(traderoomGlWelcome.fileEntry());
+    configs.append(traderoomGlCommon.fileEntry());
+    configs.append(traderoomGlTrading.fileEntry());
+    configs.append(traderoomGlGrid.fileEntry());
+    configs.append(traderoomGlCommissions.fileEntry());
+    configs.append(traderoomFavAssets.fileEntry());
+    configs.append(privacySettings.fileEntry());
+    configs.append(traderoomGlShortcuts.fileEntry());
+    configs.append(yearlyFee.fileEntry());
+    for (const auto& [id, holder] : drawingsAssets)
+        configs.append(holder->fileEntry());
+    configs.append(contextMenuCombined.fileEntry());
+    configs.append(customDemoBalance.fileEntry());
+    json::JsonValue entry(json::JsonValue::Object);
+    entry.set("configs", std::move(configs));
+
+    // Each account has its own entry: the other accounts' entries are kept as they were.
+    const std::string path = mirrorPath();
+    json::JsonValue root = json::parseString(fileExists(path) ? readText(path) : std::string("{}"));
+    if (!root.isObject() || !root.get("users").isObject())
+        root = json::JsonValue{{"users", json::JsonValue::emptyObject()}};
+    root.member("users").set(std::to_string(*user), std::move(entry));
+    const auto text = json::serialize(root, false);
+    createDirectories(path.substr(0, path.find_last_of('/') + 1));
+    // Written beside and renamed over the old file, flushed first: a crash leaves the old or the new text.
+    return saveFile(path, std::string_view(reinterpret_cast<const char*>(text.data()), text.size()), true);
+}
+
+bool UserSettingsService::loadFromFile() {
+    const auto user = currentUser();
+    if (!user)
+        return false;
+    const std::string path = mirrorPath();
+    if (!fileExists(path)) {
+        getLogger().info("loadFromDisk: File '{}' not found", kMirrorFile);
+        return false;
+    }
+    const std::string text = readText(path);
+    if (text.empty())
+        return false;
+    const json::JsonValue root = json::parseString(text);
+    const json::JsonValue& entry = root.get("users").get(std::to_string(*user));
+    return installSettings(entry, nullptr);
+}
+
+std::shared_ptr<UserSettingsService::DrawingsHolder> UserSettingsService::drawingsHolder(std::int32_t assetId,
+                                                                                         bool create) {
+    const auto found = drawingsAssets.find(assetId);
+    if (found != drawingsAssets.end())
+        return found->second;
+    if (!create)
+        return nullptr;
+    auto holder = std::make_shared<DrawingsHolder>(kDrawingsPrefix + std::to_string(assetId), &clientId_);
+    drawingsAssets.emplace(assetId, holder);
+    return holder;
+}
+
+UserSettingsService::Ptr<DrawingsAssetData>
+UserSettingsService::getDrawingsAssetConfig(std::int32_t assetId) const {
+    const auto found = drawingsAssets.find(assetId);
+    return found == drawingsAssets.end() ? nullptr : found->second->get();
+}
+
+void UserSettingsService::setDrawingsAssetConfig(std::int32_t assetId, Ptr<DrawingsAssetData> record) {
+    drawingsHolder(assetId, true)->set(std::move(record));
+}
+
+bool UserSettingsService::saveDrawingsAssetConfig(std::int32_t assetId) {
+    const auto holder = drawingsHolder(assetId, false);
+    return holder && holder->saveIfChanged();
+}
+
+void UserSettingsService::saveAllDrawingsAssetConfigs() {
+    for (const auto& [id, holder] : drawingsAssets)
+        holder->saveIfChanged();
+}
+
+void UserSettingsService::requestDrawingsAssetConfig(std::int32_t assetId) {
+    const auto holder = drawingsHolder(assetId, true);
+    requestConfig(holder->name, 1);
+}
+
+} // namespace F2::services

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "engine/base/MVMessageSubscriber.h"
+#include "services/settings/IUserSettingsService.h"
+#include "services/settings/UserSettingsServiceImpl.h"
+#include "services/wsapi/Message.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace F2::services {
+
+class UserSettingsService final : public IUserSettingsService {
+public:
+    static constexpr const char* kMirrorFile = "settings.cfg";
+    // The signed-in account's id; none while nobody is signed in.
+    using UserIdSource = std::function<std::optional<std::int64_t>()>;
+
+    // Without a source the account is the model's signed-in user.
+    explicit UserSettingsService(UserIdSource users = {});
+    ~UserSettingsService() override;
+
+    const std::vector<ContractId>& contracts() const override;
+    const char* name() const override { return "UserSettingsService"; }
+    bool start(ServiceRegistry& registry) override;
+    void stop() override {}
+    void* query(ContractId contract) override;
+
+    const std::string& clientId() const override { return clientId_; }
+
+    void requestConfig(const std::string& name, std::int32_t version) override;
+    void requestConfigs(const std::vector<RequestedSection>& sections) override;
+    void requestAllSettings() override;
+    bool saveToFile() override;
+    bool loadFromFile() override;
+
+    // Reads an answer of "get-user-settings" (or a mirror entry) and installs every section in it; false
+    // when it is not an object with a "configs" array. `found` receives the names it held.
+    bool parseRequestedSettings(const std::string& text, std::set<std::string>* found = nullptr);
+    // The default record of the sections that have one; nothing for the others.
+    void installSectionDefaults(const std::string& name);
+    // The folder of the local mirror, with a trailing "/"; the data folder unless set.
+    void setMirrorFolder(std::string folder) { m_mirrorFolder = std::move(folder); }
+    std::string mirrorPath() const;
+    bool settingsLoaded() const { return m_settingsLoaded; }
+    // The answer of the login step's request (the names it asked for): installs it and mirrors it, or
+    // restores the account's mirror, or logs the user out.
+    void onLoginStepSettingsAnswer(const wsapi::Message& answer, const std::vector<std::string>& requested);
+
+    Ptr<ConfigurationData> getConfiguration() const override { return traderoomGl.get(); }
+    void setConfiguration(Ptr<ConfigurationData> r) override { traderoomGl.set(std::move(r)); }
+    bool saveConfiguration() override { return traderoomGl.saveIfChanged(); }
+    Ptr<GridSchemeData> getConfigurationGridScheme() const override { return traderoomGlGrid.get(); }
+    void setConfigurationGridScheme(Ptr<GridSchemeData> r) override { traderoomGlGrid.set(std::move(r)); }
+    bool saveConfigurationGridScheme() override { return traderoomGlGrid.saveIfChanged(); }
+    Ptr<CommissionData> getConfigurationCommission() const override { return traderoomGlCommissions.get(); }
+    void setConfigurationCommission(Ptr<CommissionData> r) override {
+        traderoomGlCommissions.set(std::move(r));
+    }
+    bool saveConfigurationCommission() override { return traderoomGlCommissions.saveIfChanged(); }
+    Ptr<YearlyFeeData> getYearlyFeeConfiguration() const override { return yearlyFee.get(); }
+    void setYearlyFeeConfiguration(Ptr<YearlyFeeData> r) override { yearlyFee.set(std::move(r)); }
+    bool saveYearlyFeeConfiguration() override { return yearlyFee.saveIfChanged(); }
+    void scheduleYearlyFeeConfigurationSave(std::int64_t maxDelayMs) override {
+        yearlyFee.scheduleSave(maxDelayMs);
+    }
+    Ptr<LeaderboardData> getLeaderboardSettings() const override { return leaderboard.get(); }
+    void setLeaderboardSettings(Ptr<LeaderboardData> r) override { leaderboard.set(std::move(r)); }
+    bool saveLeaderboardSettings() override { return leaderboard.saveIfChanged(); }
+    Ptr<FavAssetsSettingsData> getFavAssetsSettings() const override { return traderoomFavAssets.get(); }
+    void setFavAssetsSettings(Ptr<FavAssetsSettingsData> r) override { traderoomFavAssets.set(std::move(r)); }
+    bool saveFavAssetsSettings() override { return traderoomFavAssets.saveIfChanged(); }
+    Ptr<PrivacySettingsData> getPrivacySettings() const override { return privacySettings.get(); }
+    void setPrivacySettings(Ptr<PrivacySettingsData> r) override { privacySettings.set(std::move(r)); }
+    bool savePrivacySettings() override { return privacySettings.saveIfChanged(); }
+    Ptr<WelcomeSettingsData> getWelcomeSettings() const override { return traderoomGlWelcome.get(); }
+    void setWelcomeSettings(Ptr<WelcomeSettingsData> r) override { traderoomGlWelcome.set(std::move(r)); }
+    bool saveWelcomeSettings() override { return traderoomGlWelcome.saveIfChanged(); }
+    Ptr<CommonSettingsData> getCommonSettings() const override { return traderoomGlCommon.get(); }
+    void setCommonSettings(Ptr<CommonSettingsData> r) override { traderoomGlCommon.set(std::move(r)); }
+    bool saveCommonSettings() override { return traderoomGlCommon.saveIfChanged(); }
+    Ptr<TradingSettingsData> getTradingSettings() const override { return traderoomGlTrading.get(); }
+    void setTradingSettings(Ptr<TradingSettingsData> r) override { traderoomGlTrading.set(std::move(r)); }
+    bool saveTradingSettings() override { return traderoomGlTrading.saveIfChanged(); }
+    Ptr<ShortcutsSettingsData> getShortcutsSettings() const override { return traderoomGlShortcuts.get(); }
+    void setShortcutsSettings(Ptr<ShortcutsSettingsData> r) override {
+        traderoomGlShortcuts.set(std::move(r));
+    }
+    bool saveShortcutsSettings() override { return traderoomGlShortcuts.saveIfChanged(); }
+    Ptr<DrawingsAssetData> getDrawingsAssetConfig(std::int32_t assetId) const override;
+    void setDrawingsAssetConfig(std::int32_t assetId, Ptr<DrawingsAssetData> record) override;
+    bool saveDrawingsAssetConfig(std::int32_t assetId) override;
+    void saveAllDrawingsAssetConfigs() override;
+    void requestDrawingsAssetConfig(std::int32_t assetId) override;
+    Ptr<ContextMenuSettingsData> getCombinedContextMenuSettings() const override {
+        return contextMenuCombined.get();
+    }
+    Ptr<CustomDemoBalanceData> getCustomDemoBalanceSettings() const override {
+        return customDemoBalance.get();
+    }
+    void setCombinedContextMenuSettings(Ptr<ContextMenuSettingsData> r) override {
+        contextMenuCombined.set(std::move(r));
+    }
+    void setCustomDemoBalanceSettings(Ptr<CustomDemoBalanceData> r) override {
+        customDemoBalance.set(std::move(r));
+    }
+    bool saveCombinedContextMenuSettings() override { return contextMenuCombined.saveIfChanged(); }
+    bool saveCustomDemoBalanceSettings() override { return customDemoBalance.saveIfChanged(); }
+
+private:
+    using DrawingsHolder = UserSettingsServiceImpl<DrawingsAssetData>;
+
+    std::optional<std::int64_t> currentUser() const;
+    void onAfterLogout();
+    void onConfigAnswer(const wsapi::Message& answer, const std::string& name);
+    void reportConfigError(const wsapi::Message& answer, const std::string& name);
+    void installSection(const std::string& name, std::int32_t version, const json::JsonValue& config);
+    bool installSettings(const json::JsonValue& root, std::set<std::string>* found);
+    void sendGetSettings(json::JsonValue body, const char* version,
+                         std::function<void(const wsapi::Message&)> handle);
+    void post(const std::function<void(MVMessageQueueImpl&)>& posting);
+    std::shared_ptr<DrawingsHolder> drawingsHolder(std::int32_t assetId, bool create);
+
+    std::string clientId_;
+    UserSettingsServiceImpl<ConfigurationData> traderoomGl;
+    UserSettingsServiceImpl<WelcomeSettingsData> traderoomGlWelcome;
+    UserSettingsServiceImpl<CommonSettingsData> traderoomGlCommon;
+    UserSettingsServiceImpl<TradingSettingsData> traderoomGlTrading;
+    UserSettingsServiceImpl<ShortcutsSettingsData> traderoomGlShortcuts;
+    UserSettingsServiceImpl<GridSchemeData> traderoomGlGrid;
+    UserSettingsServiceImpl<CommissionData> traderoomGlCommissions;
+    UserSettingsServiceImpl<FavAssetsSettingsData> traderoomFavAssets;
+    UserSettingsServiceImpl<PrivacySettingsData> privacySettings;
+    UserSettingsServiceImpl<YearlyFeeData> yearlyFee;
+    UserSettingsServiceImpl<LeaderboardData> leaderboard;
+    std::unordered_map<std::int32_t, std::shared_ptr<DrawingsHolder>> drawingsAssets;
+    UserSettingsServiceImpl<ContextMenuSettingsData> contextMenuCombined;
+    UserSettingsServiceImpl<CustomDemoBalanceData> customDemoBalance;
+    std::unique_ptr<MVMessageSubscriber> subscriber;
+    bool m_settingsLoaded = false;
+    UserIdSource m_users;
+    std::string m_mirrorFolder;
+    // Answers handed to the next frame run only while the service lives.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+};
+
+} // namespace F2::services

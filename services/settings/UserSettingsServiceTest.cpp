@@ -1,0 +1,282 @@
+// The settings service without a platform: what an answer installs, the defaults, the per-account local
+// mirror and its crash-safe write, the delayed save's delay.
+#include "services/settings/UserSettingsService.h"
+
+#include "engine/base/testing/LogCapture.h"
+#include "engine/core/AppCoreCommon.h"
+#include "engine/io/FileSystem.h"
+#include "engine/json/JsonText.h"
+#include "engine/text/Timer.h"
+#include "services/model/ModelEvents.h"
+#include "services/registry/MessageQueueService.h"
+#include "services/registry/ServiceRegistry.h"
+#include "services/settings/UserSettingsEvents.h"
+
+#include <atomic>
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace F2::services {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempFolder {
+    TempFolder() {
+        path = fs::temp_directory_path() /
+               ("zr-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::create_directories(path);
+    }
+    ~TempFolder() { fs::remove_all(path); }
+    std::string folder() const { return path.string() + "/"; }
+    fs::path path;
+    static inline int counter = 0;
+};
+
+std::string readFile(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = loadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+json::JsonValue object(const std::string& text) {
+    return json::parseString(text);
+}
+
+class UserSettingsServiceTest : public ::testing::Test {
+protected:
+    UserSettingsServiceTest() {
+        auto registry = std::make_shared<ServiceRegistry>();
+        registry->registerService(std::make_unique<MessageQueueService>());
+        core.setMessageQueue(registry->get<IMessageQueueService>()->queue());
+        core.setServiceRegistry(registry);
+        this->registry = registry.get();
+    }
+    ~UserSettingsServiceTest() override {
+        core.releaseServiceRegistry();
+        core.setMessageQueue(nullptr);
+    }
+    std::unique_ptr<UserSettingsService> makeService() {
+        auto service = std::make_unique<UserSettingsService>([this] { return user; });
+        service->setMirrorFolder(folder.folder());
+        service->start(*registry);
+        return service;
+    }
+
+    AppCoreCommon core;
+    ServiceRegistry* registry = nullptr;
+    TempFolder folder;
+    std::optional<std::int64_t> user = 7;
+};
+
+TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnesGetTheirDefaults) {
+    auto service = makeService();
+    test::LogCapture log;
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[
+        {"name":"traderoom_gl_welcome","version":1,"config":{"highRiskAccepted":true}},
+        {"name":"privacy-settings","version":1,"config":null},
+        {"name":"traderoom_fav_assets","version":1,"config":"damaged"},
+        {"name":"traderoom_gl_shortcuts","config":{"disabled_shortcuts":["x"]}},
+        {"name":"leaderboard","version":"1","config":{"positions":[1]}},
+        {"name":"leaderboard","version":1,"config":{"positions":[2]}},
+        {"name":"traderoom_gl_commissions","version":1,"config":{"a":1}},
+        {"name":"drawings-asset-15","version":2,"config":{"data":[]}},
+        {"name":"drawings-asset-16","version":1,"config":{"data":[]}}]})"));
+    ASSERT_TRUE(service->getWelcomeSettings());
+    EXPECT_EQ(service->getWelcomeSettings()->config, object(R"({"highRiskAccepted":true})"));
+    EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
+    EXPECT_EQ(service->getFavAssetsSettings()->config, object(R"({"favoriteAssets":[]})"));
+    EXPECT_FALSE(service->getShortcutsSettings()) << "an entry without a version is skipped";
+    EXPECT_EQ(service->getLeaderboardSettings()->config, object(R"({"positions":[2]})")) << "the later wins";
+    EXPECT_FALSE(service->getConfigurationCommission()) << "built from the trading conditions, not read";
+    EXPECT_FALSE(service->getDrawingsAssetConfig(15));
+    EXPECT_TRUE(service->getDrawingsAssetConfig(16));
+    EXPECT_TRUE(log.hasError("Cannot parse common config: Object is expected"));
+
+    for (const char* text : {"", "[]", R"({"configs":{}})", R"({"result":[]})", "not json"})
+        EXPECT_FALSE(service->parseRequestedSettings(text)) << text;
+}
+
+TEST_F(UserSettingsServiceTest, TheCommonDefaultsWaitForTheAccount) {
+    user.reset();
+    auto service = makeService();
+    service->installSectionDefaults("traderoom_gl_common");
+    EXPECT_FALSE(service->getCommonSettings());
+    user = 7;
+    service->installSectionDefaults("traderoom_gl_common");
+    EXPECT_TRUE(service->getCommonSettings());
+    for (const char* name : {"yearly_fee", "leaderboard", "traderoom_gl", "custom_demo_balance"}) {
+        service->installSectionDefaults(name);
+    }
+    EXPECT_FALSE(service->getYearlyFeeConfiguration());
+    EXPECT_FALSE(service->getLeaderboardSettings());
+    EXPECT_FALSE(service->getConfiguration());
+}
+
+wsapi::Message answer(const std::string& msg, int status = 2000) {
+    const std::string text =
+        R"({"name":"user-settings","status":)" + std::to_string(status) + R"(,"msg":)" + msg + "}";
+    return wsapi::Message::fromText(text.c_str(), text.size());
+}
+
+const std::vector<std::string> kRequested{"traderoom_gl_welcome", "privacy-settings", "traderoom_fav_assets"};
+
+TEST_F(UserSettingsServiceTest, ALoginStepMirrorsItsAccountAndAFailedOneRestoresOnlyThatAccount) {
+    auto bus = registry->get<IMessageQueueService>()->queue();
+    int received = 0;
+    std::vector<bool> logouts;
+    auto onReceived = bus->subscribe<EventUserConfigReceived>([&] { ++received; });
+    auto onLogout = bus->subscribe<EventLogout>([&](bool flag) { logouts.push_back(flag); });
+    auto service = makeService();
+    EXPECT_FALSE(service->saveToFile()) << "nothing is written before a login step succeeded";
+    EXPECT_FALSE(fs::exists(service->mirrorPath()));
+
+    // Account 7 signs in; the section the answer left out gets its defaults.
+    service->onLoginStepSettingsAnswer(
+        answer(R"({"configs":[{"name":"traderoom_gl_welcome","version":1,"config":{"stakeHintShown":true}},
+                              {"name":"traderoom_fav_assets","version":1,"config":{"favoriteAssets":[]}}]})"),
+        kRequested);
+    bus->processTasks();
+    EXPECT_EQ(received, 1);
+    ASSERT_TRUE(service->getPrivacySettings());
+    EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
+    ASSERT_TRUE(fs::exists(service->mirrorPath()));
+    const auto welcome = service->getWelcomeSettings();
+
+    // Account 8: the server fails and the mirror has nothing of it.
+    bus->post<EventAfterLogout>();
+    user = 8;
+    service->onLoginStepSettingsAnswer(answer(R"({"message":"no"})", 4000), kRequested);
+    bus->processTasks();
+    EXPECT_FALSE(service->getWelcomeSettings()) << "another account's sections are never restored";
+    EXPECT_FALSE(service->getPrivacySettings());
+    EXPECT_EQ(logouts, std::vector<bool>{true});
+    EXPECT_EQ(received, 1);
+
+    // Account 8 then succeeds, and its entry goes beside account 7's.
+    service->onLoginStepSettingsAnswer(
+        answer(
+            R"({"configs":[{"name":"traderoom_gl_welcome","version":1,"config":{"stakeHintShown":false}}]})"),
+        kRequested);
+    bus->post<EventAfterLogout>();
+
+    // Account 7 again, the server failing: its own sections come back from the mirror, and its next save
+    // sends them, since they never reached the server in this run.
+    user = 7;
+    service->onLoginStepSettingsAnswer(answer("{}", -1), kRequested);
+    bus->processTasks();
+    EXPECT_EQ(received, 3);
+    EXPECT_EQ(logouts.size(), 1u);
+    ASSERT_TRUE(service->getWelcomeSettings());
+    EXPECT_EQ(*service->getWelcomeSettings(), *welcome);
+    EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
+    EXPECT_TRUE(service->saveWelcomeSettings());
+    EXPECT_FALSE(service->saveWelcomeSettings());
+
+    const json::JsonValue mirror = json::parseString(readFile(service->mirrorPath()));
+    EXPECT_EQ(mirror.get("users").size(), 2u);
+    EXPECT_EQ(mirror.get("users").get("8").get("configs").at(1).get("config"),
+              object(R"({"stakeHintShown":false})"));
+}
+
+// The mirror of a signed-in account with a large section, for the write that is cut short.
+std::string largeSettings(int marker) {
+    std::string items;
+    for (int i = 0; i < 200000; ++i)
+        items += (i ? "," : "") + std::to_string(marker);
+    return R"({"configs":[{"name":"traderoom_gl_welcome","version":1,"config":{"steps":[)" + items + "]}}]}";
+}
+
+TEST_F(UserSettingsServiceTest, AWriterKilledWhileWritingLeavesTheMirrorReadable) {
+    auto service = makeService();
+    service->onLoginStepSettingsAnswer(answer(largeSettings(1)), {});
+    const std::string path = service->mirrorPath();
+    const std::string before = readFile(path);
+    ASSERT_FALSE(before.empty());
+    for (int round = 0; round < 4; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int marker = 2;; ++marker) {
+                service->onLoginStepSettingsAnswer(answer(largeSettings(marker)), {});
+            }
+        }
+        ::usleep(150000 + round * 70000);
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        const json::JsonValue mirror = json::parseString(readFile(path));
+        ASSERT_TRUE(mirror.get("users").get("7").get("configs").isArray()) << "round " << round;
+    }
+}
+
+std::shared_ptr<const SectionText> record(const std::string& config) {
+    return std::make_shared<const SectionText>(SectionText{object(config), 1});
+}
+
+std::atomic<std::int64_t> g_ticks{0};
+
+TEST_F(UserSettingsServiceTest, ASectionIsSentWhenItDiffersFromTheRecordLastSent) {
+    const std::string clientId = "1";
+    UserSettingsServiceImpl<SectionText> section("privacy-settings", &clientId);
+    EXPECT_FALSE(section.saveIfChanged()) << "no record";
+    section.set(record(R"({"a":1})"));
+    EXPECT_TRUE(section.saveIfChanged());
+    EXPECT_FALSE(section.saveIfChanged()) << "unchanged";
+    section.set(record(R"({"a":2})"));
+    section.set(record(R"({"a":1})"));
+    EXPECT_FALSE(section.saveIfChanged()) << "changed back to what was sent";
+    section.set(nullptr);
+    EXPECT_FALSE(section.get());
+    section.set(record(R"({"a":1})"));
+    EXPECT_TRUE(section.saveIfChanged()) << "the clear forgot what was sent";
+}
+
+TEST_F(UserSettingsServiceTest, TheDelayedSaveFiresOnceAndAnExplicitSaveOrTheEndCancelsIt) {
+    g_ticks = Timer::nowTicks();
+    Timer::setClock([] { return g_ticks.load(); });
+    const std::string clientId = "1";
+    auto section = std::make_unique<UserSettingsServiceImpl<SectionText>>("yearly_fee", &clientId);
+    section->set(record(R"({"a":1})"));
+    section->scheduleSave(1000);
+    const std::int64_t deadline = Timer::nowMs() + 1000;
+    section->scheduleSave(1000);
+    EXPECT_TRUE(section->isSavePending());
+    g_ticks = deadline * 10000;
+    core.processFrame();
+    EXPECT_FALSE(section->isSavePending());
+    EXPECT_FALSE(section->saveIfChanged()) << "the timer sent it";
+
+    section->set(record(R"({"a":2})"));
+    section->scheduleSave(1000);
+    EXPECT_TRUE(section->saveIfChanged());
+    EXPECT_FALSE(section->isSavePending());
+
+    // Destroying the holder sends a pending save; the flush is what empties the timer.
+    section->set(record(R"({"a":3})"));
+    section->scheduleSave(1000);
+    section->flushPendingSave();
+    EXPECT_FALSE(section->isSavePending());
+    EXPECT_FALSE(section->saveIfChanged()) << "the flush sent it";
+    Timer::setClock(nullptr);
+}
+
+TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768Ms) {
+    bool spread = false;
+    for (int i = 0; i < 2000; ++i) {
+        const std::int64_t delay = randomSaveDelayMs(240000);
+        ASSERT_GE(delay, 0);
+        ASSERT_LT(delay, 32768);
+        spread = spread || delay > 16384;
+        ASSERT_LT(randomSaveDelayMs(1000), 1000);
+    }
+    EXPECT_TRUE(spread);
+    EXPECT_EQ(randomSaveDelayMs(1), 0);
+}
+
+} // namespace
+
+} // namespace F2::services
