@@ -2,29 +2,31 @@
 
 #include "services/registry/IService.h"
 #include "services/settings/SectionText.h"
+#include "services/settings/UserWelcomeSettingsData.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace F2::services {
 
 // The sections whose typed records are not built yet are kept as their stored text.
-using ConfigurationData = SectionText;       // "traderoom_gl"
-using WelcomeSettingsData = SectionText;     // "traderoom_gl_welcome"
-using CommonSettingsData = SectionText;      // "traderoom_gl_common"
-using TradingSettingsData = SectionText;     // "traderoom_gl_trading"
-using ShortcutsSettingsData = SectionText;   // "traderoom_gl_shortcuts"
-using GridSchemeData = SectionText;          // "traderoom_gl_grid"
-using CommissionData = SectionText;          // "traderoom_gl_commissions"
-using FavAssetsSettingsData = SectionText;   // "traderoom_fav_assets"
-using PrivacySettingsData = SectionText;     // "privacy-settings"
-using YearlyFeeData = SectionText;           // "yearly_fee"
-using LeaderboardData = SectionText;         // "leaderboard"
-using DrawingsAssetData = SectionText;       // "drawings-asset-<id>"
-using ContextMenuSettingsData = SectionText; // "context_menu_combined"
-using CustomDemoBalanceData = SectionText;   // "custom_demo_balance"
+using ConfigurationData = SectionText;               // "traderoom_gl"
+using WelcomeSettingsData = UserWelcomeSettingsData; // "traderoom_gl_welcome"
+using CommonSettingsData = SectionText;              // "traderoom_gl_common"
+using TradingSettingsData = SectionText;             // "traderoom_gl_trading"
+using ShortcutsSettingsData = SectionText;           // "traderoom_gl_shortcuts"
+using GridSchemeData = SectionText;                  // "traderoom_gl_grid"
+using CommissionData = SectionText;                  // "traderoom_gl_commissions"
+using FavAssetsSettingsData = SectionText;           // "traderoom_fav_assets"
+using PrivacySettingsData = SectionText;             // "privacy-settings"
+using YearlyFeeData = SectionText;                   // "yearly_fee"
+using LeaderboardData = SectionText;                 // "leaderboard"
+using DrawingsAssetData = SectionText;               // "drawings-asset-<id>"
+using ContextMenuSettingsData = SectionText;         // "context_menu_combined"
+using CustomDemoBalanceData = SectionText;           // "custom_demo_balance"
 
 // The trader's settings kept on the platform, one section per concern. Setters install a record and send
 // nothing; a section reaches the server by its save operation, which sends it when it changed since it
@@ -94,6 +96,14 @@ public:
     virtual void setCustomDemoBalanceSettings(Ptr<CustomDemoBalanceData> record) = 0;
     virtual bool saveCombinedContextMenuSettings() = 0;
     virtual bool saveCustomDemoBalanceSettings() = 0;
+
+    // The welcome section's fields. The setters change a held record only and save nothing.
+    virtual bool getHighRiskAccepted() const = 0;
+    virtual void setHighRiskAccepted(bool accepted) = 0;
+    virtual void setWelcomeToDoCompleteSteps(std::vector<std::int32_t> steps) = 0;
+    virtual void setInsurancePopupShown(bool shown) = 0;
+    virtual std::optional<bool> getHighRiskAcceptedOptional() const = 0;
+    virtual std::optional<std::vector<std::int32_t>> getWelcomeToDoCompleteSteps() const = 0;
 };
 
 } // namespace F2::services

@@ -124,7 +124,7 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     signIn("demo-test-ssid", 7);
     ASSERT_TRUE(bench.runUntil([&] { return configsReceived == 1; }));
     ASSERT_TRUE(settings->getWelcomeSettings());
-    EXPECT_EQ(settings->getWelcomeSettings()->config, object(R"({"stakeHintShown":true})"));
+    EXPECT_TRUE(settings->getWelcomeSettings()->stakeHintShown);
     EXPECT_EQ(settings->getCommonSettings()->config, object(R"({"theme":"dark"})"));
     ASSERT_TRUE(settings->getPrivacySettings()) << "left out of the answer";
     EXPECT_EQ(settings->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
@@ -133,11 +133,11 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     const json::JsonValue& entries = written.get("users").get("7").get("configs");
     ASSERT_TRUE(entries.isArray());
     EXPECT_EQ(entries.at(1).get("name").asString(), "traderoom_gl_welcome");
-    EXPECT_EQ(entries.at(1).get("config"), object(R"({"stakeHintShown":true})"));
+    EXPECT_EQ(entries.at(1).get("config").get("stakeHintShown"), json::JsonValue(true));
     const auto loaded = settings->getWelcomeSettings();
 
     // Setters send nothing; each save of a change sends it once.
-    settings->setWelcomeSettings(record(R"({"stakeHintShown":false})", 1));
+    settings->setHighRiskAccepted(true);
     settings->setCommonSettings(record(R"({"theme":"light"})", 4));
     bench.advance(10);
     EXPECT_EQ(setRequests(), 0u);
@@ -182,10 +182,11 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     bench.platform.control("POST", "/_demo/user-settings", R"({"fail_get":false,"omit":[]})");
     signIn("demo-test-ssid-2", 8);
     ASSERT_TRUE(bench.runUntil([&] { return configsReceived == 3; }));
-    EXPECT_EQ(settings->getWelcomeSettings()->config, json::JsonValue::emptyObject());
+    EXPECT_EQ(*settings->getWelcomeSettings(), UserWelcomeSettingsData{});
     EXPECT_EQ(mirror().get("users").size(), 2u);
-    EXPECT_EQ(mirror().get("users").get("7").get("configs").at(1).get("config"),
-              object(R"({"stakeHintShown":true})"));
+    EXPECT_EQ(mirror().get("users").get("7").get("configs").at(1).get("config").get("highRiskAccepted"),
+              json::JsonValue(false))
+        << "what account 7 had at its last successful login";
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <type_traits>
 
 namespace F2::services {
 
@@ -335,9 +336,10 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         post([id = *id](MVMessageQueueImpl& bus) { bus.postLater<EventConfigDrawingsReceived>(id); });
         return;
     }
+    if (name == "traderoom_gl_welcome")
+        return readAndInstall(name, version, config, &UserSettingsService::setWelcomeSettings);
     using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
     static const std::map<std::string, Setter> setters{
-        {"traderoom_gl_welcome", &UserSettingsService::setWelcomeSettings},
         {"traderoom_gl_common", &UserSettingsService::setCommonSettings},
         {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
         {"leaderboard", &UserSettingsService::setLeaderboardSettings},
@@ -350,20 +352,30 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         {"custom_demo_balance", &UserSettingsService::setCustomDemoBalanceSettings},
     };
     const auto setter = setters.find(name);
-    if (setter == setters.end())
-        return;
+    if (setter != setters.end())
+        readAndInstall(name, version, config, setter->second);
+}
+
+template <typename T>
+void UserSettingsService::readAndInstall(const std::string& name, std::int32_t version,
+                                         const json::JsonValue& config,
+                                         void (UserSettingsService::*install)(Ptr<T>)) {
     if (config.isNull()) {
         installSectionDefaults(name);
         return;
     }
-    SectionText record;
+    T record;
     std::string error;
-    if (!SectionText::readJson(record, config, version, &error)) {
-        getLogger().error("Cannot parse common config: {}", error);
-        installSectionDefaults(name);
+    if (T::readJson(record, config, version, &error)) {
+        (this->*install)(std::make_shared<const T>(std::move(record)));
         return;
     }
-    (this->*setter->second)(std::make_shared<const SectionText>(std::move(record)));
+    getLogger().error("Cannot parse common config: {}", error);
+    installSectionDefaults(name);
+    // A typed record keeps what was read before the failure over its defaults; a section kept as text has
+    // nothing read.
+    if constexpr (!std::is_same_v<T, SectionText>)
+        (this->*install)(std::make_shared<const T>(std::move(record)));
 }
 
 void UserSettingsService::installSectionDefaults(const std::string& name) {
@@ -373,11 +385,13 @@ void UserSettingsService::installSectionDefaults(const std::string& name) {
     // The common defaults need the signed-in account's configuration.
     if (name == "traderoom_gl_common" && !currentUser())
         return;
+    if (name == "traderoom_gl_welcome") {
+        setWelcomeSettings(std::make_shared<const UserWelcomeSettingsData>());
+        return;
+    }
     auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
     if (name == "traderoom_gl_common")
         setCommonSettings(record);
-    else if (name == "traderoom_gl_welcome")
-        setWelcomeSettings(record);
     else if (name == "traderoom_gl_trading")
         setTradingSettings(record);
     else if (name == "traderoom_gl_grid")
@@ -477,6 +491,35 @@ bool UserSettingsService::saveDrawingsAssetConfig(std::int32_t assetId) {
 void UserSettingsService::saveAllDrawingsAssetConfigs() {
     for (const auto& [id, holder] : drawingsAssets)
         holder->saveIfChanged();
+}
+
+bool UserSettingsService::getHighRiskAccepted() const {
+    return getHighRiskAcceptedOptional().value_or(false);
+}
+
+void UserSettingsService::setHighRiskAccepted(bool accepted) {
+    if (const auto record = getWelcomeSettings())
+        setWelcomeSettings(record->withHighRiskAccepted(accepted));
+}
+
+void UserSettingsService::setWelcomeToDoCompleteSteps(std::vector<std::int32_t> steps) {
+    if (const auto record = getWelcomeSettings())
+        setWelcomeSettings(record->withWelcomeToDoCompleteSteps(std::move(steps)));
+}
+
+void UserSettingsService::setInsurancePopupShown(bool shown) {
+    if (const auto record = getWelcomeSettings())
+        setWelcomeSettings(record->withInsurancePopupShown(shown));
+}
+
+std::optional<bool> UserSettingsService::getHighRiskAcceptedOptional() const {
+    const auto record = getWelcomeSettings();
+    return record ? std::optional<bool>(record->highRiskAccepted) : std::nullopt;
+}
+
+std::optional<std::vector<std::int32_t>> UserSettingsService::getWelcomeToDoCompleteSteps() const {
+    const auto record = getWelcomeSettings();
+    return record ? std::optional(record->welcomeToDoCompleteSteps) : std::nullopt;
 }
 
 void UserSettingsService::requestDrawingsAssetConfig(std::int32_t assetId) {

@@ -114,7 +114,17 @@ public:
     bool saveCombinedContextMenuSettings() override { return contextMenuCombined.saveIfChanged(); }
     bool saveCustomDemoBalanceSettings() override { return customDemoBalance.saveIfChanged(); }
 
+    bool getHighRiskAccepted() const override;
+    void setHighRiskAccepted(bool accepted) override;
+    void setWelcomeToDoCompleteSteps(std::vector<std::int32_t> steps) override;
+    void setInsurancePopupShown(bool shown) override;
+    std::optional<bool> getHighRiskAcceptedOptional() const override;
+    std::optional<std::vector<std::int32_t>> getWelcomeToDoCompleteSteps() const override;
+
 private:
+    template <typename T>
+    void readAndInstall(const std::string& name, std::int32_t version, const json::JsonValue& config,
+                        void (UserSettingsService::*install)(Ptr<T>));
     using DrawingsHolder = UserSettingsServiceImpl<DrawingsAssetData>;
 
     std::optional<std::int64_t> currentUser() const;

@@ -79,6 +79,7 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
         {"name":"traderoom_gl_welcome","version":1,"config":{"highRiskAccepted":true}},
         {"name":"privacy-settings","version":1,"config":null},
         {"name":"traderoom_fav_assets","version":1,"config":"damaged"},
+        {"name":"traderoom_gl_welcome","version":1,"config":{"insurancePopupShown":true,"webinarsPanelShown":[],"stakeHintShown":true}},
         {"name":"traderoom_gl_shortcuts","config":{"disabled_shortcuts":["x"]}},
         {"name":"leaderboard","version":"1","config":{"positions":[1]}},
         {"name":"leaderboard","version":1,"config":{"positions":[2]}},
@@ -86,7 +87,9 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
         {"name":"drawings-asset-15","version":2,"config":{"data":[]}},
         {"name":"drawings-asset-16","version":1,"config":{"data":[]}}]})"));
     ASSERT_TRUE(service->getWelcomeSettings());
-    EXPECT_EQ(service->getWelcomeSettings()->config, object(R"({"highRiskAccepted":true})"));
+    EXPECT_FALSE(service->getWelcomeSettings()->highRiskAccepted) << "the damaged one came later";
+    EXPECT_TRUE(service->getWelcomeSettings()->insurancePopupShown) << "read before the failure";
+    EXPECT_FALSE(service->getWelcomeSettings()->stakeHintShown) << "after the failure";
     EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
     EXPECT_EQ(service->getFavAssetsSettings()->config, object(R"({"favoriteAssets":[]})"));
     EXPECT_FALSE(service->getShortcutsSettings()) << "an entry without a version is skipped";
@@ -95,6 +98,8 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
     EXPECT_FALSE(service->getDrawingsAssetConfig(15));
     EXPECT_TRUE(service->getDrawingsAssetConfig(16));
     EXPECT_TRUE(log.hasError("Cannot parse common config: Object is expected"));
+    EXPECT_TRUE(
+        log.hasError("Cannot parse common config: Attribute has incompatible type: webinarsPanelShown"));
 
     for (const char* text : {"", "[]", R"({"configs":{}})", R"({"result":[]})", "not json"})
         EXPECT_FALSE(service->parseRequestedSettings(text)) << text;
@@ -178,8 +183,8 @@ TEST_F(UserSettingsServiceTest, ALoginStepMirrorsItsAccountAndAFailedOneRestores
 
     const json::JsonValue mirror = json::parseString(readFile(service->mirrorPath()));
     EXPECT_EQ(mirror.get("users").size(), 2u);
-    EXPECT_EQ(mirror.get("users").get("8").get("configs").at(1).get("config"),
-              object(R"({"stakeHintShown":false})"));
+    EXPECT_EQ(mirror.get("users").get("8").get("configs").at(1).get("config").get("stakeHintShown"),
+              json::JsonValue(false));
 }
 
 // The mirror of a signed-in account with a large section, for the write that is cut short.
@@ -187,7 +192,8 @@ std::string largeSettings(int marker) {
     std::string items;
     for (int i = 0; i < 200000; ++i)
         items += (i ? "," : "") + std::to_string(marker);
-    return R"({"configs":[{"name":"traderoom_gl_welcome","version":1,"config":{"steps":[)" + items + "]}}]}";
+    return R"({"configs":[{"name":"traderoom_gl_welcome","version":1,"config":{"welcomeToDoCompleteSteps":[)" +
+           items + "]}}]}";
 }
 
 TEST_F(UserSettingsServiceTest, AWriterKilledWhileWritingLeavesTheMirrorReadable) {
@@ -262,6 +268,83 @@ TEST_F(UserSettingsServiceTest, TheDelayedSaveFiresOnceAndAnExplicitSaveOrTheEnd
     EXPECT_FALSE(section->isSavePending());
     EXPECT_FALSE(section->saveIfChanged()) << "the flush sent it";
     Timer::setClock(nullptr);
+}
+
+TEST(UserWelcomeSettingsDataTest, ReadsWritesAndReadsBackEqualAndStopsAtTheFirstBadValue) {
+    struct Case {
+        const char* json;
+        bool ok;
+        const char* error;
+        bool depositBonusHintShown;
+    };
+    const Case cases[] = {
+        {R"({"depositBonusHintShown":true,"dealWasOpened":false})", true, "", false},
+        {R"({"dealWasOpened":true})", true, "", true},
+        {R"({"depositBonusHintShown":1,"welcomeToDoCompleteSteps":[1,"2",3.9]})", true, "", true},
+        {R"({"welcomeToDoCompleteSteps":[1,{}]})", false,
+         "Attribute has incompatible type: welcomeToDoCompleteSteps", false},
+        {R"({"welcomeToDoCompleteSteps":{}})", false,
+         "Attribute has incompatible type: welcomeToDoCompleteSteps", false},
+        {R"({"highRiskAccepted":"yes","dealWasOpened":true})", false,
+         "Attribute has incompatible type: highRiskAccepted", false},
+        {R"([true])", false, "Object is expected", false},
+        {R"({"highRiskAccepted":null,"stakeHintShown":null})", true, "", false},
+    };
+    for (const Case& c : cases) {
+        UserWelcomeSettingsData record;
+        std::string error;
+        EXPECT_EQ(UserWelcomeSettingsData::readJson(record, object(c.json), 1, &error), c.ok) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+        EXPECT_EQ(record.depositBonusHintShown, c.depositBonusHintShown) << c.json;
+    }
+
+    UserWelcomeSettingsData full;
+    ASSERT_TRUE(UserWelcomeSettingsData::readJson(
+        full, object(R"({"highRiskAccepted":true,"welcomeToDoCompleteSteps":[3,1],"insurancePopupShown":true,
+            "traderoomKycShown":true,"interfaceTourPassed":true,"dealWasOpened":true,"vipPromotionClicked":true,
+            "isTrialDisclaimerClosed":true,"isCookiesNotificationClosed":true,"webinarsPanelShown":true,
+            "stakeHintShown":true,"customDemoBalanceHintShown":true,"disabledMobileHomescreen":true})"),
+        1, nullptr));
+    json::JsonValue written;
+    ASSERT_TRUE(UserWelcomeSettingsData::toJson(full, written, nullptr));
+    EXPECT_EQ(
+        std::string(reinterpret_cast<const char*>(json::serialize(written, false).data()),
+                    json::serialize(written, false).size()),
+        R"({"highRiskAccepted":true,"welcomeToDoCompleteSteps":[3,1],"disabledMobileHomescreen":true,)"
+        R"("insurancePopupShown":true,"depositBonusHintShown":true,"traderoomKycShown":true,)"
+        R"("interfaceTourPassed":true,"dealWasOpened":true,"vipPromotionClicked":true,)"
+        R"("isTrialDisclaimerClosed":true,"isCookiesNotificationClosed":true,"webinarsPanelShown":true,)"
+        R"("stakeHintShown":true,"customDemoBalanceHintShown":true})");
+    UserWelcomeSettingsData back;
+    ASSERT_TRUE(UserWelcomeSettingsData::readJson(back, written, 1, nullptr));
+    EXPECT_EQ(back, full);
+    json::JsonValue empty;
+    UserWelcomeSettingsData::toJson(UserWelcomeSettingsData{}, empty, nullptr);
+    EXPECT_EQ(empty.size(), 14u);
+}
+
+TEST_F(UserSettingsServiceTest, TheWelcomeSettersChangeAHeldRecordOnly) {
+    auto service = makeService();
+    service->setHighRiskAccepted(true);
+    service->setWelcomeToDoCompleteSteps({1});
+    service->setInsurancePopupShown(true);
+    EXPECT_FALSE(service->getWelcomeSettings());
+    EXPECT_FALSE(service->getHighRiskAccepted());
+    EXPECT_FALSE(service->getHighRiskAcceptedOptional());
+    EXPECT_FALSE(service->getWelcomeToDoCompleteSteps());
+    service->installSectionDefaults("traderoom_gl_welcome");
+    const auto defaults = service->getWelcomeSettings();
+    ASSERT_TRUE(defaults);
+    EXPECT_EQ(*defaults, UserWelcomeSettingsData{});
+    EXPECT_TRUE(service->saveWelcomeSettings());
+    service->setHighRiskAccepted(true);
+    service->setWelcomeToDoCompleteSteps({2, 5});
+    service->setInsurancePopupShown(true);
+    EXPECT_EQ(service->getHighRiskAcceptedOptional(), std::optional<bool>(true));
+    EXPECT_EQ(service->getWelcomeToDoCompleteSteps(), (std::optional<std::vector<std::int32_t>>({2, 5})));
+    EXPECT_TRUE(service->getWelcomeSettings()->insurancePopupShown);
+    EXPECT_FALSE(defaults->highRiskAccepted) << "a record once installed never changes";
+    EXPECT_TRUE(service->saveWelcomeSettings());
 }
 
 TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768Ms) {
