@@ -3,6 +3,7 @@
 #include "services/registry/IService.h"
 #include "services/settings/SectionText.h"
 #include "services/settings/UserWelcomeSettingsData.h"
+#include "services/settings/VozConfigurationGridSchemeData.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,15 +19,15 @@ using WelcomeSettingsData = UserWelcomeSettingsData; // "traderoom_gl_welcome"
 using CommonSettingsData = SectionText;              // "traderoom_gl_common"
 using TradingSettingsData = SectionText;             // "traderoom_gl_trading"
 using ShortcutsSettingsData = SectionText;           // "traderoom_gl_shortcuts"
-using GridSchemeData = SectionText;                  // "traderoom_gl_grid"
-using CommissionData = SectionText;                  // "traderoom_gl_commissions"
-using FavAssetsSettingsData = SectionText;           // "traderoom_fav_assets"
-using PrivacySettingsData = SectionText;             // "privacy-settings"
-using YearlyFeeData = SectionText;                   // "yearly_fee"
-using LeaderboardData = SectionText;                 // "leaderboard"
-using DrawingsAssetData = SectionText;               // "drawings-asset-<id>"
-using ContextMenuSettingsData = SectionText;         // "context_menu_combined"
-using CustomDemoBalanceData = SectionText;           // "custom_demo_balance"
+using GridSchemeData = VozConfigurationGridSchemeData;
+using CommissionData = SectionText;          // "traderoom_gl_commissions"
+using FavAssetsSettingsData = SectionText;   // "traderoom_fav_assets"
+using PrivacySettingsData = SectionText;     // "privacy-settings"
+using YearlyFeeData = SectionText;           // "yearly_fee"
+using LeaderboardData = SectionText;         // "leaderboard"
+using DrawingsAssetData = SectionText;       // "drawings-asset-<id>"
+using ContextMenuSettingsData = SectionText; // "context_menu_combined"
+using CustomDemoBalanceData = SectionText;   // "custom_demo_balance"
 
 // The trader's settings kept on the platform, one section per concern. Setters install a record and send
 // nothing; a section reaches the server by its save operation, which sends it when it changed since it
@@ -104,6 +105,26 @@ public:
     virtual void setInsurancePopupShown(bool shown) = 0;
     virtual std::optional<bool> getHighRiskAcceptedOptional() const = 0;
     virtual std::optional<std::vector<std::int32_t>> getWelcomeToDoCompleteSteps() const = 0;
+
+    // The grid's fields. The setters change a held record only and save nothing; the getters are empty
+    // without a record.
+    using Plotters = VozConfigurationGridSchemeData::Plotters;
+    virtual void setGridName(std::string name) = 0;
+    virtual void setGridSchemeName(std::string name) = 0;
+    virtual void setGridSchemeRows(std::vector<float> rows) = 0;
+    virtual void setGridSchemeColumns(std::vector<float> columns) = 0;
+    virtual void setFixedNumberOfPlotters(std::int32_t count) = 0;
+    virtual void setPlotters(Plotters plotters) = 0;
+    virtual void setSelectedActiveId(std::int32_t id) = 0;
+    virtual void setSelectedActiveType(std::string type) = 0;
+    virtual std::optional<std::string> getGridName() const = 0;
+    virtual std::optional<std::string> getGridSchemeName() const = 0;
+    virtual std::optional<std::vector<float>> getGridSchemeRows() const = 0;
+    virtual std::optional<std::vector<float>> getGridSchemeColumns() const = 0;
+    virtual std::optional<std::int32_t> getFixedNumberOfPlotters() const = 0;
+    virtual std::optional<Plotters> getPlotters() const = 0;
+    virtual std::optional<std::int32_t> getSelectedActiveId() const = 0;
+    virtual std::optional<std::string> getSelectedActiveType() const = 0;
 };
 
 } // namespace F2::services

@@ -130,6 +130,9 @@ UserSettingsService::UserSettingsService(UserIdSource users)
     , contextMenuCombined("context_menu_combined", &clientId_)
     , customDemoBalance("custom_demo_balance", &clientId_)
     , m_users(std::move(users)) {
+    versionReaders[1]["traderoom_gl_grid"] = [this](const json::JsonValue& config) {
+        parseGridSettingsV1(config);
+    };
     contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>(
         ContextMenuSettingsData{json::JsonValue::emptyObject(), 1}));
 }
@@ -319,6 +322,14 @@ bool UserSettingsService::installSettings(const json::JsonValue& root, std::set<
         const std::int32_t stored = version.isObject() || version.isArray() ? 0 : version.toInt(0);
         if (found)
             found->insert(sectionName);
+        const auto readers = versionReaders.find(stored);
+        if (readers != versionReaders.end()) {
+            const auto reader = readers->second.find(sectionName);
+            if (reader != readers->second.end()) {
+                reader->second(entry.get("config"));
+                continue;
+            }
+        }
         installSection(sectionName, stored, entry.get("config"));
     }
     return true;
@@ -338,13 +349,14 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
     }
     if (name == "traderoom_gl_welcome")
         return readAndInstall(name, version, config, &UserSettingsService::setWelcomeSettings);
+    if (name == "traderoom_gl_grid")
+        return readAndInstall(name, version, config, &UserSettingsService::setConfigurationGridScheme);
     using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
     static const std::map<std::string, Setter> setters{
         {"traderoom_gl_common", &UserSettingsService::setCommonSettings},
         {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
         {"leaderboard", &UserSettingsService::setLeaderboardSettings},
         {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
-        {"traderoom_gl_grid", &UserSettingsService::setConfigurationGridScheme},
         {"traderoom_fav_assets", &UserSettingsService::setFavAssetsSettings},
         {"privacy-settings", &UserSettingsService::setPrivacySettings},
         {"traderoom_gl_shortcuts", &UserSettingsService::setShortcutsSettings},
@@ -389,13 +401,15 @@ void UserSettingsService::installSectionDefaults(const std::string& name) {
         setWelcomeSettings(std::make_shared<const UserWelcomeSettingsData>());
         return;
     }
+    if (name == "traderoom_gl_grid") {
+        setConfigurationGridScheme(GridSchemeData{}.withFixedNumberOfPlotters(1));
+        return;
+    }
     auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
     if (name == "traderoom_gl_common")
         setCommonSettings(record);
     else if (name == "traderoom_gl_trading")
         setTradingSettings(record);
-    else if (name == "traderoom_gl_grid")
-        setConfigurationGridScheme(record);
     else if (name == "traderoom_fav_assets")
         setFavAssetsSettings(record);
     else if (name == "privacy-settings")
@@ -520,6 +534,51 @@ std::optional<bool> UserSettingsService::getHighRiskAcceptedOptional() const {
 std::optional<std::vector<std::int32_t>> UserSettingsService::getWelcomeToDoCompleteSteps() const {
     const auto record = getWelcomeSettings();
     return record ? std::optional(record->welcomeToDoCompleteSteps) : std::nullopt;
+}
+
+void UserSettingsService::parseGridSettingsV1(const json::JsonValue& config) {
+    GridSchemeData record;
+    const json::JsonValue value = config.isString() ? json::parseString(config.asString()) : config;
+    std::string error;
+    if (GridSchemeData::readJson(record, value, 1, &error)) {
+        setConfigurationGridScheme(std::make_shared<const GridSchemeData>(std::move(record)));
+        return;
+    }
+    getLogger().error("Cannot parse grid config: {}", error);
+    installSectionDefaults("traderoom_gl_grid");
+}
+
+void UserSettingsService::setGridName(std::string name) {
+    setGridField(&GridSchemeData::name, std::move(name));
+}
+
+void UserSettingsService::setGridSchemeName(std::string name) {
+    setGridField(&GridSchemeData::gridSchemeName, std::move(name));
+}
+
+void UserSettingsService::setGridSchemeRows(std::vector<float> rows) {
+    setGridField(&GridSchemeData::gridSchemeRows, std::move(rows));
+}
+
+void UserSettingsService::setGridSchemeColumns(std::vector<float> columns) {
+    setGridField(&GridSchemeData::gridSchemeColumns, std::move(columns));
+}
+
+void UserSettingsService::setFixedNumberOfPlotters(std::int32_t count) {
+    if (const auto record = getConfigurationGridScheme())
+        setConfigurationGridScheme(record->withFixedNumberOfPlotters(count));
+}
+
+void UserSettingsService::setPlotters(Plotters plotters) {
+    setGridField(&GridSchemeData::plotters, std::move(plotters));
+}
+
+void UserSettingsService::setSelectedActiveId(std::int32_t id) {
+    setGridField(&GridSchemeData::selectedActiveId, id);
+}
+
+void UserSettingsService::setSelectedActiveType(std::string type) {
+    setGridField(&GridSchemeData::selectedActiveType, std::move(type));
 }
 
 void UserSettingsService::requestDrawingsAssetConfig(std::int32_t assetId) {

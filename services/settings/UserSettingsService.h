@@ -121,7 +121,48 @@ public:
     std::optional<bool> getHighRiskAcceptedOptional() const override;
     std::optional<std::vector<std::int32_t>> getWelcomeToDoCompleteSteps() const override;
 
+    void setGridName(std::string name) override;
+    void setGridSchemeName(std::string name) override;
+    void setGridSchemeRows(std::vector<float> rows) override;
+    void setGridSchemeColumns(std::vector<float> columns) override;
+    void setFixedNumberOfPlotters(std::int32_t count) override;
+    void setPlotters(Plotters plotters) override;
+    void setSelectedActiveId(std::int32_t id) override;
+    void setSelectedActiveType(std::string type) override;
+    std::optional<std::string> getGridName() const override { return gridField(&GridSchemeData::name); }
+    std::optional<std::string> getGridSchemeName() const override {
+        return gridField(&GridSchemeData::gridSchemeName);
+    }
+    std::optional<std::vector<float>> getGridSchemeRows() const override {
+        return gridField(&GridSchemeData::gridSchemeRows);
+    }
+    std::optional<std::vector<float>> getGridSchemeColumns() const override {
+        return gridField(&GridSchemeData::gridSchemeColumns);
+    }
+    std::optional<std::int32_t> getFixedNumberOfPlotters() const override {
+        return gridField(&GridSchemeData::fixedNumberOfPlotters);
+    }
+    std::optional<Plotters> getPlotters() const override { return gridField(&GridSchemeData::plotters); }
+    std::optional<std::int32_t> getSelectedActiveId() const override {
+        return gridField(&GridSchemeData::selectedActiveId);
+    }
+    std::optional<std::string> getSelectedActiveType() const override {
+        return gridField(&GridSchemeData::selectedActiveType);
+    }
+
+    // A "traderoom_gl_grid" config stored in version 1: an object, or a text holding one.
+    void parseGridSettingsV1(const json::JsonValue& config);
+
 private:
+    template <typename M> std::optional<M> gridField(M GridSchemeData::*field) const {
+        const auto record = getConfigurationGridScheme();
+        return record ? std::optional<M>((*record).*field) : std::nullopt;
+    }
+    template <typename M> void setGridField(M GridSchemeData::*field, M value) {
+        if (const auto record = getConfigurationGridScheme())
+            setConfigurationGridScheme(
+                record->with([&](GridSchemeData& copy) { copy.*field = std::move(value); }));
+    }
     template <typename T>
     void readAndInstall(const std::string& name, std::int32_t version, const json::JsonValue& config,
                         void (UserSettingsService::*install)(Ptr<T>));
@@ -153,6 +194,10 @@ private:
     std::unordered_map<std::int32_t, std::shared_ptr<DrawingsHolder>> drawingsAssets;
     UserSettingsServiceImpl<ContextMenuSettingsData> contextMenuCombined;
     UserSettingsServiceImpl<CustomDemoBalanceData> customDemoBalance;
+    // Readers of sections stored in an older version: version, then section name.
+    std::unordered_map<std::int32_t,
+                       std::unordered_map<std::string, std::function<void(const json::JsonValue&)>>>
+        versionReaders;
     std::unique_ptr<MVMessageSubscriber> subscriber;
     bool m_settingsLoaded = false;
     UserIdSource m_users;

@@ -347,6 +347,101 @@ TEST_F(UserSettingsServiceTest, TheWelcomeSettersChangeAHeldRecordOnly) {
     EXPECT_TRUE(service->saveWelcomeSettings());
 }
 
+TEST(VozConfigurationGridSchemeDataTest, ReadsWritesAndReadsBackAndNamesTheFailingKey) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"gridSchemeRows":[0.5,true],"plotters":[null,{"activeId":"3"}]})", ""},
+        {R"({"gridSchemeRows":[0.5,"x"]})", "Attribute has incompatible type: gridSchemeRows"},
+        {R"({"gridSchemeColumns":[null]})", "Attribute has incompatible type: gridSchemeColumns"},
+        {R"({"plotters":[{"stackPanelSizes":[1,{}]}]})", "Attribute has incompatible type: plotters"},
+        {R"({"plotters":[{"lineWidth":[]}],"selectedActiveId":{}})",
+         "Attribute has incompatible type: plotters"},
+        {R"({"plotters":{}})", "Attribute has incompatible type: plotters"},
+        {R"({"name":7})", "Attribute has incompatible type: name"},
+        {R"("text")", "Object is expected"},
+    };
+    for (const Case& c : cases) {
+        VozConfigurationGridSchemeData record;
+        std::string error;
+        EXPECT_EQ(VozConfigurationGridSchemeData::readJson(record, object(c.json), 2, &error), !*c.error)
+            << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+    }
+
+    VozConfigurationGridSchemeData read;
+    ASSERT_TRUE(VozConfigurationGridSchemeData::readJson(
+        read, object(R"({"name":"g","gridSchemeName":"2x1","gridSchemeRows":[0.5,0.5],"gridSchemeColumns":[1],
+            "fixedNumberOfPlotters":2,"plotters":[null,{"activeId":76,"activeType":"turbo","isMinimized":true,
+            "plotType":"candles","emptyCandles":true,"candleDuration":60,"timeScale":1.5,"indicators":"[]",
+            "scriptedIndicators":"s","stackPanelSizes":[0.25],"lineColor":"#fff","lineWidth":2,
+            "candleColorUp":"u","candleColorDown":"d","emptyHACandles":true,"candleHAColorUp":"hu",
+            "candleHAColorDown":"hd","chartPriceType":"bid"}],"selectedActiveId":76,"selectedActiveType":"turbo"})"),
+        2, nullptr));
+    ASSERT_EQ(read.plotters.size(), 2u);
+    EXPECT_FALSE(read.plotters[0]);
+    EXPECT_EQ(read.plotters[1]->candleDuration, 60);
+    EXPECT_EQ(read.gridSchemeRows, (std::vector<float>{0.5f, 0.5f}));
+    json::JsonValue written;
+    ASSERT_TRUE(VozConfigurationGridSchemeData::toJson(read, written, nullptr));
+    VozConfigurationGridSchemeData back;
+    ASSERT_TRUE(VozConfigurationGridSchemeData::readJson(back, written, 2, nullptr));
+    json::JsonValue again;
+    VozConfigurationGridSchemeData::toJson(back, again, nullptr);
+    EXPECT_EQ(again, written);
+    EXPECT_FALSE(back == read) << "panes compare by identity";
+    back.plotters = read.plotters;
+    EXPECT_EQ(back, read);
+
+    json::JsonValue empty;
+    VozConfigurationGridSchemeData::toJson(VozConfigurationGridSchemeData{}, empty, nullptr);
+    EXPECT_EQ(empty, object(R"({"name":"","gridSchemeName":"","gridSchemeRows":[],"gridSchemeColumns":[],
+        "fixedNumberOfPlotters":0,"plotters":[],"selectedActiveId":0,"selectedActiveType":""})"));
+}
+
+TEST_F(UserSettingsServiceTest, TheGridIsReadInBothVersionsAndChangedThroughItsSetters) {
+    auto service = makeService();
+    service->setFixedNumberOfPlotters(3);
+    EXPECT_FALSE(service->getFixedNumberOfPlotters());
+    EXPECT_FALSE(service->getPlotters());
+
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[{"name":"traderoom_gl_grid","version":1,
+        "config":"{\"fixedNumberOfPlotters\":4,\"plotters\":[{},{}]}"}]})"));
+    EXPECT_EQ(service->getFixedNumberOfPlotters(), 4);
+    EXPECT_EQ(service->getPlotters()->size(), 2u);
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[{"name":"traderoom_gl_grid","version":1,
+        "config":{"gridSchemeName":"1x1"}}]})"));
+    EXPECT_EQ(service->getGridSchemeName(), "1x1");
+
+    test::LogCapture log;
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"traderoom_gl_grid","version":1,"config":"{not json"}]})"));
+    EXPECT_TRUE(log.hasError("Cannot parse grid config: Object is expected"));
+    EXPECT_EQ(service->getFixedNumberOfPlotters(), 1) << "the defaults";
+
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[{"name":"traderoom_gl_grid","version":2,
+        "config":{"fixedNumberOfPlotters":2,"plotters":[{"activeId":1}],"selectedActiveId":1}}]})"));
+    EXPECT_TRUE(service->saveConfigurationGridScheme());
+    service->setGridName("mine");
+    service->setGridSchemeRows({1});
+    service->setGridSchemeColumns({0.5f, 0.5f});
+    service->setSelectedActiveId(5);
+    service->setSelectedActiveType("cfd");
+    EXPECT_EQ(service->getGridName(), "mine");
+    EXPECT_EQ(service->getGridSchemeColumns(), (std::vector<float>{0.5f, 0.5f}));
+    EXPECT_EQ(service->getSelectedActiveId(), 5);
+    EXPECT_EQ(service->getFixedNumberOfPlotters(), 2);
+    EXPECT_TRUE(service->saveConfigurationGridScheme());
+    // A pane replaced by an equal copy is a change.
+    const auto panes = *service->getPlotters();
+    service->setPlotters({std::make_shared<VozConfigurationOfPlotterData>(*panes[0])});
+    EXPECT_TRUE(service->saveConfigurationGridScheme());
+    service->setPlotters(*service->getPlotters());
+    EXPECT_FALSE(service->saveConfigurationGridScheme());
+}
+
 TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768Ms) {
     bool spread = false;
     for (int i = 0; i < 2000; ++i) {
