@@ -154,6 +154,24 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     EXPECT_EQ(sent.get("msg").get("body").get("version").asInt(), 4);
     EXPECT_EQ(sent.get("msg").get("body").get("client_id").asString(), settings->clientId());
 
+    // A drawings section is asked for on its own; the platform has none yet, then the saved one.
+    std::vector<std::int32_t> drawings;
+    auto onDrawings =
+        bench.bus()->subscribe<EventConfigDrawingsReceived>([&](std::int32_t id) { drawings.push_back(id); });
+    settings->requestDrawingsAssetConfig(15);
+    ASSERT_TRUE(bench.runUntil([&] { return drawings.size() == 1; }));
+    EXPECT_EQ(drawings[0], 15);
+    EXPECT_FALSE(settings->getDrawingsAssetConfig(15));
+    settings->setDrawingsAssetConfig(15, record(R"({"data":[{"t":1}]})", 1));
+    EXPECT_TRUE(settings->saveDrawingsAssetConfig(15));
+    EXPECT_FALSE(settings->saveDrawingsAssetConfig(16));
+    ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 3; }));
+    settings->setDrawingsAssetConfig(15, nullptr);
+    settings->requestDrawingsAssetConfig(15);
+    ASSERT_TRUE(bench.runUntil([&] { return drawings.size() == 2; }));
+    ASSERT_TRUE(settings->getDrawingsAssetConfig(15));
+    EXPECT_EQ(settings->getDrawingsAssetConfig(15)->config, object(R"({"data":[{"t":1}]})"));
+
     // Account 8 while the platform fails: the mirror has nothing of it, so it is logged out, and it never
     // sees account 7's sections.
     signOut();
@@ -175,7 +193,7 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     EXPECT_EQ(*settings->getWelcomeSettings(), *loaded);
     EXPECT_TRUE(loggedOut.empty());
     EXPECT_TRUE(settings->saveWelcomeSettings());
-    ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 3; }));
+    ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 4; }));
 
     // Account 8 with the platform back: its own (empty) sections only.
     signOut();

@@ -213,8 +213,9 @@ void UserSettingsService::sendGetSettings(json::JsonValue body, const char* vers
         auto* core = AppCoreCommon::instance();
         if (!core)
             return;
-        core->nextFrameSignal().connect(alive, [handle, copy = answer] { handle(copy); });
-        response.reset();
+        // The request goes with the handled answer, never inside its own callback.
+        core->nextFrameSignal().connect(
+            alive, [handle, copy = answer, request = std::move(response)] { handle(copy); });
     });
 }
 
