@@ -2,6 +2,7 @@
 
 #include "services/registry/IService.h"
 #include "services/settings/SectionText.h"
+#include "services/settings/UserCommonSettingsData.h"
 #include "services/settings/UserWelcomeSettingsData.h"
 #include "services/settings/VozConfigurationGridSchemeData.h"
 
@@ -16,9 +17,9 @@ namespace F2::services {
 // The sections whose typed records are not built yet are kept as their stored text.
 using ConfigurationData = SectionText;               // "traderoom_gl"
 using WelcomeSettingsData = UserWelcomeSettingsData; // "traderoom_gl_welcome"
-using CommonSettingsData = SectionText;              // "traderoom_gl_common"
-using TradingSettingsData = SectionText;             // "traderoom_gl_trading"
-using ShortcutsSettingsData = SectionText;           // "traderoom_gl_shortcuts"
+using CommonSettingsData = UserCommonSettingsData;
+using TradingSettingsData = SectionText;   // "traderoom_gl_trading"
+using ShortcutsSettingsData = SectionText; // "traderoom_gl_shortcuts"
 using GridSchemeData = VozConfigurationGridSchemeData;
 using CommissionData = SectionText;          // "traderoom_gl_commissions"
 using FavAssetsSettingsData = SectionText;   // "traderoom_fav_assets"

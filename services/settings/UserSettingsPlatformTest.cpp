@@ -125,7 +125,7 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     ASSERT_TRUE(bench.runUntil([&] { return configsReceived == 1; }));
     ASSERT_TRUE(settings->getWelcomeSettings());
     EXPECT_TRUE(settings->getWelcomeSettings()->stakeHintShown);
-    EXPECT_EQ(settings->getCommonSettings()->config, object(R"({"theme":"dark"})"));
+    EXPECT_EQ(settings->getCommonSettings()->theme, "dark");
     ASSERT_TRUE(settings->getPrivacySettings()) << "left out of the answer";
     EXPECT_EQ(settings->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
     ASSERT_TRUE(settings->getFavAssetsSettings()) << "delivered empty";
@@ -138,7 +138,9 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
 
     // Setters send nothing; each save of a change sends it once.
     settings->setHighRiskAccepted(true);
-    settings->setCommonSettings(record(R"({"theme":"light"})", 4));
+    auto common = std::make_shared<UserCommonSettingsData>(*settings->getCommonSettings());
+    common->theme = "light";
+    settings->setCommonSettings(common);
     bench.advance(10);
     EXPECT_EQ(setRequests(), 0u);
     EXPECT_TRUE(settings->saveWelcomeSettings());
@@ -147,8 +149,8 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 2; }));
     ASSERT_TRUE(bench.runUntil([&] {
         return platformSections().get("sections").get("7").size() == 2 &&
-               platformSections().get("sections").get("7").at(1).get("config") ==
-                   object(R"({"theme":"light"})");
+               platformSections().get("sections").get("7").at(1).get("config").get("theme") ==
+                   json::JsonValue("light");
     }));
     const json::JsonValue sent = object(bench.received("set-user-settings").at(1));
     EXPECT_EQ(sent.get("msg").get("body").get("version").asInt(), 4);

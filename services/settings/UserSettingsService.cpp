@@ -59,8 +59,7 @@ std::optional<json::JsonValue> defaultConfig(const std::string& name) {
         return json::JsonValue{{"allow_share_chosen_asset", true}};
     if (name == "traderoom_gl_shortcuts")
         return json::JsonValue{{"disabled_shortcuts", json::JsonValue::emptyArray()}};
-    if (name == "traderoom_gl_common" || name == "traderoom_gl_welcome" || name == "traderoom_gl_trading" ||
-        name == "traderoom_gl_grid")
+    if (name == "traderoom_gl_trading")
         return json::JsonValue::emptyObject();
     return std::nullopt;
 }
@@ -132,6 +131,9 @@ UserSettingsService::UserSettingsService(UserIdSource users)
     , m_users(std::move(users)) {
     versionReaders[1]["traderoom_gl_grid"] = [this](const json::JsonValue& config) {
         parseGridSettingsV1(config);
+    };
+    versionReaders[1]["traderoom_gl_common"] = [this](const json::JsonValue& config) {
+        parseCommonSettingsV1(config);
     };
     contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>(
         ContextMenuSettingsData{json::JsonValue::emptyObject(), 1}));
@@ -352,9 +354,10 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         return readAndInstall(name, version, config, &UserSettingsService::setWelcomeSettings);
     if (name == "traderoom_gl_grid")
         return readAndInstall(name, version, config, &UserSettingsService::setConfigurationGridScheme);
+    if (name == "traderoom_gl_common")
+        return readAndInstall(name, version, config, &UserSettingsService::setCommonSettings);
     using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
     static const std::map<std::string, Setter> setters{
-        {"traderoom_gl_common", &UserSettingsService::setCommonSettings},
         {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
         {"leaderboard", &UserSettingsService::setLeaderboardSettings},
         {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
@@ -392,12 +395,20 @@ void UserSettingsService::readAndInstall(const std::string& name, std::int32_t v
 }
 
 void UserSettingsService::installSectionDefaults(const std::string& name) {
-    auto config = defaultConfig(name);
-    if (!config)
+    if (name == "traderoom_gl_common") {
+        // The common defaults need the signed-in account's configuration.
+        if (!currentUser())
+            return;
+        auto record = std::make_shared<CommonSettingsData>();
+        record->lastCandles = {{VozOptionType::Binary, 10},         {VozOptionType::Turbo, 10},
+                               {VozOptionType::Digital, 10},        {VozOptionType::Cfd, 3600},
+                               {VozOptionType::Forex, 10},          {VozOptionType::Crypto, 10},
+                               {VozOptionType::FxOption, 10},       {VozOptionType::MarginalForex, 10},
+                               {VozOptionType::MarginalCfd, 3600},  {VozOptionType::MarginalCrypto, 10},
+                               {VozOptionType::ExchangeOption, 10}, {VozOptionType::Blitz, 10}};
+        setCommonSettings(std::move(record));
         return;
-    // The common defaults need the signed-in account's configuration.
-    if (name == "traderoom_gl_common" && !currentUser())
-        return;
+    }
     if (name == "traderoom_gl_welcome") {
         setWelcomeSettings(std::make_shared<const UserWelcomeSettingsData>());
         return;
@@ -406,10 +417,11 @@ void UserSettingsService::installSectionDefaults(const std::string& name) {
         setConfigurationGridScheme(GridSchemeData{}.withFixedNumberOfPlotters(1));
         return;
     }
+    auto config = defaultConfig(name);
+    if (!config)
+        return;
     auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
-    if (name == "traderoom_gl_common")
-        setCommonSettings(record);
-    else if (name == "traderoom_gl_trading")
+    if (name == "traderoom_gl_trading")
         setTradingSettings(record);
     else if (name == "traderoom_fav_assets")
         setFavAssetsSettings(record);
@@ -547,6 +559,20 @@ void UserSettingsService::parseGridSettingsV1(const json::JsonValue& config) {
     }
     getLogger().error("Cannot parse grid config: {}", error);
     installSectionDefaults("traderoom_gl_grid");
+}
+
+void UserSettingsService::parseCommonSettingsV1(const json::JsonValue& config) {
+    CommonSettingsData record;
+    std::string error;
+    if (!CommonSettingsData::readJson(record, config, 1, &error)) {
+        getLogger().error("Cannot parse common config: {}", error);
+        installSectionDefaults("traderoom_gl_common");
+        return;
+    }
+    const json::JsonValue& autoChanged = config.get("isVizEvodCandleWidthAutoChanged");
+    record.isPlotCandleWidthAutoChanged =
+        autoChanged.isNull() || autoChanged.isObject() || autoChanged.isArray() ? true : autoChanged.asBool();
+    setCommonSettings(std::make_shared<const CommonSettingsData>(std::move(record)));
 }
 
 void UserSettingsService::setGridName(std::string name) {

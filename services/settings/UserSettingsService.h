@@ -152,6 +152,8 @@ public:
 
     // A "traderoom_gl_grid" config stored in version 1: an object, or a text holding one.
     void parseGridSettingsV1(const json::JsonValue& config);
+    // A "traderoom_gl_common" config stored in version 1, whose candle-width switch had another key.
+    void parseCommonSettingsV1(const json::JsonValue& config);
 
 private:
     template <typename M> std::optional<M> gridField(M GridSchemeData::*field) const {

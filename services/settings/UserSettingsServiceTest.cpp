@@ -15,6 +15,7 @@
 #include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -440,6 +441,144 @@ TEST_F(UserSettingsServiceTest, TheGridIsReadInBothVersionsAndChangedThroughItsS
     EXPECT_TRUE(service->saveConfigurationGridScheme());
     service->setPlotters(*service->getPlotters());
     EXPECT_FALSE(service->saveConfigurationGridScheme());
+}
+
+TEST(UserCommonSettingsDataTest, ReadsEachFormAndStopsAtTheFirstBadKey) {
+    using Check = std::function<bool(const UserCommonSettingsData&)>;
+    struct Case {
+        const char* json;
+        const char* error;
+        Check check;
+    };
+    const UserCommonSettingsData defaults;
+    const Case cases[] = {
+        {"{}", "", [&](const auto& r) { return r == defaults; }},
+        {R"("text")", "Object is expected", [&](const auto& r) { return r == defaults; }},
+        {R"({"theme":"dark","isSoundDisabled":"true","isShowBgMap":false})",
+         "Attribute has incompatible type: isSoundDisabled",
+         [](const auto& r) { return r.theme == "dark" && r.isShowBgMap; }},
+        {R"({"isHideBalance":2})", "", [](const auto& r) { return r.isHideBalance; }},
+        {R"({"isHideBalance":0.0,"isShowBgMap":null})", "",
+         [](const auto& r) { return !r.isHideBalance && r.isShowBgMap; }},
+        {R"({"balanceId":"123abc","lastSlowBrowserNotifyDate":1.9})", "",
+         [](const auto& r) { return r.balanceId == 123 && r.lastSlowBrowserNotifyDate == 1; }},
+        {R"({"balanceId":[]})", "Attribute has incompatible type: balanceId", nullptr},
+        {R"({"assetSortConfig":[]})", "", [](const auto& r) { return r.assetSortConfig.empty(); }},
+        {R"({"assetSortConfig":{"|crypto":"volume_desc","x":"name_asc"}})", "",
+         [](const auto& r) { return r.assetSortConfig.at("|crypto") == VozAssetSortType::VolumeDesc; }},
+        {R"({"assetSortConfig":{"x":"nonsense"}})", "Attribute has incompatible type: assetSortConfig",
+         nullptr},
+        {R"({"alreadySettedFlags":"auto_margin"})", "",
+         [](const auto& r) { return r.alreadySettedFlags.empty(); }},
+        {R"({"alreadySettedFlags":["auto_margin","unknown","trailing_stop"]})",
+         "Attribute has incompatible type: alreadySettedFlags",
+         [](const auto& r) {
+             return r.alreadySettedFlags == std::set<VozConfigFlags>{VozConfigFlags::AutoMargin};
+         }},
+        {R"({"lastCandles":{"turbo-option":60}})", "Attribute has incompatible type: lastCandles", nullptr},
+        {R"({"lastCandles":{"binary":null}})", "Attribute has incompatible type: lastCandles", nullptr},
+        {R"({"favoriteEmoji":[128512,"128513",true,2.7]})", "",
+         [](const auto& r) {
+             return r.favoriteEmoji == std::vector<std::int32_t>{128512, 128513, 1, 2};
+         }},
+        {R"({"favoriteEmoji":[[1]]})", "Attribute has incompatible type: favoriteEmoji", nullptr},
+        {R"({"customSettings":{"a":1}})", "Attribute has incompatible type: customSettings", nullptr},
+        {R"({"tradingLeverages":{"forex":"50","cfd":4294967297}})", "",
+         [](const auto& r) {
+             return r.tradingLeverages.at("forex") == 50 && r.tradingLeverages.at("cfd") == 1;
+         }},
+        {R"({"selectedMarketAnalysisTab":"NOPE"})", "",
+         [](const auto& r) { return r.selectedMarketAnalysisTab == MarketAnalysisTab::MarketNews; }},
+        {R"({"selectedMarketAnalysisTab":1})", "Attribute has incompatible type: selectedMarketAnalysisTab",
+         nullptr},
+        {R"({"portfolioSort":{"open":["pnl",true],"closed":[]}})", "",
+         [](const auto& r) {
+             return r.portfolioSort.at("open") == PortfolioSortEntry{"pnl", true} &&
+                    r.portfolioSort.at("closed") == PortfolioSortEntry{};
+         }},
+        {R"({"portfolioSort":{"open":["pnl"]}})", "Attribute has incompatible type: portfolioSort", nullptr},
+        {R"({"portfolioSort":{"open":["pnl","x"]}})", "Attribute has incompatible type: portfolioSort",
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        UserCommonSettingsData record;
+        std::string error;
+        EXPECT_EQ(UserCommonSettingsData::readJson(record, object(c.json), 4, &error), !*c.error) << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+        if (c.check)
+            EXPECT_TRUE(c.check(record)) << c.json;
+    }
+}
+
+TEST(UserCommonSettingsDataTest, WritesEveryKeyInOrderAndReadsBackEqual) {
+    json::JsonValue written;
+    ASSERT_TRUE(UserCommonSettingsData::toJson(UserCommonSettingsData{}, written, nullptr));
+    EXPECT_EQ(written.size(), 47u);
+    EXPECT_EQ(written.asObject().front().first, "balanceId");
+    EXPECT_EQ(written.asObject().back().first, "wasBoomOptionShown");
+    EXPECT_EQ(written.get("lastSlowBrowserNotifyDate").asInt64(), -1);
+    EXPECT_EQ(written.get("selectedMarketAnalysisTab").asString(), "MARKET_NEWS");
+
+    UserCommonSettingsData full;
+    ASSERT_TRUE(UserCommonSettingsData::readJson(
+        full, object(R"({"balanceId":5,"theme":"dark","assetSortConfig":{"b":"simple","a":"volatility_desc"},
+            "customSettings":{"k":"v"},"tradingLeverages":{"forex":100},"favoriteEmoji":[3,2],
+            "alreadySettedFlags":["is_active_selector_sorting_done","auto_margin"],"lastCandles":{"turbo":60,"cfd":5},
+            "leftPanelButtonsStates":["Chat&&true"],"selectedMarketAnalysisTab":"CRYPTO_CALENDAR",
+            "portfolioSort":{"open":["pnl",true]},"prevCashbackState":"enabled","wasBoomOptionShown":true})"),
+        4, nullptr));
+    ASSERT_TRUE(UserCommonSettingsData::toJson(full, written, nullptr));
+    EXPECT_EQ(written.get("alreadySettedFlags"),
+              object(R"(["auto_margin","is_sort_droped_by_popularity_as"])"));
+    EXPECT_EQ(written.get("lastCandles").asObject().front().first, "turbo") << "ascending type order";
+    UserCommonSettingsData back;
+    ASSERT_TRUE(UserCommonSettingsData::readJson(back, written, 4, nullptr));
+    EXPECT_EQ(back, full);
+
+    full.lastCandles[static_cast<VozOptionType>(2)] = 1;
+    std::string error;
+    EXPECT_FALSE(UserCommonSettingsData::toJson(full, written, &error));
+    EXPECT_EQ(error, "Failed to write attribute: lastCandles");
+    EXPECT_FALSE(written.contains("lastCandles"));
+    EXPECT_FALSE(written.contains("isPriceMovementsNotification"));
+}
+
+TEST_F(UserSettingsServiceTest, TheCommonSectionInItsFirstVersionAndItsDefaults) {
+    auto service = makeService();
+    test::LogCapture log;
+    const struct {
+        const char* config;
+        std::optional<bool> autoChanged;
+    } cases[] = {
+        {R"({"isPlotCandleWidthAutoChanged":false})", true},
+        {R"({"isVizEvodCandleWidthAutoChanged":false})", false},
+        {R"({"isVizEvodCandleWidthAutoChanged":"true"})", true},
+        {R"({"theme":1})", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        service->setCommonSettings(nullptr);
+        ASSERT_TRUE(
+            service->parseRequestedSettings(std::string(R"({"configs":[{"name":"traderoom_gl_common",)") +
+                                            R"("version":1,"config":)" + c.config + "}]}"));
+        ASSERT_TRUE(service->getCommonSettings()) << c.config;
+        if (c.autoChanged)
+            EXPECT_EQ(service->getCommonSettings()->isPlotCandleWidthAutoChanged, *c.autoChanged) << c.config;
+        else
+            EXPECT_EQ(service->getCommonSettings()->lastCandles.size(), 12u) << "the defaults: " << c.config;
+    }
+    EXPECT_TRUE(log.hasError("Cannot parse common config: Attribute has incompatible type: theme"));
+    const auto& candles = service->getCommonSettings()->lastCandles;
+    EXPECT_EQ(candles.at(VozOptionType::Cfd), 3600);
+    EXPECT_EQ(candles.at(VozOptionType::MarginalCfd), 3600);
+    EXPECT_EQ(candles.at(VozOptionType::Turbo), 10);
+
+    // In the current version a damaged section keeps what was read before the damage, over its defaults.
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"traderoom_gl_common","version":4,"config":{"theme":"dark","balanceId":{}}}]})"));
+    EXPECT_EQ(service->getCommonSettings()->lastCandles.size(), 0u);
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"traderoom_gl_common","version":4,"config":{"balanceId":3,"theme":7}}]})"));
+    EXPECT_EQ(service->getCommonSettings()->balanceId, 3);
 }
 
 TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768Ms) {
