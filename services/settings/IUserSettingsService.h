@@ -126,6 +126,83 @@ public:
     virtual std::optional<Plotters> getPlotters() const = 0;
     virtual std::optional<std::int32_t> getSelectedActiveId() const = 0;
     virtual std::optional<std::string> getSelectedActiveType() const = 0;
+
+    // The common section's fields. The setters change a held record only and save nothing; the getters are
+    // empty without a record.
+    virtual std::optional<bool> hasAlreadySettedFlag(VozConfigFlags flag) const = 0;
+    virtual std::optional<std::int32_t> getLastCandle(VozOptionType type) const = 0;
+    virtual std::optional<std::string> getCustomSetting(const std::string& name) const = 0;
+    virtual void setCustomSetting(const std::string& name, const std::string& value) = 0;
+    virtual void setLastCandle(VozOptionType type, std::int32_t value) = 0;
+    virtual void setTradingLeverage(VozOptionType type, std::int32_t leverage) = 0;
+    // Most recent first, at most 12.
+    virtual void addFavoriteEmoji(std::int32_t code) = 0;
+    // Both post EventConfigFlagChanged whenever a record is held.
+    virtual void addAlreadySettedFlag(VozConfigFlags flag) = 0;
+    virtual void removeAlreadySettedFlag(VozConfigFlags flag) = 0;
+    virtual void setLeftPanelButtonsStates(const std::vector<LeftPanelButtonState>& states) = 0;
+    // Engaged also without a record (then empty).
+    virtual std::optional<std::vector<LeftPanelButtonState>> getLeftPanelButtonsStates() const = 0;
+    virtual void setBalanceId(std::int64_t value) = 0;
+    virtual void setTheme(std::string value) = 0;
+    virtual void setBlitzPromoHidden(bool value) = 0;
+    virtual void setSoundDisabled(bool value) = 0;
+    virtual void setOpenedLeftPanelSections(std::string value) = 0;
+    virtual void setPlotCandleWidthAutoChanged(bool value) = 0;
+    virtual void setAssetSortConfig(std::map<std::string, VozAssetSortType> value) = 0;
+    virtual void setLastSelectedActiveCategory(std::string value) = 0;
+    virtual void setCustomSettings(std::map<std::string, std::string> value) = 0;
+    virtual void setPosDashedLineVisible(bool value) = 0;
+    virtual void setNotAutoSelectClosestStrike(bool value) = 0;
+    virtual void setNewOptionInCurrentTab(bool value) = 0;
+    virtual void setShowClosedDealPopup(bool value) = 0;
+    virtual void setHideBalance(bool value) = 0;
+    virtual void setShowBidAskOnPlot(bool value) = 0;
+    virtual void setShowBgMap(bool value) = 0;
+    virtual void setShowDottedOptionLine(bool value) = 0;
+    virtual void setHideChangePositionNotification(bool value) = 0;
+    virtual void setShowOptionAmountOnPlot(bool value) = 0;
+    virtual void setNotHideAllStrike(bool value) = 0;
+    virtual void setTradingLeverages(std::map<std::string, std::int32_t> value) = 0;
+    virtual void setFavoriteEmoji(std::vector<std::int32_t> value) = 0;
+    virtual void setPortfolioWithoutInvestment(bool value) = 0;
+    virtual void setAlreadySettedFlags(std::set<VozConfigFlags> value) = 0;
+    virtual void setLastCandles(std::map<VozOptionType, std::int32_t> value) = 0;
+    virtual void setShowAlertsNotification(bool value) = 0;
+    virtual void setSelectedMarketAnalysisTab(MarketAnalysisTab value) = 0;
+    virtual void setMarginBalanceWasUsed(bool value) = 0;
+    virtual void setMarginBannerWasClosed(bool value) = 0;
+    virtual void setMarginPlotTypeWasChanged(bool value) = 0;
+    virtual void setPortfolioHidden(bool value) = 0;
+    virtual void setPortfolioWasHiddenOnce(bool value) = 0;
+    virtual void setLastSlowBrowserNotifyDate(std::int64_t value) = 0;
+    virtual std::optional<std::int64_t> getBalanceId() const = 0;
+    virtual std::optional<std::string> getTheme() const = 0;
+    virtual std::optional<bool> isSoundDisabled() const = 0;
+    virtual std::optional<std::string> getOpenedLeftPanelSections() const = 0;
+    virtual std::optional<bool> isPlotCandleWidthAutoChanged() const = 0;
+    virtual std::optional<std::map<std::string, VozAssetSortType>> getAssetSortConfig() const = 0;
+    virtual std::optional<std::string> getLastSelectedActiveCategory() const = 0;
+    virtual std::optional<std::map<std::string, std::string>> getCustomSettings() const = 0;
+    virtual std::optional<bool> isPosDashedLineVisible() const = 0;
+    virtual std::optional<bool> getNotAutoSelectClosestStrike() const = 0;
+    virtual std::optional<bool> isNewOptionInCurrentTab() const = 0;
+    virtual std::optional<bool> isShowClosedDealPopup() const = 0;
+    virtual std::optional<bool> isShowPendingOption() const = 0;
+    virtual std::optional<bool> isHideBalance() const = 0;
+    virtual std::optional<bool> isShowBidAskOnPlot() const = 0;
+    virtual std::optional<bool> isShowBgMap() const = 0;
+    virtual std::optional<bool> isShowDottedOptionLine() const = 0;
+    virtual std::optional<bool> isHideChangePositionNotification() const = 0;
+    virtual std::optional<bool> isShowOptionAmountOnPlot() const = 0;
+    virtual std::optional<bool> getNotHideAllStrike() const = 0;
+    virtual std::optional<std::map<std::string, std::int32_t>> getTradingLeverages() const = 0;
+    virtual std::optional<std::vector<std::int32_t>> getFavoriteEmoji() const = 0;
+    virtual std::optional<bool> getPortfolioWithoutInvestment() const = 0;
+    virtual std::optional<std::set<VozConfigFlags>> getAlreadySettedFlags() const = 0;
+    virtual std::optional<std::map<VozOptionType, std::int32_t>> getLastCandles() const = 0;
+    virtual std::optional<bool> isShowAlertsNotification() const = 0;
+    virtual std::optional<MarketAnalysisTab> getSelectedMarketAnalysisTab() const = 0;
 };
 
 } // namespace F2::services

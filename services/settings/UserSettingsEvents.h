@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/MVMessage.h"
+#include "services/model/EnumerationNames.h"
 
 #include <cstdint>
 #include <string>
@@ -14,6 +15,9 @@ ZR_MESSAGE(EventUserConfigReceived);
 ZR_MESSAGE(EventConfigDrawingsReceived, std::int32_t);
 // The context-menu section arrived; once per menu, with its name.
 ZR_MESSAGE(EventContextMenusConfigReceived, std::string);
+
+// A one-time configuration flag of the common section was set (true) or cleared (false).
+ZR_MESSAGE(EventConfigFlagChanged, VozConfigFlags, bool);
 
 // Handled by the settings service.
 // After a logout: the account's sections are forgotten.

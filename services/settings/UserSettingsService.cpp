@@ -6,6 +6,7 @@
 #include "engine/json/JsonText.h"
 #include "engine/json/WSMessage.h"
 #include "engine/platform/Folders.h"
+#include "engine/text/StringUtils.h"
 #include "services/cache/VozUserData.h"
 #include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
@@ -573,6 +574,106 @@ void UserSettingsService::parseCommonSettingsV1(const json::JsonValue& config) {
     record.isPlotCandleWidthAutoChanged =
         autoChanged.isNull() || autoChanged.isObject() || autoChanged.isArray() ? true : autoChanged.asBool();
     setCommonSettings(std::make_shared<const CommonSettingsData>(std::move(record)));
+}
+
+std::optional<bool> UserSettingsService::hasAlreadySettedFlag(VozConfigFlags flag) const {
+    const auto record = getCommonSettings();
+    return record ? std::optional<bool>(record->hasAlreadySettedFlag(flag)) : std::nullopt;
+}
+
+std::optional<std::int32_t> UserSettingsService::getLastCandle(VozOptionType type) const {
+    const auto record = getCommonSettings();
+    if (!record)
+        return std::nullopt;
+    const auto found = record->lastCandles.find(type);
+    return found != record->lastCandles.end() ? std::optional(found->second) : std::nullopt;
+}
+
+std::optional<std::string> UserSettingsService::getCustomSetting(const std::string& name) const {
+    const auto record = getCommonSettings();
+    if (!record)
+        return std::nullopt;
+    const auto found = record->customSettings.find(name);
+    return found != record->customSettings.end() ? std::optional(found->second) : std::nullopt;
+}
+
+void UserSettingsService::setCustomSetting(const std::string& name, const std::string& value) {
+    if (auto settings = getCustomSettings()) {
+        (*settings)[name] = value;
+        setCustomSettings(std::move(*settings));
+    }
+}
+
+void UserSettingsService::setLastCandle(VozOptionType type, std::int32_t value) {
+    if (auto candles = getLastCandles()) {
+        (*candles)[type] = value;
+        setLastCandles(std::move(*candles));
+    }
+}
+
+void UserSettingsService::setTradingLeverage(VozOptionType type, std::int32_t leverage) {
+    if (auto leverages = getTradingLeverages()) {
+        (*leverages)[optionTypeToString(type)] = leverage;
+        setTradingLeverages(std::move(*leverages));
+    }
+}
+
+void UserSettingsService::addFavoriteEmoji(std::int32_t code) {
+    auto emoji = getFavoriteEmoji();
+    if (!emoji)
+        return;
+    std::erase(*emoji, code);
+    emoji->insert(emoji->begin(), code);
+    if (emoji->size() > 12)
+        emoji->resize(12);
+    setFavoriteEmoji(std::move(*emoji));
+}
+
+void UserSettingsService::addAlreadySettedFlag(VozConfigFlags flag) {
+    auto flags = getAlreadySettedFlags();
+    if (!flags)
+        return;
+    flags->insert(flag);
+    setAlreadySettedFlags(std::move(*flags));
+    post([flag](MVMessageQueueImpl& bus) { bus.postLater<EventConfigFlagChanged>(flag, true); });
+}
+
+void UserSettingsService::removeAlreadySettedFlag(VozConfigFlags flag) {
+    auto flags = getAlreadySettedFlags();
+    if (!flags)
+        return;
+    flags->erase(flag);
+    setAlreadySettedFlags(std::move(*flags));
+    post([flag](MVMessageQueueImpl& bus) { bus.postLater<EventConfigFlagChanged>(flag, false); });
+}
+
+void UserSettingsService::setLeftPanelButtonsStates(const std::vector<LeftPanelButtonState>& states) {
+    const auto record = getCommonSettings();
+    if (!record)
+        return;
+    std::vector<std::string> encoded;
+    for (const LeftPanelButtonState& entry : states) {
+        const std::string name = toWireName(entry.button);
+        if (!name.empty())
+            encoded.push_back(name + "&&" + (entry.state ? "true" : "false"));
+    }
+    // Like every setter it saves nothing: the caller saves the common section it changed.
+    if (encoded != record->leftPanelButtonsStates)
+        setCommonField(&CommonSettingsData::leftPanelButtonsStates, std::move(encoded));
+}
+
+std::optional<std::vector<LeftPanelButtonState>> UserSettingsService::getLeftPanelButtonsStates() const {
+    std::vector<LeftPanelButtonState> states;
+    const auto record = getCommonSettings();
+    if (!record)
+        return states;
+    for (const std::string& entry : record->leftPanelButtonsStates) {
+        const std::vector<std::string> parts = splitString(entry, "&&");
+        if (parts.size() != 2)
+            continue;
+        states.push_back({fromWireName<LeftPanelButton>(parts[0]), stringToBool(parts[1])});
+    }
+    return states;
 }
 
 void UserSettingsService::setGridName(std::string name) {

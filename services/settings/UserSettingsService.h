@@ -150,12 +150,211 @@ public:
         return gridField(&GridSchemeData::selectedActiveType);
     }
 
+    std::optional<bool> hasAlreadySettedFlag(VozConfigFlags flag) const override;
+    std::optional<std::int32_t> getLastCandle(VozOptionType type) const override;
+    std::optional<std::string> getCustomSetting(const std::string& name) const override;
+    void setCustomSetting(const std::string& name, const std::string& value) override;
+    void setLastCandle(VozOptionType type, std::int32_t value) override;
+    void setTradingLeverage(VozOptionType type, std::int32_t leverage) override;
+    void addFavoriteEmoji(std::int32_t code) override;
+    void addAlreadySettedFlag(VozConfigFlags flag) override;
+    void removeAlreadySettedFlag(VozConfigFlags flag) override;
+    void setLeftPanelButtonsStates(const std::vector<LeftPanelButtonState>& states) override;
+    std::optional<std::vector<LeftPanelButtonState>> getLeftPanelButtonsStates() const override;
+    void setBalanceId(std::int64_t value) override {
+        setCommonField(&CommonSettingsData::balanceId, std::move(value));
+    }
+    void setTheme(std::string value) override {
+        setCommonField(&CommonSettingsData::theme, std::move(value));
+    }
+    void setBlitzPromoHidden(bool value) override {
+        setCommonField(&CommonSettingsData::isBlitzPromoHidden, std::move(value));
+    }
+    void setSoundDisabled(bool value) override {
+        setCommonField(&CommonSettingsData::isSoundDisabled, std::move(value));
+    }
+    void setOpenedLeftPanelSections(std::string value) override {
+        setCommonField(&CommonSettingsData::openedLeftPanelSections, std::move(value));
+    }
+    void setPlotCandleWidthAutoChanged(bool value) override {
+        setCommonField(&CommonSettingsData::isPlotCandleWidthAutoChanged, std::move(value));
+    }
+    void setAssetSortConfig(std::map<std::string, VozAssetSortType> value) override {
+        setCommonField(&CommonSettingsData::assetSortConfig, std::move(value));
+    }
+    void setLastSelectedActiveCategory(std::string value) override {
+        setCommonField(&CommonSettingsData::lastSelectedActiveCategory, std::move(value));
+    }
+    void setCustomSettings(std::map<std::string, std::string> value) override {
+        setCommonField(&CommonSettingsData::customSettings, std::move(value));
+    }
+    void setPosDashedLineVisible(bool value) override {
+        setCommonField(&CommonSettingsData::isPosDashedLineVisible, std::move(value));
+    }
+    void setNotAutoSelectClosestStrike(bool value) override {
+        setCommonField(&CommonSettingsData::notAutoSelectClosestStrike, std::move(value));
+    }
+    void setNewOptionInCurrentTab(bool value) override {
+        setCommonField(&CommonSettingsData::isNewOptionInCurrentTab, std::move(value));
+    }
+    void setShowClosedDealPopup(bool value) override {
+        setCommonField(&CommonSettingsData::isShowClosedDealPopup, std::move(value));
+    }
+    void setHideBalance(bool value) override {
+        setCommonField(&CommonSettingsData::isHideBalance, std::move(value));
+    }
+    void setShowBidAskOnPlot(bool value) override {
+        setCommonField(&CommonSettingsData::isShowBidAskOnPlot, std::move(value));
+    }
+    void setShowBgMap(bool value) override {
+        setCommonField(&CommonSettingsData::isShowBgMap, std::move(value));
+    }
+    void setShowDottedOptionLine(bool value) override {
+        setCommonField(&CommonSettingsData::isShowDottedOptionLine, std::move(value));
+    }
+    void setHideChangePositionNotification(bool value) override {
+        setCommonField(&CommonSettingsData::isHideChangePositionNotification, std::move(value));
+    }
+    void setShowOptionAmountOnPlot(bool value) override {
+        setCommonField(&CommonSettingsData::isShowOptionAmountOnPlot, std::move(value));
+    }
+    void setNotHideAllStrike(bool value) override {
+        setCommonField(&CommonSettingsData::notHideAllStrike, std::move(value));
+    }
+    void setTradingLeverages(std::map<std::string, std::int32_t> value) override {
+        setCommonField(&CommonSettingsData::tradingLeverages, std::move(value));
+    }
+    void setFavoriteEmoji(std::vector<std::int32_t> value) override {
+        setCommonField(&CommonSettingsData::favoriteEmoji, std::move(value));
+    }
+    void setPortfolioWithoutInvestment(bool value) override {
+        setCommonField(&CommonSettingsData::portfolioWithoutInvestment, std::move(value));
+    }
+    void setAlreadySettedFlags(std::set<VozConfigFlags> value) override {
+        setCommonField(&CommonSettingsData::alreadySettedFlags, std::move(value));
+    }
+    void setLastCandles(std::map<VozOptionType, std::int32_t> value) override {
+        setCommonField(&CommonSettingsData::lastCandles, std::move(value));
+    }
+    void setShowAlertsNotification(bool value) override {
+        setCommonField(&CommonSettingsData::isShowAlertsNotification, std::move(value));
+    }
+    void setSelectedMarketAnalysisTab(MarketAnalysisTab value) override {
+        setCommonField(&CommonSettingsData::selectedMarketAnalysisTab, std::move(value));
+    }
+    void setMarginBalanceWasUsed(bool value) override {
+        setCommonField(&CommonSettingsData::marginBalanceWasUsed, std::move(value));
+    }
+    void setMarginBannerWasClosed(bool value) override {
+        setCommonField(&CommonSettingsData::marginBannerWasClosed, std::move(value));
+    }
+    void setMarginPlotTypeWasChanged(bool value) override {
+        setCommonField(&CommonSettingsData::marginPlotTypeWasChanged, std::move(value));
+    }
+    void setPortfolioHidden(bool value) override {
+        setCommonField(&CommonSettingsData::isPortfolioHidden, std::move(value));
+    }
+    void setPortfolioWasHiddenOnce(bool value) override {
+        setCommonField(&CommonSettingsData::portfolioWasHiddenOnce, std::move(value));
+    }
+    void setLastSlowBrowserNotifyDate(std::int64_t value) override {
+        setCommonField(&CommonSettingsData::lastSlowBrowserNotifyDate, std::move(value));
+    }
+    std::optional<std::int64_t> getBalanceId() const override {
+        return commonField(&CommonSettingsData::balanceId);
+    }
+    std::optional<std::string> getTheme() const override { return commonField(&CommonSettingsData::theme); }
+    std::optional<bool> isSoundDisabled() const override {
+        return commonField(&CommonSettingsData::isSoundDisabled);
+    }
+    std::optional<std::string> getOpenedLeftPanelSections() const override {
+        return commonField(&CommonSettingsData::openedLeftPanelSections);
+    }
+    std::optional<bool> isPlotCandleWidthAutoChanged() const override {
+        return commonField(&CommonSettingsData::isPlotCandleWidthAutoChanged);
+    }
+    std::optional<std::map<std::string, VozAssetSortType>> getAssetSortConfig() const override {
+        return commonField(&CommonSettingsData::assetSortConfig);
+    }
+    std::optional<std::string> getLastSelectedActiveCategory() const override {
+        return commonField(&CommonSettingsData::lastSelectedActiveCategory);
+    }
+    std::optional<std::map<std::string, std::string>> getCustomSettings() const override {
+        return commonField(&CommonSettingsData::customSettings);
+    }
+    std::optional<bool> isPosDashedLineVisible() const override {
+        return commonField(&CommonSettingsData::isPosDashedLineVisible);
+    }
+    std::optional<bool> getNotAutoSelectClosestStrike() const override {
+        return commonField(&CommonSettingsData::notAutoSelectClosestStrike);
+    }
+    std::optional<bool> isNewOptionInCurrentTab() const override {
+        return commonField(&CommonSettingsData::isNewOptionInCurrentTab);
+    }
+    std::optional<bool> isShowClosedDealPopup() const override {
+        return commonField(&CommonSettingsData::isShowClosedDealPopup);
+    }
+    std::optional<bool> isShowPendingOption() const override {
+        return commonField(&CommonSettingsData::isShowPendingOption);
+    }
+    std::optional<bool> isHideBalance() const override {
+        return commonField(&CommonSettingsData::isHideBalance);
+    }
+    std::optional<bool> isShowBidAskOnPlot() const override {
+        return commonField(&CommonSettingsData::isShowBidAskOnPlot);
+    }
+    std::optional<bool> isShowBgMap() const override { return commonField(&CommonSettingsData::isShowBgMap); }
+    std::optional<bool> isShowDottedOptionLine() const override {
+        return commonField(&CommonSettingsData::isShowDottedOptionLine);
+    }
+    std::optional<bool> isHideChangePositionNotification() const override {
+        return commonField(&CommonSettingsData::isHideChangePositionNotification);
+    }
+    std::optional<bool> isShowOptionAmountOnPlot() const override {
+        return commonField(&CommonSettingsData::isShowOptionAmountOnPlot);
+    }
+    std::optional<bool> getNotHideAllStrike() const override {
+        return commonField(&CommonSettingsData::notHideAllStrike);
+    }
+    std::optional<std::map<std::string, std::int32_t>> getTradingLeverages() const override {
+        return commonField(&CommonSettingsData::tradingLeverages);
+    }
+    std::optional<std::vector<std::int32_t>> getFavoriteEmoji() const override {
+        return commonField(&CommonSettingsData::favoriteEmoji);
+    }
+    std::optional<bool> getPortfolioWithoutInvestment() const override {
+        return commonField(&CommonSettingsData::portfolioWithoutInvestment);
+    }
+    std::optional<std::set<VozConfigFlags>> getAlreadySettedFlags() const override {
+        return commonField(&CommonSettingsData::alreadySettedFlags);
+    }
+    std::optional<std::map<VozOptionType, std::int32_t>> getLastCandles() const override {
+        return commonField(&CommonSettingsData::lastCandles);
+    }
+    std::optional<bool> isShowAlertsNotification() const override {
+        return commonField(&CommonSettingsData::isShowAlertsNotification);
+    }
+    std::optional<MarketAnalysisTab> getSelectedMarketAnalysisTab() const override {
+        return commonField(&CommonSettingsData::selectedMarketAnalysisTab);
+    }
+
     // A "traderoom_gl_grid" config stored in version 1: an object, or a text holding one.
     void parseGridSettingsV1(const json::JsonValue& config);
     // A "traderoom_gl_common" config stored in version 1, whose candle-width switch had another key.
     void parseCommonSettingsV1(const json::JsonValue& config);
 
 private:
+    template <typename M> std::optional<M> commonField(M CommonSettingsData::*field) const {
+        const auto record = getCommonSettings();
+        return record ? std::optional<M>((*record).*field) : std::nullopt;
+    }
+    template <typename M> void setCommonField(M CommonSettingsData::*field, M value) {
+        if (const auto record = getCommonSettings()) {
+            auto copy = std::make_shared<CommonSettingsData>(*record);
+            (*copy).*field = std::move(value);
+            setCommonSettings(std::move(copy));
+        }
+    }
     template <typename M> std::optional<M> gridField(M GridSchemeData::*field) const {
         const auto record = getConfigurationGridScheme();
         return record ? std::optional<M>((*record).*field) : std::nullopt;

@@ -581,6 +581,77 @@ TEST_F(UserSettingsServiceTest, TheCommonSectionInItsFirstVersionAndItsDefaults)
     EXPECT_EQ(service->getCommonSettings()->balanceId, 3);
 }
 
+TEST_F(UserSettingsServiceTest, TheCommonFieldsAreReadAndChangedThroughTheService) {
+    auto service = makeService();
+    auto bus = registry->get<IMessageQueueService>()->queue();
+    std::vector<std::pair<VozConfigFlags, bool>> flagEvents;
+    auto onFlag = bus->subscribe<EventConfigFlagChanged>(
+        [&](VozConfigFlags flag, bool set) { flagEvents.emplace_back(flag, set); });
+
+    service->setTheme("dark");
+    service->addAlreadySettedFlag(VozConfigFlags::AutoMargin);
+    service->setLeftPanelButtonsStates({{LeftPanelButton::Chat, true}});
+    bus->processTasks();
+    EXPECT_FALSE(service->getCommonSettings());
+    EXPECT_FALSE(service->getTheme());
+    EXPECT_FALSE(service->hasAlreadySettedFlag(VozConfigFlags::AutoMargin)) << "empty, not false";
+    EXPECT_EQ(service->getLeftPanelButtonsStates(), std::vector<LeftPanelButtonState>{});
+    EXPECT_TRUE(flagEvents.empty());
+
+    service->setCommonSettings(std::make_shared<const UserCommonSettingsData>());
+    service->setTheme("dark");
+    service->setHideBalance(true);
+    service->setLastCandle(VozOptionType::Cfd, 60);
+    service->setCustomSetting("k", "v");
+    service->setTradingLeverage(VozOptionType::Cfd, 50);
+    service->setTradingLeverage(static_cast<VozOptionType>(2), 5);
+    EXPECT_EQ(service->getTheme(), "dark");
+    EXPECT_EQ(service->isHideBalance(), true);
+    EXPECT_EQ(service->getLastCandle(VozOptionType::Cfd), 60);
+    EXPECT_FALSE(service->getLastCandle(VozOptionType::Turbo));
+    EXPECT_EQ(service->getCustomSetting("k"), "v");
+    EXPECT_EQ(service->getTradingLeverages(), (std::map<std::string, std::int32_t>{{"", 5}, {"cfd", 50}}));
+
+    service->setFavoriteEmoji({1, 5, 2, 5});
+    service->addFavoriteEmoji(5);
+    EXPECT_EQ(service->getFavoriteEmoji(), (std::vector<std::int32_t>{5, 1, 2}));
+    service->setFavoriteEmoji({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    service->addFavoriteEmoji(13);
+    EXPECT_EQ(service->getFavoriteEmoji(),
+              (std::vector<std::int32_t>{13, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
+
+    service->addAlreadySettedFlag(VozConfigFlags::AutoMargin);
+    service->addAlreadySettedFlag(VozConfigFlags::AutoMargin);
+    service->removeAlreadySettedFlag(VozConfigFlags::TrailingStop);
+    service->setAlreadySettedFlags({VozConfigFlags::IsOhlcHidden, VozConfigFlags::AutoMargin});
+    EXPECT_TRUE(flagEvents.empty()) << "posted, delivered later";
+    bus->processTasks();
+    EXPECT_EQ(flagEvents,
+              (std::vector<std::pair<VozConfigFlags, bool>>{{VozConfigFlags::AutoMargin, true},
+                                                            {VozConfigFlags::AutoMargin, true},
+                                                            {VozConfigFlags::TrailingStop, false}}));
+    EXPECT_EQ(service->hasAlreadySettedFlag(VozConfigFlags::IsOhlcHidden), true);
+
+    // The button states save nothing, neither the common section nor the legacy one.
+    service->setConfiguration(std::make_shared<const SectionText>(SectionText{object("{}"), 2}));
+    EXPECT_TRUE(service->saveCommonSettings());
+    service->setLeftPanelButtonsStates({{LeftPanelButton::Chat, true}, {LeftPanelButton::None, false}});
+    EXPECT_EQ(service->getCommonSettings()->leftPanelButtonsStates, std::vector<std::string>{"Chat&&true"});
+    const auto installed = service->getCommonSettings();
+    service->setLeftPanelButtonsStates({{LeftPanelButton::Chat, true}});
+    EXPECT_EQ(service->getCommonSettings(), installed) << "unchanged: nothing installed";
+    EXPECT_TRUE(service->saveConfiguration()) << "the legacy section was not sent by the setter";
+    EXPECT_TRUE(service->saveCommonSettings()) << "the change waits for the caller's save";
+
+    auto stored = std::make_shared<UserCommonSettingsData>(*service->getCommonSettings());
+    stored->leftPanelButtonsStates = {"Chat&&!false", "A&&B&&true", "Nope&&true", "Alerts&&ON"};
+    service->setCommonSettings(stored);
+    EXPECT_EQ(service->getLeftPanelButtonsStates(),
+              (std::vector<LeftPanelButtonState>{{LeftPanelButton::Chat, true},
+                                                 {LeftPanelButton::None, true},
+                                                 {LeftPanelButton::Alerts, true}}));
+}
+
 TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768Ms) {
     bool spread = false;
     for (int i = 0; i < 2000; ++i) {
