@@ -141,28 +141,6 @@ template <typename E> std::optional<std::string> nameOf(E value) {
 
 } // namespace
 
-WireNameTable leftPanelButtonNames() {
-    static constexpr std::array<WireName, 16> table{{
-        {0, ""},
-        {1, "WelcomeToDo"},
-        {2, "Portfolio"},
-        {3, "History"},
-        {4, "Chat"},
-        {5, "Leaderboard"},
-        {6, "Promo"},
-        {7, "MarketAnalysis"},
-        {8, "Tournaments"},
-        {9, "FAQ"},
-        {10, "Tutorials"},
-        {11, "ShowMore"},
-        {12, "Alerts"},
-        {13, "AppSettings"},
-        {14, "AssetSelector"},
-        {15, "Webinars"},
-    }};
-    return table;
-}
-
 bool UserCommonSettingsData::readJson(UserCommonSettingsData& r, const json::JsonValue& value, std::int32_t,
                                       std::string* error) {
     Reader in(value);

@@ -13,29 +13,7 @@
 
 namespace F2 {
 
-// The buttons of the trade room's left panel; 0 is no button.
-enum class LeftPanelButton : std::int32_t {
-    None = 0,
-    WelcomeToDo = 1,
-    Portfolio = 2,
-    History = 3,
-    Chat = 4,
-    Leaderboard = 5,
-    Promo = 6,
-    MarketAnalysis = 7,
-    Tournaments = 8,
-    FAQ = 9,
-    Tutorials = 10,
-    ShowMore = 11,
-    Alerts = 12,
-    AppSettings = 13,
-    AssetSelector = 14,
-    Webinars = 15,
-};
-WireNameTable leftPanelButtonNames();
-template <> struct WireNames<LeftPanelButton> {
-    static WireNameTable table() { return leftPanelButtonNames(); }
-};
+using LeftPanelButton = LeftPanelType;
 
 struct LeftPanelButtonState {
     LeftPanelButton button = LeftPanelButton::None;
