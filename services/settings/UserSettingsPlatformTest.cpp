@@ -174,9 +174,17 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     ASSERT_TRUE(settings->getDrawingsAssetConfig(15));
     EXPECT_EQ(settings->getDrawingsAssetConfig(15)->config, object(R"({"data":[{"t":1}]})"));
 
+    // A delayed save still waiting at the logout is sent for the account that is ending.
+    settings->setYearlyFeeConfiguration(record(R"({"fees":[1]})", 1));
+    settings->scheduleYearlyFeeConfigurationSave(240000);
+    EXPECT_EQ(setRequests(), 3u);
+
     // Account 8 while the platform fails: the mirror has nothing of it, so it is logged out, and it never
     // sees account 7's sections.
     signOut();
+    ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 4; }));
+    ASSERT_TRUE(bench.runUntil([&] { return platformSections().get("sections").get("7").size() == 4; }));
+    EXPECT_FALSE(settings->getYearlyFeeConfiguration());
     bench.platform.control("POST", "/_demo/user-settings", R"({"fail_get":true})");
     signIn("demo-test-ssid-2", 8);
     ASSERT_TRUE(bench.runUntil([&] { return !loggedOut.empty() && loggedOut.back(); }));
@@ -195,7 +203,7 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     EXPECT_EQ(*settings->getWelcomeSettings(), *loaded);
     EXPECT_TRUE(loggedOut.empty());
     EXPECT_TRUE(settings->saveWelcomeSettings());
-    ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 4; }));
+    ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 5; }));
 
     // Account 8 with the platform back: its own (empty) sections only.
     signOut();
