@@ -3,6 +3,7 @@
 #include "services/registry/IService.h"
 #include "services/settings/SectionText.h"
 #include "services/settings/UserCommonSettingsData.h"
+#include "services/settings/UserFavAssetsSettingsData.h"
 #include "services/settings/UserWelcomeSettingsData.h"
 #include "services/settings/VozConfigurationGridSchemeData.h"
 
@@ -21,9 +22,9 @@ using CommonSettingsData = UserCommonSettingsData;
 using TradingSettingsData = SectionText;   // "traderoom_gl_trading"
 using ShortcutsSettingsData = SectionText; // "traderoom_gl_shortcuts"
 using GridSchemeData = VozConfigurationGridSchemeData;
-using CommissionData = SectionText;          // "traderoom_gl_commissions"
-using FavAssetsSettingsData = SectionText;   // "traderoom_fav_assets"
-using PrivacySettingsData = SectionText;     // "privacy-settings"
+using CommissionData = SectionText; // "traderoom_gl_commissions"
+using FavAssetsSettingsData = UserFavAssetsSettingsData;
+using PrivacySettingsData = UserPrivacySettingsData;
 using YearlyFeeData = SectionText;           // "yearly_fee"
 using LeaderboardData = SectionText;         // "leaderboard"
 using DrawingsAssetData = SectionText;       // "drawings-asset-<id>"
@@ -126,6 +127,16 @@ public:
     virtual std::optional<Plotters> getPlotters() const = 0;
     virtual std::optional<std::int32_t> getSelectedActiveId() const = 0;
     virtual std::optional<std::string> getSelectedActiveType() const = 0;
+
+    // Favourites and privacy. The setters change a held record only and save nothing.
+    using Favorites = std::vector<std::shared_ptr<const VozFavoritOptionData>>;
+    virtual std::optional<bool> isFavoriteAsset(std::int32_t assetId, VozOptionType type) const = 0;
+    // Posts EventFavoritOptionChanged whenever a favourites record is held, also when nothing changed.
+    virtual void setFavoriteAsset(std::int32_t assetId, VozOptionType type, bool favorite) = 0;
+    virtual void setFavoriteAssets(Favorites favorites) = 0;
+    virtual void setAllowShareChosenAsset(bool allow) = 0;
+    virtual std::optional<Favorites> getFavoriteAssets() const = 0;
+    virtual std::optional<bool> getAllowShareChosenAsset() const = 0;
 
     // The common section's fields. The setters change a held record only and save nothing; the getters are
     // empty without a record.

@@ -2,6 +2,7 @@
 
 #include "engine/base/MVMessage.h"
 #include "services/model/EnumerationNames.h"
+#include "services/model/VozOptionType.h"
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,9 @@ ZR_MESSAGE(EventContextMenusConfigReceived, std::string);
 
 // A one-time configuration flag of the common section was set (true) or cleared (false).
 ZR_MESSAGE(EventConfigFlagChanged, VozConfigFlags, bool);
+
+// An (asset, instrument type) pair was made a favourite (true) or not (false).
+ZR_MESSAGE(EventFavoritOptionChanged, std::int32_t, VozOptionType, bool);
 
 // Handled by the settings service.
 // After a logout: the account's sections are forgotten.

@@ -127,7 +127,7 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     EXPECT_TRUE(settings->getWelcomeSettings()->stakeHintShown);
     EXPECT_EQ(settings->getCommonSettings()->theme, "dark");
     ASSERT_TRUE(settings->getPrivacySettings()) << "left out of the answer";
-    EXPECT_EQ(settings->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
+    EXPECT_TRUE(settings->getPrivacySettings()->allow_share_chosen_asset);
     ASSERT_TRUE(settings->getFavAssetsSettings()) << "delivered empty";
     const json::JsonValue written = mirror();
     const json::JsonValue& entries = written.get("users").get("7").get("configs");

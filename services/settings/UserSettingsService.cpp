@@ -19,6 +19,7 @@
 #include "services/wsapi/IWSAPIService.h"
 #include "services/wsapi/RequestSpec.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <random>
@@ -54,10 +55,6 @@ std::string entryText(const json::JsonValue& value) {
 
 // The default "config" of the sections that have one, in their stored form.
 std::optional<json::JsonValue> defaultConfig(const std::string& name) {
-    if (name == "traderoom_fav_assets")
-        return json::JsonValue{{"favoriteAssets", json::JsonValue::emptyArray()}};
-    if (name == "privacy-settings")
-        return json::JsonValue{{"allow_share_chosen_asset", true}};
     if (name == "traderoom_gl_shortcuts")
         return json::JsonValue{{"disabled_shortcuts", json::JsonValue::emptyArray()}};
     if (name == "traderoom_gl_trading")
@@ -135,6 +132,9 @@ UserSettingsService::UserSettingsService(UserIdSource users)
     };
     versionReaders[1]["traderoom_gl_common"] = [this](const json::JsonValue& config) {
         parseCommonSettingsV1(config);
+    };
+    migrations[1]["traderoom_gl_trading"] = [this](const json::JsonValue& config) {
+        migratePrivacySettings(config);
     };
     contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>(
         ContextMenuSettingsData{json::JsonValue::emptyObject(), 1}));
@@ -317,6 +317,8 @@ bool UserSettingsService::installSettings(const json::JsonValue& root, std::set<
     const json::JsonValue& configs = root.get("configs");
     if (!configs.isArray())
         return false;
+    // Run after every section of the text was installed, each with the config as it came.
+    std::vector<std::pair<std::function<void(const json::JsonValue&)>, json::JsonValue>> pending;
     for (const json::JsonValue& entry : configs.asArray()) {
         const json::JsonValue& name = entry.get("name");
         const json::JsonValue& version = entry.get("version");
@@ -326,6 +328,14 @@ bool UserSettingsService::installSettings(const json::JsonValue& root, std::set<
         const std::int32_t stored = version.isObject() || version.isArray() ? 0 : version.toInt(0);
         if (found)
             found->insert(sectionName);
+        for (std::int32_t from = stored; from < sectionVersion(sectionName); ++from) {
+            const auto steps = migrations.find(from);
+            if (steps == migrations.end())
+                continue;
+            const auto step = steps->second.find(sectionName);
+            if (step != steps->second.end())
+                pending.emplace_back(step->second, entry.get("config"));
+        }
         const auto readers = versionReaders.find(stored);
         if (readers != versionReaders.end()) {
             const auto reader = readers->second.find(sectionName);
@@ -336,6 +346,8 @@ bool UserSettingsService::installSettings(const json::JsonValue& root, std::set<
         }
         installSection(sectionName, stored, entry.get("config"));
     }
+    for (const auto& [step, config] : pending)
+        step(config);
     return true;
 }
 
@@ -357,13 +369,15 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         return readAndInstall(name, version, config, &UserSettingsService::setConfigurationGridScheme);
     if (name == "traderoom_gl_common")
         return readAndInstall(name, version, config, &UserSettingsService::setCommonSettings);
+    if (name == "traderoom_fav_assets")
+        return readAndInstall(name, version, config, &UserSettingsService::setFavAssetsSettings);
+    if (name == "privacy-settings")
+        return readAndInstall(name, version, config, &UserSettingsService::setPrivacySettings);
     using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
     static const std::map<std::string, Setter> setters{
         {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
         {"leaderboard", &UserSettingsService::setLeaderboardSettings},
         {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
-        {"traderoom_fav_assets", &UserSettingsService::setFavAssetsSettings},
-        {"privacy-settings", &UserSettingsService::setPrivacySettings},
         {"traderoom_gl_shortcuts", &UserSettingsService::setShortcutsSettings},
         {"context_menu_combined", &UserSettingsService::setCombinedContextMenuSettings},
         {"custom_demo_balance", &UserSettingsService::setCustomDemoBalanceSettings},
@@ -418,16 +432,20 @@ void UserSettingsService::installSectionDefaults(const std::string& name) {
         setConfigurationGridScheme(GridSchemeData{}.withFixedNumberOfPlotters(1));
         return;
     }
+    if (name == "traderoom_fav_assets") {
+        setFavAssetsSettings(std::make_shared<const FavAssetsSettingsData>());
+        return;
+    }
+    if (name == "privacy-settings") {
+        setPrivacySettings(std::make_shared<const PrivacySettingsData>());
+        return;
+    }
     auto config = defaultConfig(name);
     if (!config)
         return;
     auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
     if (name == "traderoom_gl_trading")
         setTradingSettings(record);
-    else if (name == "traderoom_fav_assets")
-        setFavAssetsSettings(record);
-    else if (name == "privacy-settings")
-        setPrivacySettings(record);
     else if (name == "traderoom_gl_shortcuts")
         setShortcutsSettings(record);
 }
@@ -674,6 +692,59 @@ std::optional<std::vector<LeftPanelButtonState>> UserSettingsService::getLeftPan
         states.push_back({fromWireName<LeftPanelButton>(parts[0]), stringToBool(parts[1])});
     }
     return states;
+}
+
+std::optional<bool> UserSettingsService::isFavoriteAsset(std::int32_t assetId, VozOptionType type) const {
+    const auto record = getFavAssetsSettings();
+    return record ? std::optional<bool>(record->containsFavorite(assetId, type)) : std::nullopt;
+}
+
+void UserSettingsService::setFavoriteAsset(std::int32_t assetId, VozOptionType type, bool favorite) {
+    auto record = getFavAssetsSettings();
+    if (!record)
+        return;
+    Favorites list = record->favoriteAssets;
+    const auto found = std::find_if(
+        list.begin(), list.end(), [&](const auto& entry) { return entry && entry->matches(assetId, type); });
+    if (found != list.end() && !favorite) {
+        list.erase(found);
+        record = record->withFavoriteAssets(std::move(list));
+    } else if (found == list.end() && favorite) {
+        list.push_back(std::make_shared<const VozFavoritOptionData>(VozFavoritOptionData{assetId, type}));
+        record = record->withFavoriteAssets(std::move(list));
+    }
+    setFavAssetsSettings(record);
+    post([=](MVMessageQueueImpl& bus) { bus.postLater<EventFavoritOptionChanged>(assetId, type, favorite); });
+}
+
+void UserSettingsService::setFavoriteAssets(Favorites favorites) {
+    if (const auto record = getFavAssetsSettings())
+        setFavAssetsSettings(record->withFavoriteAssets(std::move(favorites)));
+}
+
+void UserSettingsService::setAllowShareChosenAsset(bool allow) {
+    if (getPrivacySettings())
+        setPrivacySettings(std::make_shared<const PrivacySettingsData>(PrivacySettingsData{allow}));
+}
+
+std::optional<UserSettingsService::Favorites> UserSettingsService::getFavoriteAssets() const {
+    const auto record = getFavAssetsSettings();
+    return record ? std::optional(record->favoriteAssets) : std::nullopt;
+}
+
+std::optional<bool> UserSettingsService::getAllowShareChosenAsset() const {
+    const auto record = getPrivacySettings();
+    return record ? std::optional(record->allow_share_chosen_asset) : std::nullopt;
+}
+
+void UserSettingsService::migratePrivacySettings(const json::JsonValue& config) {
+    if (!config.contains("isShowChosenAsset")) {
+        getLogger().error("Cannot migrate privacy config");
+        return;
+    }
+    const json::JsonValue& value = config.get("isShowChosenAsset");
+    const bool allow = value.isBool() || value.isNumber() || value.isString() ? value.asBool() : false;
+    setPrivacySettings(std::make_shared<const PrivacySettingsData>(PrivacySettingsData{allow}));
 }
 
 void UserSettingsService::setGridName(std::string name) {

@@ -338,6 +338,16 @@ public:
         return commonField(&CommonSettingsData::selectedMarketAnalysisTab);
     }
 
+    std::optional<bool> isFavoriteAsset(std::int32_t assetId, VozOptionType type) const override;
+    void setFavoriteAsset(std::int32_t assetId, VozOptionType type, bool favorite) override;
+    void setFavoriteAssets(Favorites favorites) override;
+    void setAllowShareChosenAsset(bool allow) override;
+    std::optional<Favorites> getFavoriteAssets() const override;
+    std::optional<bool> getAllowShareChosenAsset() const override;
+
+    // Carries the old trading section's "isShowChosenAsset" into the privacy section.
+    void migratePrivacySettings(const json::JsonValue& config);
+
     // A "traderoom_gl_grid" config stored in version 1: an object, or a text holding one.
     void parseGridSettingsV1(const json::JsonValue& config);
     // A "traderoom_gl_common" config stored in version 1, whose candle-width switch had another key.
@@ -399,6 +409,9 @@ private:
     std::unordered_map<std::int32_t,
                        std::unordered_map<std::string, std::function<void(const json::JsonValue&)>>>
         versionReaders;
+    // Steps from a stored version to the next: version, then section name.
+    std::map<std::int32_t, std::unordered_map<std::string, std::function<void(const json::JsonValue&)>>>
+        migrations;
     std::unique_ptr<MVMessageSubscriber> subscriber;
     bool m_settingsLoaded = false;
     UserIdSource m_users;

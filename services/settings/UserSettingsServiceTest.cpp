@@ -18,6 +18,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <tuple>
 #include <unistd.h>
 
 namespace F2::services {
@@ -91,8 +92,8 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
     EXPECT_FALSE(service->getWelcomeSettings()->highRiskAccepted) << "the damaged one came later";
     EXPECT_TRUE(service->getWelcomeSettings()->insurancePopupShown) << "read before the failure";
     EXPECT_FALSE(service->getWelcomeSettings()->stakeHintShown) << "after the failure";
-    EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
-    EXPECT_EQ(service->getFavAssetsSettings()->config, object(R"({"favoriteAssets":[]})"));
+    EXPECT_TRUE(service->getPrivacySettings()->allow_share_chosen_asset);
+    EXPECT_TRUE(service->getFavAssetsSettings()->favoriteAssets.empty());
     EXPECT_FALSE(service->getShortcutsSettings()) << "an entry without a version is skipped";
     EXPECT_EQ(service->getLeaderboardSettings()->config, object(R"({"positions":[2]})")) << "the later wins";
     EXPECT_FALSE(service->getConfigurationCommission()) << "built from the trading conditions, not read";
@@ -148,7 +149,7 @@ TEST_F(UserSettingsServiceTest, ALoginStepMirrorsItsAccountAndAFailedOneRestores
     bus->processTasks();
     EXPECT_EQ(received, 1);
     ASSERT_TRUE(service->getPrivacySettings());
-    EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
+    EXPECT_TRUE(service->getPrivacySettings()->allow_share_chosen_asset);
     ASSERT_TRUE(fs::exists(service->mirrorPath()));
     const auto welcome = service->getWelcomeSettings();
 
@@ -178,7 +179,7 @@ TEST_F(UserSettingsServiceTest, ALoginStepMirrorsItsAccountAndAFailedOneRestores
     EXPECT_EQ(logouts.size(), 1u);
     ASSERT_TRUE(service->getWelcomeSettings());
     EXPECT_EQ(*service->getWelcomeSettings(), *welcome);
-    EXPECT_EQ(service->getPrivacySettings()->config, object(R"({"allow_share_chosen_asset":true})"));
+    EXPECT_TRUE(service->getPrivacySettings()->allow_share_chosen_asset);
     EXPECT_TRUE(service->saveWelcomeSettings());
     EXPECT_FALSE(service->saveWelcomeSettings());
 
@@ -650,6 +651,130 @@ TEST_F(UserSettingsServiceTest, TheCommonFieldsAreReadAndChangedThroughTheServic
               (std::vector<LeftPanelButtonState>{{LeftPanelButton::Chat, true},
                                                  {LeftPanelButton::None, true},
                                                  {LeftPanelButton::Alerts, true}}));
+}
+
+TEST(UserFavAssetsSettingsDataTest, ReadsWritesAndNamesTheFailingKey) {
+    const struct {
+        const char* json;
+        const char* error;
+        std::size_t entries;
+    } cases[] = {
+        {R"({"favoriteAssets":[null,{"favoriteAssetId":"12","type":"cfd"}]})", "", 2},
+        {R"({"favoriteAssets":[{"favoriteAssetId":true,"type":"nonsense"}]})", "", 1},
+        {R"({"favoriteAssets":[{"favoriteAssetId":1},{"type":3},{"favoriteAssetId":2}]})",
+         "Attribute has incompatible type: type", 1},
+        {R"({"favoriteAssets":[{"favoriteAssetId":[]}]})", "Attribute has incompatible type: favoriteAssetId",
+         0},
+        {R"({"favoriteAssets":[7]})", "Object is expected", 0},
+        {R"({"favoriteAssets":{}})", "Attribute has incompatible type: favoriteAssets", 0},
+        {R"([])", "Object is expected", 0},
+    };
+    for (const auto& c : cases) {
+        UserFavAssetsSettingsData record;
+        std::string error;
+        EXPECT_EQ(UserFavAssetsSettingsData::readJson(record, object(c.json), 1, &error), !*c.error)
+            << c.json;
+        EXPECT_EQ(error, c.error) << c.json;
+        EXPECT_EQ(record.favoriteAssets.size(), c.entries) << c.json;
+    }
+
+    UserFavAssetsSettingsData record;
+    ASSERT_TRUE(UserFavAssetsSettingsData::readJson(
+        record, object(R"({"favoriteAssets":[null,{"favoriteAssetId":"12","type":"cfd"}]})"), 1, nullptr));
+    json::JsonValue written;
+    ASSERT_TRUE(UserFavAssetsSettingsData::toJson(record, written, nullptr));
+    EXPECT_EQ(written, object(R"({"favoriteAssets":[null,{"favoriteAssetId":12,"type":"cfd"}]})"));
+    UserFavAssetsSettingsData again;
+    ASSERT_TRUE(UserFavAssetsSettingsData::readJson(again, written, 1, nullptr));
+    EXPECT_FALSE(again == record) << "entries compare by identity";
+    EXPECT_TRUE(UserFavAssetsSettingsData{} == UserFavAssetsSettingsData{});
+
+    UserFavAssetsSettingsData unknown;
+    UserFavAssetsSettingsData::readJson(unknown, object(R"({"favoriteAssets":[{"type":"nonsense"}]})"), 1,
+                                        nullptr);
+    std::string error;
+    EXPECT_FALSE(UserFavAssetsSettingsData::toJson(unknown, written, &error));
+    EXPECT_EQ(error, "Failed to write attribute: type");
+
+    const struct {
+        const char* json;
+        bool ok;
+        bool allow;
+    } privacy[] = {{"{}", true, true},
+                   {R"({"allow_share_chosen_asset":0})", true, false},
+                   {R"({"allow_share_chosen_asset":"false"})", false, true}};
+    for (const auto& c : privacy) {
+        UserPrivacySettingsData read;
+        EXPECT_EQ(UserPrivacySettingsData::readJson(read, object(c.json), 1, nullptr), c.ok) << c.json;
+        EXPECT_EQ(read.allow_share_chosen_asset, c.allow) << c.json;
+    }
+}
+
+TEST_F(UserSettingsServiceTest, FavouritesAndPrivacyThroughTheService) {
+    auto service = makeService();
+    auto bus = registry->get<IMessageQueueService>()->queue();
+    std::vector<std::tuple<std::int32_t, VozOptionType, bool>> events;
+    auto onFavorite = bus->subscribe<EventFavoritOptionChanged>(
+        [&](std::int32_t id, VozOptionType type, bool favorite) { events.emplace_back(id, type, favorite); });
+
+    service->setFavoriteAsset(7, VozOptionType::Binary, true);
+    service->setAllowShareChosenAsset(false);
+    bus->processTasks();
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(service->isFavoriteAsset(7, VozOptionType::Binary));
+    EXPECT_FALSE(service->getFavoriteAssets());
+    EXPECT_FALSE(service->getAllowShareChosenAsset());
+
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[{"name":"traderoom_fav_assets","version":1,
+        "config":{"favoriteAssets":[null,{"favoriteAssetId":7,"type":"binary"},{"favoriteAssetId":7,"type":"cfd"}]}},
+        {"name":"privacy-settings","version":1,"config":{}}]})"));
+    EXPECT_EQ(service->isFavoriteAsset(7, VozOptionType::Turbo), true);
+    EXPECT_EQ(service->isFavoriteAsset(7, VozOptionType::Forex), false);
+    EXPECT_TRUE(service->saveFavAssetsSettings());
+    const auto before = service->getFavAssetsSettings();
+    service->setFavoriteAsset(7, VozOptionType::Cfd, true);
+    EXPECT_EQ(service->getFavAssetsSettings(), before) << "already a favourite";
+    service->setFavoriteAsset(9, VozOptionType::Forex, false);
+    EXPECT_FALSE(service->saveFavAssetsSettings());
+    service->setFavoriteAsset(7, VozOptionType::Turbo, false);
+    service->setFavoriteAsset(8, VozOptionType::Turbo, true);
+    const auto list = *service->getFavoriteAssets();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_FALSE(list[0]);
+    EXPECT_EQ(list[1]->type, VozOptionType::Cfd);
+    EXPECT_EQ(list[2]->favoriteAssetId, 8);
+    EXPECT_EQ(list[2]->type, VozOptionType::Turbo);
+    EXPECT_TRUE(service->saveFavAssetsSettings());
+    bus->processTasks();
+    EXPECT_EQ(events,
+              (std::vector<std::tuple<std::int32_t, VozOptionType, bool>>{{7, VozOptionType::Cfd, true},
+                                                                          {9, VozOptionType::Forex, false},
+                                                                          {7, VozOptionType::Turbo, false},
+                                                                          {8, VozOptionType::Turbo, true}}));
+
+    service->setAllowShareChosenAsset(false);
+    EXPECT_EQ(service->getAllowShareChosenAsset(), false);
+
+    // An old trading section carries its chosen-asset switch into the privacy section after the others.
+    test::LogCapture log;
+    const struct {
+        const char* config;
+        bool allow;
+    } migrations[] = {{R"({"isShowChosenAsset":"yes"})", false},
+                      {R"({"isShowChosenAsset":1})", true},
+                      {R"({"isShowChosenAsset":null})", false},
+                      {R"({"isShowChosenAsset":"true"})", true}};
+    for (const auto& c : migrations) {
+        ASSERT_TRUE(service->parseRequestedSettings(
+            std::string(R"({"configs":[{"name":"traderoom_gl_trading","version":1,"config":)") + c.config +
+            R"(},{"name":"privacy-settings","version":1,"config":{"allow_share_chosen_asset":false}}]})"));
+        EXPECT_EQ(service->getAllowShareChosenAsset(), c.allow) << c.config;
+    }
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"traderoom_gl_trading","version":4,"config":{"isShowChosenAsset":false}},
+                       {"name":"traderoom_gl_trading","version":1,"config":{}}]})"));
+    EXPECT_TRUE(log.hasError("Cannot migrate privacy config"));
+    EXPECT_EQ(service->getAllowShareChosenAsset(), true) << "unchanged";
 }
 
 TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768Ms) {
