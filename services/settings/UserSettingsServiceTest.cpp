@@ -185,8 +185,21 @@ TEST_F(UserSettingsServiceTest, ALoginStepMirrorsItsAccountAndAFailedOneRestores
 
     const json::JsonValue mirror = json::parseString(readFile(service->mirrorPath()));
     EXPECT_EQ(mirror.get("users").size(), 2u);
+    EXPECT_EQ(mirror.get("users").get("7").get("configs").size(), 12u) << "every section but the leaderboard";
     EXPECT_EQ(mirror.get("users").get("8").get("configs").at(1).get("config").get("stakeHintShown"),
               json::JsonValue(false));
+}
+
+TEST_F(UserSettingsServiceTest, AMirrorWithoutAccountsRestoresNothingAndIsReplacedByTheNextLogin) {
+    const std::string unkeyed = R"({"configs":[{"name":"traderoom_gl_welcome","version":1,"config":{}}]})";
+    ASSERT_TRUE(saveFile(folder.folder() + "settings.cfg", unkeyed));
+    auto service = makeService();
+    service->onLoginStepSettingsAnswer(answer("{}", 5000), {});
+    EXPECT_FALSE(service->getWelcomeSettings()) << "nobody's sections are restored";
+    service->onLoginStepSettingsAnswer(answer(R"({"configs":[]})"), {});
+    const json::JsonValue mirror = json::parseString(readFile(service->mirrorPath()));
+    EXPECT_FALSE(mirror.contains("configs"));
+    EXPECT_TRUE(mirror.get("users").get("7").get("configs").isArray());
 }
 
 // The mirror of a signed-in account with a large section, for the write that is cut short.
