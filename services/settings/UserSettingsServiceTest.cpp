@@ -519,8 +519,9 @@ TEST(UserCommonSettingsDataTest, ReadsEachFormAndStopsAtTheFirstBadKey) {
         std::string error;
         EXPECT_EQ(UserCommonSettingsData::readJson(record, object(c.json), 4, &error), !*c.error) << c.json;
         EXPECT_EQ(error, c.error) << c.json;
-        if (c.check)
+        if (c.check) {
             EXPECT_TRUE(c.check(record)) << c.json;
+        }
     }
 }
 
@@ -575,10 +576,11 @@ TEST_F(UserSettingsServiceTest, TheCommonSectionInItsFirstVersionAndItsDefaults)
             service->parseRequestedSettings(std::string(R"({"configs":[{"name":"traderoom_gl_common",)") +
                                             R"("version":1,"config":)" + c.config + "}]}"));
         ASSERT_TRUE(service->getCommonSettings()) << c.config;
-        if (c.autoChanged)
+        if (c.autoChanged) {
             EXPECT_EQ(service->getCommonSettings()->isPlotCandleWidthAutoChanged, *c.autoChanged) << c.config;
-        else
+        } else {
             EXPECT_EQ(service->getCommonSettings()->lastCandles.size(), 12u) << "the defaults: " << c.config;
+        }
     }
     EXPECT_TRUE(log.hasError("Cannot parse common config: Attribute has incompatible type: theme"));
     const auto& candles = service->getCommonSettings()->lastCandles;
