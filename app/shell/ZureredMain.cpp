@@ -31,6 +31,7 @@
 #include "services/features/FeaturesService.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
+#include "services/settings/UserSettingsService.h"
 
 #include <chrono>
 #include <csignal>
@@ -222,6 +223,9 @@ int runZurered(int argc, const char* const* argv, const CommandLineResult& comma
     // The product-analytics sender only where a key is configured.
     if (!ServerEndpoints::values().amplitudeApiKeys.empty())
         registry->registerService(std::make_unique<services::AmplitudeService>());
+    // The trader's settings: asked for after each login, mirrored per account in the data folder.
+    if (!registry->registerService(std::make_unique<services::UserSettingsService>()))
+        getLogger().error("Cannot start the user settings service");
 
     auto application = std::make_shared<ApplicationVoz>(core, std::move(stored));
     core.setApplication(application, [app = application.get()] { app->exit(); });

@@ -9,12 +9,12 @@ import ssl
 from aiohttp import web
 
 from . import (accountapi, accounts, actives, auth, caching, candles, configuration, cookies, faults, features,
-               images, profile, redirects, requestlog, slow, startup, tls, uploads, websocket, wsapi)
+               images, profile, redirects, requestlog, slow, startup, tls, uploads, usersettings, websocket, wsapi)
 
 # The modules serving the platform's answers, in the order their routes are added. A new concern is a new
 # module with an add_routes(app, state) here.
 CONTENT_MODULES = (configuration, accountapi, accounts, profile, auth, actives, startup, candles, cookies, caching,
-                   features, images, redirects, slow, uploads, websocket, wsapi)
+                   features, images, redirects, slow, uploads, usersettings, websocket, wsapi)
 HOST = "127.0.0.1"
 
 
