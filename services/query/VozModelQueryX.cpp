@@ -18,8 +18,11 @@
 #include "services/commands/CQRSBridgeService.h"
 #include "services/features/FeaturesRequest.h"
 #include "services/features/FeaturesService.h"
+#include "services/model/EnumerationNames.h"
 #include "services/model/IBalancesService.h"
 #include "services/model/IBuybackService.h"
+#include "services/model/IChatConsentSettings.h"
+#include "services/model/IChatService.h"
 #include "services/model/IFeaturesService.h"
 #include "services/query/InstrumentTypes.h"
 #include "services/registry/ServiceRegistry.h"
@@ -689,6 +692,31 @@ VozModelQueryX::lastFlaggedChatMessage(const std::string& roomId) const {
     const auto found =
         std::find_if(list.rbegin(), list.rend(), [](const auto& message) { return message->isSenderAdmin; });
     return found == list.rend() ? nullptr : *found;
+}
+
+std::int32_t VozModelQueryX::chatWriteStatus(const std::string& roomId) const {
+    const auto user = lockData().first->userData;
+    const auto* settings = services::getService<services::IChatConsentSettings>();
+    const auto room = findChatRoom(roomId);
+    const auto* chat = services::getService<services::IChatService>();
+    const auto start = chat ? chat->roomStartValue(roomId) : std::nullopt;
+    if (!user || !settings || !room || !room->isWrite)
+        return 1;
+    if (room->isPublic) {
+        if (start && *start < 0)
+            return 1;
+        if (start) {
+            const auto current = chat->currentValue();
+            if (!current || *current < static_cast<double>(*start))
+                return 3;
+        }
+        const auto consent = settings->chatConsent();
+        if (consent && !*consent)
+            return 4;
+        if (chat && chat->restriction(toWireName(static_cast<ChatRoomType>(room->type))))
+            return 5;
+    }
+    return 0;
 }
 
 std::shared_ptr<const VozChatMessageData> VozModelQueryX::lastMessageOfUser(const std::string& roomId,

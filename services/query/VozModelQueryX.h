@@ -180,6 +180,11 @@ public:
     // Copies of the room's locally made messages (empty when none) and of the room open in the chat panel.
     std::vector<std::shared_ptr<const VozChatMessageData>> chatRoomList(const std::string& roomId) const;
     std::shared_ptr<const VozChatRoomData> chatCurrentObject() const;
+    // 0 when the user may write in the room; else why not: 1 the room is not open to writing for this user
+    // (no user, settings or visible writable room, or a public room with a negative start value), 3 a
+    // public room whose start value is not reached, 4 a public room whose rules the user declined, 5 a
+    // public room whose type is restricted.
+    std::int32_t chatWriteStatus(const std::string& roomId) const;
 
     // Lets the CQRS bridge service make the query when it starts. The program calls it once, before the
     // services start.

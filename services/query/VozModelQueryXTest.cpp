@@ -15,6 +15,8 @@
 #include "services/cache/testing/CacheTestBench.h"
 #include "services/commands/CQRSBridgeService.h"
 #include "services/model/IBuybackService.h"
+#include "services/model/IChatConsentSettings.h"
+#include "services/model/IChatService.h"
 #include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
 #include "services/query/testing/BridgeQueryTest.h"
@@ -444,6 +446,84 @@ TEST_F(VozModelQueryXTest, ChatHistoryIsCompleteWhenLongFromTheFirstMessageOrMar
     EXPECT_TRUE(query->chatRooms().empty()) << "a logout wipes the rooms";
     EXPECT_TRUE(query->chatRoomList("middle").empty());
     EXPECT_EQ(query->chatCurrentObject(), nullptr);
+}
+
+class FakeChat : public services::testing::FakeService<services::IChatService> {
+public:
+    std::optional<std::int64_t> roomStartValue(const std::string& roomId) const override {
+        return roomId == startRoom ? start : std::nullopt;
+    }
+    std::optional<double> currentValue() const override { return current; }
+    std::shared_ptr<const ChatRestriction> restriction(const std::string& typeName) const override {
+        return typeName == restrictedType ? std::make_shared<const ChatRestriction>() : nullptr;
+    }
+    std::string startRoom;
+    std::optional<std::int64_t> start;
+    std::optional<double> current;
+    std::string restrictedType;
+};
+
+class FakeChatConsent : public services::testing::FakeService<services::IChatConsentSettings> {
+public:
+    std::optional<bool> chatConsent() const override { return consent; }
+    std::optional<bool> consent;
+};
+
+TEST_F(VozModelQueryXTest, ChatWriteStatusSaysWhyTheUserMayNotWrite) {
+    {
+        const auto [model, lock] = query->lockData();
+        auto closed = std::make_shared<VozChatRoomData>(*room("closed", 4, "", true));
+        closed->isWrite = false;
+        model->chatCache->rooms = {room("public", 4, "", true), room("private", 4), room("vip", 6, "", true),
+                                   room("feedback", 5, "", true), closed};
+    }
+    bench.features->enabled = {"chat-public", "chat-feedback"};
+    EXPECT_EQ(query->chatWriteStatus("public"), 1) << "no user";
+    bench.deliver("SOCKET profile", R"({"isSuccessful":true,"result":{"id":5}})");
+    EXPECT_EQ(query->chatWriteStatus("public"), 1) << "no settings service";
+
+    auto chatService = std::make_unique<FakeChat>();
+    FakeChat& chat = *chatService;
+    auto consentService = std::make_unique<FakeChatConsent>();
+    FakeChatConsent& settings = *consentService;
+    services::applicationRegistry()->registerService(std::move(chatService));
+    services::applicationRegistry()->registerService(std::move(consentService));
+
+    struct Case {
+        const char* room;
+        std::optional<std::int64_t> start;
+        std::optional<double> current;
+        std::optional<bool> consent;
+        const char* restrictedType;
+        std::int32_t status;
+    };
+    const Case cases[] = {
+        {"public", std::nullopt, std::nullopt, std::nullopt, "", 0},
+        {"public", 100, 100.0, true, "", 0},
+        {"private", 100, std::nullopt, false, "moderation", 0},
+        {"vip", std::nullopt, std::nullopt, std::nullopt, "", 1},
+        {"closed", std::nullopt, std::nullopt, std::nullopt, "", 1},
+        {"elsewhere", std::nullopt, std::nullopt, std::nullopt, "", 1},
+        {"public", -1, 500.0, true, "", 1},
+        {"public", 100, std::nullopt, true, "", 3},
+        {"public", 100, 99.5, true, "", 3},
+        {"public", std::nullopt, std::nullopt, false, "", 4},
+        {"public", 100, 99.5, false, "", 3},
+        {"public", std::nullopt, std::nullopt, true, "moderation", 5},
+        {"public", std::nullopt, std::nullopt, false, "moderation", 4},
+        {"feedback", std::nullopt, std::nullopt, std::nullopt, "moderation", 0},
+        {"feedback", std::nullopt, std::nullopt, std::nullopt, "feedback", 5},
+    };
+    for (const Case& c : cases) {
+        chat.startRoom = c.room;
+        chat.start = c.start;
+        chat.current = c.current;
+        chat.restrictedType = c.restrictedType;
+        settings.consent = c.consent;
+        EXPECT_EQ(query->chatWriteStatus(c.room), c.status)
+            << c.room << " start " << c.start.value_or(0) << " current " << c.current.value_or(0)
+            << " consent " << c.consent.value_or(true) << " restricted " << c.restrictedType;
+    }
 }
 
 class FakeBuyback : public services::testing::FakeService<services::IBuybackService> {
