@@ -15,6 +15,7 @@
 #include "services/registry/IMessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/settings/UserSettingsEvents.h"
+#include "services/settings/UserSettingsStore.h"
 #include "services/wsapi/IWSAPIResponse.h"
 #include "services/wsapi/IWSAPIService.h"
 #include "services/wsapi/RequestSpec.h"
@@ -55,8 +56,6 @@ std::string entryText(const json::JsonValue& value) {
 
 // The default "config" of the sections that have one, in their stored form.
 std::optional<json::JsonValue> defaultConfig(const std::string& name) {
-    if (name == "traderoom_gl_shortcuts")
-        return json::JsonValue{{"disabled_shortcuts", json::JsonValue::emptyArray()}};
     if (name == "traderoom_gl_trading")
         return json::JsonValue::emptyObject();
     return std::nullopt;
@@ -136,11 +135,13 @@ UserSettingsService::UserSettingsService(UserIdSource users)
     migrations[1]["traderoom_gl_trading"] = [this](const json::JsonValue& config) {
         migratePrivacySettings(config);
     };
-    contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>(
-        ContextMenuSettingsData{json::JsonValue::emptyObject(), 1}));
+    contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>());
 }
 
-UserSettingsService::~UserSettingsService() = default;
+UserSettingsService::~UserSettingsService() {
+    if (m_widgetStore && &IUserSettingsStore::current() == m_widgetStore.get())
+        IUserSettingsStore::install(nullptr);
+}
 
 const std::vector<ContractId>& UserSettingsService::contracts() const {
     static const std::vector<ContractId> list{contractId<IUserSettingsService>()};
@@ -158,6 +159,9 @@ bool UserSettingsService::start(ServiceRegistry& registry) {
         std::make_unique<MVMessageSubscriber>(queues ? queues->queue() : nullptr, "UserSettingsService");
     subscriber->subscribe<EventAfterLogout>([this] { onAfterLogout(); });
     subscriber->subscribe<EventRequestUserSettings>([this] { requestAllSettings(); });
+    if (!m_widgetStore)
+        m_widgetStore = std::make_unique<UserSettingsStore>(*this);
+    IUserSettingsStore::install(m_widgetStore.get());
     return true;
 }
 
@@ -373,13 +377,21 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         return readAndInstall(name, version, config, &UserSettingsService::setFavAssetsSettings);
     if (name == "privacy-settings")
         return readAndInstall(name, version, config, &UserSettingsService::setPrivacySettings);
+    if (name == "traderoom_gl_shortcuts")
+        return readAndInstall(name, version, config, &UserSettingsService::setShortcutsSettings);
+    if (name == "context_menu_combined") {
+        readAndInstall(name, version, config, &UserSettingsService::setCombinedContextMenuSettings);
+        for (const auto& [menuId, items] : getCombinedContextMenuSettings()->contextMenuSettings)
+            post([menuId](MVMessageQueueImpl& bus) {
+                bus.postLater<EventContextMenusConfigReceived>(menuId);
+            });
+        return;
+    }
     using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
     static const std::map<std::string, Setter> setters{
         {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
         {"leaderboard", &UserSettingsService::setLeaderboardSettings},
         {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
-        {"traderoom_gl_shortcuts", &UserSettingsService::setShortcutsSettings},
-        {"context_menu_combined", &UserSettingsService::setCombinedContextMenuSettings},
         {"custom_demo_balance", &UserSettingsService::setCustomDemoBalanceSettings},
     };
     const auto setter = setters.find(name);
@@ -440,14 +452,16 @@ void UserSettingsService::installSectionDefaults(const std::string& name) {
         setPrivacySettings(std::make_shared<const PrivacySettingsData>());
         return;
     }
+    if (name == "traderoom_gl_shortcuts") {
+        setShortcutsSettings(std::make_shared<const ShortcutsSettingsData>());
+        return;
+    }
     auto config = defaultConfig(name);
     if (!config)
         return;
     auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
     if (name == "traderoom_gl_trading")
         setTradingSettings(record);
-    else if (name == "traderoom_gl_shortcuts")
-        setShortcutsSettings(record);
 }
 
 std::string UserSettingsService::mirrorPath() const {
@@ -783,6 +797,39 @@ void UserSettingsService::setSelectedActiveType(std::string type) {
 void UserSettingsService::requestDrawingsAssetConfig(std::int32_t assetId) {
     const auto holder = drawingsHolder(assetId, true);
     requestConfig(holder->name, 1);
+}
+
+void UserSettingsService::setContextMenuItems(const std::string& menuId, std::vector<ContextMenuItem> items) {
+    auto menus = getCombinedContextMenuSettings()->contextMenuSettings;
+    menus[menuId] = std::move(items);
+    setCombinedContextMenuSettings(
+        getCombinedContextMenuSettings()->withContextMenuSettings(std::move(menus)));
+}
+
+void UserSettingsService::setShortcutEnabled(const std::string& name, bool enabled) {
+    const auto record = getShortcutsSettings();
+    if (!record)
+        return;
+    auto names = record->disabled_shortcuts;
+    if (enabled)
+        names.erase(name);
+    else
+        names.insert(name);
+    setShortcutsSettings(record->withDisabledShortcuts(std::move(names)));
+}
+
+std::optional<bool> UserSettingsService::isShortcutEnabled(const std::string& name) const {
+    const auto record = getShortcutsSettings();
+    if (!record)
+        return std::nullopt;
+    return !record->disabled_shortcuts.contains(name);
+}
+
+std::optional<std::set<std::string>> UserSettingsService::getDisabledShortcuts() const {
+    const auto record = getShortcutsSettings();
+    if (!record)
+        return std::nullopt;
+    return record->disabled_shortcuts;
 }
 
 } // namespace F2::services

@@ -7,6 +7,7 @@
 #include "engine/io/FileSystem.h"
 #include "engine/json/JsonText.h"
 #include "engine/text/Timer.h"
+#include "engine/ui/traderoom/IUserSettingsStore.h"
 #include "services/model/ModelEvents.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
@@ -803,6 +804,61 @@ TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768M
     }
     EXPECT_TRUE(spread);
     EXPECT_EQ(randomSaveDelayMs(1), 0);
+}
+
+TEST_F(UserSettingsServiceTest, ShortcutsAndContextMenusThroughTheServiceAndTheWidgetsStore) {
+    {
+        auto service = makeService();
+        auto bus = registry->get<IMessageQueueService>()->queue();
+        std::vector<std::string> received;
+        auto onMenus = bus->subscribe<EventContextMenusConfigReceived>(
+            [&](const std::string& menuId) { received.push_back(menuId); });
+
+        service->setShortcutEnabled("x", false);
+        EXPECT_FALSE(service->isShortcutEnabled("x"));
+        EXPECT_FALSE(service->getDisabledShortcuts());
+        service->setCombinedContextMenuSettings(nullptr);
+        ASSERT_TRUE(service->getCombinedContextMenuSettings()) << "a null record is ignored";
+
+        ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[
+            {"name":"traderoom_gl_shortcuts","version":1,"config":{"disabled_shortcuts":["a"]}},
+            {"name":"context_menu_combined","version":1,"config":{"contextMenuSettings":{"z":[{"id":"p"}],"b":[]}}}]})"));
+        bus->processTasks();
+        EXPECT_EQ(received, (std::vector<std::string>{"b", "z"}));
+        service->setShortcutEnabled("x", false);
+        EXPECT_EQ(service->isShortcutEnabled("x"), false);
+        EXPECT_EQ(service->isShortcutEnabled("a"), false);
+        service->setShortcutEnabled("a", true);
+        EXPECT_EQ(service->getDisabledShortcuts(), (std::set<std::string>{"x"}));
+
+        EXPECT_TRUE(service->saveCombinedContextMenuSettings());
+        ContextMenuItem unchecked;
+        unchecked.id = "q";
+        unchecked.checked = false;
+        service->setContextMenuItems("z", {unchecked});
+        EXPECT_EQ(service->getCombinedContextMenuSettings()->contextMenuSettings,
+                  (UserCombinedContextMenuSettingsData::Menus{{"b", {}}, {"z", {unchecked}}}))
+            << "the menu's whole list is replaced, the others stay";
+
+        // The widgets read and commit the section through the store the service installed.
+        IUserSettingsStore& store = IUserSettingsStore::current();
+        EXPECT_EQ(*store.contextMenuItems(), service->getCombinedContextMenuSettings()->contextMenuSettings);
+        EXPECT_TRUE(service->saveCombinedContextMenuSettings());
+        ContextMenuItem captioned = unchecked;
+        captioned.name = "caption";
+        store.storeContextMenuItems("z", {captioned});
+        EXPECT_FALSE(store.commitContextMenuItems()) << "only the caption differs";
+        captioned.checked = true;
+        store.storeContextMenuItems("z", {captioned});
+        EXPECT_TRUE(store.commitContextMenuItems());
+        EXPECT_TRUE(service->getCombinedContextMenuSettings()->contextMenuSettings.at("z")[0].checked);
+        EXPECT_FALSE(service->saveCombinedContextMenuSettings()) << "the commit saved it";
+        store.setStringSetting("portfolioViewMode", "grid");
+        EXPECT_TRUE(store.commitStringSettings());
+        EXPECT_EQ(store.stringSetting("portfolioViewMode"), "grid");
+    }
+    EXPECT_TRUE(IUserSettingsStore::current().contextMenuItems()->empty())
+        << "the stand-in serves again once the service is gone";
 }
 
 } // namespace
