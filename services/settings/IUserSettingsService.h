@@ -1,13 +1,16 @@
 #pragma once
 
 #include "services/registry/IService.h"
+#include "services/settings/LeaderboardStoredPositionsData.h"
 #include "services/settings/SectionText.h"
 #include "services/settings/UserCombinedContextMenuSettingsData.h"
 #include "services/settings/UserCommonSettingsData.h"
+#include "services/settings/UserCustomDemoBalanceSettingsData.h"
 #include "services/settings/UserFavAssetsSettingsData.h"
 #include "services/settings/UserShortcutsSettingsData.h"
 #include "services/settings/UserWelcomeSettingsData.h"
 #include "services/settings/VozConfigurationGridSchemeData.h"
+#include "services/settings/YearlyFeeConfigurationData.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,11 +31,11 @@ using GridSchemeData = VozConfigurationGridSchemeData;
 using CommissionData = SectionText; // "traderoom_gl_commissions"
 using FavAssetsSettingsData = UserFavAssetsSettingsData;
 using PrivacySettingsData = UserPrivacySettingsData;
-using YearlyFeeData = SectionText;     // "yearly_fee"
-using LeaderboardData = SectionText;   // "leaderboard"
+using YearlyFeeData = YearlyFeeConfigurationData;
+using LeaderboardData = LeaderboardStoredPositionsData;
 using DrawingsAssetData = SectionText; // "drawings-asset-<id>"
 using ContextMenuSettingsData = UserCombinedContextMenuSettingsData;
-using CustomDemoBalanceData = SectionText; // "custom_demo_balance"
+using CustomDemoBalanceData = UserCustomDemoBalanceSettingsData;
 
 // The trader's settings kept on the platform, one section per concern. Setters install a record and send
 // nothing; a section reaches the server by its save operation, which sends it when it changed since it

@@ -175,7 +175,9 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     EXPECT_EQ(settings->getDrawingsAssetConfig(15)->config, object(R"({"data":[{"t":1}]})"));
 
     // A delayed save still waiting at the logout is sent for the account that is ending.
-    settings->setYearlyFeeConfiguration(record(R"({"fees":[1]})", 1));
+    auto fee = std::make_shared<YearlyFeeConfigurationData>();
+    fee->yearlyFeeLong["EURUSD"] = dvcalc::BigDecimal::fromString("0.25");
+    settings->setYearlyFeeConfiguration(fee);
     settings->scheduleYearlyFeeConfigurationSave(240000);
     EXPECT_EQ(setRequests(), 3u);
 

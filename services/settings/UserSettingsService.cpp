@@ -387,16 +387,14 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
             });
         return;
     }
-    using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
-    static const std::map<std::string, Setter> setters{
-        {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
-        {"leaderboard", &UserSettingsService::setLeaderboardSettings},
-        {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
-        {"custom_demo_balance", &UserSettingsService::setCustomDemoBalanceSettings},
-    };
-    const auto setter = setters.find(name);
-    if (setter != setters.end())
-        readAndInstall(name, version, config, setter->second);
+    if (name == "yearly_fee")
+        return readAndInstall(name, version, config, &UserSettingsService::setYearlyFeeConfiguration);
+    if (name == "leaderboard")
+        return readAndInstall(name, version, config, &UserSettingsService::setLeaderboardSettings);
+    if (name == "custom_demo_balance")
+        return readAndInstall(name, version, config, &UserSettingsService::setCustomDemoBalanceSettings);
+    if (name == "traderoom_gl_trading")
+        readAndInstall(name, version, config, &UserSettingsService::setTradingSettings);
 }
 
 template <typename T>

@@ -112,7 +112,8 @@ public:
     }
     void setContextMenuItems(const std::string& menuId, std::vector<ContextMenuItem> items) override;
     void setCustomDemoBalanceSettings(Ptr<CustomDemoBalanceData> r) override {
-        customDemoBalance.set(std::move(r));
+        if (r)
+            customDemoBalance.set(std::move(r));
     }
     bool saveCombinedContextMenuSettings() override { return contextMenuCombined.saveIfChanged(); }
     bool saveCustomDemoBalanceSettings() override { return customDemoBalance.saveIfChanged(); }

@@ -84,8 +84,8 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
         {"name":"traderoom_fav_assets","version":1,"config":"damaged"},
         {"name":"traderoom_gl_welcome","version":1,"config":{"insurancePopupShown":true,"webinarsPanelShown":[],"stakeHintShown":true}},
         {"name":"traderoom_gl_shortcuts","config":{"disabled_shortcuts":["x"]}},
-        {"name":"leaderboard","version":"1","config":{"positions":[1]}},
-        {"name":"leaderboard","version":1,"config":{"positions":[2]}},
+        {"name":"leaderboard","version":"1","config":{"positions_in_leaderboard":[{"country_id":1,"position":1,"acknowledgedHittingTop":false}]}},
+        {"name":"leaderboard","version":1,"config":{"positions_in_leaderboard":[{"country_id":1,"position":2,"acknowledgedHittingTop":false}]}},
         {"name":"traderoom_gl_commissions","version":1,"config":{"a":1}},
         {"name":"drawings-asset-15","version":2,"config":{"data":[]}},
         {"name":"drawings-asset-16","version":1,"config":{"data":[]}}]})"));
@@ -96,7 +96,8 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
     EXPECT_TRUE(service->getPrivacySettings()->allow_share_chosen_asset);
     EXPECT_TRUE(service->getFavAssetsSettings()->favoriteAssets.empty());
     EXPECT_FALSE(service->getShortcutsSettings()) << "an entry without a version is skipped";
-    EXPECT_EQ(service->getLeaderboardSettings()->config, object(R"({"positions":[2]})")) << "the later wins";
+    ASSERT_EQ(service->getLeaderboardSettings()->positions_in_leaderboard.size(), 1u);
+    EXPECT_EQ(service->getLeaderboardSettings()->positions_in_leaderboard[0].position, 2) << "the later wins";
     EXPECT_FALSE(service->getConfigurationCommission()) << "built from the trading conditions, not read";
     EXPECT_FALSE(service->getDrawingsAssetConfig(15));
     EXPECT_TRUE(service->getDrawingsAssetConfig(16));
@@ -859,6 +860,25 @@ TEST_F(UserSettingsServiceTest, ShortcutsAndContextMenusThroughTheServiceAndTheW
     }
     EXPECT_TRUE(IUserSettingsStore::current().contextMenuItems()->empty())
         << "the stand-in serves again once the service is gone";
+}
+
+TEST_F(UserSettingsServiceTest, ANullDemoBalanceIsIgnoredWhileANullLeaderboardClears) {
+    auto service = makeService();
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[
+        {"name":"custom_demo_balance","version":1,"config":{"custom_demo_balance":"250.5"}},
+        {"name":"yearly_fee","version":1,"config":{"yearlyFeeLong":{"a":"1.5"}}},
+        {"name":"leaderboard","version":1,"config":{"positions_in_leaderboard":[]}}]})"));
+    service->setCustomDemoBalanceSettings(nullptr);
+    ASSERT_TRUE(service->getCustomDemoBalanceSettings());
+    EXPECT_EQ(service->getCustomDemoBalanceSettings()->custom_demo_balance, 250.5);
+    service->setLeaderboardSettings(nullptr);
+    EXPECT_FALSE(service->getLeaderboardSettings());
+
+    EXPECT_TRUE(service->saveYearlyFeeConfiguration());
+    auto rescaled = std::make_shared<YearlyFeeConfigurationData>(*service->getYearlyFeeConfiguration());
+    rescaled->yearlyFeeLong["a"] = dvcalc::BigDecimal::fromString("1.50");
+    service->setYearlyFeeConfiguration(rescaled);
+    EXPECT_FALSE(service->saveYearlyFeeConfiguration()) << "the same amount";
 }
 
 } // namespace
