@@ -9,6 +9,7 @@
 #include "services/settings/UserFavAssetsSettingsData.h"
 #include "services/settings/UserShortcutsSettingsData.h"
 #include "services/settings/UserWelcomeSettingsData.h"
+#include "services/settings/VozConfigurationCommissionData.h"
 #include "services/settings/VozConfigurationGridSchemeData.h"
 #include "services/settings/YearlyFeeConfigurationData.h"
 
@@ -28,7 +29,7 @@ using CommonSettingsData = UserCommonSettingsData;
 using TradingSettingsData = SectionText; // "traderoom_gl_trading"
 using ShortcutsSettingsData = UserShortcutsSettingsData;
 using GridSchemeData = VozConfigurationGridSchemeData;
-using CommissionData = SectionText; // "traderoom_gl_commissions"
+using CommissionData = VozConfigurationCommissionData;
 using FavAssetsSettingsData = UserFavAssetsSettingsData;
 using PrivacySettingsData = UserPrivacySettingsData;
 using YearlyFeeData = YearlyFeeConfigurationData;

@@ -7,6 +7,7 @@
 #include "engine/json/WSMessage.h"
 #include "engine/platform/Folders.h"
 #include "engine/text/StringUtils.h"
+#include "services/cache/VozActiveData.h"
 #include "services/cache/VozUserData.h"
 #include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
@@ -157,6 +158,10 @@ bool UserSettingsService::start(ServiceRegistry& registry) {
     auto* queues = registry.get<IMessageQueueService>();
     subscriber =
         std::make_unique<MVMessageSubscriber>(queues ? queues->queue() : nullptr, "UserSettingsService");
+    subscriber->subscribe<EventCommissionsChanged>(
+        [this](VozOptionType type, const CommissionsByAsset& assets) {
+            updateConfigurationCommission(type, assets);
+        });
     subscriber->subscribe<EventAfterLogout>([this] { onAfterLogout(); });
     subscriber->subscribe<EventRequestUserSettings>([this] { requestAllSettings(); });
     if (!m_widgetStore)
@@ -828,6 +833,31 @@ std::optional<std::set<std::string>> UserSettingsService::getDisabledShortcuts()
     if (!record)
         return std::nullopt;
     return record->disabled_shortcuts;
+}
+
+void UserSettingsService::updateConfigurationCommission(VozOptionType type,
+                                                        const CommissionsByAsset& assets) {
+    auto record = getConfigurationCommission();
+    if (!record)
+        record = std::make_shared<const CommissionData>();
+    for (const auto& [asset, commissions] : assets) {
+        const auto& next = commissions.second;
+        if (!asset || !next)
+            continue;
+        const std::string key = CommissionData::commissionKey(type, asset->id);
+        const auto updated = [&](CommissionData::CommissionMap map, double value) {
+            if (value == 0.0)
+                map.erase(key);
+            else
+                map[key] = value;
+            return map;
+        };
+        record = record->withCommissionFix(updated(record->getCommissionFix(), next->fix));
+        record = record->withCommissionPercent(updated(record->getCommissionPercent(), next->percent));
+        record = record->withCommissionBuy(updated(record->getCommissionBuy(), next->buy));
+        record = record->withCommissionSell(updated(record->getCommissionSell(), next->sell));
+    }
+    setConfigurationCommission(std::move(record));
 }
 
 } // namespace F2::services

@@ -2,6 +2,7 @@
 
 #include "engine/base/MVMessageSubscriber.h"
 #include "engine/ui/traderoom/IUserSettingsStore.h"
+#include "services/cache/CommissionEvents.h"
 #include "services/settings/IUserSettingsService.h"
 #include "services/settings/UserSettingsServiceImpl.h"
 #include "services/wsapi/Message.h"
@@ -387,6 +388,8 @@ private:
     using DrawingsHolder = UserSettingsServiceImpl<DrawingsAssetData>;
 
     std::optional<std::int64_t> currentUser() const;
+    // Folds one commission event into the commissions section (installed, not saved).
+    void updateConfigurationCommission(VozOptionType type, const CommissionsByAsset& assets);
     void onAfterLogout();
     void onConfigAnswer(const wsapi::Message& answer, const std::string& name);
     void reportConfigError(const wsapi::Message& answer, const std::string& name);

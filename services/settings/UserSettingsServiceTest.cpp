@@ -8,12 +8,14 @@
 #include "engine/json/JsonText.h"
 #include "engine/text/Timer.h"
 #include "engine/ui/traderoom/IUserSettingsStore.h"
+#include "services/cache/VozActiveData.h"
 #include "services/model/ModelEvents.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/settings/UserSettingsEvents.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -42,6 +44,11 @@ struct TempFolder {
 
 std::string readFile(const std::string& path) {
     const std::vector<std::uint8_t> bytes = loadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string readableJson(const json::JsonValue& value) {
+    const json::ByteArray bytes = json::serialize(value, false);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -879,6 +886,65 @@ TEST_F(UserSettingsServiceTest, ANullDemoBalanceIsIgnoredWhileANullLeaderboardCl
     rescaled->yearlyFeeLong["a"] = dvcalc::BigDecimal::fromString("1.50");
     service->setYearlyFeeConfiguration(rescaled);
     EXPECT_FALSE(service->saveYearlyFeeConfiguration()) << "the same amount";
+}
+
+TEST_F(UserSettingsServiceTest, CommissionEventsBuildTheCommissionsSection) {
+    auto service = makeService();
+    auto bus = registry->get<IMessageQueueService>()->queue();
+    const auto asset = [](std::int32_t id) {
+        auto made = std::make_shared<VozActiveData>();
+        made->id = id;
+        return made;
+    };
+    const auto commission = [](double fix, double percent, double buy, double sell) {
+        return std::make_pair(
+            std::shared_ptr<VozCommissionData>(),
+            std::make_shared<VozCommissionData>(VozCommissionData{fix, percent, buy, sell}));
+    };
+    const auto written = [&] {
+        json::JsonValue out;
+        EXPECT_TRUE(CommissionData::toJson(*service->getConfigurationCommission(), out, nullptr));
+        return out;
+    };
+
+    bus->post<EventCommissionsChanged>(VozOptionType::Turbo, CommissionsByAsset{});
+    bus->processTasks();
+    ASSERT_TRUE(service->getConfigurationCommission());
+    EXPECT_EQ(
+        written(),
+        object(R"({"commissionFix":{},"commissionPercent":{},"commissionBuy":{},"commissionSell":{}})"));
+
+    bus->post<EventCommissionsChanged>(
+        VozOptionType::Turbo,
+        CommissionsByAsset{{asset(76), commission(1, 0.5, 2, 3)}, {asset(-4), commission(4, 0.25, 5, 6)}});
+    bus->post<EventCommissionsChanged>(VozOptionType::Turbo,
+                                       CommissionsByAsset{{asset(76), commission(7, 0.75, 0, 8)}});
+    bus->post<EventCommissionsChanged>(static_cast<VozOptionType>(12345),
+                                       CommissionsByAsset{{asset(9), commission(1, 0, 0, 0)}});
+    bus->post<EventCommissionsChanged>(VozOptionType::Cfd,
+                                       CommissionsByAsset{{asset(76), commission(2, 0, 0, 0)}});
+    bus->processTasks();
+    EXPECT_EQ(written(), object(R"({
+        "commissionFix":{"_9":1.0,"cfd_76":2.0,"turbo_-4":4.0,"turbo_76":7.0},
+        "commissionPercent":{"turbo_-4":0.25,"turbo_76":0.75},
+        "commissionBuy":{"turbo_-4":5.0},
+        "commissionSell":{"turbo_-4":6.0,"turbo_76":8.0}})"))
+        << readableJson(written());
+    EXPECT_TRUE(service->saveConfigurationCommission());
+    EXPECT_FALSE(service->saveConfigurationCommission());
+    bus->post<EventCommissionsChanged>(VozOptionType::Cfd,
+                                       CommissionsByAsset{{asset(76), commission(2, 0, 0, 0)}});
+    bus->processTasks();
+    EXPECT_FALSE(service->saveConfigurationCommission()) << "the same values";
+    bus->post<EventCommissionsChanged>(VozOptionType::Cfd,
+                                       CommissionsByAsset{{asset(1), commission(std::nan(""), 0, 0, 0)}});
+    bus->processTasks();
+    EXPECT_TRUE(service->saveConfigurationCommission());
+    EXPECT_TRUE(service->saveConfigurationCommission()) << "a NaN never equals what was sent";
+
+    bus->post<EventAfterLogout>();
+    bus->processTasks();
+    EXPECT_FALSE(service->getConfigurationCommission());
 }
 
 } // namespace
