@@ -6,6 +6,7 @@
 #include "services/settings/UserCombinedContextMenuSettingsData.h"
 #include "services/settings/UserCommonSettingsData.h"
 #include "services/settings/UserCustomDemoBalanceSettingsData.h"
+#include "services/settings/UserDrawingsAssetConfigData.h"
 #include "services/settings/UserFavAssetsSettingsData.h"
 #include "services/settings/UserShortcutsSettingsData.h"
 #include "services/settings/UserWelcomeSettingsData.h"
@@ -34,7 +35,7 @@ using FavAssetsSettingsData = UserFavAssetsSettingsData;
 using PrivacySettingsData = UserPrivacySettingsData;
 using YearlyFeeData = YearlyFeeConfigurationData;
 using LeaderboardData = LeaderboardStoredPositionsData;
-using DrawingsAssetData = SectionText; // "drawings-asset-<id>"
+using DrawingsAssetData = UserDrawingsAssetConfigData;
 using ContextMenuSettingsData = UserCombinedContextMenuSettingsData;
 using CustomDemoBalanceData = UserCustomDemoBalanceSettingsData;
 

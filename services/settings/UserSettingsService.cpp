@@ -366,9 +366,12 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         const auto id = drawingsAssetId(name);
         if (!id || version != 1)
             return;
-        SectionText record;
-        if (SectionText::readJson(record, config, version, nullptr))
-            setDrawingsAssetConfig(*id, std::make_shared<const SectionText>(std::move(record)));
+        DrawingsAssetData record;
+        std::string error;
+        if (DrawingsAssetData::readJson(record, config, version, &error))
+            setDrawingsAssetConfig(*id, std::make_shared<const DrawingsAssetData>(std::move(record)));
+        else
+            getLogger().error("Cannot parse drawings config: {}", error);
         post([id = *id](MVMessageQueueImpl& bus) { bus.postLater<EventConfigDrawingsReceived>(id); });
         return;
     }
@@ -543,7 +546,8 @@ UserSettingsService::getDrawingsAssetConfig(std::int32_t assetId) const {
 }
 
 void UserSettingsService::setDrawingsAssetConfig(std::int32_t assetId, Ptr<DrawingsAssetData> record) {
-    drawingsHolder(assetId, true)->set(std::move(record));
+    if (record)
+        drawingsHolder(assetId, true)->set(std::move(record));
 }
 
 bool UserSettingsService::saveDrawingsAssetConfig(std::int32_t assetId) {

@@ -947,6 +947,21 @@ TEST_F(UserSettingsServiceTest, CommissionEventsBuildTheCommissionsSection) {
     EXPECT_FALSE(service->getConfigurationCommission());
 }
 
+TEST_F(UserSettingsServiceTest, ADrawingsRecordIsKeptUntilAReadableOneOrANonNullOneReplacesIt) {
+    auto service = makeService();
+    test::LogCapture log;
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"drawings-asset-3","version":1,"config":{"data":[{"figures":[]}]}}]})"));
+    const auto held = service->getDrawingsAssetConfig(3);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"drawings-asset-3","version":1,"config":{"data":[{"key":1,"figures":[]}]}}]})"));
+    EXPECT_EQ(service->getDrawingsAssetConfig(3), held);
+    EXPECT_TRUE(log.hasError("Cannot parse drawings config: Attribute has incompatible type: key"));
+    service->setDrawingsAssetConfig(3, nullptr);
+    EXPECT_EQ(service->getDrawingsAssetConfig(3), held);
+}
+
 } // namespace
 
 } // namespace F2::services
