@@ -1,15 +1,23 @@
 #pragma once
 
 #include "services/registry/IService.h"
+#include "services/settings/LeaderboardStoredPositionsData.h"
 #include "services/settings/SectionText.h"
+#include "services/settings/UserCombinedContextMenuSettingsData.h"
 #include "services/settings/UserCommonSettingsData.h"
+#include "services/settings/UserCustomDemoBalanceSettingsData.h"
+#include "services/settings/UserDrawingsAssetConfigData.h"
 #include "services/settings/UserFavAssetsSettingsData.h"
+#include "services/settings/UserShortcutsSettingsData.h"
 #include "services/settings/UserWelcomeSettingsData.h"
+#include "services/settings/VozConfigurationCommissionData.h"
 #include "services/settings/VozConfigurationGridSchemeData.h"
+#include "services/settings/YearlyFeeConfigurationData.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,17 +27,17 @@ namespace F2::services {
 using ConfigurationData = SectionText;               // "traderoom_gl"
 using WelcomeSettingsData = UserWelcomeSettingsData; // "traderoom_gl_welcome"
 using CommonSettingsData = UserCommonSettingsData;
-using TradingSettingsData = SectionText;   // "traderoom_gl_trading"
-using ShortcutsSettingsData = SectionText; // "traderoom_gl_shortcuts"
+using TradingSettingsData = SectionText; // "traderoom_gl_trading"
+using ShortcutsSettingsData = UserShortcutsSettingsData;
 using GridSchemeData = VozConfigurationGridSchemeData;
-using CommissionData = SectionText; // "traderoom_gl_commissions"
+using CommissionData = VozConfigurationCommissionData;
 using FavAssetsSettingsData = UserFavAssetsSettingsData;
 using PrivacySettingsData = UserPrivacySettingsData;
-using YearlyFeeData = SectionText;           // "yearly_fee"
-using LeaderboardData = SectionText;         // "leaderboard"
-using DrawingsAssetData = SectionText;       // "drawings-asset-<id>"
-using ContextMenuSettingsData = SectionText; // "context_menu_combined"
-using CustomDemoBalanceData = SectionText;   // "custom_demo_balance"
+using YearlyFeeData = YearlyFeeConfigurationData;
+using LeaderboardData = LeaderboardStoredPositionsData;
+using DrawingsAssetData = UserDrawingsAssetConfigData;
+using ContextMenuSettingsData = UserCombinedContextMenuSettingsData;
+using CustomDemoBalanceData = UserCustomDemoBalanceSettingsData;
 
 // The trader's settings kept on the platform, one section per concern. Setters install a record and send
 // nothing; a section reaches the server by its save operation, which sends it when it changed since it
@@ -93,12 +101,21 @@ public:
     virtual void saveAllDrawingsAssetConfigs() = 0;
     // Makes the asset's section and asks the server for it.
     virtual void requestDrawingsAssetConfig(std::int32_t assetId) = 0;
+    // Never null: an empty record is held from construction, and a null one is ignored.
     virtual Ptr<ContextMenuSettingsData> getCombinedContextMenuSettings() const = 0;
+    // Replaces one menu's items; saves nothing.
+    virtual void setContextMenuItems(const std::string& menuId, std::vector<ContextMenuItem> items) = 0;
     virtual Ptr<CustomDemoBalanceData> getCustomDemoBalanceSettings() const = 0;
     virtual void setCombinedContextMenuSettings(Ptr<ContextMenuSettingsData> record) = 0;
     virtual void setCustomDemoBalanceSettings(Ptr<CustomDemoBalanceData> record) = 0;
     virtual bool saveCombinedContextMenuSettings() = 0;
     virtual bool saveCustomDemoBalanceSettings() = 0;
+
+    // The shortcuts section's names. The setter changes a held record only and saves nothing; all three do
+    // nothing or are empty without a record.
+    virtual void setShortcutEnabled(const std::string& name, bool enabled) = 0;
+    virtual std::optional<bool> isShortcutEnabled(const std::string& name) const = 0;
+    virtual std::optional<std::set<std::string>> getDisabledShortcuts() const = 0;
 
     // The welcome section's fields. The setters change a held record only and save nothing.
     virtual bool getHighRiskAccepted() const = 0;

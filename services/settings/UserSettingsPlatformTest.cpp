@@ -34,10 +34,6 @@ json::JsonValue object(const std::string& text) {
     return json::parseString(text);
 }
 
-std::shared_ptr<const SectionText> record(const std::string& config, std::int32_t version) {
-    return std::make_shared<const SectionText>(SectionText{object(config), version});
-}
-
 class UserSettingsPlatformTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,7 +160,10 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     ASSERT_TRUE(bench.runUntil([&] { return drawings.size() == 1; }));
     EXPECT_EQ(drawings[0], 15);
     EXPECT_FALSE(settings->getDrawingsAssetConfig(15));
-    settings->setDrawingsAssetConfig(15, record(R"({"data":[{"t":1}]})", 1));
+    auto drawn = std::make_shared<UserDrawingsAssetConfigData>();
+    drawn->data.push_back(
+        {"trend", 1, {VizEvodFigureData{3, 1.5f, 0xff0000u, false, true, {{1700000000000.0, 1.25}}}}});
+    settings->setDrawingsAssetConfig(15, drawn);
     EXPECT_TRUE(settings->saveDrawingsAssetConfig(15));
     EXPECT_FALSE(settings->saveDrawingsAssetConfig(16));
     ASSERT_TRUE(bench.runUntil([&] { return setRequests() == 3; }));
@@ -172,10 +171,14 @@ TEST_F(UserSettingsPlatformTest, LoadedMirroredRestoredPerAccountAndSavedOnlyWhe
     settings->requestDrawingsAssetConfig(15);
     ASSERT_TRUE(bench.runUntil([&] { return drawings.size() == 2; }));
     ASSERT_TRUE(settings->getDrawingsAssetConfig(15));
-    EXPECT_EQ(settings->getDrawingsAssetConfig(15)->config, object(R"({"data":[{"t":1}]})"));
+    EXPECT_EQ(*settings->getDrawingsAssetConfig(15), *drawn);
+    EXPECT_EQ(settings->getDrawingsAssetConfig(15)->data[0].figures[0].p[0].x, 1700000000000.0)
+        << "a point's time comes back in milliseconds";
 
     // A delayed save still waiting at the logout is sent for the account that is ending.
-    settings->setYearlyFeeConfiguration(record(R"({"fees":[1]})", 1));
+    auto fee = std::make_shared<YearlyFeeConfigurationData>();
+    fee->yearlyFeeLong["EURUSD"] = dvcalc::BigDecimal::fromString("0.25");
+    settings->setYearlyFeeConfiguration(fee);
     settings->scheduleYearlyFeeConfigurationSave(240000);
     EXPECT_EQ(setRequests(), 3u);
 

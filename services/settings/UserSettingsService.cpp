@@ -7,6 +7,7 @@
 #include "engine/json/WSMessage.h"
 #include "engine/platform/Folders.h"
 #include "engine/text/StringUtils.h"
+#include "services/cache/VozActiveData.h"
 #include "services/cache/VozUserData.h"
 #include "services/model/IFeaturesService.h"
 #include "services/model/ModelEvents.h"
@@ -15,6 +16,7 @@
 #include "services/registry/IMessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/settings/UserSettingsEvents.h"
+#include "services/settings/UserSettingsStore.h"
 #include "services/wsapi/IWSAPIResponse.h"
 #include "services/wsapi/IWSAPIService.h"
 #include "services/wsapi/RequestSpec.h"
@@ -55,8 +57,6 @@ std::string entryText(const json::JsonValue& value) {
 
 // The default "config" of the sections that have one, in their stored form.
 std::optional<json::JsonValue> defaultConfig(const std::string& name) {
-    if (name == "traderoom_gl_shortcuts")
-        return json::JsonValue{{"disabled_shortcuts", json::JsonValue::emptyArray()}};
     if (name == "traderoom_gl_trading")
         return json::JsonValue::emptyObject();
     return std::nullopt;
@@ -136,11 +136,13 @@ UserSettingsService::UserSettingsService(UserIdSource users)
     migrations[1]["traderoom_gl_trading"] = [this](const json::JsonValue& config) {
         migratePrivacySettings(config);
     };
-    contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>(
-        ContextMenuSettingsData{json::JsonValue::emptyObject(), 1}));
+    contextMenuCombined.set(std::make_shared<const ContextMenuSettingsData>());
 }
 
-UserSettingsService::~UserSettingsService() = default;
+UserSettingsService::~UserSettingsService() {
+    if (m_widgetStore && &IUserSettingsStore::current() == m_widgetStore.get())
+        IUserSettingsStore::install(nullptr);
+}
 
 const std::vector<ContractId>& UserSettingsService::contracts() const {
     static const std::vector<ContractId> list{contractId<IUserSettingsService>()};
@@ -156,8 +158,15 @@ bool UserSettingsService::start(ServiceRegistry& registry) {
     auto* queues = registry.get<IMessageQueueService>();
     subscriber =
         std::make_unique<MVMessageSubscriber>(queues ? queues->queue() : nullptr, "UserSettingsService");
+    subscriber->subscribe<EventCommissionsChanged>(
+        [this](VozOptionType type, const CommissionsByAsset& assets) {
+            updateConfigurationCommission(type, assets);
+        });
     subscriber->subscribe<EventAfterLogout>([this] { onAfterLogout(); });
     subscriber->subscribe<EventRequestUserSettings>([this] { requestAllSettings(); });
+    if (!m_widgetStore)
+        m_widgetStore = std::make_unique<UserSettingsStore>(*this);
+    IUserSettingsStore::install(m_widgetStore.get());
     return true;
 }
 
@@ -357,9 +366,12 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         const auto id = drawingsAssetId(name);
         if (!id || version != 1)
             return;
-        SectionText record;
-        if (SectionText::readJson(record, config, version, nullptr))
-            setDrawingsAssetConfig(*id, std::make_shared<const SectionText>(std::move(record)));
+        DrawingsAssetData record;
+        std::string error;
+        if (DrawingsAssetData::readJson(record, config, version, &error))
+            setDrawingsAssetConfig(*id, std::make_shared<const DrawingsAssetData>(std::move(record)));
+        else
+            getLogger().error("Cannot parse drawings config: {}", error);
         post([id = *id](MVMessageQueueImpl& bus) { bus.postLater<EventConfigDrawingsReceived>(id); });
         return;
     }
@@ -373,18 +385,24 @@ void UserSettingsService::installSection(const std::string& name, std::int32_t v
         return readAndInstall(name, version, config, &UserSettingsService::setFavAssetsSettings);
     if (name == "privacy-settings")
         return readAndInstall(name, version, config, &UserSettingsService::setPrivacySettings);
-    using Setter = void (UserSettingsService::*)(Ptr<SectionText>);
-    static const std::map<std::string, Setter> setters{
-        {"yearly_fee", &UserSettingsService::setYearlyFeeConfiguration},
-        {"leaderboard", &UserSettingsService::setLeaderboardSettings},
-        {"traderoom_gl_trading", &UserSettingsService::setTradingSettings},
-        {"traderoom_gl_shortcuts", &UserSettingsService::setShortcutsSettings},
-        {"context_menu_combined", &UserSettingsService::setCombinedContextMenuSettings},
-        {"custom_demo_balance", &UserSettingsService::setCustomDemoBalanceSettings},
-    };
-    const auto setter = setters.find(name);
-    if (setter != setters.end())
-        readAndInstall(name, version, config, setter->second);
+    if (name == "traderoom_gl_shortcuts")
+        return readAndInstall(name, version, config, &UserSettingsService::setShortcutsSettings);
+    if (name == "context_menu_combined") {
+        readAndInstall(name, version, config, &UserSettingsService::setCombinedContextMenuSettings);
+        for (const auto& [menuId, items] : getCombinedContextMenuSettings()->contextMenuSettings)
+            post([menuId](MVMessageQueueImpl& bus) {
+                bus.postLater<EventContextMenusConfigReceived>(menuId);
+            });
+        return;
+    }
+    if (name == "yearly_fee")
+        return readAndInstall(name, version, config, &UserSettingsService::setYearlyFeeConfiguration);
+    if (name == "leaderboard")
+        return readAndInstall(name, version, config, &UserSettingsService::setLeaderboardSettings);
+    if (name == "custom_demo_balance")
+        return readAndInstall(name, version, config, &UserSettingsService::setCustomDemoBalanceSettings);
+    if (name == "traderoom_gl_trading")
+        readAndInstall(name, version, config, &UserSettingsService::setTradingSettings);
 }
 
 template <typename T>
@@ -440,14 +458,16 @@ void UserSettingsService::installSectionDefaults(const std::string& name) {
         setPrivacySettings(std::make_shared<const PrivacySettingsData>());
         return;
     }
+    if (name == "traderoom_gl_shortcuts") {
+        setShortcutsSettings(std::make_shared<const ShortcutsSettingsData>());
+        return;
+    }
     auto config = defaultConfig(name);
     if (!config)
         return;
     auto record = std::make_shared<const SectionText>(SectionText{std::move(*config), sectionVersion(name)});
     if (name == "traderoom_gl_trading")
         setTradingSettings(record);
-    else if (name == "traderoom_gl_shortcuts")
-        setShortcutsSettings(record);
 }
 
 std::string UserSettingsService::mirrorPath() const {
@@ -526,7 +546,8 @@ UserSettingsService::getDrawingsAssetConfig(std::int32_t assetId) const {
 }
 
 void UserSettingsService::setDrawingsAssetConfig(std::int32_t assetId, Ptr<DrawingsAssetData> record) {
-    drawingsHolder(assetId, true)->set(std::move(record));
+    if (record)
+        drawingsHolder(assetId, true)->set(std::move(record));
 }
 
 bool UserSettingsService::saveDrawingsAssetConfig(std::int32_t assetId) {
@@ -783,6 +804,64 @@ void UserSettingsService::setSelectedActiveType(std::string type) {
 void UserSettingsService::requestDrawingsAssetConfig(std::int32_t assetId) {
     const auto holder = drawingsHolder(assetId, true);
     requestConfig(holder->name, 1);
+}
+
+void UserSettingsService::setContextMenuItems(const std::string& menuId, std::vector<ContextMenuItem> items) {
+    auto menus = getCombinedContextMenuSettings()->contextMenuSettings;
+    menus[menuId] = std::move(items);
+    setCombinedContextMenuSettings(
+        getCombinedContextMenuSettings()->withContextMenuSettings(std::move(menus)));
+}
+
+void UserSettingsService::setShortcutEnabled(const std::string& name, bool enabled) {
+    const auto record = getShortcutsSettings();
+    if (!record)
+        return;
+    auto names = record->disabled_shortcuts;
+    if (enabled)
+        names.erase(name);
+    else
+        names.insert(name);
+    setShortcutsSettings(record->withDisabledShortcuts(std::move(names)));
+}
+
+std::optional<bool> UserSettingsService::isShortcutEnabled(const std::string& name) const {
+    const auto record = getShortcutsSettings();
+    if (!record)
+        return std::nullopt;
+    return !record->disabled_shortcuts.contains(name);
+}
+
+std::optional<std::set<std::string>> UserSettingsService::getDisabledShortcuts() const {
+    const auto record = getShortcutsSettings();
+    if (!record)
+        return std::nullopt;
+    return record->disabled_shortcuts;
+}
+
+void UserSettingsService::updateConfigurationCommission(VozOptionType type,
+                                                        const CommissionsByAsset& assets) {
+    auto record = getConfigurationCommission();
+    if (!record)
+        record = std::make_shared<const CommissionData>();
+    for (const auto& [asset, commissions] : assets) {
+        const auto& next = commissions.second;
+        if (!asset || !next)
+            continue;
+        const std::string key = CommissionData::commissionKey(type, asset->id);
+        const auto updated = [&](CommissionData::CommissionMap map, double value) {
+            if (value == 0.0)
+                map.erase(key);
+            else
+                map[key] = value;
+            return map;
+        };
+        record = record->withCommissionFix(updated(record->getCommissionFix(), next->fix));
+        record = record->withCommissionPercent(updated(record->getCommissionPercent(), next->percent));
+        record = record->withCommissionBuy(updated(record->getCommissionBuy(), next->buy));
+        record = record->withCommissionSell(updated(record->getCommissionSell(), next->sell));
+    }
+    setConfigurationCommission(std::move(record));
 }
 
 } // namespace F2::services

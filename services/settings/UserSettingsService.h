@@ -1,6 +1,8 @@
 #pragma once
 
 #include "engine/base/MVMessageSubscriber.h"
+#include "engine/ui/traderoom/IUserSettingsStore.h"
+#include "services/cache/CommissionEvents.h"
 #include "services/settings/IUserSettingsService.h"
 #include "services/settings/UserSettingsServiceImpl.h"
 #include "services/wsapi/Message.h"
@@ -106,13 +108,19 @@ public:
         return customDemoBalance.get();
     }
     void setCombinedContextMenuSettings(Ptr<ContextMenuSettingsData> r) override {
-        contextMenuCombined.set(std::move(r));
+        if (r)
+            contextMenuCombined.set(std::move(r));
     }
+    void setContextMenuItems(const std::string& menuId, std::vector<ContextMenuItem> items) override;
     void setCustomDemoBalanceSettings(Ptr<CustomDemoBalanceData> r) override {
-        customDemoBalance.set(std::move(r));
+        if (r)
+            customDemoBalance.set(std::move(r));
     }
     bool saveCombinedContextMenuSettings() override { return contextMenuCombined.saveIfChanged(); }
     bool saveCustomDemoBalanceSettings() override { return customDemoBalance.saveIfChanged(); }
+    void setShortcutEnabled(const std::string& name, bool enabled) override;
+    std::optional<bool> isShortcutEnabled(const std::string& name) const override;
+    std::optional<std::set<std::string>> getDisabledShortcuts() const override;
 
     bool getHighRiskAccepted() const override;
     void setHighRiskAccepted(bool accepted) override;
@@ -380,6 +388,8 @@ private:
     using DrawingsHolder = UserSettingsServiceImpl<DrawingsAssetData>;
 
     std::optional<std::int64_t> currentUser() const;
+    // Folds one commission event into the commissions section (installed, not saved).
+    void updateConfigurationCommission(VozOptionType type, const CommissionsByAsset& assets);
     void onAfterLogout();
     void onConfigAnswer(const wsapi::Message& answer, const std::string& name);
     void reportConfigError(const wsapi::Message& answer, const std::string& name);
@@ -413,6 +423,8 @@ private:
     std::map<std::int32_t, std::unordered_map<std::string, std::function<void(const json::JsonValue&)>>>
         migrations;
     std::unique_ptr<MVMessageSubscriber> subscriber;
+    // Serves the trade-room widgets' stored menus while the service runs.
+    std::unique_ptr<IUserSettingsStore> m_widgetStore;
     bool m_settingsLoaded = false;
     UserIdSource m_users;
     std::string m_mirrorFolder;

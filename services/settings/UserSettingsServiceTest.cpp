@@ -7,12 +7,15 @@
 #include "engine/io/FileSystem.h"
 #include "engine/json/JsonText.h"
 #include "engine/text/Timer.h"
+#include "engine/ui/traderoom/IUserSettingsStore.h"
+#include "services/cache/VozActiveData.h"
 #include "services/model/ModelEvents.h"
 #include "services/registry/MessageQueueService.h"
 #include "services/registry/ServiceRegistry.h"
 #include "services/settings/UserSettingsEvents.h"
 
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -41,6 +44,11 @@ struct TempFolder {
 
 std::string readFile(const std::string& path) {
     const std::vector<std::uint8_t> bytes = loadFile(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string readableJson(const json::JsonValue& value) {
+    const json::ByteArray bytes = json::serialize(value, false);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -83,8 +91,8 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
         {"name":"traderoom_fav_assets","version":1,"config":"damaged"},
         {"name":"traderoom_gl_welcome","version":1,"config":{"insurancePopupShown":true,"webinarsPanelShown":[],"stakeHintShown":true}},
         {"name":"traderoom_gl_shortcuts","config":{"disabled_shortcuts":["x"]}},
-        {"name":"leaderboard","version":"1","config":{"positions":[1]}},
-        {"name":"leaderboard","version":1,"config":{"positions":[2]}},
+        {"name":"leaderboard","version":"1","config":{"positions_in_leaderboard":[{"country_id":1,"position":1,"acknowledgedHittingTop":false}]}},
+        {"name":"leaderboard","version":1,"config":{"positions_in_leaderboard":[{"country_id":1,"position":2,"acknowledgedHittingTop":false}]}},
         {"name":"traderoom_gl_commissions","version":1,"config":{"a":1}},
         {"name":"drawings-asset-15","version":2,"config":{"data":[]}},
         {"name":"drawings-asset-16","version":1,"config":{"data":[]}}]})"));
@@ -95,7 +103,8 @@ TEST_F(UserSettingsServiceTest, AnAnswerInstallsItsSectionsAndEmptyOrDamagedOnes
     EXPECT_TRUE(service->getPrivacySettings()->allow_share_chosen_asset);
     EXPECT_TRUE(service->getFavAssetsSettings()->favoriteAssets.empty());
     EXPECT_FALSE(service->getShortcutsSettings()) << "an entry without a version is skipped";
-    EXPECT_EQ(service->getLeaderboardSettings()->config, object(R"({"positions":[2]})")) << "the later wins";
+    ASSERT_EQ(service->getLeaderboardSettings()->positions_in_leaderboard.size(), 1u);
+    EXPECT_EQ(service->getLeaderboardSettings()->positions_in_leaderboard[0].position, 2) << "the later wins";
     EXPECT_FALSE(service->getConfigurationCommission()) << "built from the trading conditions, not read";
     EXPECT_FALSE(service->getDrawingsAssetConfig(15));
     EXPECT_TRUE(service->getDrawingsAssetConfig(16));
@@ -803,6 +812,154 @@ TEST(UserSettingsSaveDelayTest, TheDelayedSaveWaitsBelowItsMaximumAndBelow32768M
     }
     EXPECT_TRUE(spread);
     EXPECT_EQ(randomSaveDelayMs(1), 0);
+}
+
+TEST_F(UserSettingsServiceTest, ShortcutsAndContextMenusThroughTheServiceAndTheWidgetsStore) {
+    {
+        auto service = makeService();
+        auto bus = registry->get<IMessageQueueService>()->queue();
+        std::vector<std::string> received;
+        auto onMenus = bus->subscribe<EventContextMenusConfigReceived>(
+            [&](const std::string& menuId) { received.push_back(menuId); });
+
+        service->setShortcutEnabled("x", false);
+        EXPECT_FALSE(service->isShortcutEnabled("x"));
+        EXPECT_FALSE(service->getDisabledShortcuts());
+        service->setCombinedContextMenuSettings(nullptr);
+        ASSERT_TRUE(service->getCombinedContextMenuSettings()) << "a null record is ignored";
+
+        ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[
+            {"name":"traderoom_gl_shortcuts","version":1,"config":{"disabled_shortcuts":["a"]}},
+            {"name":"context_menu_combined","version":1,"config":{"contextMenuSettings":{"z":[{"id":"p"}],"b":[]}}}]})"));
+        bus->processTasks();
+        EXPECT_EQ(received, (std::vector<std::string>{"b", "z"}));
+        service->setShortcutEnabled("x", false);
+        EXPECT_EQ(service->isShortcutEnabled("x"), false);
+        EXPECT_EQ(service->isShortcutEnabled("a"), false);
+        service->setShortcutEnabled("a", true);
+        EXPECT_EQ(service->getDisabledShortcuts(), (std::set<std::string>{"x"}));
+
+        EXPECT_TRUE(service->saveCombinedContextMenuSettings());
+        ContextMenuItem unchecked;
+        unchecked.id = "q";
+        unchecked.checked = false;
+        service->setContextMenuItems("z", {unchecked});
+        EXPECT_EQ(service->getCombinedContextMenuSettings()->contextMenuSettings,
+                  (UserCombinedContextMenuSettingsData::Menus{{"b", {}}, {"z", {unchecked}}}))
+            << "the menu's whole list is replaced, the others stay";
+
+        // The widgets read and commit the section through the store the service installed.
+        IUserSettingsStore& store = IUserSettingsStore::current();
+        EXPECT_EQ(*store.contextMenuItems(), service->getCombinedContextMenuSettings()->contextMenuSettings);
+        EXPECT_TRUE(service->saveCombinedContextMenuSettings());
+        ContextMenuItem captioned = unchecked;
+        captioned.name = "caption";
+        store.storeContextMenuItems("z", {captioned});
+        EXPECT_FALSE(store.commitContextMenuItems()) << "only the caption differs";
+        captioned.checked = true;
+        store.storeContextMenuItems("z", {captioned});
+        EXPECT_TRUE(store.commitContextMenuItems());
+        EXPECT_TRUE(service->getCombinedContextMenuSettings()->contextMenuSettings.at("z")[0].checked);
+        EXPECT_FALSE(service->saveCombinedContextMenuSettings()) << "the commit saved it";
+        store.setStringSetting("portfolioViewMode", "grid");
+        EXPECT_TRUE(store.commitStringSettings());
+        EXPECT_EQ(store.stringSetting("portfolioViewMode"), "grid");
+    }
+    EXPECT_TRUE(IUserSettingsStore::current().contextMenuItems()->empty())
+        << "the stand-in serves again once the service is gone";
+}
+
+TEST_F(UserSettingsServiceTest, ANullDemoBalanceIsIgnoredWhileANullLeaderboardClears) {
+    auto service = makeService();
+    ASSERT_TRUE(service->parseRequestedSettings(R"({"configs":[
+        {"name":"custom_demo_balance","version":1,"config":{"custom_demo_balance":"250.5"}},
+        {"name":"yearly_fee","version":1,"config":{"yearlyFeeLong":{"a":"1.5"}}},
+        {"name":"leaderboard","version":1,"config":{"positions_in_leaderboard":[]}}]})"));
+    service->setCustomDemoBalanceSettings(nullptr);
+    ASSERT_TRUE(service->getCustomDemoBalanceSettings());
+    EXPECT_EQ(service->getCustomDemoBalanceSettings()->custom_demo_balance, 250.5);
+    service->setLeaderboardSettings(nullptr);
+    EXPECT_FALSE(service->getLeaderboardSettings());
+
+    EXPECT_TRUE(service->saveYearlyFeeConfiguration());
+    auto rescaled = std::make_shared<YearlyFeeConfigurationData>(*service->getYearlyFeeConfiguration());
+    rescaled->yearlyFeeLong["a"] = dvcalc::BigDecimal::fromString("1.50");
+    service->setYearlyFeeConfiguration(rescaled);
+    EXPECT_FALSE(service->saveYearlyFeeConfiguration()) << "the same amount";
+}
+
+TEST_F(UserSettingsServiceTest, CommissionEventsBuildTheCommissionsSection) {
+    auto service = makeService();
+    auto bus = registry->get<IMessageQueueService>()->queue();
+    const auto asset = [](std::int32_t id) {
+        auto made = std::make_shared<VozActiveData>();
+        made->id = id;
+        return made;
+    };
+    const auto commission = [](double fix, double percent, double buy, double sell) {
+        return std::make_pair(
+            std::shared_ptr<VozCommissionData>(),
+            std::make_shared<VozCommissionData>(VozCommissionData{fix, percent, buy, sell}));
+    };
+    const auto written = [&] {
+        json::JsonValue out;
+        EXPECT_TRUE(CommissionData::toJson(*service->getConfigurationCommission(), out, nullptr));
+        return out;
+    };
+
+    bus->post<EventCommissionsChanged>(VozOptionType::Turbo, CommissionsByAsset{});
+    bus->processTasks();
+    ASSERT_TRUE(service->getConfigurationCommission());
+    EXPECT_EQ(
+        written(),
+        object(R"({"commissionFix":{},"commissionPercent":{},"commissionBuy":{},"commissionSell":{}})"));
+
+    bus->post<EventCommissionsChanged>(
+        VozOptionType::Turbo,
+        CommissionsByAsset{{asset(76), commission(1, 0.5, 2, 3)}, {asset(-4), commission(4, 0.25, 5, 6)}});
+    bus->post<EventCommissionsChanged>(VozOptionType::Turbo,
+                                       CommissionsByAsset{{asset(76), commission(7, 0.75, 0, 8)}});
+    bus->post<EventCommissionsChanged>(static_cast<VozOptionType>(12345),
+                                       CommissionsByAsset{{asset(9), commission(1, 0, 0, 0)}});
+    bus->post<EventCommissionsChanged>(VozOptionType::Cfd,
+                                       CommissionsByAsset{{asset(76), commission(2, 0, 0, 0)}});
+    bus->processTasks();
+    EXPECT_EQ(written(), object(R"({
+        "commissionFix":{"_9":1.0,"cfd_76":2.0,"turbo_-4":4.0,"turbo_76":7.0},
+        "commissionPercent":{"turbo_-4":0.25,"turbo_76":0.75},
+        "commissionBuy":{"turbo_-4":5.0},
+        "commissionSell":{"turbo_-4":6.0,"turbo_76":8.0}})"))
+        << readableJson(written());
+    EXPECT_TRUE(service->saveConfigurationCommission());
+    EXPECT_FALSE(service->saveConfigurationCommission());
+    bus->post<EventCommissionsChanged>(VozOptionType::Cfd,
+                                       CommissionsByAsset{{asset(76), commission(2, 0, 0, 0)}});
+    bus->processTasks();
+    EXPECT_FALSE(service->saveConfigurationCommission()) << "the same values";
+    bus->post<EventCommissionsChanged>(VozOptionType::Cfd,
+                                       CommissionsByAsset{{asset(1), commission(std::nan(""), 0, 0, 0)}});
+    bus->processTasks();
+    EXPECT_TRUE(service->saveConfigurationCommission());
+    EXPECT_TRUE(service->saveConfigurationCommission()) << "a NaN never equals what was sent";
+
+    bus->post<EventAfterLogout>();
+    bus->processTasks();
+    EXPECT_FALSE(service->getConfigurationCommission());
+}
+
+TEST_F(UserSettingsServiceTest, ADrawingsRecordIsKeptUntilAReadableOneOrANonNullOneReplacesIt) {
+    auto service = makeService();
+    test::LogCapture log;
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"drawings-asset-3","version":1,"config":{"data":[{"figures":[]}]}}]})"));
+    const auto held = service->getDrawingsAssetConfig(3);
+    ASSERT_TRUE(held);
+    ASSERT_TRUE(service->parseRequestedSettings(
+        R"({"configs":[{"name":"drawings-asset-3","version":1,"config":{"data":[{"key":1,"figures":[]}]}}]})"));
+    EXPECT_EQ(service->getDrawingsAssetConfig(3), held);
+    EXPECT_TRUE(log.hasError("Cannot parse drawings config: Attribute has incompatible type: key"));
+    service->setDrawingsAssetConfig(3, nullptr);
+    EXPECT_EQ(service->getDrawingsAssetConfig(3), held);
 }
 
 } // namespace
