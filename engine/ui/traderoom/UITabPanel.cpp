@@ -87,9 +87,11 @@ std::string UITabPanel::getAttribute(const std::string& name) const {
     return attributeTable().get(name, const_cast<UITabPanel*>(this));
 }
 
+// A tab panel cannot be cloned: its pages are moved into the built parts, so no copy could show them. The
+// refusal is logged and gives nothing, as views refuse it.
 UIElement* UITabPanel::clone() {
     getLogger().error("UITabPanel::clone() is not implemented");
-    return UIControl::clone();
+    return nullptr;
 }
 
 void UITabPanel::onUpdate() {
